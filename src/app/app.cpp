@@ -1,0 +1,63 @@
+#include "app/app.h"
+
+#include <QDir>
+
+#include "mainwindow/frmmain.h"
+#include "platform/singleinstance.h"
+#include "platform/sysfolder.h"
+#include "startup/form3.h"
+#include "startup/setuptemp.h"
+
+namespace app {
+
+Options parseOptions(const QStringList& args, const QString& executableFolder) {
+  Options o;
+  o.executableFolder = executableFolder;
+  o.programFolder = executableFolder;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--root") && i + 1 < args.size()) {
+      o.programFolder = QDir(args[++i]).absolutePath();
+    } else if (args[i].startsWith(QLatin1String("--root="))) {
+      o.programFolder = QDir(args[i].mid(7)).absolutePath();
+    } else {
+      o.error = QStringLiteral("用法：lumtrace [--root 程序文件夹]");
+    }
+  }
+  return o;
+}
+
+struct Startup::Lock {
+  explicit Lock(const QString& folder) : guard(folder) {}
+  platform::SingleInstance guard;
+};
+
+Startup::Startup(Options o, std::function<void(int)> quit) : o_(std::move(o)), quit_(std::move(quit)) {}
+
+Startup::~Startup() = default;
+
+bool Startup::begin() {
+  const QString sys = platform::systemFolder();
+  lock_ = std::make_unique<Lock>(sys);
+  if (lock_->guard.anotherRuns()) return false;
+
+  g_.executableFolder = o_.executableFolder;
+  g_.roots.programFolder = o_.programFolder;
+  g_.config = store::Config::locate(o_.programFolder, o_.executableFolder);
+
+  startup::setuptemp s(o_.programFolder, sys);
+  s.load();
+
+  startup::StartupHooks hooks;
+  hooks.quit = quit_;
+  hooks.anotherInstance = [this] { return lock_->guard.anotherRuns(); };
+  hooks.showMain = [this] {
+    auto* w = new mainwindow::frmmain(g_);
+    main_.reset(w);
+    w->showMaximized();
+  };
+  auto* splash = new startup::Form3(g_, hooks);
+  splash->start();
+  return true;
+}
+
+}  // namespace app

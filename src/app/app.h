@@ -1,0 +1,42 @@
+#pragma once
+// The start-up chain from the process start to the main window.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "store/globals.h"
+
+class QWidget;
+
+namespace app {
+
+struct Options {
+  QString programFolder;  // --root DIR, or the executable's folder
+  QString executableFolder;
+  QString error;          // a malformed command line
+};
+
+Options parseOptions(const QStringList& args, const QString& executableFolder);
+
+// Runs the start-up chain inside a running QApplication. Returns false when
+// the process must end at once (another instance runs). quit ends the event
+// loop with an exit code. The main window, once shown, is kept in *mainWindow.
+class Startup {
+ public:
+  Startup(Options o, std::function<void(int)> quit);
+  ~Startup();
+  bool begin();
+  store::Globals& globals() { return g_; }
+  QWidget* mainWindow() const { return main_.get(); }
+
+ private:
+  Options o_;
+  std::function<void(int)> quit_;
+  store::Globals g_;
+  struct Lock;
+  std::unique_ptr<Lock> lock_;
+  std::unique_ptr<QWidget> main_;
+};
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// Sizes and positions are given in twips; 15 twips are one logical pixel.
+#include <QFont>
+#include <QRect>
+#include <cmath>
+
+namespace platform {
+
+constexpr int twipsPerPixel = 15;
+
+inline int px(double twips) { return int(std::lround(twips / twipsPerPixel)); }
+inline int twips(int pixels) { return pixels * twipsPerPixel; }
+inline QRect twipsRect(double left, double top, double width, double height) {
+  return QRect(px(left), px(top), px(width), px(height));
+}
+
+// The Song face the windows were designed with, or the CJK serif that takes
+// its place on this system.
+inline QFont songFont(double pointSize, bool bold = false) {
+  QFont f;
+  f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+  f.setPointSizeF(pointSize);
+  f.setBold(bold);
+  return f;
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// The splash window: fixes the data roots, opens the shared connection, asks
+// for the start-up password when the user file holds one, and after four
+// ticks of its timer hands over to the main window.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "store/globals.h"
+
+namespace startup {
+
+struct StartupHooks {
+  // Shows the main window; runs inside the fourth tick.
+  std::function<void()> showMain;
+  // Ends the process (or the test's event loop) with an exit code.
+  std::function<void(int)> quit;
+  // True when another instance of the program runs.
+  std::function<bool()> anotherInstance;
+};
+
+class Form3 : public QWidget {
+  Q_OBJECT
+ public:
+  Form3(store::Globals& g, StartupHooks hooks, QWidget* parent = nullptr);
+
+  // Module procedures of the start-up chain.
+  void getsyspath();
+  void setproductinfo();
+  void flashregnow();
+  QString passwordreg();
+
+  // The window is shown and its activation step runs; the user file and the
+  // content database are read there.
+  void start();
+
+  QLabel* Label1;
+  QLineEdit* Text1;
+  QLabel* Label2;
+  QLineEdit* Text2;
+  QPushButton* Command1;
+  QPushButton* Command2;
+  QTimer* Timer1;
+
+  int splashticks = 0;
+  bool flashInstalled() const { return flashInstalled_; }
+  QString storedPassword() const { return Text2->property("Tag").toString(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void load();
+  void activate();
+  void setDataRoots();
+  void Command1_Click();
+  void Timer1_Timer();
+  void fail(const QString& text);
+
+  store::Globals& g_;
+  StartupHooks hooks_;
+  bool flashInstalled_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace startup

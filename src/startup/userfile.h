@@ -1,0 +1,26 @@
+#pragma once
+// The user file 982612741317.htm: line 1 "jl5" + the start-section digit,
+// line 2 "kf8" + the start-up password (in clear, or as a salted hash).
+#include <QString>
+
+namespace startup {
+
+struct UserFile {
+  // "y" when a start-up password must be asked for, "n" when the file is
+  // missing or malformed, "" when it ends before a password is found.
+  QString result;
+  int startsection = 0;
+  QString password;  // the stored password (clear or hashed form)
+};
+
+// passwordreg's reading of the user file.
+UserFile readUserFile(const QString& path);
+
+// Compares a typed password (trimmed) with the stored one: exact and
+// case-sensitive for a clear one, by hash for a hashed one.
+bool passwordMatches(const QString& stored, const QString& typed);
+
+// The stored form of a password that this program writes: a salted hash.
+QString hashStartupPassword(const QString& password);
+
+}  // namespace startup

@@ -1,0 +1,126 @@
+#pragma once
+// Database files of the data root. Each file is an SQLite database; a
+// password-protected file keeps a salted hash of its password in a table of
+// its own, and opening it with another password fails.
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+class Error : public std::runtime_error {
+ public:
+  Error(const QString& file, const QString& reason);
+  QString file;
+  QString reason;
+  // "<reason>: <file>" for messages.
+  QString message() const;
+};
+
+class Statement {
+ public:
+  Statement() = default;
+  Statement(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st) {}
+  Statement(Statement&& o) noexcept;
+  Statement& operator=(Statement&& o) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+
+  Statement& bind(int index, const QString& value);  // 1-based
+  Statement& bind(int index, qint64 value);
+  Statement& bind(int index, int value) { return bind(index, qint64(value)); }
+  Statement& bind(int index, const char* value) { return bind(index, QString::fromUtf8(value)); }
+  Statement& bindNull(int index);
+  template <class... A>
+  Statement& bindAll(const A&... args) {
+    int i = 1;
+    (bind(i++, args), ...);
+    return *this;
+  }
+
+  // Steps to the next row; false at the end. Throws on an error.
+  bool next();
+  // Runs a statement that returns no rows.
+  void run();
+  void reset();
+  void close();
+  bool isOpen() const { return st_ != nullptr; }
+
+  int columnCount() const;
+  int columnIndex(const QString& name) const;  // -1 when absent
+  QString text(int col) const;                 // NULL gives ""
+  QString text(const QString& col) const { return text(columnIndex(col)); }
+  qint64 integer(int col) const;
+  bool isNull(int col) const;
+  bool isNull(const QString& col) const { return isNull(columnIndex(col)); }
+  QVariant value(int col) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+class Database {
+ public:
+  // Opens an existing file with its password. Throws Error naming the file
+  // and the reason (missing, unreadable, not a database, wrong password).
+  static std::unique_ptr<Database> open(const QString& path, const QString& password);
+  // Creates a new, empty file protected by the password ("" for none).
+  // An existing file at the path is replaced.
+  static std::unique_ptr<Database> create(const QString& path, const QString& password);
+  ~Database();
+
+  Statement prepare(const QString& sql);
+  void exec(const QString& sql);
+  template <class... A>
+  void run(const QString& sql, const A&... args) {
+    prepare(sql).bindAll(args...).run();
+  }
+  // The first column of the first row, or an invalid QVariant.
+  template <class... A>
+  QVariant scalar(const QString& sql, const A&... args) {
+    Statement st = prepare(sql);
+    st.bindAll(args...);
+    return st.next() ? st.value(0) : QVariant();
+  }
+  bool hasTable(const QString& table, const QString& schema = QStringLiteral("main"));
+
+  // Attaches another file, checking its password, under an alias of its
+  // own; a file is attached once. Returns the alias.
+  QString attach(const QString& path, const QString& password);
+  // "alias.table" for a table of another file (attached on first use).
+  QString tableRef(const QString& path, const QString& password, const QString& table);
+
+  QString path() const { return path_; }
+  sqlite3* handle() const { return db_; }
+  qint64 lastInsertId() const;
+  int changes() const;
+
+  class Transaction {
+   public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+
+   private:
+    Database& db_;
+    bool done_ = false;
+  };
+
+ private:
+  Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+  void checkPassword(const QString& schema, const QString& password, const QString& file);
+  static void writePassword(Database& db, const QString& password);
+
+  sqlite3* db_ = nullptr;
+  QString path_;
+  QMap<QString, QString> attached_;  // canonical path -> alias
+};
+
+}  // namespace store

@@ -1,0 +1,73 @@
+#include "store/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace store {
+
+QString dataRootFor(const QString& programFolder) {
+  QString f = programFolder;
+  if (f.startsWith('/')) {
+    // A POSIX path is its own root; only a trailing separator is dropped.
+    while (f.size() > 1 && f.endsWith('/')) f.chop(1);
+    return f;
+  }
+  if (f.size() > 3) return f;
+  return f.left(2);
+}
+
+static QString findCaseInsensitive(const QString& dir, const QString& name) {
+  const QString exact = dir.isEmpty() ? name : (dir.endsWith('/') ? dir + name : dir + "/" + name);
+  if (QFileInfo::exists(exact)) return exact;
+  QDir d(dir.isEmpty() ? QStringLiteral("/") : dir);
+  if (d.exists()) {
+    const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+      if (e.compare(name, Qt::CaseInsensitive) == 0) return d.filePath(e);
+    }
+  }
+  return exact;
+}
+
+static QStringList splitParts(const QString& rel) {
+  QString r = rel;
+  r.replace('\\', '/');
+  return r.split('/', Qt::SkipEmptyParts);
+}
+
+QString joinPath(const QString& base, const QStringList& parts) {
+  QString cur = base;
+  while (cur.size() > 1 && cur.endsWith('/')) cur.chop(1);
+  for (const QString& p : parts) {
+    for (const QString& c : splitParts(p)) {
+      if (c == ".") continue;
+      cur = findCaseInsensitive(cur, c);
+    }
+  }
+  return cur;
+}
+
+QString joinPath(const QString& base, const QString& rel) { return joinPath(base, QStringList{rel}); }
+
+QString resolveCase(const QString& path) {
+  if (QFileInfo::exists(path)) return path;
+  const bool absolute = path.startsWith('/');
+  return joinPath(absolute ? QStringLiteral("/") : QString(), QStringList{path});
+}
+
+bool isRecordCode(const QString& code) {
+  if (code.size() < 6 || code.size() > 32) return false;
+  for (QChar c : code)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+Roots Roots::forProgramFolder(const QString& folder) {
+  Roots r;
+  r.programFolder = folder;
+  r.dbroot = dataRootFor(folder);
+  r.fileroot = r.dbroot;
+  return r;
+}
+
+}  // namespace store

@@ -1,0 +1,44 @@
+#pragma once
+// Data-root paths: the program folder, dbroot/fileroot, and joining paths
+// with a case-insensitive fallback (the data root came from a platform whose
+// file names ignore letter case).
+#include <QString>
+#include <QStringList>
+
+namespace store {
+
+// The data folder name that every data path goes through.
+inline const QString datafoldname = QStringLiteral("cadrum");
+
+// dbroot/fileroot for a program folder: the folder itself when its path is
+// longer than 3 characters, otherwise its drive ("D:\" gives "D:"). A POSIX
+// path is kept as it is, less a trailing "/" ("/" itself stays "/"): the
+// short-path rule exists only to drop a drive root's separator.
+QString dataRootFor(const QString& programFolder);
+
+// Joins base with the parts ("\" or "/" inside a part both count as
+// separators). Where a component does not exist as written, the folder is
+// searched for one whose name differs only in letter case; when none exists
+// the name is kept as written.
+QString joinPath(const QString& base, const QStringList& parts);
+QString joinPath(const QString& base, const QString& rel);
+
+// Resolves an existing path case-insensitively, component by component.
+QString resolveCase(const QString& path);
+
+// Record codes are digits only, 6 to 32 characters; they become file names.
+bool isRecordCode(const QString& code);
+
+// The program-wide roots, fixed at start-up.
+struct Roots {
+  QString programFolder;  // folder of the executable, or --root DIR
+  QString dbroot;
+  QString fileroot;
+  QString datafold() const { return joinPath(dbroot, datafoldname); }
+  // <fileroot>/cadrum/<rel>
+  QString dataFile(const QString& rel) const { return joinPath(fileroot, datafoldname + "/" + rel); }
+  QString dbFile(const QString& rel) const { return joinPath(dbroot, datafoldname + "/" + rel); }
+  static Roots forProgramFolder(const QString& folder);
+};
+
+}  // namespace store

@@ -1,0 +1,118 @@
+#include "store/textfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace store {
+
+QString decodeText(const QByteArray& bytes) {
+  QStringDecoder dec("GB18030");
+  return dec.decode(bytes);
+}
+
+QByteArray encodeText(const QString& text) {
+  QStringEncoder enc("GB18030");
+  return enc.encode(text);
+}
+
+std::optional<QString> readWholeFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return decodeText(f.readAll());
+}
+
+static QStringList splitLines(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace('\r', '\n');
+  QStringList lines = text.split('\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+std::optional<QStringList> readLines(const QString& path) {
+  auto text = readWholeFile(path);
+  if (!text) return std::nullopt;
+  return splitLines(*text);
+}
+
+QString readfileline(const QString& path, int n) {
+  auto lines = readLines(path);
+  if (!lines || n < 1 || n > lines->size()) return QString();
+  return lines->at(n - 1);
+}
+
+bool writeFileAtomic(const QString& path, const QString& text, QString* error) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace('\n', QStringLiteral("\r\n"));
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  f.write(encodeText(t));
+  if (!f.commit()) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error) {
+  QString text;
+  for (const QString& l : lines) text += l + "\n";
+  return writeFileAtomic(path, text, error);
+}
+
+QStringList ItemReader::splitText(const QString& text) {
+  QStringList items;
+  for (const QString& line : splitLines(text)) {
+    int i = 0;
+    const int n = line.size();
+    while (true) {
+      while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+      QString item;
+      if (i < n && line[i] == '"') {
+        int close = line.indexOf('"', i + 1);
+        if (close < 0) close = n;
+        item = line.mid(i + 1, close - i - 1);
+        i = close + 1;
+        // Anything between the closing quote and the next comma is dropped.
+        while (i < n && line[i] != ',') ++i;
+      } else {
+        int comma = line.indexOf(',', i);
+        if (comma < 0) comma = n;
+        item = line.mid(i, comma - i).trimmed();
+        i = comma;
+      }
+      items << item;
+      if (i < n && line[i] == ',') {
+        ++i;
+        continue;
+      }
+      break;
+    }
+  }
+  return items;
+}
+
+ItemReader::ItemReader(const QString& path) {
+  auto text = readWholeFile(path);
+  if (!text) return;
+  open_ = true;
+  items_ = splitText(*text);
+}
+
+bool ItemReader::atEnd() const { return pos_ >= items_.size(); }
+
+QString ItemReader::next() { return atEnd() ? QString() : items_.at(pos_++); }
+
+QStringList ItemReader::readAll() {
+  QStringList rest = items_.mid(pos_);
+  pos_ = items_.size();
+  return rest;
+}
+
+}  // namespace store

@@ -1,0 +1,55 @@
+#pragma once
+// Text files of the data root: GB18030 on read and write, CR LF line ends on
+// write, LF or CR LF accepted on read. Every settings and list file goes
+// through these helpers.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace store {
+
+QString decodeText(const QByteArray& bytes);
+QByteArray encodeText(const QString& text);
+
+// The whole file decoded, or nothing when it cannot be read.
+std::optional<QString> readWholeFile(const QString& path);
+
+// The file's lines (line ends removed). A final line end does not start a
+// further empty line. Nothing when the file cannot be read.
+std::optional<QStringList> readLines(const QString& path);
+
+// Line n (counted from 1) of a text file; "" when the file is shorter or
+// cannot be read.
+QString readfileline(const QString& path, int n);
+
+// Writes text atomically (temporary file, then rename); "\n" in text becomes
+// CR LF. Returns false, leaving any earlier file as it was, on failure.
+bool writeFileAtomic(const QString& path, const QString& text, QString* error = nullptr);
+
+// Writes the lines, each followed by CR LF.
+bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// The sequential item reader: items are separated by commas and line ends;
+// a quoted item runs to its closing quote (commas inside it are kept) and
+// the quotes are removed; blanks around an unquoted item are dropped. An
+// empty line gives one empty item.
+class ItemReader {
+ public:
+  explicit ItemReader(const QString& path);
+  bool isOpen() const { return open_; }
+  bool atEnd() const;
+  // The next item; "" past the end.
+  QString next();
+  // Every remaining item.
+  QStringList readAll();
+  // Splits one text into items as the reader would.
+  static QStringList splitText(const QString& text);
+
+ private:
+  QStringList items_;
+  int pos_ = 0;
+  bool open_ = false;
+};
+
+}  // namespace store

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QThread>
+
+#include "startup/form3.h"
+#include "support/fixture.h"
+
+namespace {
+
+struct SplashRun {
+  testsupport::DataRoot root;
+  store::Globals g;
+  int quitCode = -1;
+  bool mainShown = false;
+  QString dotsAtMain;
+  QPointer<startup::Form3> form;
+
+  SplashRun() {
+    g.executableFolder = root.root();
+    g.roots.programFolder = root.root();
+    g.config = store::Config::fromFile(root.root() + "/lumtrace.ini");
+  }
+  startup::Form3* make() {
+    startup::StartupHooks h;
+    h.quit = [this](int code) { quitCode = code; };
+    h.anotherInstance = [] { return false; };
+    h.showMain = [this] {
+      mainShown = true;
+      dotsAtMain = form->Text1->text();
+    };
+    form = new startup::Form3(g, h);
+    return form;
+  }
+  // Lets events run until the main window shows, the program quits, or 5 s pass.
+  void wait() {
+    QDeadlineTimer dl(5000);
+    while (!mainShown && quitCode < 0 && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+};
+
+}  // namespace
+
+TEST(Form3, ReachesTheMainWindowAfterFourTicks) {
+  SplashRun r;
+  r.make()->start();
+  EXPECT_EQ(r.g.datafoldname, "cadrum");
+  EXPECT_EQ(r.g.roots.dbroot, r.root.root());
+  EXPECT_TRUE(r.g.sharedconn != nullptr);
+  EXPECT_TRUE(r.form->Timer1->isActive());
+  EXPECT_FALSE(r.form->Text2->isVisible());
+  r.wait();
+  EXPECT_TRUE(r.mainShown);
+  EXPECT_EQ(r.quitCode, -1);
+  EXPECT_EQ(r.dotsAtMain, "........");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(r.form.isNull());
+}
+
+TEST(Form3, StartupFailuresNameTheFileAndEnd) {
+  struct Case {
+    const char* name;
+    std::function<void(SplashRun&)> breakIt;
+    const char* expectInText;
+  } cases[] = {
+      {"content database missing",
+       [](SplashRun& r) { QFile::remove(r.root.path("cadrum/9800990069/tvcd.mdb")); }, "tvcd.mdb"},
+      {"not a database",
+       [](SplashRun& r) { testsupport::writeFile(r.root.path("cadrum/9800990069/tvcd.mdb"), QByteArray(8192, 'x')); },
+       "不是数据库文件"},
+      {"wrong database password",
+       [](SplashRun& r) {
+         testsupport::writeFile(r.root.path("lumtrace.ini"), "[passwords]\ncontent=wrong\n");
+         r.g.config = store::Config::fromFile(r.root.path("lumtrace.ini"));
+       },
+       "数据库密码错误"},
+      {"password setting missing",
+       [](SplashRun& r) {
+         testsupport::writeFile(r.root.path("lumtrace.ini"), "[passwords]\n");
+         r.g.config = store::Config::fromFile(r.root.path("lumtrace.ini"));
+       },
+       "lumtrace.ini"},
+      {"data folder missing", [](SplashRun& r) { QDir(r.root.path("cadrum")).removeRecursively(); }, "cadrum"},
+  };
+  for (const auto& c : cases) {
+    SplashRun r;
+    c.breakIt(r);
+    testsupport::MessageRecorder rec;
+    r.make()->start();
+    EXPECT_EQ(r.quitCode, 1) << c.name;
+    ASSERT_EQ(rec.messages.size(), 1u) << c.name;
+    EXPECT_EQ(rec.messages[0].title, "PHP  Lumtrace");
+    EXPECT_TRUE(rec.messages[0].text.contains(QString::fromUtf8(c.expectInText))) << c.name << ": "
+                                                                                  << rec.messages[0].text.toStdString();
+    EXPECT_FALSE(r.form->Timer1->isActive()) << c.name;
+    delete r.form;
+  }
+}
+
+TEST(Form3, AsksForTheStartupPassword) {
+  SplashRun r;
+  r.root.builder().writeUserFile({"jl52", "kf8Secret"});
+  testsupport::MessageRecorder rec;
+  r.make()->start();
+  EXPECT_FALSE(r.form->Timer1->isActive());
+  EXPECT_TRUE(r.form->Text2->isVisible());
+  EXPECT_TRUE(r.form->Command1->isVisible());
+  EXPECT_EQ(r.form->Text2->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(r.form->Label2->text(), QStringLiteral("请输入登陆密码："));
+
+  r.form->Text2->setText("secret");
+  r.form->Command1->click();
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, QStringLiteral("密码输入错误，请重新输入！！！"));
+  EXPECT_EQ(r.form->Text2->text(), "");
+  EXPECT_FALSE(r.form->Timer1->isActive());
+
+  r.form->Text2->setText("  Secret ");
+  r.form->Command1->click();
+  EXPECT_TRUE(r.form->Timer1->isActive());
+  r.wait();
+  EXPECT_TRUE(r.mainShown);
+}
+
+TEST(Form3, InstallsFlashOnlyWhenAFileIsMissing) {
+  SplashRun r;
+  r.make();
+  EXPECT_TRUE(r.form->flashInstalled());
+  EXPECT_TRUE(QFileInfo::exists(r.g.syspath + "/flash8.ocx"));
+  EXPECT_TRUE(QFileInfo::exists(r.g.syspath + "/flash.oca"));
+  delete r.form;
+  r.make();
+  EXPECT_FALSE(r.form->flashInstalled());
+  delete r.form;
+  QFile::remove(r.g.syspath + "/flash.ocx");
+  r.make();
+  EXPECT_TRUE(r.form->flashInstalled());
+  delete r.form;
+}
+
+TEST(Program, SecondStartEndsAtOnce) {
+  testsupport::DataRoot root;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcess first, second;
+  first.setProcessEnvironment(env);
+  second.setProcessEnvironment(env);
+  first.start(LUMTRACE_EXE, {"--root", root.root()});
+  ASSERT_TRUE(first.waitForStarted());
+  // Wait until the first one holds the instance lock.
+  QDeadlineTimer dl(10000);
+  while (!QFileInfo::exists(root.sysFolder() + "/lumtrace.lock") && !dl.hasExpired()) QThread::msleep(20);
+  ASSERT_TRUE(QFileInfo::exists(root.sysFolder() + "/lumtrace.lock"));
+  second.start(LUMTRACE_EXE, {"--root", root.root()});
+  EXPECT_TRUE(second.waitForFinished(10000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(second.readAllStandardError().contains("PHP"), false);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.kill();
+  first.waitForFinished();
+}

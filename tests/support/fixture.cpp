@@ -1,0 +1,61 @@
+#include "support/fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/sysfolder.h"
+
+namespace testsupport {
+
+DataRoot::DataRoot(bool skeleton) {
+  root_ = dir_.path() + "/prog";
+  QDir().mkpath(root_);
+  oldXdg_ = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", (dir_.path() + "/xdg").toUtf8());
+  builder_ = std::make_unique<databuilder::DataRootBuilder>(root_, databuilder::Passwords{kContentPassword, kLinksPassword});
+  if (skeleton) {
+    builder_->writeSkeleton();
+    builder_->content();
+    builder_->finish();
+  }
+}
+
+DataRoot::~DataRoot() {
+  builder_.reset();
+  if (oldXdg_.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", oldXdg_);
+}
+
+QString DataRoot::sysFolder() const { return platform::systemFolder(); }
+
+store::Globals DataRoot::globals(bool openConnection) {
+  builder_->finish();
+  store::Globals g;
+  g.executableFolder = root_;
+  g.roots = store::Roots::forProgramFolder(root_);
+  g.syspath = sysFolder();
+  g.datafoldname = store::datafoldname;
+  g.config = store::Config::fromFile(root_ + "/lumtrace.ini");
+  if (openConnection) g.openSharedConn();
+  return g;
+}
+
+MessageRecorder::MessageRecorder() {
+  platform::setMessageHandler([this](const platform::Message& m) { messages.push_back(m); });
+}
+
+MessageRecorder::~MessageRecorder() { platform::setMessageHandler({}); }
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,48 @@
+#pragma once
+// A small data root in a temporary folder, made by the data-root builder,
+// with a system folder of its own (XDG_DATA_HOME points into the folder).
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "databuilder/databuilder.h"
+#include "platform/messages.h"
+#include "store/globals.h"
+
+namespace testsupport {
+
+inline const QString kContentPassword = QStringLiteral("test-content-pw");
+inline const QString kLinksPassword = QStringLiteral("test-links-pw");
+
+class DataRoot {
+ public:
+  // skeleton: the numbered folders, components and lumtrace.ini.
+  explicit DataRoot(bool skeleton = true);
+  ~DataRoot();
+
+  QString root() const { return root_; }
+  QString path(const QString& rel) const { return root_ + "/" + rel; }
+  QString sysFolder() const;  // the program's system folder for this root
+  databuilder::DataRootBuilder& builder() { return *builder_; }
+  // Globals as the start-up leaves them, with sharedconn open.
+  store::Globals globals(bool openConnection = true);
+
+ private:
+  QTemporaryDir dir_;
+  QString root_;
+  QByteArray oldXdg_;
+  std::unique_ptr<databuilder::DataRootBuilder> builder_;
+};
+
+// Records the messages shown while it lives.
+class MessageRecorder {
+ public:
+  MessageRecorder();
+  ~MessageRecorder();
+  std::vector<platform::Message> messages;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+}  // namespace testsupport

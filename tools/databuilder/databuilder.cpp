@@ -1,0 +1,279 @@
+#include "databuilder/databuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <functional>
+
+#include "store/paths.h"
+#include "store/textfile.h"
+
+namespace databuilder {
+
+namespace {
+
+// Record tables by code prefix.
+const std::vector<std::pair<QString, QString>>& recordPrefixes() {
+  static const std::vector<std::pair<QString, QString>> p = {
+      {"study", "102611"}, {"cjxt", "102631"}, {"jszx", "102641"}, {"slzx", "102645"},
+      {"mkzx", "102651"},  {"xmzx", "102656"}, {"jqzx", "102661"}, {"fazx", "102665"},
+      {"spzx", "102671"},  {"ymzx", "102681"}, {"jmzx", "220131"}, {"tspzx", "101116"},
+  };
+  return p;
+}
+
+// The numbered folders of the data folder.
+const QStringList& dataFolders() {
+  static const QStringList f = {
+      "9800990069", "7573241925", "2167167235", "2687091153", "5678909090", "6809854763", "7078991652",
+      "5759844597", "1759844598", "5617890123", "5017921135", "5999282828", "5211098735", "5173982377",
+      "5508974623", "1997258251", "5011087635", "5765653177", "5765653277", "5765653377", "5765653477",
+      "5211309562", "5901278992", "5123843265", "8765653355", "8765653231", "3235162897", "5287903763",
+      "5287903765", "5287903767", "5287903769", "5660890113", "8156839156", "9098787891",
+  };
+  return f;
+}
+
+const QStringList& componentFiles() {
+  static const QStringList f = {
+      "COMDLG32.DEP", "comdlg32.dll", "comdlg32.ocx", "COMDLG32.oca",  "MSADODC.oca",   "MSADODC.OCX",
+      "MSADODC.DEP",  "MSDATGRD.OCX", "MSDATGRD.SRG", "MSDATGRD.oca",  "RICHTX32.OCX",  "RICHTX32.DEP",
+      "RICHTX32.oca", "shdocvw.dll",  "shdocvw.oca",  "mshtml.dll",    "mshtml.oca",    "mshtml.tlb",
+      "MSDATLST.OCX", "MSDATLST.oca", "MSDATLST.DEP", "TABCTL32.OCX",  "TABCTL32.oca",  "TABCTL32.DEP",
+      "MSHFLXGD.OCX", "MSHFLXGD.oca", "MSHFLXGD.DEP", "MSHFLXGD.SRG",  "MSCOMCTL.OCX",  "MSCOMCTL.oca",
+      "MSCOMCTL.DEP", "MSCOMCTL.SRG", "COMCT232.OCX", "COMCT232.oca",  "COMCT232.DEP",  "wmp.ocx",
+      "wmp.oca",      "wmp.DEP",      "scrrun.dll",   "SCRRUN.DEP",    "scrrun.dll.tmp",
+  };
+  return f;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) throw store::Error(path, f.errorString());
+  f.write(bytes);
+  if (!f.commit()) throw store::Error(path, f.errorString());
+}
+
+void createTable(store::Database& db, const QString& table, const QStringList& columns, const QString& index) {
+  QStringList defs;
+  for (const QString& c : columns) defs << c + " text";
+  db.exec(QStringLiteral("create table %1 (%2)").arg(table, defs.join(", ")));
+  if (!index.isEmpty())
+    db.exec(QStringLiteral("create index %1_%2 on %1 (%2)").arg(table, index));
+}
+
+}  // namespace
+
+const QStringList& contentTables() {
+  static const QStringList t = [] {
+    QStringList l;
+    for (const auto& p : recordPrefixes()) l << p.first;
+    return l;
+  }();
+  return t;
+}
+
+const QStringList& contentColumns() {
+  static const QStringList c = {"xxbh", "name", "eee", "fff", "ggg", "hhh",
+                                "mark", "bz",   "jbmc", "jbnr", "link1", "link2"};
+  return c;
+}
+
+QStringList columnsOf(const QString& table) {
+  if (contentTables().contains(table)) return contentColumns();
+  if (table == "manth") return {"xxbh", "name", "mark", "bb", "link", "goback"};
+  if (table == "test" || table == "lzgs") return {"xxbh", "name"};
+  if (table == "ques") return {"bh", "topic", "ans", "type"};
+  return {};
+}
+
+DataRootBuilder::DataRootBuilder(QString root, Passwords passwords)
+    : root_(std::move(root)), pw_(std::move(passwords)) {
+  QDir().mkpath(root_);
+}
+
+DataRootBuilder::~DataRootBuilder() {
+  try {
+    finish();
+  } catch (const store::Error&) {
+  }
+}
+
+QString DataRootBuilder::dataPath(const QString& rel) const {
+  return root_ + "/" + store::datafoldname + "/" + rel;
+}
+
+void DataRootBuilder::writeSkeleton() {
+  for (const QString& f : dataFolders()) QDir().mkpath(dataPath(f));
+  writeIni();
+  writeComponents();
+}
+
+void DataRootBuilder::writeIni() {
+  const QString path = root_ + "/lumtrace.ini";
+  QString text = QStringLiteral(
+                     "; Passwords of the data root's database files.\n"
+                     "; content: the content database and every file that shares its password.\n"
+                     "; links: the two keyword-link databases.\n"
+                     "[passwords]\ncontent=%1\nlinks=%2\n")
+                     .arg(pw_.content, pw_.links);
+  writeBytes(path, text.toUtf8());
+}
+
+void DataRootBuilder::writeComponents() {
+  for (const QString& f : componentFiles())
+    writeBytes(root_ + "/dll/" + f, QByteArray("lumtrace component placeholder: ") + f.toLatin1() + "\n");
+  for (const char* f : {"flash.ocx", "flash8.ocx", "flash.oca"})
+    writeBytes(dataPath(QStringLiteral("dll/") + f), QByteArray("lumtrace component placeholder: ") + f + "\n");
+}
+
+store::Database& DataRootBuilder::content() {
+  if (!content_) {
+    QDir().mkpath(dataPath("9800990069"));
+    content_ = store::Database::create(dataPath("9800990069/tvcd.mdb"), pw_.content);
+    for (const QString& t : contentTables()) {
+      createTable(*content_, t, contentColumns(), "xxbh");
+      content_->exec(QStringLiteral("create index %1_name on %1 (name)").arg(t));
+    }
+    for (const QString& t : {QStringLiteral("manth"), QStringLiteral("test"), QStringLiteral("lzgs")})
+      createTable(*content_, t, columnsOf(t), "xxbh");
+    createTable(*content_, "ques", columnsOf("ques"), "topic");
+  }
+  return *content_;
+}
+
+void DataRootBuilder::beginBatch() {
+  if (!inBatch_) {
+    content().exec(QStringLiteral("begin"));
+    inBatch_ = true;
+  }
+}
+
+void DataRootBuilder::addRecord(const QString& table, const QString& code, const QString& name,
+                                const QMap<QString, QString>& extra) {
+  beginBatch();
+  QStringList cols{"xxbh", "name"};
+  QStringList marks{"?", "?"};
+  for (auto it = extra.begin(); it != extra.end(); ++it) {
+    cols << it.key();
+    marks << "?";
+  }
+  store::Statement st = content().prepare(
+      QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(", "), marks.join(", ")));
+  st.bind(1, code).bind(2, name);
+  int i = 3;
+  for (auto it = extra.begin(); it != extra.end(); ++it) st.bind(i++, it.value());
+  st.run();
+}
+
+int DataRootBuilder::loadTsvFolder(const QString& folder) {
+  int rows = 0;
+  const QStringList files = QDir(folder).entryList({"*.tsv"}, QDir::Files, QDir::Name);
+  for (const QString& file : files) {
+    const QString table = QFileInfo(file).completeBaseName();
+    QFile f(QDir(folder).filePath(file));
+    if (!f.open(QIODevice::ReadOnly)) throw store::Error(f.fileName(), f.errorString());
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    QStringList header;
+    for (QString line : lines) {
+      if (line.endsWith('\r')) line.chop(1);
+      if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
+      const QStringList cells = line.split('\t');
+      if (header.isEmpty()) {
+        header = cells;
+        continue;
+      }
+      QMap<QString, QString> extra;
+      for (int c = 2; c < header.size() && c < cells.size(); ++c)
+        if (!cells[c].isEmpty()) extra.insert(header[c], cells[c]);
+      addRecord(table, cells.value(0), cells.value(1), extra);
+      ++rows;
+    }
+  }
+  return rows;
+}
+
+int DataRootBuilder::addSynthetic(int n) {
+  // The examples table takes a fifth of the records (its whole table is one
+  // section tree); the rest are shared out among the other record tables.
+  const auto& prefixes = recordPrefixes();
+  std::vector<int> share(prefixes.size(), 0);
+  int rest = n;
+  for (size_t i = 0; i < prefixes.size(); ++i)
+    if (prefixes[i].first == "slzx") share[i] = n / 5, rest -= n / 5;
+  for (size_t i = 0, k = 0; i < prefixes.size(); ++i) {
+    if (prefixes[i].first == "slzx") continue;
+    share[i] = rest / int(prefixes.size() - 1) + (int(k) < rest % int(prefixes.size() - 1) ? 1 : 0);
+    ++k;
+  }
+  int added = 0;
+  for (size_t i = 0; i < prefixes.size(); ++i) {
+    const QString& table = prefixes[i].first;
+    int left = share[i];
+    int serial = 0;
+    // Depth-first: sections 01.., each node with up to 10 children, five levels.
+    std::function<void(const QString&, int)> grow = [&](const QString& code, int depth) {
+      if (left <= 0) return;
+      addRecord(table, code, QStringLiteral("示例记录 %1 第%2层").arg(++serial).arg(depth + 1));
+      --left;
+      ++added;
+      if (depth == 4) return;
+      for (int c = 1; c <= 10 && left > 0; ++c) grow(code + QStringLiteral("%1").arg(c, 4, 10, QChar('0')), depth + 1);
+    };
+    for (int s = 1; s <= 99 && left > 0; ++s) grow(prefixes[i].second + QStringLiteral("%1").arg(s, 2, 10, QChar('0')), 0);
+  }
+  return added;
+}
+
+void DataRootBuilder::writeOtherDatabases() {
+  // Files that already exist hold the user's own rows and are kept.
+  auto make = [&](const QString& rel, const QString& password, const std::function<void(store::Database&)>& fill) {
+    if (QFileInfo::exists(rel)) return;
+    QDir().mkpath(QFileInfo(rel).absolutePath());
+    auto db = store::Database::create(rel, password);
+    fill(*db);
+  };
+  make(dataPath("7573241925/tvcd.mdb"), pw_.content, [](store::Database& db) {
+    for (const char* t : {"fzcd", "rescode", "tools"}) createTable(db, t, {"xxbh", "name", "bz"}, "xxbh");
+  });
+  QStringList linkTables;
+  for (char c = 'a'; c <= 'z'; ++c) linkTables << QString(QChar(c)) + "tv";
+  linkTables << "othertv";
+  for (const char* rel : {"2167167235/97208978563.mdb", "2687091153/936532879876.mdb"}) {
+    make(dataPath(rel), pw_.links, [&](store::Database& db) {
+      for (const QString& t : linkTables) createTable(db, t, {"link", "name", "xxbh", "setx"}, "link");
+    });
+  }
+  make(dataPath("5678909090/109089090991.htm"), pw_.content,
+       [](store::Database& db) { createTable(db, "cellection", {"name", "xxbh", "cellname"}, "xxbh"); });
+  make(dataPath("6809854763/slinkmore.htm"), pw_.content, [](store::Database& db) {
+    db.exec("create table howsearch (name text, datehow text, timehow text, readhow integer)");
+  });
+  make(root_ + QStringLiteral("/个人资源管理/per.mdb"), pw_.content, [](store::Database& db) {
+    db.exec("create table pertype (level text, numtype text, numall text, type text, perorder text, remark text)");
+    db.exec("create unique index pertype_numall on pertype (numall)");
+    db.exec(
+        "create table percode (ID integer primary key autoincrement, name text, pertype text, number integer, "
+        "jbmc text, option text, xxbh text, mark text, bz text, jbbh text, jblb text)");
+    db.exec("create index percode_xxbh on percode (xxbh)");
+  });
+}
+
+void DataRootBuilder::writeDataFile(const QString& rel, const QStringList& lines) {
+  const QString path = dataPath(rel);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QString error;
+  if (!store::writeLinesAtomic(path, lines, &error)) throw store::Error(path, error);
+}
+
+void DataRootBuilder::finish() {
+  if (content_ && inBatch_) {
+    content_->exec(QStringLiteral("commit"));
+    inBatch_ = false;
+  }
+}
+
+}  // namespace databuilder

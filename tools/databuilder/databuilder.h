@@ -1,0 +1,74 @@
+#pragma once
+// Writes a whole data root: the database files with their tables, the
+// settings files, the component folders and the numbered data folders.
+// The demo data root, the synthetic benchmark root and the tests' fixtures
+// are all made with it.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+#include "store/database.h"
+
+namespace databuilder {
+
+// Column lists of every table, by database.
+const QStringList& contentTables();       // the tables with the record columns
+const QStringList& contentColumns();      // xxbh, name, eee … link2
+QStringList columnsOf(const QString& table);  // any table of the content database
+
+struct Passwords {
+  QString content;
+  QString links;
+};
+
+class DataRootBuilder {
+ public:
+  // root: the program folder to fill.
+  DataRootBuilder(QString root, Passwords passwords);
+  ~DataRootBuilder();
+
+  QString root() const { return root_; }
+  // <root>/cadrum/<rel>
+  QString dataPath(const QString& rel) const;
+
+  // The numbered folders of the data folder, the component folders with
+  // placeholder files, and lumtrace.ini with the passwords.
+  void writeSkeleton();
+  void writeIni();
+  void writeComponents();
+
+  // The content database with every table (created on first use).
+  store::Database& content();
+  // Adds one row to a table of the content database; columns not given
+  // stay NULL.
+  void addRecord(const QString& table, const QString& code, const QString& name,
+                 const QMap<QString, QString>& extra = {});
+  // Reads every <table>.tsv of a folder (header line of column names,
+  // "#" comments) into the content database. Returns the rows added.
+  int loadTsvFolder(const QString& folder);
+  // Adds n synthetic records spread over the record tables, several levels
+  // deep, for measurements.
+  int addSynthetic(int n);
+
+  // The other database files, with their tables and no rows; a file that
+  // already exists is left as it is.
+  void writeOtherDatabases();
+
+  // A text file under the data folder, GB18030 with CR LF.
+  void writeDataFile(const QString& rel, const QStringList& lines);
+  void writeUserFile(const QStringList& lines) { writeDataFile(QStringLiteral("5211098735/982612741317.htm"), lines); }
+
+  // Finishes the open databases (commits pending rows).
+  void finish();
+
+ private:
+  void beginBatch();
+  QString root_;
+  Passwords pw_;
+  std::unique_ptr<store::Database> content_;
+  bool inBatch_ = false;
+};
+
+}  // namespace databuilder

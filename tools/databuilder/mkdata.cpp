@@ -1,0 +1,51 @@
+// lumtrace-mkdata: writes a data root.
+//   lumtrace-mkdata --out DIR [--demo DEMO_DIR] [--synthetic N] [--ini FILE]
+// The passwords come from the ini file (default: lumtrace.ini beside this
+// program); the data root gets a copy of them in its own lumtrace.ini.
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "databuilder/databuilder.h"
+#include "store/config.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QString out, demo, ini = QCoreApplication::applicationDirPath() + "/lumtrace.ini";
+  int synthetic = 0;
+  const QStringList a = app.arguments();
+  for (int i = 1; i < a.size(); ++i) {
+    if (a[i] == "--out" && i + 1 < a.size()) out = a[++i];
+    else if (a[i] == "--demo" && i + 1 < a.size()) demo = a[++i];
+    else if (a[i] == "--ini" && i + 1 < a.size()) ini = a[++i];
+    else if (a[i] == "--synthetic" && i + 1 < a.size()) synthetic = a[++i].toInt();
+    else {
+      std::fprintf(stderr, "usage: lumtrace-mkdata --out DIR [--demo DIR] [--synthetic N] [--ini FILE]\n");
+      return 2;
+    }
+  }
+  if (out.isEmpty()) {
+    std::fprintf(stderr, "lumtrace-mkdata: --out is required\n");
+    return 2;
+  }
+  try {
+    const store::Config cfg = store::Config::fromFile(ini);
+    databuilder::Passwords pw{cfg.requirePassword("content"), cfg.requirePassword("links")};
+    databuilder::DataRootBuilder b(QDir(out).absolutePath(), pw);
+    b.writeSkeleton();
+    b.content();
+    b.writeOtherDatabases();
+    int rows = 0;
+    if (!demo.isEmpty()) {
+      rows += b.loadTsvFolder(QDir(demo).filePath("content"));
+      b.writeUserFile({"jl52", "kf8"});
+    }
+    if (synthetic > 0) rows += b.addSynthetic(synthetic);
+    b.finish();
+    std::printf("data root %s: %d records\n", qPrintable(QDir(out).absolutePath()), rows);
+  } catch (const store::Error& e) {
+    std::fprintf(stderr, "lumtrace-mkdata: %s\n", qPrintable(e.message()));
+    return 1;
+  }
+  return 0;
+}
