@@ -1,0 +1,76 @@
+#pragma once
+// The main window's shared state: read and written by every part of the
+// program through a reference. Values are kept in the forms the rest of the
+// program compares them in ("0".."3" for the tab, "11"/"00" for modes …).
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace mainwindow {
+
+struct MainState {
+  // Tabs and sections.
+  QString activetab;          // "0".."3" (other values only during start-up)
+  int activesection = 0;      // index of the current sub-section label
+  QString label5;             // caption of the current section (the Label5 text)
+  QString tableref;           // current section table, "alias.table" (or "" / "search11")
+  QString tableref2;
+  QString treesql, listsql, namesql;
+  QString sectionstr;
+  QString plugingroup;        // 80111200..80111206 on the fourth tab
+
+  // Start-up and modes.
+  int optionguard = 0;
+  QString browsermode, batchmode;
+  QString contentroot;
+  QString formstarted;
+  QString menuopen = QStringLiteral("0");
+  int lastmenuindex = -1;
+  int hoverindex = 0;
+  QString hovertab, hoverbase;
+  QString hoverredraw;
+  QString notebtnflag;
+  int tickercount = 0;
+  int splitterdrag = 0;
+  int browsestep = 1;
+  int leftbarwidth = 0;
+  QString othernodeflag;
+  QString typeaheadflag;
+  int listfilled = 1;
+
+  // Record shown.
+  QString nodekey, recordcode, recordtitle, recordtable;
+  QString pagepath;
+  QString lastresfile;
+  int linkson = 0;
+  int scrolloff = 1, scrollpos = 0;
+  QString pageseltext;
+
+  // Back/forward history (at most 30 entries).
+  QStringList historylist;
+  int historycount = 0, historypos = 0;
+  QString historynav;
+
+  // Settings read at start-up.
+  QString searchfieldset;
+  int autoruninterval = 5 * 60;
+  int autoscrollinterval = 2 * 60;
+  QString picdownfold;
+  QString startactions;
+  QString infoflags;
+  QString infofiltered;
+  std::array<QString, 101> infolist{};  // ticker texts, slots 0..100
+  std::array<QString, 6> upgradelinks{};
+  std::array<QString, 4> sitelinks{};
+  std::array<QString, 3> forumlinks{};
+
+  // Skin.
+  int skinindex = 0;
+  QString skinfold;            // "/cadrum/<folder>/"
+  QString menutextcolor;
+
+  // Folders.
+  QString sourcefold;
+};
+
+}  // namespace mainwindow
