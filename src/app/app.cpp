@@ -1,6 +1,8 @@
 #include "app/app.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "mainwindow/frmmain.h"
 #include "platform/singleinstance.h"
@@ -24,6 +26,13 @@ Options parseOptions(const QStringList& args, const QString& executableFolder) {
     }
   }
   return o;
+}
+
+// The parts of the program that plug into the main window.
+static mainwindow::MainHooks mainHooks(mainwindow::frmmain& w) {
+  mainwindow::MainHooks h;
+  (void)w;
+  return h;
 }
 
 struct Startup::Lock {
@@ -53,6 +62,11 @@ bool Startup::begin() {
   hooks.showMain = [this] {
     auto* w = new mainwindow::frmmain(g_);
     main_.reset(w);
+    if (!w->startup(mainHooks(*w))) {
+      quit_(1);
+      return;
+    }
+    if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
     w->showMaximized();
   };
   auto* splash = new startup::Form3(g_, hooks);

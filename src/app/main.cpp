@@ -5,6 +5,7 @@
 #include "app/app.h"
 
 int main(int argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication a(argc, argv);
   a.setQuitOnLastWindowClosed(true);
   const app::Options o = app::parseOptions(a.arguments(), QCoreApplication::applicationDirPath());
@@ -13,15 +14,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   app::Startup s(o, [](int code) { QCoreApplication::exit(code); });
-  bool ended = false;
-  int code = 0;
   QTimer::singleShot(0, [&] {
-    if (!s.begin()) {
-      ended = true;
-      QCoreApplication::exit(0);
-    }
+    if (!s.begin()) QCoreApplication::exit(0);
   });
-  code = a.exec();
-  (void)ended;
-  return code;
+  return a.exec();
 }

@@ -53,6 +53,7 @@ struct MainState {
 
   // Settings read at start-up.
   QString searchfieldset;
+  QString searchmode;         // "a" full-text search, "S" title search
   int autoruninterval = 5 * 60;
   int autoscrollinterval = 2 * 60;
   QString picdownfold;
@@ -71,6 +72,17 @@ struct MainState {
 
   // Folders.
   QString sourcefold;
+
+  // Written by the sub-section switch (and read by the search, page and
+  // picture code).
+  QString sectioncode;        // the value bound to "?" in treesql/listsql/namesql ("" on tab 2)
+  QString image3tag;          // Image3.Tag: index of the label last hovered, "" until then
+  QString timer3tag;          // Timer3.Tag
+  QString command25tag;       // Command25.Tag: the search's cancel flag
+  QString frame21tag;         // Frame21.Tag
+  QString panelmode;
+  QString highlight1, highlight2, highlight3;
+  QString autorunon = QStringLiteral("no");
 };
 
 }  // namespace mainwindow

@@ -1,0 +1,58 @@
+#include "platform/pageview.h"
+
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace platform {
+
+PageView::PageView(QWidget* parent) : QWidget(parent), view_(new QWebEngineView(this)) {
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(view_);
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    if (contextHook_) contextHook_(p);
+  });
+  connect(view_, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
+  connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    loading_ = false;
+    Q_EMIT loadFinished(ok);
+  });
+  view_->installEventFilter(this);
+}
+
+QUrl PageView::url() const { return view_->url(); }
+
+void PageView::navigate(const QString& pathOrUrl) {
+  location_ = pathOrUrl;
+  const QUrl u = (pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute())
+                     ? QUrl::fromLocalFile(pathOrUrl)
+                     : QUrl::fromUserInput(pathOrUrl);
+  view_->setUrl(u);
+}
+
+QString PageView::selectedText() const { return view_->page()->selectedText(); }
+
+void PageView::bodyText(std::function<void(const QString&)> done) {
+  view_->page()->toPlainText([done = std::move(done)](const QString& t) { done(t); });
+}
+
+void PageView::runScript(const QString& script, std::function<void(const QVariant&)> done) {
+  if (done) view_->page()->runJavaScript(script, [done = std::move(done)](const QVariant& v) { done(v); });
+  else view_->page()->runJavaScript(script);
+}
+
+void PageView::scrollTo(int x, int y) { runScript(QStringLiteral("window.scrollTo(%1,%2)").arg(x).arg(y)); }
+
+void PageView::scrollBy(int dx, int dy) { runScript(QStringLiteral("window.scrollBy(%1,%2)").arg(dx).arg(dy)); }
+
+bool PageView::eventFilter(QObject* o, QEvent* e) {
+  if (o == view_ && e->type() == QEvent::FocusIn) Q_EMIT focused();
+  return QWidget::eventFilter(o, e);
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// The embedded page browser: shows a local HTML page or picture, and gives
+// the program what it needs of the page (selection, body text, scrolling,
+// a hook for the context menu).
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QWebEngineView;
+
+namespace platform {
+
+class PageView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PageView(QWidget* parent = nullptr);
+
+  // A local path ("/…/cadrum/5999282828/901.jpg") or a URL.
+  void navigate(const QString& pathOrUrl);
+  QString location() const { return location_; }
+  QUrl url() const;
+  // The text selected in the page ("" when none).
+  QString selectedText() const;
+  void bodyText(std::function<void(const QString&)> done);
+  void runScript(const QString& script, std::function<void(const QVariant&)> done = {});
+  void scrollTo(int x, int y);
+  void scrollBy(int dx, int dy);
+  // Called on a right click in the page; returns true when it handled it.
+  void setContextMenuHook(std::function<bool(const QPoint&)> hook) { contextHook_ = std::move(hook); }
+  bool loading() const { return loading_; }
+
+ Q_SIGNALS:
+  void loadFinished(bool ok);
+  void focused();
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  QWebEngineView* view_;
+  QString location_;
+  bool loading_ = false;
+  std::function<bool(const QPoint&)> contextHook_;
+};
+
+}  // namespace platform
