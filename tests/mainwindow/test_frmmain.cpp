@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "mainwindow/frmmain.h"
+#include "platform/geometry.h"
+#include "platform/pageview.h"
+#include "support/fixture.h"
+
+namespace {
+struct Window {
+  testsupport::DataRoot root;
+  store::Globals g;
+  std::unique_ptr<mainwindow::frmmain> w;
+  std::vector<int> switched;
+  explicit Window(const std::function<void(testsupport::DataRoot&)>& prepare = {}) {
+    if (prepare) prepare(root);
+    g = root.globals();
+    w = std::make_unique<mainwindow::frmmain>(g);
+  }
+  bool start() {
+    mainwindow::MainHooks h;
+    h.subsectionSwitch = [this](int i) {
+      switched.push_back(i);
+      w->state().activesection = i;
+    };
+    return w->startup(h);
+  }
+};
+}  // namespace
+
+TEST(Frmmain, StartupEndsOnTheThirdTab) {
+  Window win([](testsupport::DataRoot& r) {
+    r.builder().writeDataFile("5508974623/801108901036.ini", {"\"第一条\",\"\",\"第三条\""});
+    r.builder().writeDataFile("1997258251/779809876576.htm", {"1"});
+    r.builder().writeDataFile("5901278992/901131036287.ini", {"\"新版本已发布\""});
+  });
+  ASSERT_TRUE(win.start());
+  const auto& st = win.w->state();
+  EXPECT_EQ(st.activetab, "2");
+  EXPECT_EQ(st.activesection, 1);
+  EXPECT_EQ(win.switched, std::vector<int>{1});
+  EXPECT_EQ(st.browsermode, "11");
+  EXPECT_EQ(st.batchmode, "11");
+  EXPECT_EQ(st.formstarted, "ok");
+  EXPECT_EQ(st.menuopen, "0");
+  EXPECT_TRUE(st.lastmenuindex < 0 || st.lastmenuindex > 5);
+  EXPECT_EQ(st.hoverindex, 9);
+  EXPECT_EQ(st.historycount, 0);
+  EXPECT_EQ(st.historypos, 0);
+  EXPECT_EQ(st.linkson, 0);
+  EXPECT_EQ(st.sectionstr, "1");
+  EXPECT_EQ(st.scrolloff, 1);
+  EXPECT_EQ(st.typeaheadflag, "1");
+  EXPECT_EQ(st.othernodeflag, "0");
+  EXPECT_EQ(st.leftbarwidth, 0);
+  EXPECT_EQ(st.notebtnflag, "1");
+  EXPECT_EQ(st.contentroot, win.root.root() + "/cadrum");
+  EXPECT_EQ(st.sourcefold, win.root.root() + "/源码文件夹");
+  EXPECT_EQ(st.infolist[0], QStringLiteral("第一条"));
+  EXPECT_EQ(st.infolist[1], QString());
+  EXPECT_EQ(st.infolist[2], QStringLiteral("第三条"));
+  EXPECT_EQ(st.hoverbase, "900");
+  EXPECT_EQ(win.w->label1Count(), 9);
+  EXPECT_EQ(win.w->control("Label1", 8)->x(), platform::px(11350));
+  EXPECT_FALSE(win.w->control("Commandcj1")->isVisibleTo(win.w.get()));
+  EXPECT_EQ(win.w->ctl<QLabel>("Label35")->text(), QStringLiteral("新版本已发布"));
+  EXPECT_TRUE(win.w->ctl<QLabel>("Label35")->isEnabled());
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(win.w->control("Picture16", i)->isVisibleTo(win.w.get()), i == 3 || i == 4);
+  EXPECT_TRUE(win.w->WebBrowser1->location().endsWith("5999282828/555.jpg"));
+}
