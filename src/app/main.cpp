@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 #include "app/app.h"
 
 int main(int argc, char** argv) {
+  // The page renderer refuses to start its sandbox as root.
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication a(argc, argv);
   a.setQuitOnLastWindowClosed(true);

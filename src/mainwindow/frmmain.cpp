@@ -56,9 +56,15 @@ const ControlSpec kControls[] = {
     {"Imagebar1", -1, Kind::Pic, "", "", true},
     {"Image3", -1, Kind::Pic, "Imagebar", "", true},
     // Search row.
-    {"Label13", -1, Kind::Text, "", "查询位置：", false},
+    {"Label13", -1, Kind::Text, "", "查询位置：", true},
+    {"Combo3", -1, Kind::Combo, "", "", true},
     {"Label12", -1, Kind::Text, "", "查询文字：", true},
     {"Combo2", -1, Kind::Combo, "", "", true},
+    {"List5", -1, Kind::List, "", "", false},
+    {"Picture13", -1, Kind::Pic, "", "", true},
+    {"Label14", -1, Kind::Text, "Picture13", "设置查询范围", true},
+    {"Option4", 0, Kind::Radio, "Picture13", "标题查询", true},
+    {"Option4", 1, Kind::Radio, "Picture13", "全文查询", true},
     {"Command3", -1, Kind::Button, "", "搜索", true},
     {"Command9", -1, Kind::Button, "", "高级", true},
     {"Command8", -1, Kind::Button, "", "查询设置", false},
@@ -107,6 +113,7 @@ const ControlSpec kControls[] = {
     {"Line10", -1, Kind::Line, "Frame18", "", true},
     // Content pane.
     {"Frame4", -1, Kind::Frame, "Picture1", "", true},
+    {"Image5", -1, Kind::Pic, "Frame4", "", true},
     {"Imagebar2", -1, Kind::Pic, "Frame4", "", true},
     {"Shape9", -1, Kind::Frame, "Frame4", "", false},
     {"check1", 0, Kind::Check, "Frame4", "", false},
@@ -304,6 +311,8 @@ void frmmain::createControls() {
     e->installEventFilter(this);
   }
 
+  ctl<QRadioButton>("Option4", 1)->setChecked(true);
+  for (const char* stretched : {"Imagebar1", "Imagebar2", "Imagebar3"}) ctl<QLabel>(stretched)->setScaledContents(true);
   WebBrowser1 = ctl<platform::PageView>("WebBrowser1");
   TreeView1 = ctl<QTreeWidget>("TreeView1");
   control("image1")->setCursor(Qt::SizeHorCursor);
@@ -316,7 +325,7 @@ void frmmain::createControls() {
   control("Shape9")->setStyleSheet(QStringLiteral("QFrame#Shape9{border:1px solid #FFFFFF;}"));
   ctl<QLabel>("Label5")->setAlignment(Qt::AlignCenter);
   ctl<QLabel>("Label5")->setFont(platform::songFont(10.5, true));
-  for (const char* t : {"Label12", "Label13", "check6label", "Label35"})
+  for (const char* t : {"Label12", "Label13", "Label14", "check6label", "Label35"})
     control(t)->setStyleSheet(QStringLiteral("background:transparent;"));
 
   auto timer = [this](QTimer*& t, const char* name, int ms) {

@@ -58,6 +58,11 @@ class frmmain : public QWidget {
   // Picture n of the current skin: the built-in picture for skin 0, else the
   // skin folder's file; a null pixmap when it cannot be read.
   QPixmap skinPicture(int number) const;
+  // The window's background picture, drawn unscaled at the top left.
+  void setBackground(const QPixmap& p) {
+    background_ = p;
+    update();
+  }
 
   // Tabs and sub-section labels.
   void setlabelall();
