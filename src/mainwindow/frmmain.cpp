@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -607,6 +609,64 @@ void frmmain::onMenuEntryClick(int index) {
   if (index == 4 && hooks_.openSkinChooser) hooks_.openSkinChooser();
 }
 
+// ---- page toolbar and content-pane toolbar ----
+
+void frmmain::Label2_MouseMove(int index) {
+  if (index != st_.hoverindex) st_.hoverredraw = QStringLiteral("ok");
+  if (st_.hoverredraw != QLatin1String("ok")) return;
+  for (int i = 0; i < 9; ++i) {
+    control("Label30", i)->setStyleSheet(QStringLiteral("color:#FFFFFF; background:transparent;"));
+    control("Image6", i)->hide();
+  }
+  QWidget* shape = control("Shape9");
+  const TwipRect item = layout_.r(QStringLiteral("Label2(%1)").arg(index));
+  const TwipRect s9 = layout_.r("Shape9");
+  shape->setGeometry(platform::twipsRect(item.left, s9.top, s9.width, s9.height));
+  shape->setStyleSheet(QStringLiteral("QFrame#Shape9{border:1px solid %1;}")
+                           .arg(palette().color(QPalette::Button).name()));
+  shape->show();
+  control("Label30", index)->setStyleSheet(QStringLiteral("color:#FFFF00; background:transparent;"));
+  control("Image6", index)->show();
+}
+
+void frmmain::Label30_MouseMove() {
+  for (int i = 0; i < 9; ++i) {
+    control("Label30", i)->setStyleSheet(QStringLiteral("color:#FFFFFF; background:transparent;"));
+    control("Image6", i)->hide();
+  }
+  control("Shape9")->hide();
+  st_.hoverredraw = QStringLiteral("ok");
+}
+
+void frmmain::Label2_Click(int index) {
+  st_.menuopen = QStringLiteral("0");
+  control("Image24")->hide();
+  for (const char* p : {"Picture5", "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"}) control(p)->hide();
+  if (index == 2) {
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(st_.pageseltext);
+  } else if (index == 7) {
+    layout_.W = platform::twips(frameGeometry().width());
+    layout_.togglePanes();
+    applyLayout();
+  }
+}
+
+void frmmain::Picture16_MouseMove(int index) {
+  auto file = [this](int n) {
+    QPixmap p;
+    p.load(store::joinPath(g_.roots.fileroot, st_.skinfold + QString::number(n) + ".bmp"));
+    return p;
+  };
+  for (int i = 0; i < 6; ++i) {
+    const QPixmap p = file(200 + i);
+    if (!p.isNull()) ctl<QLabel>("Picture16", i)->setPixmap(p);
+  }
+  const QPixmap hover = file(220 + index);
+  if (!hover.isNull()) ctl<QLabel>("Picture16", index)->setPixmap(hover);
+}
+
 // ---- events ----
 
 void frmmain::mouseMoveEvent(QMouseEvent* e) {
@@ -622,6 +682,9 @@ bool frmmain::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::MouseMove) {
     if (name == QLatin1String("Image9")) Image9_MouseMove(index);
     else if (name == QLatin1String("Label1")) Label1_MouseMove(index);
+    else if (name == QLatin1String("Label2")) Label2_MouseMove(index);
+    else if (name == QLatin1String("Label30")) Label30_MouseMove();
+    else if (name == QLatin1String("Picture16")) Picture16_MouseMove(index);
     else if (name == QLatin1String("TreeView1") || name == QLatin1String("Command3") ||
              name == QLatin1String("Command9") || name == QLatin1String("Label12") ||
              name == QLatin1String("Label13") || name == QLatin1String("Picture11") ||
@@ -635,6 +698,7 @@ bool frmmain::eventFilter(QObject* o, QEvent* e) {
       if (hooks_.subsectionSwitch) hooks_.subsectionSwitch(index);
     } else if (name == QLatin1String("Image3")) Image3_Click();
     else if (name == QLatin1String("Label8")) onMenuTitleClick(index);
+    else if (name == QLatin1String("Label2")) Label2_Click(index);
     else if (name == QLatin1String("Label28")) onMenuEntryClick(index);
   }
   return false;

@@ -73,6 +73,10 @@ class frmmain : public QWidget {
   void Label1_MouseMove(int index);
   void Image3_Click();
   void unenableall();
+  void Label2_MouseMove(int index);
+  void Label30_MouseMove();
+  void Label2_Click(int index);
+  void Picture16_MouseMove(int index);
   int label1Count() const { return int(label1_.size()); }
 
   // Layout.
