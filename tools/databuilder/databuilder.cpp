@@ -1,10 +1,12 @@
 #include "databuilder/databuilder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStringDecoder>
 #include <functional>
 
 #include "store/paths.h"
@@ -267,6 +269,30 @@ void DataRootBuilder::writeDataFile(const QString& rel, const QStringList& lines
   QDir().mkpath(QFileInfo(path).absolutePath());
   QString error;
   if (!store::writeLinesAtomic(path, lines, &error)) throw store::Error(path, error);
+}
+
+int DataRootBuilder::loadSettingsFolder(const QString& folder) {
+  int files = 0;
+  const QDir base(QFileInfo(folder).absoluteFilePath());
+  QDirIterator it(base.path(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString source = it.next();
+    const QString target = dataPath(base.relativeFilePath(source));
+    QFile f(source);
+    if (!f.open(QIODevice::ReadOnly)) throw store::Error(source, f.errorString());
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+      writeBytes(target, bytes);
+    } else {
+      QDir().mkpath(QFileInfo(target).absolutePath());
+      QString error;
+      if (!store::writeFileAtomic(target, text, &error)) throw store::Error(target, error);
+    }
+    ++files;
+  }
+  return files;
 }
 
 void DataRootBuilder::finish() {

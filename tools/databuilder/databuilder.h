@@ -59,6 +59,10 @@ class DataRootBuilder {
   // A text file under the data folder, GB18030 with CR LF.
   void writeDataFile(const QString& rel, const QStringList& lines);
   void writeUserFile(const QStringList& lines) { writeDataFile(QStringLiteral("5211098735/982612741317.htm"), lines); }
+  // Copies every file under folder into <root>/cadrum/<same relative path>;
+  // UTF-8 text becomes GB18030 with CR LF line ends, anything else is
+  // copied as it is. Returns the number of files written.
+  int loadSettingsFolder(const QString& folder);
 
   // Finishes the open databases (commits pending rows).
   void finish();

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     int rows = 0;
     if (!demo.isEmpty()) {
       rows += b.loadTsvFolder(QDir(demo).filePath("content"));
-      b.writeUserFile({"jl52", "kf8"});
+      b.loadSettingsFolder(QDir(demo).filePath("settings"));
     }
     if (synthetic > 0) rows += b.addSynthetic(synthetic);
     b.finish();

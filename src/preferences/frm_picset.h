@@ -1,0 +1,59 @@
+#pragma once
+// The skin chooser "Halmeno---个人设置": five skins with a preview; "确认"
+// stores the choice in the skin file and dresses the main window in it.
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <vector>
+
+#include "preferences/skin.h"
+
+namespace preferences {
+
+class frm_picset : public QDialog {
+  Q_OBJECT
+ public:
+  // The dialog deletes itself when it is unloaded ("确认", "返回", close box).
+  frm_picset(SkinHost host, QWidget* parent = nullptr);
+
+  // Opens the chooser as the settings menu does: modeless, one at a time
+  // (an open one is brought to the front). The Tag of Label1 gets the data
+  // folder <dbroot>/cadrum/.
+  static frm_picset* open(SkinHost host, QWidget* parent = nullptr);
+
+  // Shows the preview of skin picindex in Image1; outside 0..4 nothing.
+  void setpic(int picindex);
+  // The activation step: selects the stored skin and shows its preview.
+  void activation();
+  // The skin file that the Tag of Label1 names.
+  QString skinFile() const;
+  // The option selected (0..4), -1 when none.
+  int selectedOption() const;
+
+  QLabel* Label1;
+  QFrame* Line1;
+  QFrame* Picture1;
+  QLabel* Label3;
+  std::vector<QRadioButton*> Option1;
+  QLabel* Image1;
+  QPushButton* Command3;
+  QPushButton* Command1;
+  QPushButton* Command2;
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  void Option1_Click(int index);
+  void Command1_Click();
+  void Command2_Click();
+  void selectOption(int index);
+
+  SkinHost host_;
+  bool fromOtherProgram_ = false;
+};
+
+}  // namespace preferences

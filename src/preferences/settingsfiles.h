@@ -1,0 +1,135 @@
+#pragma once
+// The small plain-text settings files: where each lies, its line format, and
+// one reader and writer each. Every file goes through store/'s text helpers
+// (GB18030, CR LF on write, atomic replacement).
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <set>
+
+#include "store/paths.h"
+
+namespace preferences {
+
+// ---- Paths -------------------------------------------------------------
+
+// <dbroot>/cadrum/5211098735/…
+QString systemSettingsPath(const store::Roots& r);     // 235589109827.htm
+QString startActionsPath(const store::Roots& r);       // 335589109827.htm
+QString messageCategoriesPath(const store::Roots& r);  // 435589109827.htm
+QString pictureFolderPath(const store::Roots& r);      // 535589109827.htm
+QString webLinkListPath(const store::Roots& r);        // 17639082312.htm
+QString userFilePath(const store::Roots& r);           // 982612741317.htm
+// <fileroot>/cadrum/5173982377/801108901036.htm
+QString messageListPath(const store::Roots& r);
+// <program folder>/cadrum/5508974623/sysupset.ini
+QString updateSettingsPath(const store::Roots& r);
+
+// ---- Numbers as the files hold them -----------------------------------
+
+// The number a text begins with, after leading blanks (0 when it begins
+// with none): "05" gives 5, "1abc" 1, "abc" 0, "-3x" -3.
+double leadingNumber(const QString& text);
+// The whole text (blanks around it allowed) as a number, or nothing.
+std::optional<double> wholeNumber(const QString& text);
+// The whole text as a 16-bit whole number (rounded half to even), or
+// nothing when it is no number or out of range.
+std::optional<int> wholeNumber16(const QString& text);
+
+// ---- System settings file ---------------------------------------------
+// line 1: search field ("0" title, "1" full text, "" both);
+// line 2: automatic-reading option index + seconds ("05", "110" … "660");
+// line 3: page-scroll option index + seconds ("02", "15" … "530").
+// A group with no choice writes no line and the lines after it move up.
+
+inline constexpr int defaultAutorunSeconds = 5;
+inline constexpr int defaultAutoscrollSeconds = 2;
+// The seconds of the dialog's options, by index.
+inline constexpr std::array<int, 7> autorunChoices{5, 10, 20, 30, 40, 50, 60};
+inline constexpr std::array<int, 6> autoscrollChoices{2, 5, 8, 12, 20, 30};
+
+struct SystemSettings {
+  std::optional<int> searchField;   // 0 title, 1 content; none: title and content
+  std::optional<int> autorunIndex;  // 0..6, none: no choice
+  std::optional<int> scrollIndex;   // 0..5, none: no choice
+};
+
+// The lines the dialog writes for a choice.
+QStringList systemSettingsLines(const SystemSettings& s);
+bool writeSystemSettings(const QString& path, const SystemSettings& s);
+
+// What the start-up reader makes of the first three lines. A line the file
+// lacks counts as an empty line.
+struct SystemSettingsValues {
+  QString searchfieldset;  // line 1 as read
+  bool fullText = false;   // leading number of line 1 is exactly 1
+  int autorunSeconds = defaultAutorunSeconds;
+  int autoscrollSeconds = defaultAutoscrollSeconds;
+};
+SystemSettingsValues interpretSystemSettings(const QStringList& lines);
+// The seconds of line 2 and line 3; a line that gives no usable number of
+// seconds (empty, unreadable, 0 or less) gives the default.
+int autorunSecondsFor(const QString& line2);
+int autoscrollSecondsFor(const QString& line3);
+// Seconds to the timer interval in milliseconds: seconds × 60.
+inline int readingInterval(int seconds) { return seconds * 60; }
+
+// ---- Start-up actions file --------------------------------------------
+// One line per chosen action digit (0..4), ascending.
+
+// The first 30 lines joined without separators ("" for a missing file).
+QString readStartActions(const QString& path);
+bool writeStartActions(const QString& path, const std::set<int>& actions);
+
+// ---- Message categories file ------------------------------------------
+// One line: the chosen category digits 0..5 ascending ("" when none).
+
+QString readMessageCategories(const QString& path);
+bool writeMessageCategories(const QString& path, const std::set<int>& categories);
+
+// ---- Picture folder file ----------------------------------------------
+// One line: the picture download folder.
+
+QString readPictureFolder(const QString& path);
+bool writePictureFolder(const QString& path, const QString& folder);
+
+// ---- Web link list ----------------------------------------------------
+// "<code>…-<address>": codes 201–206 (upgrade), 301–304 (site), 401–403
+// (forum); the address is the text after the last "-". Other lines are
+// ignored; only the first 51 lines are read.
+
+struct WebLinks {
+  std::array<QString, 6> upgradelinks{};
+  std::array<QString, 4> sitelinks{};
+  std::array<QString, 3> forumlinks{};
+};
+// Applies lines to links (a later line with the same code replaces the
+// earlier address).
+void parseWebLinks(const QStringList& lines, WebLinks& links);
+WebLinks readWebLinks(const QString& path);
+
+// ---- Message list -----------------------------------------------------
+// Items in the "Input #" form; each begins with its category digit.
+
+inline constexpr int messageListMaxItems = 100;
+// Puts item p (p < 100) into slot p when it is not empty; other slots keep
+// their text. Returns the number of items read.
+int readMessageList(const QString& path, std::array<QString, 101>& infolist);
+
+// ---- Update settings file ---------------------------------------------
+// One line of two digits: the update mode (0..2) and the weekday (0..6).
+
+struct UpdateSettings {
+  int mode = 1;     // 0 "不升级", 1 "即时升级", 2 "阶段升级"
+  int weekday = 1;  // 0 "星期日" .. 6 "星期六"
+};
+// Nothing when the file is missing or its line holds no such digits.
+std::optional<UpdateSettings> readUpdateSettings(const QString& path);
+bool writeUpdateSettings(const QString& path, const UpdateSettings& s);
+
+// Writes the lines of a settings file atomically, creating its folder
+// when needed.
+bool writeSettingsLines(const QString& path, const QStringList& lines);
+
+}  // namespace preferences

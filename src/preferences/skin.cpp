@@ -1,0 +1,401 @@
+#include "preferences/skin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+#include "platform/geometry.h"
+#include "preferences/settingsfiles.h"
+#include "store/textfile.h"
+
+namespace preferences {
+
+namespace {
+
+const QString kSkinFile = QStringLiteral("5011087635/158758323177.htm");
+
+// Places of the top tabs Image9(0..3), twips.
+constexpr int kTabLefts[4] = {285, 3120, 6165, 8895};
+constexpr int kTabLeftsSkin4[4] = {290, 2735, 5620, 8105};
+constexpr int kTabTop = 525;
+constexpr int kTabTopSkin4 = 600;
+
+// Builds a plan's steps.
+class PlanBuilder {
+ public:
+  PlanBuilder(const store::Globals& g, QString skinfold, bool builtin)
+      : g_(g), skinfold_(std::move(skinfold)), builtin_(builtin) {}
+
+  // Picture n of the skin (built-in for skin 0, else its folder's file).
+  void picture(const QString& control, int index, int n, bool stretch = false) {
+    if (builtin_) add(control, index, n, builtinPicture(n), QString(), stretch);
+    else add(control, index, n, folderFile(n), hasBuiltinPicture(n) ? builtinPicture(n) : QString(), stretch);
+  }
+  // A file of the skin folder, whatever the skin.
+  void folderPicture(const QString& control, int index, int n) { add(control, index, n, folderFile(n), QString(), false); }
+  void clear(const QString& control, int index = -1) {
+    SkinStep s;
+    s.kind = SkinStep::ClearPicture;
+    s.control = control;
+    s.index = index;
+    steps.push_back(s);
+  }
+  void colour(SkinStep::Kind kind, const QString& control, int index, qint64 c) {
+    SkinStep s;
+    s.kind = kind;
+    s.control = control;
+    s.index = index;
+    s.colour = c;
+    steps.push_back(s);
+  }
+  void background(const QString& control, int index, qint64 c) { colour(SkinStep::Background, control, index, c); }
+  void foreground(const QString& control, int index, qint64 c) { colour(SkinStep::Foreground, control, index, c); }
+  void labelRow() {
+    SkinStep s;
+    s.kind = SkinStep::LabelRow;
+    steps.push_back(s);
+  }
+  void tabPlaces(bool skin4) {
+    for (int i = 0; i < 4; ++i) {
+      SkinStep s;
+      s.kind = SkinStep::Place;
+      s.control = QStringLiteral("Image9");
+      s.index = i;
+      s.left = skin4 ? kTabLeftsSkin4[i] : kTabLefts[i];
+      s.top = skin4 ? kTabTopSkin4 : kTabTop;
+      steps.push_back(s);
+    }
+  }
+
+  std::vector<SkinStep> steps;
+
+ private:
+  QString folderFile(int n) const {
+    return store::joinPath(g_.roots.fileroot, skinfold_ + QString::number(n) + QStringLiteral(".bmp"));
+  }
+  void add(const QString& control, int index, int n, const QString& source, const QString& fallback, bool stretch) {
+    SkinStep s;
+    s.kind = SkinStep::Picture;
+    s.control = control;
+    s.index = index;
+    s.number = n;
+    s.source = source;
+    s.fallback = fallback;
+    s.stretch = stretch;
+    steps.push_back(s);
+  }
+  const store::Globals& g_;
+  QString skinfold_;
+  bool builtin_;
+};
+
+const QString kWindow = QStringLiteral("frmmain");
+
+// The dressing of skins 1 to 4 (steps 2 to 13).
+void skinSteps(PlanBuilder& b, int skin) {
+  // 2. Banner and bars.
+  b.picture(kWindow, -1, 701);
+  b.picture("Imagebar1", -1, 702, true);
+  if (skin == 1) {
+    b.picture("Imagebar2", -1, 7031, true);
+    b.picture("Imagebar3", -1, 7041, true);
+    b.picture("Image5", -1, 703);
+    b.picture("Picture11", -1, 704);
+  } else if (skin == 4) {
+    b.picture("Image5", -1, 703);
+    b.picture("Imagebar2", -1, 7031, true);
+    b.picture("Picture11", -1, 704);
+    b.picture("Imagebar3", -1, 7041, true);
+  } else {
+    b.picture("Imagebar2", -1, 7031, true);
+    b.picture("Image5", -1, 703);
+    b.picture("Picture11", -1, 704);
+    b.picture("Imagebar3", -1, 7041, true);
+  }
+  // 3, 4. The first tab lit, the others cleared; the sub-section bar.
+  b.picture("Image9", 0, 801);
+  for (int i = 1; i <= 3; ++i) b.clear("Image9", i);
+  b.picture("Imagebar", -1, 811);
+  // 5. The label row of the first tab.
+  b.labelRow();
+  // 6, 7. The search row.
+  for (const char* c : {"Command3", "Command9"}) b.background(c, -1, colour::white);
+  for (const char* c : {"Command3", "Command9"}) b.picture(c, -1, 771);
+  for (const char* c : {"Combo2", "Combo3", "Picture13", "Command8"}) b.background(c, -1, colour::white);
+  // 8. Search options and the search row's labels.
+  for (int i = 0; i <= 1; ++i) {
+    b.background("Option4", i, colour::optionBrown);
+    b.foreground("Option4", i, colour::buttonText);
+  }
+  for (const char* c : {"Label12", "Label13", "Label14"}) b.foreground(c, -1, colour::buttonText);
+  // 9. The automatic-scrolling controls.
+  b.background("check1", 0, colour::checkDark);
+  b.background("check1", 1, colour::checkDark);
+  b.background("Check6", -1, colour::checkDark);
+  b.foreground("check6label", -1, colour::white);
+  // 10. The navigation pane's buttons.
+  if (skin >= 2) {
+    b.picture("Command4", -1, 709);
+    b.picture("Command91", -1, 709);
+  }
+  // 11. The bottom-bar buttons.
+  for (int i = 0; i <= 4; ++i) b.folderPicture("Picture16", i, 200 + i);
+  // 12. The menu titles.
+  for (int i = 0; i <= 4; ++i) b.foreground("Label27", i, skin <= 2 ? colour::white : colour::black);
+  // 13. The top tabs' places.
+  b.tabPlaces(skin == 4);
+}
+
+// The dressing of skin 0 (steps 2 to 9).
+void skin0Steps(PlanBuilder& b) {
+  b.picture(kWindow, -1, 701);
+  b.picture("Imagebar1", -1, 702, true);
+  b.clear("Imagebar2");
+  b.picture("Imagebar3", -1, 7031, true);
+  b.picture("Image5", -1, 703);
+  b.picture("Picture11", -1, 704);
+  b.tabPlaces(false);
+  b.picture("Image9", 0, 801);
+  for (int i = 1; i <= 3; ++i) b.clear("Image9", i);
+  b.picture("Imagebar", -1, 811);
+  b.labelRow();
+  for (const char* c : {"Combo2", "Combo3", "Picture13", "Command8"}) b.background(c, -1, colour::orange);
+  for (const char* c : {"Command3", "Command9"}) b.background(c, -1, colour::paleYellow);
+  for (const char* c : {"Command3", "Command9"}) b.picture(c, -1, 771);
+  for (int i = 0; i <= 4; ++i) b.folderPicture("Picture16", i, 200 + i);
+  for (const char* c : {"Label12", "Label13", "Label14"}) b.foreground(c, -1, colour::highlightText);
+  b.background("check1", 0, colour::checkBlue);
+  b.background("check1", 1, colour::checkBlue);
+  b.background("Check6", -1, colour::checkBlue);
+  b.foreground("check6label", -1, colour::white);
+  for (int i = 0; i <= 4; ++i) b.foreground("Label27", i, colour::white);
+}
+
+QString menuColourFor(int skin) {
+  switch (skin) {
+    case 2: return QString::number(colour::windowBackground);
+    case 3:
+    case 4: return QString::number(colour::black);
+    default: return QString::number(colour::menuGrey);
+  }
+}
+
+QColor systemColour(int index) {
+  const QPalette p = QApplication::palette();
+  switch (index) {
+    case 5: return p.color(QPalette::Base);             // window background
+    case 8: return p.color(QPalette::Text);             // window text
+    case 13: return p.color(QPalette::Highlight);
+    case 14: return p.color(QPalette::HighlightedText);
+    case 15: return p.color(QPalette::Button);          // button face
+    case 18: return p.color(QPalette::ButtonText);
+    default: return p.color(QPalette::WindowText);
+  }
+}
+
+void setPicture(QWidget* w, const QPixmap& pm, bool stretch) {
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    l->setScaledContents(stretch);
+    l->setPixmap(pm);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    b->setIcon(pm.isNull() ? QIcon() : QIcon(pm));
+    if (!pm.isNull()) b->setIconSize(stretch ? b->size() : pm.size());
+  }
+}
+
+void setBackground(QWidget* w, const QColor& c) {
+  QPalette p = w->palette();
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, c);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+void setForeground(QWidget* w, const QColor& c) {
+  QPalette p = w->palette();
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, c);
+  w->setPalette(p);
+}
+
+}  // namespace
+
+// ---- Names and files ----
+
+QString skinName(int index) {
+  static const QStringList names = {QStringLiteral("黄金沙漠"), QStringLiteral("红色时代"), QStringLiteral("黑金属"),
+                                    QStringLiteral("绿色庄园"), QStringLiteral("蓝色天空  ")};
+  return index >= 0 && index < skinCount ? names[index] : QString();
+}
+
+QString skinFolderName(int index) {
+  static const QStringList folders = {"5765653177", "5765653177", "5765653277", "5765653377", "5765653477"};
+  return index >= 0 && index < skinCount ? folders[index] : QString();
+}
+
+QString skinfoldFor(int index) {
+  const QString f = skinFolderName(index);
+  return f.isEmpty() ? QString() : "/" + store::datafoldname + "/" + f + "/";
+}
+
+QString skinFilePath(const store::Roots& r) { return r.dataFile(kSkinFile); }
+
+QString skinFileIn(const QString& dataFolder) { return store::joinPath(dataFolder, kSkinFile); }
+
+int readSkinFileValue(const QString& path) {
+  store::ItemReader in(path);
+  if (!in.isOpen() || in.atEnd()) return 0;
+  return wholeNumber16(in.next()).value_or(0);
+}
+
+int readSkinChoice(const QString& path) {
+  const QString line = store::readfileline(path, 1);
+  if (line.isEmpty()) return 0;
+  const QChar c = line[0];
+  return (c >= '0' && c <= '4') ? c.digitValue() : 0;
+}
+
+bool writeSkinFile(const QString& path, int index) {
+  if (index < 0 || index >= skinCount) return false;
+  return writeSettingsLines(path, {QString::number(index)});
+}
+
+QString previewPath(const store::Roots& r, int index) {
+  return r.dataFile(QStringLiteral("5173982377/%1.bmp").arg(index + 1, 3, 10, QChar('0')));
+}
+
+QString startPicturePath(const store::Roots& r) { return r.dataFile(QStringLiteral("5999282828/901.jpg")); }
+
+// ---- Pictures ----
+
+QString builtinPicture(int n) { return QStringLiteral(":/skin0/%1.bmp").arg(n); }
+
+bool hasBuiltinPicture(int n) {
+  return (n >= 701 && n <= 704) || n == 7031 || n == 771 || (n >= 801 && n <= 804) || (n >= 811 && n <= 814) ||
+         (n >= 820 && n <= 827) || (n >= 850 && n <= 858) || (n >= 900 && n <= 908) || (n >= 930 && n <= 936);
+}
+
+QString skinFolderPicture(const mainwindow::MainState& st, const store::Globals& g, int n) {
+  const QString fold = st.skinfold.isEmpty() ? skinfoldFor(st.skinindex == 0 ? 1 : st.skinindex) : st.skinfold;
+  return store::joinPath(g.roots.fileroot, fold + QString::number(n) + QStringLiteral(".bmp"));
+}
+
+QString skinPictureSource(const mainwindow::MainState& st, const store::Globals& g, int n) {
+  return st.skinindex == 0 ? builtinPicture(n) : skinFolderPicture(st, g, n);
+}
+
+QPixmap skinPixmap(const mainwindow::MainState& st, const store::Globals& g, int n) {
+  QPixmap pm(skinPictureSource(st, g, n));
+  if (pm.isNull() && st.skinindex != 0 && hasBuiltinPicture(n)) pm.load(builtinPicture(n));
+  return pm;
+}
+
+QPixmap skinFolderPixmap(const mainwindow::MainState& st, const store::Globals& g, int n) {
+  return QPixmap(skinFolderPicture(st, g, n));
+}
+
+// ---- Colours ----
+
+QColor colourFromNumber(qint64 number) {
+  if (number < 0) return systemColour(int(number - colour::systemBase));
+  return QColor(int(number & 0xff), int((number >> 8) & 0xff), int((number >> 16) & 0xff));
+}
+
+QColor menuTextColour(const QString& menutextcolor) {
+  bool ok = false;
+  const qint64 n = menutextcolor.trimmed().toLongLong(&ok);
+  return ok ? colourFromNumber(n) : QColor();
+}
+
+// ---- Plans ----
+
+SkinPlan setpicisPlan(int skinindex, const store::Globals& g) {
+  SkinPlan plan;
+  plan.closing = true;
+  if (skinindex < 0 || skinindex >= skinCount) return plan;
+  plan.skinfold = skinfoldFor(skinindex);
+  plan.menutextcolor = menuColourFor(skinindex);
+  PlanBuilder b(g, *plan.skinfold, skinindex == 0);
+  if (skinindex == 0) skin0Steps(b);
+  else skinSteps(b, skinindex);
+  plan.steps = std::move(b.steps);
+  return plan;
+}
+
+SkinPlan reginpicisPlan(int value, const store::Globals& g) {
+  SkinPlan plan;
+  if (value > 4) return plan;
+  const int skin = value < 0 ? 0 : value;
+  plan.skinindex = skin;
+  plan.skinfold = skinfoldFor(skin);
+  PlanBuilder b(g, *plan.skinfold, skin == 0);
+  if (skin == 0) {
+    b.picture(kWindow, -1, 701);
+    b.picture("Imagebar1", -1, 702, true);
+  } else {
+    b.picture("Image9", 0, 801);
+    for (int i = 1; i <= 3; ++i) b.clear("Image9", i);
+    b.picture("Imagebar", -1, 811);
+    b.labelRow();
+    b.picture(kWindow, -1, 701);
+    b.picture("Imagebar1", -1, 702, true);
+  }
+  plan.steps = std::move(b.steps);
+  return plan;
+}
+
+// ---- Applying ----
+
+SkinResult applySkinPlan(SkinHost& host, const SkinPlan& plan) {
+  SkinResult result;
+  if (plan.skinindex) host.st.skinindex = *plan.skinindex;
+  if (plan.skinfold) host.st.skinfold = *plan.skinfold;
+  if (plan.menutextcolor) host.st.menutextcolor = *plan.menutextcolor;
+  for (const SkinStep& s : plan.steps) {
+    if (s.kind == SkinStep::LabelRow) {
+      host.st.activetab = QStringLiteral("0");
+      if (host.rebuildLabelRow) host.rebuildLabelRow();
+      continue;
+    }
+    QWidget* w = host.control ? host.control(s.control, s.index) : nullptr;
+    switch (s.kind) {
+      case SkinStep::Picture: {
+        QPixmap pm(s.source);
+        if (pm.isNull() && !s.fallback.isEmpty()) pm.load(s.fallback);
+        if (pm.isNull()) {
+          result.missingPictures << s.source;
+          break;
+        }
+        if (w) setPicture(w, pm, s.stretch);
+        break;
+      }
+      case SkinStep::ClearPicture:
+        if (w) setPicture(w, QPixmap(), false);
+        break;
+      case SkinStep::Background:
+        if (w) setBackground(w, colourFromNumber(s.colour));
+        break;
+      case SkinStep::Foreground:
+        if (w) setForeground(w, colourFromNumber(s.colour));
+        break;
+      case SkinStep::Place:
+        if (w) w->move(platform::px(s.left), platform::px(s.top));
+        break;
+      case SkinStep::LabelRow:
+        break;
+    }
+  }
+  if (plan.closing) {
+    if (host.subsectionSwitch) host.subsectionSwitch(0);
+    if (host.navigate) host.navigate(startPicturePath(host.g.roots));
+  }
+  return result;
+}
+
+SkinResult reginpicis(SkinHost& host) {
+  return applySkinPlan(host, reginpicisPlan(readSkinFileValue(skinFilePath(host.g.roots)), host.g));
+}
+
+SkinResult setpicis(SkinHost& host) { return applySkinPlan(host, setpicisPlan(host.st.skinindex, host.g)); }
+
+}  // namespace preferences

@@ -1,0 +1,164 @@
+#pragma once
+// The five window skins: the skin file that keeps the choice, the pictures
+// and colours of each skin, and the two procedures that dress the main
+// window: reginpicis (reads the skin file at start-up) and setpicis (applies
+// the current skin). What a skin does is plain data (SkinPlan); applying it
+// goes through a SkinHost that the main window fills, so this library never
+// depends on the main window's widgets.
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "mainwindow/mainstate.h"
+#include "store/globals.h"
+
+class QWidget;
+
+namespace preferences {
+
+inline constexpr int skinCount = 5;
+
+// Caption of skin index in the chooser ("黄金沙漠" … "蓝色天空  "); "" outside 0..4.
+QString skinName(int index);
+// The skin's picture folder under the data folder; skin 0 uses skin 1's.
+QString skinFolderName(int index);
+// skinfold for a skin: "/cadrum/<folder>/".
+QString skinfoldFor(int index);
+
+// ---- Skin file: <fileroot>/cadrum/5011087635/158758323177.htm, one line
+// holding the index "0".."4".
+
+QString skinFilePath(const store::Roots& r);
+// The skin file under a data folder path ("<root>/cadrum/").
+QString skinFileIn(const QString& dataFolder);
+// reginpicis's reading: the first item as a 16-bit whole number; 0 when
+// the file is missing or empty or the item is no such number.
+int readSkinFileValue(const QString& path);
+// The chooser's reading: the first character of line 1 when it is "0" to
+// "4", else 0 (also for a missing file).
+int readSkinChoice(const QString& path);
+// Replaces the skin file (atomically) with the index as one line.
+bool writeSkinFile(const QString& path, int index);
+
+// Preview picture of a skin: <fileroot>/cadrum/5173982377/00N.bmp, N = index + 1.
+QString previewPath(const store::Roots& r, int index);
+// The start picture: <fileroot>/cadrum/5999282828/901.jpg.
+QString startPicturePath(const store::Roots& r);
+
+// ---- Pictures by number
+
+// The built-in picture of skin 0: ":/skin0/<n>.bmp".
+QString builtinPicture(int n);
+// Whether the program carries a built-in picture n (701–704, 7031, 771,
+// 801–804, 811–814 and the marker pictures 820–827, 850–858, 900–908, 930–936).
+bool hasBuiltinPicture(int n);
+// The file <fileroot> + skinfold + n + ".bmp" (whatever the skin; the
+// bottom-bar buttons 200–205 and 220–225 always come from here).
+QString skinFolderPicture(const mainwindow::MainState& st, const store::Globals& g, int n);
+// Picture n of the current skin: built-in for skin 0, else the folder's file.
+QString skinPictureSource(const mainwindow::MainState& st, const store::Globals& g, int n);
+// Loads picture n of the current skin. A file that cannot be loaded falls
+// back to skin 0's built-in picture of the same number; the result is null
+// when neither loads.
+QPixmap skinPixmap(const mainwindow::MainState& st, const store::Globals& g, int n);
+// Loads a file of skinfold (bottom-bar buttons); null when it cannot be loaded.
+QPixmap skinFolderPixmap(const mainwindow::MainState& st, const store::Globals& g, int n);
+
+// ---- Colours: red + 256 × green + 65536 × blue; a negative number names a
+// system colour, −2147483648 plus its index.
+
+namespace colour {
+inline constexpr qint64 systemBase = -2147483647LL - 1;
+inline constexpr qint64 white = 16777215;
+inline constexpr qint64 black = 0;
+inline constexpr qint64 orange = 33023;          // RGB 255, 128, 0
+inline constexpr qint64 paleYellow = 12648447;   // RGB 255, 255, 192
+inline constexpr qint64 optionBrown = 7775204;   // RGB 228, 163, 118
+inline constexpr qint64 checkBlue = 12294451;    // RGB 51, 153, 187
+inline constexpr qint64 checkDark = 2565927;     // RGB 39, 39, 39
+inline constexpr qint64 menuGrey = 14737632;     // RGB 224, 224, 224
+inline constexpr qint64 windowBackground = systemBase + 5;
+inline constexpr qint64 highlightText = systemBase + 14;
+inline constexpr qint64 buttonText = systemBase + 18;
+}  // namespace colour
+
+// The colour a colour number names (system colours through the
+// application's palette).
+QColor colourFromNumber(qint64 number);
+// menutextcolor (a colour number in decimal) as a colour; invalid when the
+// text holds no number.
+QColor menuTextColour(const QString& menutextcolor);
+
+// ---- A skin as data
+
+struct SkinStep {
+  enum Kind {
+    Picture,       // show picture `number` from `source` (falling back to `fallback`)
+    ClearPicture,  // remove the control's picture
+    Background,    // background colour `colour`
+    Foreground,    // text colour `colour`
+    Place,         // move to left, top (twips)
+    LabelRow,      // activetab "0" and the label row of the first tab rebuilt
+  };
+  Kind kind = Picture;
+  QString control;       // the main window's control name ("frmmain": the window's background)
+  int index = -1;        // index in a control array; -1 for a single control
+  int number = 0;        // Picture: the picture number
+  QString source;        // Picture: ":/skin0/<n>.bmp" or a file of the skin folder
+  QString fallback;      // Picture: tried when source does not load ("" none)
+  bool stretch = false;  // Picture: scaled to the control's size
+  qint64 colour = 0;     // Background, Foreground
+  int left = 0, top = 0;  // Place
+};
+
+struct SkinPlan {
+  std::optional<int> skinindex;      // set when the plan changes it
+  std::optional<QString> skinfold;
+  std::optional<QString> menutextcolor;
+  std::vector<SkinStep> steps;       // in order
+  bool closing = false;              // sub-section 0 of the first tab, then the start picture
+};
+
+// setpicis for a skin index (a skin outside 0..4 has the closing steps alone).
+SkinPlan setpicisPlan(int skinindex, const store::Globals& g);
+// reginpicis for the value read from the skin file: greater than 4 changes
+// nothing; 1..4 that skin; 0 or less skin 0.
+SkinPlan reginpicisPlan(int value, const store::Globals& g);
+
+// ---- Applying a plan to the main window
+
+struct SkinHost {
+  mainwindow::MainState& st;
+  store::Globals& g;
+  // The control by name and index (-1 for a single control); nullptr when
+  // the window has none. Pictures go on QLabel (setPixmap) or on a button
+  // (setIcon); colours through the widget's palette.
+  std::function<QWidget*(const QString& name, int index)> control;
+  // unloadlabel1, then Label1(0..labelcounts(0)) at labellefts(0, i).
+  std::function<void()> rebuildLabelRow;
+  // The Click handler of the sub-section labels Label1(index).
+  std::function<void(int index)> subsectionSwitch;
+  // Lets WebBrowser1 navigate to a path.
+  std::function<void(const QString& path)> navigate;
+};
+
+struct SkinResult {
+  QStringList missingPictures;  // sources that loaded neither themselves nor a fallback
+};
+
+// Applies a plan step by step. A picture that cannot be loaded is skipped
+// (the control keeps what it showed) and the next step runs.
+SkinResult applySkinPlan(SkinHost& host, const SkinPlan& plan);
+
+// Reads the skin file into skinindex and skinfold and shows the skin's tab,
+// bar and banner pictures.
+SkinResult reginpicis(SkinHost& host);
+// Dresses the main window in skin st.skinindex, then opens the first
+// sub-section of the first tab and shows the start picture.
+SkinResult setpicis(SkinHost& host);
+
+}  // namespace preferences

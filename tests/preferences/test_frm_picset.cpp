@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "preferences/frm_picset.h"
+#include "skinfixture.h"
+
+using namespace preferences;
+using prefstest::pictureColour;
+using prefstest::pixelOf;
+using prefstest::previewColour;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+TEST(FrmPicset, ConfirmStoresTheSkinAndDressesTheWindow) {
+  prefstest::SkinRoot r;
+  QPointer<frm_picset> d = frm_picset::open(r.host());
+  settle();
+  ASSERT_FALSE(d.isNull());
+  EXPECT_EQ(d->windowTitle(), QStringLiteral("Halmeno---个人设置"));
+  EXPECT_FALSE(d->isModal());
+  ASSERT_EQ(d->Option1.size(), 5u);
+  EXPECT_EQ(d->Option1[4]->text(), QStringLiteral("蓝色天空  "));
+  EXPECT_EQ(d->Label1->property("Tag").toString(), r.root.path("cadrum/"));
+  // No skin file: the first skin and its preview.
+  EXPECT_EQ(d->selectedOption(), 0);
+  EXPECT_EQ(pixelOf(d->Image1), previewColour(0));
+  // Opening again brings the same dialog to the front.
+  EXPECT_EQ(frm_picset::open(r.host()), d.data());
+
+  d->Option1[4]->click();
+  EXPECT_EQ(pixelOf(d->Image1), previewColour(4));
+  d->Command1->click();
+  settle();
+  EXPECT_TRUE(d.isNull());
+  EXPECT_EQ(readFile(r.skinFile()), "4\r\n");
+  EXPECT_EQ(r.st.skinindex, 4);
+  EXPECT_EQ(r.st.skinfold, "/cadrum/5765653477/");
+  EXPECT_EQ(r.st.activetab, "0");
+  EXPECT_EQ(r.switches, std::vector<int>{0});
+  EXPECT_EQ(pixelOf(r.label("Image9", 0)), pictureColour(4, 801));
+}
+
+TEST(FrmPicset, ActivationSelectsTheStoredSkin) {
+  struct Case {
+    const char* content;
+    int option;
+  } cases[] = {{"3\r\n", 3}, {"12\r\n", 1}, {"7\r\n", 0}, {"-1\r\n", 0}, {"", 0}};
+  for (const Case& c : cases) {
+    prefstest::SkinRoot r;
+    writeFile(r.skinFile(), c.content);
+    frm_picset d(r.host());
+    d.Option1[2]->click();
+    d.activation();
+    EXPECT_EQ(d.selectedOption(), c.option) << c.content;
+    EXPECT_EQ(pixelOf(d.Image1), previewColour(c.option)) << c.content;
+  }
+}
+
+TEST(FrmPicset, ReturnAndFailuresChangeNothing) {
+  prefstest::SkinRoot r;
+  writeFile(r.skinFile(), "2\r\n");
+  r.st.skinindex = 2;
+  {
+    QPointer<frm_picset> d = new frm_picset(r.host());
+    d->show();
+    settle();
+    d->Option1[1]->click();
+    d->Command3->click();  // "默认" does nothing
+    ASSERT_FALSE(d.isNull());
+    d->Command2->click();
+    settle();
+    EXPECT_TRUE(d.isNull());
+  }
+  EXPECT_EQ(readFile(r.skinFile()), "2\r\n");
+  EXPECT_EQ(r.st.skinindex, 2);
+  EXPECT_TRUE(r.switches.empty());
+
+  // A preview that cannot be loaded leaves the preview box empty.
+  QFile::remove(r.root.path("cadrum/5173982377/004.bmp"));
+  {
+    frm_picset d(r.host());
+    d.Option1[3]->click();
+    EXPECT_TRUE(d.Image1->pixmap().isNull());
+  }
+
+  // A skin file that cannot be written: the window keeps its skin.
+  QDir(r.root.path("cadrum/5011087635")).removeRecursively();
+  writeFile(r.root.path("cadrum/5011087635"), "a file in the folder's place");
+  QPointer<frm_picset> d = new frm_picset(r.host());
+  d->show();
+  settle();
+  d->Option1[4]->click();
+  d->Command1->click();
+  settle();
+  EXPECT_TRUE(d.isNull());
+  EXPECT_EQ(r.st.skinindex, 2);
+  EXPECT_TRUE(r.switches.empty());
+}
