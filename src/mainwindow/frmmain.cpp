@@ -20,6 +20,8 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
+#include "preferences/frm_picset.h"
+#include "preferences/skin.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -41,6 +43,8 @@ struct ControlSpec {
 // The window's controls, parents before children; rectangles come from the
 // layout's design table.
 const ControlSpec kControls[] = {
+    // The window's background picture, behind the menu, tab and search rows.
+    {"frmmain", -1, Kind::Pic, "", "", true},
     // Menu row.
     {"Image24", -1, Kind::Pic, "", "", false},
     {"Label27", 0, Kind::Text, "", "  系统(X)", true},
@@ -315,6 +319,9 @@ void frmmain::createControls() {
 
   ctl<QRadioButton>("Option4", 1)->setChecked(true);
   for (const char* stretched : {"Imagebar1", "Imagebar2", "Imagebar3"}) ctl<QLabel>(stretched)->setScaledContents(true);
+  control("frmmain")->setGeometry(0, 0, 1016, 172);
+  control("frmmain")->lower();
+  setStyleSheet(QStringLiteral("QWidget#frmmain{background:#C0C0C0;}"));
   WebBrowser1 = ctl<platform::PageView>("WebBrowser1");
   TreeView1 = ctl<QTreeWidget>("TreeView1");
   control("image1")->setCursor(Qt::SizeHorCursor);
@@ -354,17 +361,35 @@ void frmmain::createControls() {
 
 // ---- pictures ----
 
-QPixmap frmmain::skinPicture(int number) const {
-  QString path;
-  if (st_.skinindex == 0) {
-    path = QStringLiteral(":/skin0/%1.bmp").arg(number);
-  } else {
-    path = store::joinPath(g_.roots.fileroot, st_.skinfold + QString::number(number) + ".bmp");
-  }
-  QPixmap p;
-  if (!p.load(path)) return QPixmap();
-  return p;
+QPixmap frmmain::skinPicture(int number) const { return preferences::skinPixmap(st_, g_, number); }
+
+preferences::SkinHost frmmain::skinHost() {
+  return preferences::SkinHost{
+      st_, g_, [this](const QString& name, int index) { return control(name, index); },
+      [this] { buildLabelRow(0); }, [this](int index) { Label1_Click(index); },
+      [this](const QString& path) { WebBrowser1->navigate(path); }};
 }
+
+void frmmain::reginpicis() {
+  preferences::SkinHost h = skinHost();
+  preferences::reginpicis(h);
+}
+
+void frmmain::setpicis() {
+  preferences::SkinHost h = skinHost();
+  preferences::setpicis(h);
+}
+
+void frmmain::openSkinChooser() { preferences::frm_picset::open(skinHost(), this); }
+
+void frmmain::Label1_Click(int index) {
+  if (hooks_.subsectionSwitch) {
+    hooks_.subsectionSwitch(index);
+    return;
+  }
+}
+
+void frmmain::loadjszx() {}
 
 // ---- layout ----
 
@@ -423,11 +448,6 @@ void frmmain::Timer1_Timer() {
   }
 }
 
-void frmmain::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  if (!background_.isNull()) p.drawPixmap(0, 0, background_);
-  else p.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
-}
 
 // ---- tabs and labels ----
 
@@ -487,7 +507,7 @@ void frmmain::Image9_Click(int t) {
     st_.hovertab = st_.activetab;
     buildLabelRow(t);
     st_.hoverbase = QString::number(hoverBaseOf(st_.activetab));
-    if (hooks_.subsectionSwitch) hooks_.subsectionSwitch(firstSectionOf(t));
+    Label1_Click(firstSectionOf(t));
     WebBrowser1->navigate(g_.roots.dataFile(QStringLiteral("5999282828/555.jpg")));
     control("Commandcj1")->setVisible(t == 3);
     if (t == 2 && st_.skinindex == 0) control("Command91")->setEnabled(true);
@@ -555,7 +575,7 @@ void frmmain::Label1_MouseMove(int i) {
 void frmmain::Image3_Click() {
   const QString tag = control("Image3")->property("Tag").toString();
   if (tag.isEmpty()) return;  // no title pointed at yet
-  if (hooks_.subsectionSwitch) hooks_.subsectionSwitch(tag.toInt());
+  Label1_Click(tag.toInt());
 }
 
 void frmmain::unenableall() {
@@ -606,7 +626,7 @@ void frmmain::onMenuEntryClick(int index) {
   st_.menuopen = QStringLiteral("0");
   for (const char* p : {"Picture5", "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"}) control(p)->hide();
   control("Image24")->hide();
-  if (index == 4 && hooks_.openSkinChooser) hooks_.openSkinChooser();
+  if (index == 4) openSkinChooser();
 }
 
 // ---- page toolbar and content-pane toolbar ----
@@ -694,9 +714,8 @@ bool frmmain::eventFilter(QObject* o, QEvent* e) {
     auto* me = static_cast<QMouseEvent*>(e);
     if (me->button() != Qt::LeftButton) return false;
     if (name == QLatin1String("Image9")) Image9_Click(index);
-    else if (name == QLatin1String("Label1")) {
-      if (hooks_.subsectionSwitch) hooks_.subsectionSwitch(index);
-    } else if (name == QLatin1String("Image3")) Image3_Click();
+    else if (name == QLatin1String("Label1")) Label1_Click(index);
+    else if (name == QLatin1String("Image3")) Image3_Click();
     else if (name == QLatin1String("Label8")) onMenuTitleClick(index);
     else if (name == QLatin1String("Label2")) Label2_Click(index);
     else if (name == QLatin1String("Label28")) onMenuEntryClick(index);

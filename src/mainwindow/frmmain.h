@@ -19,18 +19,16 @@
 namespace platform {
 class PageView;
 }
+namespace preferences {
+struct SkinHost;
+}
 
 namespace mainwindow {
 
-// The parts of the window that other parts of the program plug in. Each is
-// optional; an empty hook does nothing.
+// Replacements for parts of the start-up, for tests; an empty hook runs
+// the window's own step.
 struct MainHooks {
-  std::function<void()> loadinfoset;
-  std::function<void()> reginpicis;
-  std::function<void()> setpicis;
-  std::function<void()> loadjszx;
   std::function<void(int)> subsectionSwitch;  // the Label1 click
-  std::function<void()> openSkinChooser;
 };
 
 class frmmain : public QWidget {
@@ -42,7 +40,7 @@ class frmmain : public QWidget {
   // Runs the start-up of the window (creation, load, activeform and the
   // rest), as the splash window's last tick does. Returns false after a
   // failure that ends the program (a message has been shown).
-  bool startup(const MainHooks& hooks);
+  bool startup(const MainHooks& hooks = {});
 
   MainState& state() { return st_; }
   store::Globals& globals() { return g_; }
@@ -58,11 +56,13 @@ class frmmain : public QWidget {
   // Picture n of the current skin: the built-in picture for skin 0, else the
   // skin folder's file; a null pixmap when it cannot be read.
   QPixmap skinPicture(int number) const;
-  // The window's background picture, drawn unscaled at the top left.
-  void setBackground(const QPixmap& p) {
-    background_ = p;
-    update();
-  }
+
+  // Sub-section switch (the Label1 click) and skins.
+  void Label1_Click(int index);
+  void reginpicis();
+  void setpicis();
+  void openSkinChooser();
+  void loadjszx();
 
   // Tabs and sub-section labels.
   void setlabelall();
@@ -101,7 +101,6 @@ class frmmain : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent*) override;
-  void paintEvent(QPaintEvent*) override;
   bool eventFilter(QObject* o, QEvent* e) override;
   void mouseMoveEvent(QMouseEvent*) override;
 
@@ -115,6 +114,7 @@ class frmmain : public QWidget {
   void Timer1_Timer();
   void onMenuTitleClick(int index);
   void onMenuEntryClick(int index);
+  preferences::SkinHost skinHost();
 
   store::Globals& g_;
   MainState st_;
@@ -124,7 +124,6 @@ class frmmain : public QWidget {
   std::vector<QLabel*> label1_;
   std::unique_ptr<store::Database> formcnn_;
   bool applying_ = false;
-  QPixmap background_;
 };
 
 }  // namespace mainwindow

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <cmath>
 #include <QScrollBar>
 
@@ -11,6 +12,7 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
+#include "preferences/loadinfoset.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -186,10 +188,14 @@ bool frmmain::startup(const MainHooks& hooks) {
   st_.sourcefold = store::joinPath(g_.roots.programFolder, QStringLiteral("源码文件夹"));
   WebBrowser1->navigate(g_.roots.dataFile(QStringLiteral("5999282828/901.jpg")));
   st_.activetab = QStringLiteral("7");
-  if (hooks_.loadinfoset) hooks_.loadinfoset();
+  preferences::SettingsHooks settings;
+  settings.chooseSearchOption = [this](int i) {
+    if (auto* o = qobject_cast<QRadioButton*>(control("Option4", i))) o->setChecked(true);
+  };
+  preferences::loadinfoset(st_, g_, settings);
   setlabelall();
   st_.typeaheadflag = QStringLiteral("1");
-  if (hooks_.loadjszx) hooks_.loadjszx();
+  loadjszx();
   activeform();
   st_.linkson = 0;
   st_.sectionstr = QStringLiteral("1");
@@ -200,8 +206,8 @@ bool frmmain::startup(const MainHooks& hooks) {
   st_.tableref.clear();
   st_.skinindex = 0;
   st_.activetab = QStringLiteral("9");
-  if (hooks_.reginpicis) hooks_.reginpicis();
-  if (hooks_.setpicis) hooks_.setpicis();
+  reginpicis();
+  setpicis();
   Image9_Click(2);
   st_.activesection = 1;
   setlinknet();

@@ -39,7 +39,8 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   const auto& st = win.w->state();
   EXPECT_EQ(st.activetab, "2");
   EXPECT_EQ(st.activesection, 1);
-  EXPECT_EQ(win.switched, std::vector<int>{1});
+  // The skin opens the first tab's first section, then the third tab its second.
+  EXPECT_EQ(win.switched, (std::vector<int>{0, 1}));
   EXPECT_EQ(st.browsermode, "11");
   EXPECT_EQ(st.batchmode, "11");
   EXPECT_EQ(st.formstarted, "ok");
