@@ -20,8 +20,11 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
+#include "navigation/navhost.h"
+#include "navigation/subsection.h"
 #include "preferences/frm_picset.h"
 #include "preferences/skin.h"
+#include "skinrender/skin0.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -167,6 +170,7 @@ QString key(const QString& name, int index) {
 }  // namespace
 
 frmmain::frmmain(store::Globals& g, QWidget* parent) : QWidget(parent), g_(g) {
+  skinrender::initSkin0Resources();
   setObjectName(QStringLiteral("frmmain"));
   setWindowTitle(platform::programTitle);
   setMouseTracking(true);
@@ -178,6 +182,7 @@ frmmain::frmmain(store::Globals& g, QWidget* parent) : QWidget(parent), g_(g) {
   layout_.setVisible = [this](const QString& n, bool v) {
     if (QWidget* w = controls_.value(n)) w->setVisible(v);
   };
+  makeNavHost();
   resize(platform::px(15240), platform::px(11010));
 }
 
@@ -387,9 +392,69 @@ void frmmain::Label1_Click(int index) {
     hooks_.subsectionSwitch(index);
     return;
   }
+  navigation::Label1_Click(*nav_, index);
 }
 
-void frmmain::loadjszx() {}
+void frmmain::loadjszx() { navigation::loadjszx(*nav_); }
+
+void frmmain::makeNavHost() {
+  nav_ = std::make_unique<navigation::NavHost>(st_, g_);
+  navigation::NavHost& h = *nav_;
+  h.TreeView1 = TreeView1;
+  h.window = this;
+  h.control = [this](const QString& name, int index) { return control(name, index); };
+  h.timer = [this](const QString& name) { return findChild<QTimer*>(name, Qt::FindDirectChildrenOnly); };
+  h.navigate = [this](const QString& path) { WebBrowser1->navigate(path); };
+  h.hoverReset = [this] { unenableall(); };
+  h.startform = [this] { startform(); };
+  h.enableWindow = [this](bool on) { setEnabled(on); };
+  h.restorePanes = [this] {
+    layout_.W = platform::twips(frameGeometry().width());
+    layout_.restorePanes();
+    applyLayout();
+  };
+  h.unloadThumbnails = [] {};
+  // Geometry goes through the layout for the controls it places.
+  h.geometry = [this](const QString& name, navigation::Edge e) {
+    if (!layout_.has(name)) {
+      QWidget* w = control(name);
+      if (!w) return 0;
+      const QRect r = w->geometry();
+      switch (e) {
+        case navigation::Edge::Left: return platform::twips(r.x());
+        case navigation::Edge::Top: return platform::twips(r.y());
+        case navigation::Edge::Width: return platform::twips(r.width());
+        case navigation::Edge::Height: return platform::twips(r.height());
+      }
+    }
+    const TwipRect r = layout_.r(name);
+    switch (e) {
+      case navigation::Edge::Left: return r.left;
+      case navigation::Edge::Top: return r.top;
+      case navigation::Edge::Width: return r.width;
+      case navigation::Edge::Height: return r.height;
+    }
+    return 0;
+  };
+  h.setGeometry = [this](const QString& name, navigation::Edge e, int v) {
+    if (!layout_.has(name)) {
+      const TwipRect r = layout_.r(name);  // starts from the widget's place below
+      (void)r;
+      if (QWidget* w = control(name)) {
+        const QRect g = w->geometry();
+        layout_.r(name) = TwipRect{platform::twips(g.x()), platform::twips(g.y()), platform::twips(g.width()),
+                                   platform::twips(g.height())};
+      }
+    }
+    switch (e) {
+      case navigation::Edge::Left: layout_.setLeft(name, v); break;
+      case navigation::Edge::Top: layout_.setTop(name, v); break;
+      case navigation::Edge::Width: layout_.setWidth(name, v); break;
+      case navigation::Edge::Height: layout_.setHeight(name, v); break;
+    }
+    applyLayout();
+  };
+}
 
 // ---- layout ----
 

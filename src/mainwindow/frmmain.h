@@ -22,6 +22,9 @@ class PageView;
 namespace preferences {
 struct SkinHost;
 }
+namespace navigation {
+struct NavHost;
+}
 
 namespace mainwindow {
 
@@ -123,6 +126,8 @@ class frmmain : public QWidget {
   QHash<QString, QWidget*> controls_;
   std::vector<QLabel*> label1_;
   std::unique_ptr<store::Database> formcnn_;
+  std::unique_ptr<navigation::NavHost> nav_;
+  void makeNavHost();
   bool applying_ = false;
 };
 

@@ -76,10 +76,6 @@ struct MainState {
   // Written by the sub-section switch (and read by the search, page and
   // picture code).
   QString sectioncode;        // the value bound to "?" in treesql/listsql/namesql ("" on tab 2)
-  QString image3tag;          // Image3.Tag: index of the label last hovered, "" until then
-  QString timer3tag;          // Timer3.Tag
-  QString command25tag;       // Command25.Tag: the search's cancel flag
-  QString frame21tag;         // Frame21.Tag
   QString panelmode;
   QString highlight1, highlight2, highlight3;
   QString autorunon = QStringLiteral("no");

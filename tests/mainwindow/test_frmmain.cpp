@@ -70,3 +70,29 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(win.w->control("Picture16", i)->isVisibleTo(win.w.get()), i == 3 || i == 4);
   EXPECT_TRUE(win.w->WebBrowser1->location().endsWith("5999282828/555.jpg"));
 }
+
+TEST(Frmmain, StartupBuildsTheExamplesTree) {
+  Window win([](testsupport::DataRoot& r) {
+    auto& b = r.builder();
+    for (const auto& [code, name] : std::vector<std::pair<QString, QString>>{
+             {"10264101", "技术总览"}, {"10264501", "入门实例"}, {"102645010001", "输出与变量"},
+             {"1026450100010001", "显示服务器信息"}, {"10264502", "表单实例"}, {"10261107", "从零开始"}})
+      b.addRecord(code.startsWith("102641") ? "jszx" : code.startsWith("102645") ? "slzx" : "study", code, name);
+  });
+  testsupport::MessageRecorder rec;
+  mainwindow::MainHooks none;
+  ASSERT_TRUE(win.w->startup(none));
+  EXPECT_TRUE(rec.messages.empty());
+  const auto& st = win.w->state();
+  EXPECT_EQ(st.activetab, "2");
+  EXPECT_EQ(st.activesection, 1);
+  EXPECT_EQ(st.label5, QStringLiteral("实例资源库"));
+  EXPECT_EQ(win.w->ctl<QLabel>("Label5")->text(), QStringLiteral("实例资源库"));
+  auto* tree = win.w->TreeView1;
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("入门实例"));
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("输出与变量"));
+  EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+  EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+  EXPECT_FALSE(win.w->control("Image9", 2)->property("pixmap").value<QPixmap>().isNull());
+}

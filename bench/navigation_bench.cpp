@@ -1,0 +1,160 @@
+// Navigation tree and sub-section switch on a synthetic data root of
+// 100,000 records, each beside the plain cost of reading the same rows.
+//
+//   navigation_bench [--benchmark_* options]
+//
+// Prints Google Benchmark's table, then the ratios to the plain read.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "navigation/sections.h"
+#include "navigation/subsection.h"
+#include "synthroot.h"
+
+namespace {
+
+// The largest section tree: the whole examples table (tab 2, index 1).
+const QString kTable = QStringLiteral("slzx");
+
+struct Fixture {
+  bench::SyntheticRoot root;
+  mainwindow::MainState st;
+  QWidget window;
+  QTreeWidget* tree = nullptr;
+  std::map<QString, QWidget*> controls;
+  std::map<QString, std::unique_ptr<QTimer>> timers;
+  std::unique_ptr<navigation::NavHost> host;
+
+  Fixture() {
+    window.resize(1000, 700);
+    tree = new QTreeWidget(&window);
+    tree->setGeometry(5, 80, 280, 560);
+    host = std::make_unique<navigation::NavHost>(st, root.globals());
+    host->TreeView1 = tree;
+    host->window = &window;
+    host->control = [this](const QString& name, int index) {
+      const QString key = index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+      QWidget*& w = controls[key];
+      if (!w) {
+        if (name.startsWith("Command")) w = new QPushButton(&window);
+        else if (name.startsWith("Check")) w = new QCheckBox(&window);
+        else if (name == "datalist2" || name == "dataList6" || name == "List5") w = new QListWidget(&window);
+        else if (name == "HScroll1") w = new QScrollBar(&window);
+        else if (name == "Combo2") w = new QComboBox(&window);
+        else if (name.startsWith("Image") || name.startsWith("Picture") || name.startsWith("Label")) w = new QLabel(&window);
+        else w = new QFrame(&window);
+        w->hide();
+      }
+      return w;
+    };
+    host->timer = [this](const QString& name) {
+      auto& t = timers[name];
+      if (!t) t = std::make_unique<QTimer>();
+      return t.get();
+    };
+    st.activetab = QStringLiteral("2");
+    window.show();
+  }
+};
+
+Fixture* fixture = nullptr;
+
+QString treeSql() {
+  return navigation::findSection(QStringLiteral("2"), 1)->treeSql(
+      navigation::contentTableRef(fixture->root.globals(), kTable));
+}
+
+// Reading the section's rows and their two columns, nothing else.
+void BM_PlainRead(benchmark::State& state) {
+  store::Database& db = *fixture->root.globals().sharedconn;
+  const QString sql = treeSql();
+  for (auto _ : state) {
+    store::Statement st = db.prepare(sql);
+    int rows = 0;
+    while (st.next()) {
+      QString code = st.text(1), name = st.text(0);
+      benchmark::DoNotOptimize(code);
+      benchmark::DoNotOptimize(name);
+      ++rows;
+    }
+    state.counters["rows"] = rows;
+  }
+}
+
+// The same query through tree_change into the tree, then the first paint.
+void BM_BuildLargestTree(benchmark::State& state) {
+  store::Database& db = *fixture->root.globals().sharedconn;
+  const QString sql = treeSql();
+  for (auto _ : state) {
+    store::Statement st = db.prepare(sql);
+    const navigation::BuildResult r =
+        navigation::tree_change(*fixture->host, st, navigation::Finish{navigation::Expand::Node1, true});
+    QCoreApplication::processEvents();
+    state.counters["nodes"] = r.nodes;
+  }
+}
+
+// The whole switch to the examples library (reopening the shared
+// connection, the resets, the query and the tree), then the first paint.
+void BM_SubsectionSwitch(benchmark::State& state) {
+  for (auto _ : state) {
+    navigation::Label1_Click(*fixture->host, 1);
+    QCoreApplication::processEvents();
+  }
+  state.counters["roots"] = double(fixture->tree->topLevelItemCount());
+}
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLargestTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubsectionSwitch)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's real time per iteration for the ratios.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ms;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        ms[r.run_name.function_name] = r.GetAdjustedRealTime();  // in the benchmark's unit
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchmark::Initialize(&argc, argv);
+  QApplication app(argc, argv);
+  std::printf("building the synthetic data root (100000 records) ...\n");
+  std::fflush(stdout);
+  Fixture f;
+  fixture = &f;
+  const qint64 rows = f.root.count(kTable);
+  std::printf("largest section tree: %s, %lld rows\n", qPrintable(kTable), rows);
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double plain = reporter.ms["BM_PlainRead"];
+  if (plain > 0) {
+    std::printf("\nratios to the plain read of the same %lld rows (%.2f ms):\n", rows, plain);
+    for (const char* name : {"BM_BuildLargestTree", "BM_SubsectionSwitch"})
+      if (reporter.ms.count(name))
+        std::printf("  %-22s %8.2f ms  ratio %.2f\n", name, reporter.ms[name], reporter.ms[name] / plain);
+  }
+  fixture = nullptr;
+  return 0;
+}

@@ -1,0 +1,373 @@
+#include "navigation/subsection.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTreeWidget>
+
+#include "navigation/sections.h"
+#include "navigation/treeview.h"
+#include "platform/geometry.h"
+#include "platform/messages.h"
+#include "store/database.h"
+#include "store/paths.h"
+
+namespace navigation {
+
+namespace {
+
+const QString kMyCode = QStringLiteral("我的代码");
+
+// The first failure of a switch or a load is shown; later ones add nothing.
+class ErrorOnce {
+ public:
+  explicit ErrorOnce(NavHost& h) : h_(h) {}
+  void note(const QString& reason) {
+    if (shown_ || reason.isEmpty()) return;
+    shown_ = true;
+    platform::showMessage(h_.window, QStringLiteral("无法读取内容数据库，目录树为空。\n") + reason,
+                          platform::MessageKind::Warning);
+  }
+
+ private:
+  NavHost& h_;
+  bool shown_ = false;
+};
+
+// A LIKE pattern that matches values beginning with the text.
+QString likePrefix(const QString& text) {
+  QString s = text;
+  s.replace('\\', QLatin1String("\\\\")).replace('%', QLatin1String("\\%")).replace('_', QLatin1String("\\_"));
+  return s + '%';
+}
+
+store::Database& connection(store::Globals& g) {
+  if (!g.sharedconn) throw store::Error(g.contentDbPath(), QStringLiteral("内容数据库没有打开"));
+  return *g.sharedconn;
+}
+
+BuildResult finishBuild(NavHost& h, Tree& t, const Finish& finish, const QString& error) {
+  applyFinish(t, finish);
+  if (h.TreeView1) fillTree(*h.TreeView1, t);
+  BuildResult r;
+  r.rows = t.rows;
+  r.nodes = int(t.nodes.size());
+  r.skipped = t.skipped;
+  r.duplicates = t.duplicates;
+  r.error = error;
+  return r;
+}
+
+// Reads xxbh and name of every row into the builder; returns the error
+// that stopped it, or "".
+QString readRows(store::Statement& st, CodeTreeBuilder& b) {
+  try {
+    const int code = st.columnIndex(QStringLiteral("xxbh"));
+    const int name = st.columnIndex(QStringLiteral("name"));
+    if (code < 0 || name < 0) throw store::Error(QStringLiteral("xxbh, name"), QStringLiteral("查询缺少列"));
+    while (st.next()) b.add(st.text(code), st.text(name));
+  } catch (const store::Error& e) {
+    st.close();
+    return e.message();
+  }
+  st.close();
+  return {};
+}
+
+void clearTree(NavHost& h) {
+  if (h.TreeView1) h.TreeView1->clear();
+}
+
+void prologue(NavHost& h, int index, ErrorOnce& err) {
+  mainwindow::MainState& st = h.st;
+  if (h.hoverReset) h.hoverReset();
+  h.hide(QStringLiteral("Picture16"), 5);
+  h.show(QStringLiteral("Picture16"), 3);
+  h.setText(QStringLiteral("Command50"), QStringLiteral("下一页"));
+  h.enable(QStringLiteral("Frame4"), true);
+  h.hide(QStringLiteral("datalist2"));
+  h.hide(QStringLiteral("Frame24"));
+  h.hide(QStringLiteral("Frame22"));
+  h.show(QStringLiteral("WebBrowser1"));
+  h.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+  h.stopTimer(QStringLiteral("Timer6"));
+  h.stopTimer(QStringLiteral("Timer5"));
+  h.hide(QStringLiteral("Text15"));
+  h.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
+  h.hide(QStringLiteral("Frame21"));
+  h.enable(QStringLiteral("Command3"), true);
+  st.activesection = index;
+  h.show(QStringLiteral("Command9"));
+  h.hide(QStringLiteral("Picture18"));
+  h.hide(QStringLiteral("Picture19"));
+  h.enable(QStringLiteral("Picture16"), true, 3);
+  h.enable(QStringLiteral("Picture16"), true, 4);
+  try {
+    h.g.openSharedConn();
+  } catch (const store::Error& e) {
+    h.g.sharedconn.reset();
+    err.note(e.message());
+  }
+  h.hide(QStringLiteral("Command51"));
+  h.hide(QStringLiteral("dataList6"));
+  h.show(QStringLiteral("TreeView1"));
+  if (h.unloadThumbnails) h.unloadThumbnails();
+  h.enable(QStringLiteral("Frame5"), true);
+  h.setTag(QStringLiteral("Frame21"), QStringLiteral("NO"));
+  h.stopTimer(QStringLiteral("Timer2"));
+  if (auto* check6 = qobject_cast<QAbstractButton*>(h.ctl(QStringLiteral("Check6"))); check6 && check6->isChecked())
+    st.scrolloff = 0;
+  h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行"));
+  st.autorunon = QStringLiteral("no");
+  if (h.restorePanes) h.restorePanes();
+  h.show(QStringLiteral("image1"));
+  h.show(QStringLiteral("Picture2"));
+  h.hide(QStringLiteral("Frame20"));
+  h.show(QStringLiteral("Frame5"));
+}
+
+// datalist2 sits inside the navigation pane, Combo2 on the window: the Top
+// is taken from Combo2's bottom moved into datalist2's container.
+void placeResultList(NavHost& h) {
+  int shift = 0;
+  QWidget* combo = h.ctl(QStringLiteral("Combo2"));
+  QWidget* list = h.ctl(QStringLiteral("datalist2"));
+  if (combo && list) {
+    auto origin = [](QWidget* w) {
+      QWidget* c = w->parentWidget();
+      return c ? c->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    };
+    shift = platform::twips(origin(combo).y() - origin(list).y());
+  }
+  h.set(QStringLiteral("datalist2"), Edge::Top,
+        h.get(QStringLiteral("Combo2"), Edge::Top) + h.get(QStringLiteral("Combo2"), Edge::Height) + 20 + shift);
+}
+
+void blockSteps(NavHost& h, int tab) {
+  h.enable(tab < 2 ? QStringLiteral("Command91") : QStringLiteral("Command3"), true);
+  h.hide(QStringLiteral("List5"));
+  h.st.listfilled = 1;
+  h.hide(QStringLiteral("Command48"));
+  h.hide(QStringLiteral("Command51"));
+  h.hide(QStringLiteral("Frame99"));
+  if (h.enableWindow) h.enableWindow(false);
+  QCoreApplication::processEvents();
+  h.hide(QStringLiteral("Frame13"));
+  h.show(QStringLiteral("image1"));
+  h.hide(QStringLiteral("Frame20"));
+  if (tab == 1) placeResultList(h);
+  const QString tree = QStringLiteral("TreeView1");
+  h.set(tree, Edge::Top, h.get(QStringLiteral("Image11"), Edge::Top) + h.get(QStringLiteral("Image11"), Edge::Height));
+  h.set(tree, Edge::Height, h.get(QStringLiteral("Picture2"), Edge::Height) - 850);
+  h.set(QStringLiteral("Command4"), Edge::Top, h.get(tree, Edge::Top) + h.get(tree, Edge::Height) + 10);
+  h.set(QStringLiteral("dataList6"), Edge::Height, h.get(tree, Edge::Height) - 300);
+  h.set(QStringLiteral("dataList6"), Edge::Top, h.get(QStringLiteral("datalist2"), Edge::Top));
+  h.enable(QStringLiteral("Label2"), true, 7);
+  for (const char* f : {"Frame19", "Frame18", "Frame9", "Frame15"}) h.hide(QString::fromLatin1(f));
+  h.enable(QStringLiteral("Command4"), true);
+  h.enable(QStringLiteral("Command8"), true);
+  if (tab >= 2) h.enable(QStringLiteral("Command9"), true);
+  for (const char* c : {"Command14", "Command15", "Command27", "Command28"}) h.hide(QString::fromLatin1(c));
+  h.show(QStringLiteral("Picture1"));
+  h.show(QStringLiteral("Frame5"));
+  h.st.panelmode = QStringLiteral("000");
+  h.hide(QStringLiteral("Command25"));
+  h.st.highlight1.clear();
+  h.st.highlight2.clear();
+  h.st.highlight3.clear();
+  h.st.menuopen = QStringLiteral("0");
+  h.hide(QStringLiteral("Image24"));
+  for (int p = 5; p <= 10; ++p) h.hide(QStringLiteral("Picture%1").arg(p));
+  if (tab < 2) h.enable(QStringLiteral("Command8"), false);
+  if (tab == 3) h.enable(QStringLiteral("Command91"), false);
+}
+
+void runSection(NavHost& h, const Section& s, ErrorOnce& err) {
+  mainwindow::MainState& st = h.st;
+  st.tableref = contentTableRef(h.g, s.table);
+  st.tableref2 = st.tableref;
+  st.label5 = s.caption;
+  h.setText(QStringLiteral("Label5"), s.caption);
+  if (s.disablesAutorun) h.enable(QStringLiteral("Command91"), false);
+  if (s.tab == 3) st.plugingroup = s.code;
+  st.treesql = s.treeSql(st.tableref);
+  st.listsql = s.listSql(st.tableref);
+  st.namesql = s.nameSql(st.tableref);
+  st.sectioncode = s.code;
+  if (h.navigate && (s.pageAlways || !h.tag(QStringLiteral("Image3")).isEmpty())) h.navigate(h.g.roots.dataFile(s.page));
+
+  auto emptySection = [&] { clearTree(h); };
+  auto tail = [&] {
+    if (s.startform && h.startform) h.startform();
+    h.show(QStringLiteral("TreeView1"));
+    h.hide(QStringLiteral("datalist2"));
+    h.hide(QStringLiteral("HScroll1"));
+  };
+
+  if (s.builder == Builder::ByRoot) {
+    // Root check: the stage's root row must exist.
+    bool found = false;
+    try {
+      store::Statement root = connection(h.g).prepare(st.treesql);
+      root.bind(1, s.code);
+      found = root.next();
+    } catch (const store::Error& e) {
+      err.note(e.message());
+    }
+    if (!found) return emptySection();
+    h.hide(QStringLiteral("TreeView1"));
+    const BuildResult r = tree_changenew(h, s.code, s.finish);
+    err.note(r.error);
+    return tail();
+  }
+
+  store::Statement rows;
+  try {
+    rows = connection(h.g).prepare(st.treesql);
+    if (!s.code.isEmpty()) rows.bind(1, s.code);
+  } catch (const store::Error& e) {
+    err.note(e.message());
+    return emptySection();
+  }
+  h.hide(QStringLiteral("TreeView1"));
+  const BuildResult r = tree_change(h, rows, s.finish);
+  err.note(r.error);
+  if (r.rows == 0) {
+    h.show(QStringLiteral("TreeView1"));
+    return emptySection();
+  }
+  tail();
+}
+
+}  // namespace
+
+QString contentTableRef(store::Globals& g, const QString& table) {
+  if (g.sharedconn) {
+    try {
+      return g.sharedconn->tableRef(g.contentDbPath(), g.config.requirePassword(QStringLiteral("content")), table);
+    } catch (const store::Error&) {
+    }
+  }
+  return table;
+}
+
+QString personalTableRef(store::Globals& g, const QString& table) {
+  const QString file = store::joinPath(g.roots.programFolder, kPersonalDb);
+  return connection(g).tableRef(file, g.config.requirePassword(QStringLiteral("content")), table);
+}
+
+BuildResult tree_change(NavHost& h, store::Statement& mainrs, const Finish& finish) {
+  if (h.st.label5 == kMyCode) {
+    mainrs.close();
+    return tree_changeone(h);
+  }
+  const int base = imageBase(h.st.activetab);
+  CodeTreeBuilder b([base](const QString& c) { return sectionStyle(c, base); });
+  const QString error = readRows(mainrs, b);
+  if (b.tree().rows > 0) h.show(QStringLiteral("TreeView1"));
+  return finishBuild(h, b.tree(), finish, error);
+}
+
+BuildResult tree_changenew(NavHost& h, const QString& myseltype, const Finish& finish) {
+  CodeTreeBuilder b(courseStyle);
+  QString error;
+  try {
+    store::Statement st = connection(h.g).prepare(QStringLiteral("select  name  ,xxbh  from ") + h.st.tableref +
+                                                  QStringLiteral(" where xxbh like ? escape '\\'  order by xxbh"));
+    st.bind(1, likePrefix(myseltype));
+    error = readRows(st, b);
+  } catch (const store::Error& e) {
+    error = e.message();
+  }
+  expandCourseTree(b.tree());
+  return finishBuild(h, b.tree(), finish, error);
+}
+
+BuildResult tree_changeone(NavHost& h) {
+  std::vector<Category> categories;
+  QString error;
+  store::Statement resources;
+  try {
+    store::Database& db = connection(h.g);
+    const QString pertyperef = personalTableRef(h.g, QStringLiteral("pertype"));
+    const QString percoderef = personalTableRef(h.g, QStringLiteral("percode"));
+    store::Statement cats = db.prepare(QStringLiteral("select * from ") + pertyperef + QStringLiteral(" order by numall"));
+    const int numall = cats.columnIndex(QStringLiteral("numall"));
+    const int type = cats.columnIndex(QStringLiteral("type"));
+    while (cats.next()) categories.push_back(Category{cats.text(numall), cats.text(type)});
+    resources = db.prepare(QStringLiteral("select * from ") + percoderef +
+                           QStringLiteral(" where  xxbh like ? escape '\\'  order by xxbh"));
+  } catch (const store::Error& e) {
+    error = e.message();
+    categories.clear();
+  }
+  Tree t = buildPersonalTree(categories, [&](const QString& numall) {
+    std::vector<Row> rows;
+    if (!resources.isOpen() || !error.isEmpty()) return rows;
+    try {
+      resources.reset();
+      resources.bind(1, likePrefix(numall));
+      const int code = resources.columnIndex(QStringLiteral("xxbh"));
+      const int name = resources.columnIndex(QStringLiteral("name"));
+      while (resources.next()) rows.push_back(Row{resources.text(code), resources.text(name)});
+    } catch (const store::Error& e) {
+      error = e.message();
+    }
+    return rows;
+  });
+  resources.close();
+  return finishBuild(h, t, Finish{}, error);
+}
+
+void loadjszx(NavHost& h) {
+  ErrorOnce err(h);
+  QCoreApplication::processEvents();
+  h.show(QStringLiteral("Picture1"));
+  h.hide(QStringLiteral("Frame13"));
+  const QString tree = QStringLiteral("TreeView1");
+  h.set(QStringLiteral("Command4"), Edge::Top, h.get(tree, Edge::Top) + h.get(tree, Edge::Height) + 10);
+  h.set(QStringLiteral("Command91"), Edge::Top, h.get(QStringLiteral("Command4"), Edge::Top));
+  for (Edge e : {Edge::Top, Edge::Left, Edge::Width, Edge::Height})
+    h.set(QStringLiteral("Commandcj1"), e, h.get(QStringLiteral("Command91"), e));
+  for (const char* f : {"Frame20", "Frame19", "Frame18", "Frame9", "Frame15"}) h.hide(QString::fromLatin1(f));
+  h.st.tableref = contentTableRef(h.g, QStringLiteral("jszx"));
+  h.st.label5 = QStringLiteral("技术中心");
+  h.setText(QStringLiteral("Label5"), h.st.label5);
+  h.st.treesql = QStringLiteral("select  name,xxbh  from ") + h.st.tableref + QStringLiteral(" order by xxbh");
+  store::Statement rows;
+  try {
+    rows = connection(h.g).prepare(h.st.treesql);
+  } catch (const store::Error& e) {
+    err.note(e.message());
+    clearTree(h);
+    return;
+  }
+  const BuildResult r = tree_change(h, rows, Finish{Expand::Keep, true});
+  err.note(r.error);
+  if (r.rows > 0) {
+    h.hide(QStringLiteral("datalist2"));
+    h.hide(QStringLiteral("HScroll1"));
+  }
+}
+
+void Label1_Click(NavHost& h, int index) {
+  if (h.busy) return;
+  h.busy = true;
+  struct End {
+    NavHost& h;
+    ~End() {
+      if (h.enableWindow) h.enableWindow(true);
+      h.busy = false;
+    }
+  } end{h};
+  ErrorOnce err(h);
+  prologue(h, index, err);
+  const QString& tab = h.st.activetab;
+  const int t = sectionCount(tab) > 0 ? tab.toInt() : -1;
+  if (t < 0) return;
+  blockSteps(h, t);
+  if (const Section* s = findSection(tab, index)) runSection(h, *s, err);
+}
+
+void TreeView1_Click(NavHost& h) { h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行")); }
+
+}  // namespace navigation

@@ -1,0 +1,57 @@
+#pragma once
+// The sub-section switch (the Click of Label1) and the navigation-tree
+// builders of the main window.
+#include <QString>
+
+#include "navigation/navhost.h"
+#include "navigation/treebuild.h"
+
+namespace store {
+class Statement;
+}
+
+namespace navigation {
+
+struct BuildResult {
+  int rows = 0;        // rows read
+  int nodes = 0;       // nodes in the tree
+  int skipped = 0;     // rows with an empty code or title
+  int duplicates = 0;  // rows whose key was already in the tree
+  QString error;       // why reading stopped early ("" when it did not)
+  bool ok() const { return error.isEmpty(); }
+};
+
+// tree_change: fills TreeView1 from an open, bound query with the columns
+// xxbh and name in code order (the caller's mainrs), with the image base of
+// st.activetab, then applies the finish. Shows TreeView1 when a row was
+// read. The query is read to its end and closed. While Label5 reads
+// "我的代码" the query is closed unread and the personal-code tree is built.
+BuildResult tree_change(NavHost& h, store::Statement& mainrs, const Finish& finish = {});
+
+// tree_changenew: the stage of a course table (st.tableref) below the
+// 8-character root code, in code order, with its own expansion, then the
+// finish.
+BuildResult tree_changenew(NavHost& h, const QString& myseltype, const Finish& finish = {});
+
+// tree_changeone: the personal-code tree from pertype and percode of the
+// personal database, every node expanded.
+BuildResult tree_changeone(NavHost& h);
+
+// The first tree of the main window: the technology table, first node
+// selected.
+void loadjszx(NavHost& h);
+
+// The sub-section switch for the label index of the current tab.
+void Label1_Click(NavHost& h, int index);
+
+// The plain click on TreeView1.
+void TreeView1_Click(NavHost& h);
+
+// "alias.table" for a table of the content database on sharedconn (the
+// plain table name when there is no connection).
+QString contentTableRef(store::Globals& g, const QString& table);
+// "alias.table" for pertype and percode of the personal database, attached
+// to sharedconn. Throws store::Error when the file cannot be attached.
+QString personalTableRef(store::Globals& g, const QString& table);
+
+}  // namespace navigation

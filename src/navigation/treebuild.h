@@ -1,0 +1,118 @@
+#pragma once
+// Navigation-tree nodes from content rows: one level per four characters of
+// the record code, each node keyed by its kind letter and code. Plain data
+// and functions; treeview.h puts the nodes into a QTreeWidget.
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace navigation {
+
+// One row of a section query: the record code and the title, untrimmed as
+// read. A NULL column is a null QString.
+struct Row {
+  QString xxbh;
+  QString name;
+};
+
+struct Node {
+  QString key;       // kind letter + trimmed code
+  QString text;      // trimmed title
+  int image = 0;     // 1-based index into ImageList1
+  int parent = -1;   // index of the parent node, -1 for a root
+  bool expanded = false;
+};
+
+// Nodes in the order they were added ("node n" is nodes[n - 1]).
+struct Tree {
+  std::vector<Node> nodes;
+  int selected = -1;   // index of the selected node, -1 for none
+  int rows = 0;        // rows read
+  int skipped = 0;     // rows with an empty or NULL code or title
+  int duplicates = 0;  // rows whose key was already in the tree
+  int nolevel = 0;     // codes of a length that gives no node
+
+  bool hasChildren(int i) const;
+  int firstChild(int i) const;  // -1 when none
+  int root(int i) const;        // the top-level ancestor (i itself for a root)
+  int depth(int i) const;       // 0 for a root
+  int indexOf(const QString& key) const;
+};
+
+// Key and image of a code, or nothing when the code's length gives no node.
+using NodeStyle = std::function<std::optional<std::pair<QString, int>>(const QString& code)>;
+
+// Adds rows one at a time. A row attaches to the node whose code is its own
+// less four characters; when that row gave no node, to the nearest node
+// whose code is a shorter prefix (four characters at a time, down to the
+// eight-character section code); when none exists, it becomes a root.
+// A row with an empty code or title is skipped, and so is a row whose code
+// is already in the tree.
+class CodeTreeBuilder {
+ public:
+  explicit CodeTreeBuilder(NodeStyle style) : style_(std::move(style)) {}
+  // Returns the new node's index, or -1 when the row gave no node.
+  int add(const QString& xxbh, const QString& name);
+  // Adds a node with a key of its own under a given parent (-1 for a root),
+  // skipping a key already given by addUnder. Not to be mixed with add().
+  int addUnder(int parent, const QString& key, const QString& text, int image);
+  Tree& tree() { return tree_; }
+  Tree take() { return std::move(tree_); }
+
+ private:
+  int parentOf(const QString& code) const;
+  NodeStyle style_;
+  Tree tree_;
+  int last_ = -1;               // node added last by add()
+  bool ordered_ = true;         // every code so far above the one before
+  QString lastCode_;
+  QHash<QString, int> byCode_;  // trimmed code -> node index, once out of order
+  QHash<QString, int> byKey_;
+};
+
+// The image base of tree_change: 10 on the resource-library tab, else 1.
+int imageBase(const QString& activetab);
+
+// tree_change: key "a" + code; codes of 8, 12 … 32 characters are levels
+// 1 to 7 with images base, base+1, base+2, base+3, base+3, base+3, base+4.
+std::optional<std::pair<QString, int>> sectionStyle(const QString& code, int base);
+Tree buildSectionTree(const std::vector<Row>& rows, int base);
+
+// tree_changenew: codes of 8 to 24 characters, images 6 to 10, kind "l" for
+// the first two levels, "l" or "m" for the third, "m" below.
+std::optional<std::pair<QString, int>> courseStyle(const QString& code);
+Tree buildCourseTree(const std::vector<Row>& rows);
+// The course builder's own expansion: a node whose first child has children
+// is expanded when it is a root or its parent's title equals its root's
+// title; a node whose first child has none is collapsed.
+void expandCourseTree(Tree& t);
+
+// tree_changeone: categories of pertype by numall (2 characters a root,
+// image 10; 6 characters a child of its 2-character category, image 11)
+// and, under each 6-character category, its resources of percode (key
+// "k" + code, image 12). Every node is expanded.
+struct Category {
+  QString numall;
+  QString type;
+};
+Tree buildPersonalTree(const std::vector<Category>& categories,
+                       const std::function<std::vector<Row>(const QString& numall)>& resourcesOf);
+
+// How a section finishes its tree after the builder.
+enum class Expand {
+  Keep,    // leave the builder's expansion
+  All,     // every node that has children
+  First3,  // nodes 1 to 3
+  Node1,   // node 1
+};
+struct Finish {
+  Expand expand = Expand::Keep;
+  bool selectFirst = false;
+  bool operator==(const Finish&) const = default;
+};
+// Applies a finish. Only nodes with children are ever marked expanded.
+void applyFinish(Tree& t, const Finish& f);
+
+}  // namespace navigation

@@ -1,0 +1,169 @@
+#include "navigation/treeview.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <cmath>
+#include <vector>
+
+namespace navigation {
+
+namespace {
+
+enum class Glyph { Book, Folder, OpenFolder, Page };
+
+QPixmap drawGlyph(Glyph g, const QColor& c) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor edge = c.darker(170);
+  p.setPen(QPen(edge, 1));
+  switch (g) {
+    case Glyph::Book: {
+      p.setBrush(c);
+      p.drawRoundedRect(QRectF(3.5, 1.5, 10, 13), 1, 1);
+      p.setBrush(edge);
+      p.drawRect(QRectF(3.5, 1.5, 2, 13));  // spine
+      p.setPen(QPen(Qt::white, 1));
+      p.drawLine(QPointF(7.5, 5), QPointF(11.5, 5));
+      p.drawLine(QPointF(7.5, 7.5), QPointF(11.5, 7.5));
+      break;
+    }
+    case Glyph::Folder: {
+      p.setBrush(c.darker(115));
+      p.drawRoundedRect(QRectF(1.5, 3.5, 6, 3), 1, 1);  // tab
+      p.setBrush(c);
+      p.drawRoundedRect(QRectF(1.5, 5.5, 13, 8), 1, 1);
+      break;
+    }
+    case Glyph::OpenFolder: {
+      p.setBrush(c.darker(125));
+      p.drawRoundedRect(QRectF(1.5, 3.5, 12, 10), 1, 1);
+      QPainterPath front;
+      front.moveTo(1.5, 13.5);
+      front.lineTo(4.0, 7.5);
+      front.lineTo(15.0, 7.5);
+      front.lineTo(12.5, 13.5);
+      front.closeSubpath();
+      p.setBrush(c);
+      p.drawPath(front);
+      break;
+    }
+    case Glyph::Page: {
+      QPainterPath sheet;
+      sheet.moveTo(3.5, 1.5);
+      sheet.lineTo(10.0, 1.5);
+      sheet.lineTo(12.5, 4.0);
+      sheet.lineTo(12.5, 14.5);
+      sheet.lineTo(3.5, 14.5);
+      sheet.closeSubpath();
+      p.setBrush(Qt::white);
+      p.drawPath(sheet);
+      p.setPen(QPen(c, 1));
+      for (double y : {5.5, 8.0, 10.5, 13.0}) p.drawLine(QPointF(5.0, y), QPointF(11.0, y));
+      break;
+    }
+  }
+  return pm;
+}
+
+const std::vector<QIcon>& images() {
+  static const std::vector<QIcon> list = [] {
+    struct Picture {
+      Glyph glyph;
+      QColor colour;
+    };
+    const Picture pictures[kTreeImageCount] = {
+        {Glyph::Book, QColor(40, 90, 190)},        // 1
+        {Glyph::Folder, QColor(235, 190, 60)},     // 2
+        {Glyph::OpenFolder, QColor(230, 160, 50)}, // 3
+        {Glyph::Page, QColor(40, 90, 190)},        // 4
+        {Glyph::Page, QColor(60, 150, 70)},        // 5
+        {Glyph::Book, QColor(190, 50, 50)},        // 6
+        {Glyph::Folder, QColor(230, 130, 40)},     // 7
+        {Glyph::Page, QColor(190, 50, 50)},        // 8
+        {Glyph::Page, QColor(120, 80, 170)},       // 9
+        {Glyph::Book, QColor(30, 130, 90)},        // 10
+        {Glyph::Folder, QColor(40, 160, 170)},     // 11
+        {Glyph::OpenFolder, QColor(150, 90, 190)}, // 12
+        {Glyph::Page, QColor(150, 100, 50)},       // 13
+        {Glyph::Page, QColor(110, 110, 110)},      // 14
+    };
+    std::vector<QIcon> v;
+    v.reserve(kTreeImageCount);
+    for (const Picture& s : pictures) v.emplace_back(drawGlyph(s.glyph, s.colour));
+    return v;
+  }();
+  return list;
+}
+
+QTreeWidgetItem* nextSibling(QTreeWidget& tree, QTreeWidgetItem* n) {
+  if (QTreeWidgetItem* p = n->parent()) return p->child(p->indexOfChild(n) + 1);
+  return tree.topLevelItem(tree.indexOfTopLevelItem(n) + 1);
+}
+
+}  // namespace
+
+QIcon treeImage(int index) {
+  if (index < 1 || index > kTreeImageCount) return {};
+  return images()[index - 1];
+}
+
+void fillTree(QTreeWidget& tree, const Tree& t) {
+  const bool updates = tree.updatesEnabled();
+  tree.setUpdatesEnabled(false);
+  tree.clear();
+  const int n = int(t.nodes.size());
+  std::vector<QTreeWidgetItem*> items(n);
+  QList<QTreeWidgetItem*> top;
+  for (int i = 0; i < n; ++i) {
+    const Node& node = t.nodes[i];
+    auto* item = new QTreeWidgetItem(QStringList{node.text});
+    item->setData(0, kKeyRole, node.key);
+    item->setIcon(0, treeImage(node.image));
+    items[i] = item;
+    // Items are joined before they enter the view, so the view sees one insertion.
+    if (node.parent >= 0 && node.parent < i) items[node.parent]->addChild(item);
+    else top.append(item);
+  }
+  tree.addTopLevelItems(top);
+  for (int i = 0; i < n; ++i)
+    if (t.nodes[i].expanded && items[i]->childCount() > 0) items[i]->setExpanded(true);
+  if (t.selected >= 0 && t.selected < n) tree.setCurrentItem(items[t.selected]);
+  tree.setUpdatesEnabled(updates);
+}
+
+QString nodeKey(const QTreeWidgetItem* item) { return item ? item->data(0, kKeyRole).toString() : QString(); }
+
+QString autoParenttreeview(QTreeWidget& tree, double selecttime) {
+  const QString yes = QStringLiteral("yes");
+  if (!(selecttime >= 0 && selecttime <= 7) || std::floor(selecttime) != selecttime) return yes;
+  QTreeWidgetItem* n = tree.currentItem();
+  for (int up = 0; n && up <= int(selecttime); ++up) n = n->parent();
+  if (!n) return yes;
+  QTreeWidgetItem* next = nextSibling(tree, n);
+  if (!next) return yes;
+  tree.setCurrentItem(next);
+  return QStringLiteral("no");
+}
+
+void autoparttreeview(QTreeWidget& tree, const std::function<void(QTreeWidgetItem*)>& nodeClick) {
+  QTreeWidgetItem* cur = tree.currentItem();
+  if (!cur || !cur->child(0)) return;
+  cur = cur->child(0);
+  tree.setCurrentItem(cur);
+  while (QTreeWidgetItem* next = cur->child(0)) {
+    const QString kind = nodeKey(next).left(1);
+    if (kind == QLatin1String("a")) return;
+    tree.setCurrentItem(next);
+    if (kind == QLatin1String("m") || kind == QLatin1String("n")) {
+      if (QTreeWidgetItem* page = next->child(0); page && nodeClick) nodeClick(page);
+      return;
+    }
+    cur = next;
+  }
+}
+
+}  // namespace navigation

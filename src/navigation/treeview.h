@@ -1,0 +1,44 @@
+#pragma once
+// The navigation tree widget: its pictures (ImageList1), filling it from
+// built nodes, and the two procedures that move its selection on their own.
+#include <QIcon>
+#include <QString>
+#include <functional>
+
+#include "navigation/treebuild.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace navigation {
+
+// The item data role that holds a node's key (kind letter + code).
+inline constexpr int kKeyRole = Qt::UserRole;
+
+// ImageList1: 16 x 16 pictures with indexes 1 to 14 (books, folders and
+// pages in distinct colours). A null icon for any other index.
+QIcon treeImage(int index);
+inline constexpr int kTreeImageCount = 14;
+
+// Replaces the tree's items by the nodes in one pass, with updates off:
+// key in kKeyRole, title as text, picture as icon; then the nodes' expanded
+// states and the selected node. Selecting marks the node current; it
+// raises no click.
+void fillTree(QTreeWidget& tree, const Tree& nodes);
+
+QString nodeKey(const QTreeWidgetItem* item);
+
+// autoParenttreeview: for selecttime 0 to 7 (whole numbers), selects the
+// next sibling of the selected node's ancestor selecttime + 1 levels up and
+// answers "no"; answers "yes" and changes nothing for any other value, or
+// when there is no selected node, no such ancestor or no next sibling.
+QString autoParenttreeview(QTreeWidget& tree, double selecttime);
+
+// autoparttreeview: selects the first child of the selected node and
+// descends along first children. At a node whose first child is a page
+// ("m" or "n") it selects that child and hands the child's own first child
+// to nodeClick; at a group ("a") it stops; it stops where a node has no
+// child.
+void autoparttreeview(QTreeWidget& tree, const std::function<void(QTreeWidgetItem*)>& nodeClick);
+
+}  // namespace navigation

@@ -1,0 +1,140 @@
+// The tree widget: filling, pictures, and the automatic descent helpers.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTreeWidget>
+
+#include "navfixture.h"
+#include "navigation/treeview.h"
+
+using namespace navigation;
+
+namespace {
+
+// Two roots: 10264101 with chapters 0001 (pages 0001, 0002) and 0002,
+// and 10264102 with one chapter.
+Tree sample() {
+  return buildSectionTree({{"10264101", "R1"},
+                           {"102641010001", "C1"},
+                           {"1026410100010001", "P1"},
+                           {"1026410100010002", "P2"},
+                           {"102641010002", "C2"},
+                           {"10264102", "R2"},
+                           {"102641020001", "C3"}},
+                          10);
+}
+
+QTreeWidgetItem* byKey(QTreeWidget& t, const QString& key) {
+  for (QTreeWidgetItem* i : navtest::allItems(t))
+    if (nodeKey(i) == key) return i;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(TreeView, FillPutsKeysTextsPicturesAndState) {
+  QTreeWidget tw;
+  tw.addTopLevelItem(new QTreeWidgetItem(QStringList{"old"}));
+  Tree t = sample();
+  applyFinish(t, {Expand::Node1, true});
+  fillTree(tw, t);
+  EXPECT_TRUE(tw.updatesEnabled());
+  const auto items = navtest::allItems(tw);
+  ASSERT_EQ(items.size(), t.nodes.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(nodeKey(items[i]), t.nodes[i].key);
+    EXPECT_EQ(items[i]->text(0), t.nodes[i].text);
+    EXPECT_FALSE(items[i]->icon(0).isNull());
+  }
+  EXPECT_EQ(tw.topLevelItemCount(), 2);
+  EXPECT_EQ(byKey(tw, "a1026410100010002")->parent(), byKey(tw, "a102641010001"));
+  EXPECT_EQ(navtest::expandedNodes(tw), (std::set<int>{1}));
+  EXPECT_EQ(navtest::selectedNode(tw), 1);
+
+  // A refill replaces everything, including the selection.
+  fillTree(tw, buildSectionTree({{"10264109", "only"}}, 1));
+  EXPECT_EQ(navtest::allItems(tw).size(), 1u);
+  EXPECT_EQ(navtest::selectedNode(tw), 0);
+  fillTree(tw, Tree{});
+  EXPECT_EQ(tw.topLevelItemCount(), 0);
+}
+
+TEST(TreeView, PicturesAreDistinct) {
+  std::vector<QImage> seen;
+  for (int i = 1; i <= kTreeImageCount; ++i) {
+    const QImage img = treeImage(i).pixmap(16, 16).toImage();
+    ASSERT_FALSE(img.isNull()) << i;
+    for (size_t k = 0; k < seen.size(); ++k) EXPECT_NE(img, seen[k]) << "pictures " << k + 1 << " and " << i;
+    seen.push_back(img);
+  }
+  EXPECT_TRUE(treeImage(0).isNull());
+  EXPECT_TRUE(treeImage(15).isNull());
+}
+
+TEST(TreeView, AutoParentMovesPastAnAncestor) {
+  struct Case {
+    const char* from;
+    double selecttime;
+    const char* answer;
+    const char* selected;
+  } cases[] = {
+      {"a1026410100010001", 0, "no", "a102641010002"},   // parent's next sibling
+      {"a1026410100010001", 1, "no", "a10264102"},       // the next section root
+      {"a102641010002", 0, "no", "a10264102"},
+      {"a102641020001", 0, "yes", "a102641020001"},      // the parent is the last root
+      {"a1026410100010001", 2, "yes", "a1026410100010001"},  // no such ancestor
+      {"a1026410100010001", 8, "yes", "a1026410100010001"},
+      {"a1026410100010001", 2.5, "yes", "a1026410100010001"},
+      {"a1026410100010001", -1, "yes", "a1026410100010001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + std::to_string(c.selecttime));
+    QTreeWidget tw;
+    fillTree(tw, sample());
+    tw.setCurrentItem(byKey(tw, c.from));
+    EXPECT_EQ(autoParenttreeview(tw, c.selecttime), c.answer);
+    EXPECT_EQ(nodeKey(tw.currentItem()), c.selected);
+  }
+  QTreeWidget none;
+  fillTree(none, sample());
+  EXPECT_EQ(autoParenttreeview(none, 0), "yes");
+}
+
+TEST(TreeView, AutoPartDescendsToTheFirstPage) {
+  Tree t;
+  // A course branch: l-root > l-chapter > l-lesson > m-page > m-part.
+  t.nodes = {{"l10261107", "root", 6, -1},
+             {"l102611070001", "chapter", 7, 0},
+             {"l1026110700010001", "lesson", 8, 1},
+             {"m10261107000100010001", "page", 9, 2},
+             {"m102611070001000100010001", "part", 10, 3},
+             // A group branch: a-root > a-group > a-item.
+             {"a22013111", "groups", 10, -1},
+             {"a220131110001", "group", 11, 5},
+             {"a2201311100010001", "item", 12, 6}};
+  {
+    QTreeWidget tw;
+    fillTree(tw, t);
+    tw.setCurrentItem(byKey(tw, "l10261107"));
+    QStringList clicked;
+    autoparttreeview(tw, [&](QTreeWidgetItem* i) { clicked << nodeKey(i); });
+    EXPECT_EQ(nodeKey(tw.currentItem()), "m10261107000100010001");
+    EXPECT_EQ(clicked, QStringList{"m102611070001000100010001"});
+  }
+  {
+    QTreeWidget tw;
+    fillTree(tw, t);
+    tw.setCurrentItem(byKey(tw, "a22013111"));
+    int clicks = 0;
+    autoparttreeview(tw, [&](QTreeWidgetItem*) { ++clicks; });
+    EXPECT_EQ(nodeKey(tw.currentItem()), "a220131110001");  // stops before a group
+    EXPECT_EQ(clicks, 0);
+  }
+  {
+    QTreeWidget tw;
+    fillTree(tw, t);
+    tw.setCurrentItem(byKey(tw, "m102611070001000100010001"));  // a leaf
+    autoparttreeview(tw, {});
+    EXPECT_EQ(nodeKey(tw.currentItem()), "m102611070001000100010001");
+  }
+}
