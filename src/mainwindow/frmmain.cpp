@@ -20,6 +20,7 @@
 #include "platform/geometry.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
+#include "platform/picturebutton.h"
 #include "navigation/navhost.h"
 #include "navigation/subsection.h"
 #include "preferences/frm_picset.h"
@@ -222,7 +223,7 @@ void frmmain::createControls() {
         break;
       }
       case Kind::Text: w = new QLabel(text); break;
-      case Kind::Button: w = new QPushButton(text); break;
+      case Kind::Button: w = new platform::PictureButton(text); break;
       case Kind::Tree: {
         auto* t = new QTreeWidget;
         t->setHeaderHidden(true);
@@ -298,8 +299,11 @@ void frmmain::createControls() {
   const int label27Pos[6][2] = {{180, 75}, {1260, 90}, {2295, 90}, {3480, 90}, {4575, 90}, {6840, 60}};
   for (int i = 0; i < 6; ++i) {
     QWidget* cap = control("Label27", i);
-    cap->setGeometry(platform::twipsRect(label27Pos[i][0], label27Pos[i][1], 1100, 255));
-    cap->setStyleSheet(QStringLiteral("color:#FFFFFF; background:transparent;"));
+    cap->move(platform::px(label27Pos[i][0]), platform::px(label27Pos[i][1]));
+    QPalette pal = cap->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    cap->setPalette(pal);
+    cap->adjustSize();
     auto* area = new QLabel;
     add(area, QStringLiteral("Label8"), i, this)->setVisible(i < 5);
     area->setGeometry(platform::twipsRect(label8Lefts[i], 0, label8Widths[i], 330));
@@ -339,8 +343,6 @@ void frmmain::createControls() {
   control("Shape9")->setStyleSheet(QStringLiteral("QFrame#Shape9{border:1px solid #FFFFFF;}"));
   ctl<QLabel>("Label5")->setAlignment(Qt::AlignCenter);
   ctl<QLabel>("Label5")->setFont(platform::songFont(10.5, true));
-  for (const char* t : {"Label12", "Label13", "Label14", "check6label", "Label35"})
-    control(t)->setStyleSheet(QStringLiteral("background:transparent;"));
 
   auto timer = [this](QTimer*& t, const char* name, int ms) {
     t = new QTimer(this);

@@ -17,7 +17,7 @@ struct Design {
 const Design kDesign[] = {
     // Top area.
     {"Imagebar", {-150, 1095, 15345, 945}},
-    {"Imagebar1", {15195, 1095, 300, 945}},
+    {"Imagebar1", {15135, 0, 300, 2520}},
     {"Image3", {165, 15, 1335, 825}},
     {"Label1(0)", {195, -75, 1335, 885}},
     {"Image9(0)", {270, 510, 2850, 690}},
@@ -127,7 +127,7 @@ Layout::Layout() {
     rects_.insert(QStringLiteral("Image6(%1)").arg(i), TwipRect{item.left + 150, 45, 240, 240});
     rects_.insert(QStringLiteral("Label30(%1)").arg(i), TwipRect{item.left, 300, 540, 225});
   }
-  for (int i = 0; i < 6; ++i) rects_.insert(QStringLiteral("Picture16(%1)").arg(i), TwipRect{60 + i * 1200, 30, 1140, 435});
+  for (int i = 0; i < 6; ++i) rects_.insert(QStringLiteral("Picture16(%1)").arg(i), TwipRect{60 + i * 1380, 30, 1320, 390});
   isVisible = [](const QString&) { return true; };
   setVisible = [](const QString&, bool) {};
 }

@@ -29,9 +29,16 @@ QUrl PageView::url() const { return view_->url(); }
 
 void PageView::navigate(const QString& pathOrUrl) {
   location_ = pathOrUrl;
-  const QUrl u = (pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute())
-                     ? QUrl::fromLocalFile(pathOrUrl)
-                     : QUrl::fromUserInput(pathOrUrl);
+  const bool local = pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute();
+  const QUrl u = local ? QUrl::fromLocalFile(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
+  static const QStringList pictures = {"jpg", "jpeg", "bmp", "gif", "png"};
+  if (local && pictures.contains(QFileInfo(pathOrUrl).suffix().toLower())) {
+    // A picture on its own is shown at the top left of a white page.
+    view_->setHtml(QStringLiteral("<html><body style=\"margin:0;background:#fff\"><img src=\"%1\"></body></html>")
+                       .arg(QString::fromLatin1(QUrl::toPercentEncoding(u.fileName()))),
+                   u);
+    return;
+  }
   view_->setUrl(u);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/geometry.h"
+#include "platform/picturebutton.h"
 #include "preferences/settingsfiles.h"
 #include "store/textfile.h"
 
@@ -199,9 +200,9 @@ void setPicture(QWidget* w, const QPixmap& pm, bool stretch) {
   if (auto* l = qobject_cast<QLabel*>(w)) {
     l->setScaledContents(stretch);
     l->setPixmap(pm);
-  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-    b->setIcon(pm.isNull() ? QIcon() : QIcon(pm));
-    if (!pm.isNull()) b->setIconSize(stretch ? b->size() : pm.size());
+  } else if (qobject_cast<QAbstractButton*>(w)) {
+    // The picture is the button's face; its caption stays on top.
+    platform::PictureButton::setFace(w, pm);
   }
 }
 
