@@ -61,7 +61,7 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   EXPECT_EQ(st.infolist[0], QStringLiteral("第一条"));
   EXPECT_EQ(st.infolist[1], QString());
   EXPECT_EQ(st.infolist[2], QStringLiteral("第三条"));
-  EXPECT_EQ(st.hoverbase, "900");
+  EXPECT_EQ(st.hoverbase, "901");  // the marker on the open section
   EXPECT_EQ(win.w->label1Count(), 9);
   EXPECT_EQ(win.w->control("Label1", 8)->x(), platform::px(11350));
   EXPECT_FALSE(win.w->control("Commandcj1")->isVisibleTo(win.w.get()));
