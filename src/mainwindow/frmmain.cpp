@@ -575,6 +575,9 @@ void frmmain::Image9_Click(int t) {
     buildLabelRow(t);
     st_.hoverbase = QString::number(hoverBaseOf(st_.activetab));
     Label1_Click(firstSectionOf(t));
+    // The switch resets the hover state before it sets the new section;
+    // once more now, so that the marker stands on the section just opened.
+    unenableall();
     WebBrowser1->navigate(g_.roots.dataFile(QStringLiteral("5999282828/555.jpg")));
     control("Commandcj1")->setVisible(t == 3);
     if (t == 2 && st_.skinindex == 0) control("Command91")->setEnabled(true);

@@ -212,8 +212,6 @@ bool frmmain::startup(const MainHooks& hooks) {
   st_.activesection = 1;
   setlinknet();
   for (int i = 0; i < 6; ++i) control("Picture16", i)->setVisible(i == 3 || i == 4);
-  // The title marker stands on the section that is open.
-  unenableall();
   Q_EMIT startupFinished();
   return true;
 }

@@ -96,3 +96,49 @@ TEST(Frmmain, StartupBuildsTheExamplesTree) {
   EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
   EXPECT_FALSE(win.w->control("Image9", 2)->property("pixmap").value<QPixmap>().isNull());
 }
+
+TEST(Frmmain, TabClicksSwitchPicturesLabelsAndSection) {
+  Window win;
+  ASSERT_TRUE(win.start());
+  auto* w = win.w.get();
+  auto& st = w->state();
+  auto lit = [w](int t) { return !w->ctl<QLabel>("Image9", t)->pixmap().isNull(); };
+  struct Case {
+    int tab;
+    int labels;
+    int section;
+    const char* hoverbase;
+    bool plugins;
+  } cases[] = {{0, 8, 0, "820", false}, {1, 9, 0, "850", false}, {3, 7, 0, "930", true}, {2, 9, 1, "901", false}};
+  for (const auto& c : cases) {
+    win.switched.clear();
+    w->Image9_Click(c.tab);
+    EXPECT_EQ(st.activetab, QString::number(c.tab));
+    EXPECT_EQ(win.switched, std::vector<int>{c.section}) << c.tab;
+    EXPECT_EQ(w->label1Count(), c.labels) << c.tab;
+    EXPECT_EQ(st.hoverindex, 9);
+    EXPECT_EQ(st.hoverbase, QString(c.hoverbase)) << c.tab;
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(lit(t), t == c.tab) << c.tab << " " << t;
+    EXPECT_EQ(w->control("Commandcj1")->isVisibleTo(w), c.plugins);
+    if (c.plugins) EXPECT_EQ(w->control("Commandcj1")->geometry(), w->control("Command91")->geometry());
+  }
+  // The current tab again: nothing is rebuilt or opened.
+  win.switched.clear();
+  w->Image9_Click(2);
+  EXPECT_TRUE(win.switched.empty());
+  EXPECT_EQ(w->label1Count(), 9);
+  // A hover over another tab lights it until the hover reset.
+  w->Image9_MouseMove(1);
+  EXPECT_TRUE(lit(1));
+  EXPECT_FALSE(lit(2));
+  w->unenableall();
+  EXPECT_TRUE(lit(2));
+  EXPECT_FALSE(lit(1));
+  // Hovering a title moves the marker onto it (10 twips left on tab 2).
+  w->Label1_MouseMove(4);
+  EXPECT_EQ(st.hoverbase, "904");
+  EXPECT_EQ(st.hoverredraw, "ok");
+  EXPECT_EQ(w->control("Image3")->x(), platform::px(5740 - 10));
+  w->Label1_MouseMove(4);
+  EXPECT_EQ(st.hoverredraw, "no");
+}
