@@ -379,12 +379,12 @@ preferences::SkinHost frmmain::skinHost() {
 
 void frmmain::reginpicis() {
   preferences::SkinHost h = skinHost();
-  preferences::reginpicis(h);
+  missingSkinPictures_ = preferences::reginpicis(h).missingPictures;
 }
 
 void frmmain::setpicis() {
   preferences::SkinHost h = skinHost();
-  preferences::setpicis(h);
+  missingSkinPictures_ += preferences::setpicis(h).missingPictures;
 }
 
 void frmmain::openSkinChooser() { preferences::frm_picset::open(skinHost(), this); }

@@ -65,6 +65,8 @@ class frmmain : public QWidget {
   void reginpicis();
   void setpicis();
   void openSkinChooser();
+  // The skin pictures that the last dressing could not find.
+  QStringList missingSkinPictures() const { return missingSkinPictures_; }
   void loadjszx();
 
   // Tabs and sub-section labels.
@@ -127,6 +129,7 @@ class frmmain : public QWidget {
   std::vector<QLabel*> label1_;
   std::unique_ptr<store::Database> formcnn_;
   std::unique_ptr<navigation::NavHost> nav_;
+  QStringList missingSkinPictures_;
   void makeNavHost();
   bool applying_ = false;
 };

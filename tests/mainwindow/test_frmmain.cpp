@@ -5,6 +5,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/geometry.h"
 #include "platform/pageview.h"
+#include "skinrender/skinrender.h"
 #include "support/fixture.h"
 
 namespace {
@@ -141,4 +142,29 @@ TEST(Frmmain, TabClicksSwitchPicturesLabelsAndSection) {
   EXPECT_EQ(w->control("Image3")->x(), platform::px(5740 - 10));
   w->Label1_MouseMove(4);
   EXPECT_EQ(st.hoverredraw, "no");
+}
+
+TEST(Frmmain, EverySkinFindsAllItsPictures) {
+  for (int skin = 0; skin <= 4; ++skin) {
+    Window win([skin](testsupport::DataRoot& r) {
+      QString error;
+      ASSERT_TRUE(skinrender::writeProgramFolder(r.root(), &error)) << error.toStdString();
+      r.builder().writeDataFile("5011087635/158758323177.htm", {QString::number(skin)});
+    });
+    ASSERT_TRUE(win.start());
+    EXPECT_EQ(win.w->state().skinindex, skin);
+    EXPECT_TRUE(win.w->missingSkinPictures().isEmpty()) << skin << ": "
+                                                        << win.w->missingSkinPictures().join(", ").toStdString();
+    EXPECT_FALSE(win.w->ctl<QLabel>("Imagebar")->pixmap().isNull());
+    EXPECT_FALSE(win.w->ctl<QLabel>("frmmain")->pixmap().isNull());
+  }
+}
+
+TEST(Frmmain, MissingSkinFolderStillStarts) {
+  Window win([](testsupport::DataRoot& r) { r.builder().writeDataFile("5011087635/158758323177.htm", {"3"}); });
+  ASSERT_TRUE(win.start());
+  EXPECT_EQ(win.w->state().activetab, "2");
+  EXPECT_FALSE(win.w->missingSkinPictures().isEmpty());
+  // Skin 0's built-in pictures stand in for the missing files.
+  EXPECT_FALSE(win.w->ctl<QLabel>("Imagebar")->pixmap().isNull());
 }
