@@ -147,6 +147,7 @@ const ControlSpec kControls[] = {
     {"Label15", 0, Kind::Text, "Picture19", "测试记录台：", true},
     {"Frame22", -1, Kind::Frame, "Picture1", "", false},
     {"Frame24", -1, Kind::Frame, "Picture1", "", false},
+    {"option7", -1, Kind::Check, "Frame24", "查询时是否显示心得查看按钮", true},
     // Bottom bars.
     {"Picture15", -1, Kind::Pic, "", "", true},
     {"Text2", -1, Kind::Edit, "Picture15", "", false},

@@ -1,5 +1,6 @@
 // The main window's start-up: the creation step, the load step nested in it,
 // activeform and the hand-over to the skin and the third tab.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -86,7 +87,10 @@ void frmmain::activeform() {
     store::ItemReader flag(g_.roots.dataFile(QStringLiteral("1997258251/779809876576.htm")));
     if (flag.isOpen()) {
       const QString v = flag.next();
-      if (v == QLatin1String("0") || v == QLatin1String("1")) st_.notebtnflag = v;
+      if (v == QLatin1String("0") || v == QLatin1String("1")) {
+        st_.notebtnflag = v;
+        if (auto* o7 = qobject_cast<QCheckBox*>(control("option7"))) o7->setChecked(v == QLatin1String("1"));
+      }
       st_.activetab = QStringLiteral("100");
     }
 

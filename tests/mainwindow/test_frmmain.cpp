@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 
 #include "mainwindow/frmmain.h"
@@ -57,6 +58,7 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   EXPECT_EQ(st.othernodeflag, "0");
   EXPECT_EQ(st.leftbarwidth, 0);
   EXPECT_EQ(st.notebtnflag, "1");
+  EXPECT_TRUE(win.w->ctl<QCheckBox>("option7")->isChecked());
   EXPECT_EQ(st.contentroot, win.root.root() + "/cadrum");
   EXPECT_EQ(st.sourcefold, win.root.root() + "/源码文件夹");
   EXPECT_EQ(st.infolist[0], QStringLiteral("第一条"));
