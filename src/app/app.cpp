@@ -28,13 +28,6 @@ Options parseOptions(const QStringList& args, const QString& executableFolder) {
   return o;
 }
 
-// The parts of the program that plug into the main window.
-static mainwindow::MainHooks mainHooks(mainwindow::frmmain& w) {
-  mainwindow::MainHooks h;
-  (void)w;
-  return h;
-}
-
 struct Startup::Lock {
   explicit Lock(const QString& folder) : guard(folder) {}
   platform::SingleInstance guard;
@@ -62,7 +55,7 @@ bool Startup::begin() {
   hooks.showMain = [this] {
     auto* w = new mainwindow::frmmain(g_);
     main_.reset(w);
-    if (!w->startup(mainHooks(*w))) {
+    if (!w->startup()) {
       quit_(1);
       return;
     }

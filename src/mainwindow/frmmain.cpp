@@ -441,8 +441,7 @@ void frmmain::makeNavHost() {
   };
   h.setGeometry = [this](const QString& name, navigation::Edge e, int v) {
     if (!layout_.has(name)) {
-      const TwipRect r = layout_.r(name);  // starts from the widget's place below
-      (void)r;
+      // The layout takes over the control from its current place.
       if (QWidget* w = control(name)) {
         const QRect g = w->geometry();
         layout_.r(name) = TwipRect{platform::twips(g.x()), platform::twips(g.y()), platform::twips(g.width()),
@@ -474,7 +473,7 @@ void frmmain::applyLayout() {
 }
 
 void frmmain::relayout() {
-  const QSize outer = frameGeometry().size().isValid() && frameGeometry().width() > 0 ? frameGeometry().size() : size();
+  const QSize outer = frameGeometry().size();
   layout_.windowSizable = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
   layout_.windowResizeRequested = false;
   layout_.W = platform::twips(outer.width());
@@ -630,10 +629,8 @@ void frmmain::Label1_MouseMove(int i) {
     st_.hoverredraw = QStringLiteral("no");
   }
   if (i < 0 || i >= int(label1_.size())) return;
-  const int left = layout_.r(key(QStringLiteral("Label1"), i)).left;
   const int x = (i == 0 ? layout_.r("Label1(0)").left : rows.labellefts[st_.activetab.toInt()][i]) -
                 hoverMarkerOffset(st_.activetab);
-  (void)left;
   TwipRect& m = layout_.r("Image3");
   m.left = x;
   marker->setGeometry(platform::twipsRect(m.left, m.top, m.width, m.height));
