@@ -418,18 +418,10 @@ void frmmain::makeNavHost() {
   };
   h.unloadThumbnails = [] {};
   // Geometry goes through the layout for the controls it places.
+  // Geometry goes through the layout, which takes over a control it does
+  // not place yet from the control's current rectangle.
   h.geometry = [this](const QString& name, navigation::Edge e) {
-    if (!layout_.has(name)) {
-      QWidget* w = control(name);
-      if (!w) return 0;
-      const QRect r = w->geometry();
-      switch (e) {
-        case navigation::Edge::Left: return platform::twips(r.x());
-        case navigation::Edge::Top: return platform::twips(r.y());
-        case navigation::Edge::Width: return platform::twips(r.width());
-        case navigation::Edge::Height: return platform::twips(r.height());
-      }
-    }
+    if (!adoptIntoLayout(name)) return 0;
     const TwipRect r = layout_.r(name);
     switch (e) {
       case navigation::Edge::Left: return r.left;
@@ -440,14 +432,7 @@ void frmmain::makeNavHost() {
     return 0;
   };
   h.setGeometry = [this](const QString& name, navigation::Edge e, int v) {
-    if (!layout_.has(name)) {
-      // The layout takes over the control from its current place.
-      if (QWidget* w = control(name)) {
-        const QRect g = w->geometry();
-        layout_.r(name) = TwipRect{platform::twips(g.x()), platform::twips(g.y()), platform::twips(g.width()),
-                                   platform::twips(g.height())};
-      }
-    }
+    adoptIntoLayout(name);
     switch (e) {
       case navigation::Edge::Left: layout_.setLeft(name, v); break;
       case navigation::Edge::Top: layout_.setTop(name, v); break;
@@ -459,6 +444,16 @@ void frmmain::makeNavHost() {
 }
 
 // ---- layout ----
+
+bool frmmain::adoptIntoLayout(const QString& name) {
+  if (layout_.has(name)) return true;
+  QWidget* w = control(name);
+  if (!w) return false;
+  const QRect g = w->geometry();
+  layout_.r(name) =
+      TwipRect{platform::twips(g.x()), platform::twips(g.y()), platform::twips(g.width()), platform::twips(g.height())};
+  return true;
+}
 
 void frmmain::applyLayout() {
   if (applying_) return;
@@ -554,20 +549,35 @@ void frmmain::buildLabelRow(int tab) {
   control("Image3")->lower();
 }
 
+void frmmain::lightTab(int t) {
+  for (int i = 0; i < 4; ++i) {
+    auto* tab = ctl<QLabel>("Image9", i);
+    if (i != t) {
+      tab->clear();
+      continue;
+    }
+    // A picture that cannot be read leaves the tab as it was.
+    const QPixmap p = skinPicture(tabPicture(t));
+    if (!p.isNull()) tab->setPixmap(p);
+  }
+}
+
+void frmmain::hideMenuPanels() {
+  control("Image24")->hide();
+  for (const char* p : {"Picture5", "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"}) control(p)->hide();
+}
+
+void frmmain::closeMenus() {
+  st_.menuopen = QStringLiteral("0");
+  hideMenuPanels();
+}
+
 void frmmain::Image9_Click(int t) {
   QLabel* marker = ctl<QLabel>("Image3");
   marker->hide();
   st_.hoverindex = 9;
   if (t >= 0 && t <= 3 && st_.activetab != QString::number(t)) {
-    for (int i = 0; i < 4; ++i) {
-      auto* tab = ctl<QLabel>("Image9", i);
-      if (i == t) {
-        const QPixmap p = skinPicture(tabPicture(t));
-        if (!p.isNull()) tab->setPixmap(p);
-      } else {
-        tab->clear();
-      }
-    }
+    lightTab(t);
     const QPixmap bar = skinPicture(subbarPicture(t));
     if (!bar.isNull()) ctl<QLabel>("Imagebar")->setPixmap(bar);
     st_.activetab = QString::number(t);
@@ -596,30 +606,16 @@ void frmmain::Image9_Click(int t) {
 
 void frmmain::Image9_MouseMove(int t) {
   if (t >= 0 && t <= 3 && st_.hovertab != QString::number(t)) {
-    for (int i = 0; i < 4; ++i) {
-      auto* tab = ctl<QLabel>("Image9", i);
-      if (i == t) {
-        const QPixmap p = skinPicture(tabPicture(t));
-        if (!p.isNull()) tab->setPixmap(p);
-      } else {
-        tab->clear();
-      }
-    }
+    lightTab(t);
     st_.hovertab = QString::number(t);
   }
-  st_.menuopen = QStringLiteral("0");
-  control("Image24")->hide();
-  for (const char* p : {"Picture5", "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"}) control(p)->hide();
+  closeMenus();
 }
 
 void frmmain::Label1_MouseMove(int i) {
   QLabel* marker = ctl<QLabel>("Image3");
   marker->setProperty("Tag", QString::number(i));
-  if (i > 5) {
-    st_.menuopen = QStringLiteral("0");
-    control("Image24")->hide();
-    for (const char* p : {"Picture5", "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"}) control(p)->hide();
-  }
+  if (i > 5) closeMenus();
   const int base = hoverBaseOf(st_.activetab);
   if (base > 0) st_.hoverbase = QString::number(base + i);
   if (i != st_.hoverindex) {
@@ -647,8 +643,7 @@ void frmmain::Image3_Click() {
 }
 
 void frmmain::unenableall() {
-  control("Image24")->hide();
-  for (const char* p : {"Picture5", "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"}) control(p)->hide();
+  hideMenuPanels();
   control("Flash1")->hide();
   const int hb = st_.hoverbase.toInt();
   if (st_.hoverindex != st_.activesection && hb > 0) {
@@ -666,13 +661,8 @@ void frmmain::unenableall() {
   }
   const int active = st_.activetab.toInt();
   if (QString::number(active) != st_.hovertab) {
-    for (int i = 0; i < 4; ++i)
-      if (i != active) ctl<QLabel>("Image9", i)->clear();
+    lightTab(active);
     st_.hovertab = QString::number(active);
-    if (active >= 0 && active <= 3) {
-      const QPixmap p = skinPicture(tabPicture(active));
-      if (!p.isNull()) ctl<QLabel>("Image9", active)->setPixmap(p);
-    }
   }
 }
 
@@ -691,9 +681,7 @@ void frmmain::onMenuTitleClick(int index) {
 }
 
 void frmmain::onMenuEntryClick(int index) {
-  st_.menuopen = QStringLiteral("0");
-  for (const char* p : {"Picture5", "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"}) control(p)->hide();
-  control("Image24")->hide();
+  closeMenus();
   if (index == 4) openSkinChooser();
 }
 
@@ -702,10 +690,7 @@ void frmmain::onMenuEntryClick(int index) {
 void frmmain::Label2_MouseMove(int index) {
   if (index != st_.hoverindex) st_.hoverredraw = QStringLiteral("ok");
   if (st_.hoverredraw != QLatin1String("ok")) return;
-  for (int i = 0; i < 9; ++i) {
-    control("Label30", i)->setStyleSheet(QStringLiteral("color:#FFFFFF; background:transparent;"));
-    control("Image6", i)->hide();
-  }
+  plainPageToolbar();
   QWidget* shape = control("Shape9");
   const TwipRect item = layout_.r(QStringLiteral("Label2(%1)").arg(index));
   const TwipRect s9 = layout_.r("Shape9");
@@ -717,19 +702,21 @@ void frmmain::Label2_MouseMove(int index) {
   control("Image6", index)->show();
 }
 
-void frmmain::Label30_MouseMove() {
+void frmmain::plainPageToolbar() {
   for (int i = 0; i < 9; ++i) {
     control("Label30", i)->setStyleSheet(QStringLiteral("color:#FFFFFF; background:transparent;"));
     control("Image6", i)->hide();
   }
+}
+
+void frmmain::Label30_MouseMove() {
+  plainPageToolbar();
   control("Shape9")->hide();
   st_.hoverredraw = QStringLiteral("ok");
 }
 
 void frmmain::Label2_Click(int index) {
-  st_.menuopen = QStringLiteral("0");
-  control("Image24")->hide();
-  for (const char* p : {"Picture5", "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"}) control(p)->hide();
+  closeMenus();
   if (index == 2) {
     QClipboard* cb = QGuiApplication::clipboard();
     cb->clear();
@@ -742,16 +729,11 @@ void frmmain::Label2_Click(int index) {
 }
 
 void frmmain::Picture16_MouseMove(int index) {
-  auto file = [this](int n) {
-    QPixmap p;
-    p.load(store::joinPath(g_.roots.fileroot, st_.skinfold + QString::number(n) + ".bmp"));
-    return p;
-  };
   for (int i = 0; i < 6; ++i) {
-    const QPixmap p = file(200 + i);
+    const QPixmap p = preferences::skinFolderPixmap(st_, g_, 200 + i);
     if (!p.isNull()) ctl<QLabel>("Picture16", i)->setPixmap(p);
   }
-  const QPixmap hover = file(220 + index);
+  const QPixmap hover = preferences::skinFolderPixmap(st_, g_, 220 + index);
   if (!hover.isNull()) ctl<QLabel>("Picture16", index)->setPixmap(hover);
 }
 

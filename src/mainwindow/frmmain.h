@@ -119,6 +119,10 @@ class frmmain : public QWidget {
   void Timer1_Timer();
   void onMenuTitleClick(int index);
   void onMenuEntryClick(int index);
+  void lightTab(int t);       // tab t lit, the other three cleared
+  void hideMenuPanels();      // the title highlight and the six drop-down panels
+  void closeMenus();          // menu mode off and the panels hidden
+  void plainPageToolbar();    // every page-toolbar caption plain, no icon
   preferences::SkinHost skinHost();
 
   store::Globals& g_;
@@ -131,6 +135,7 @@ class frmmain : public QWidget {
   std::unique_ptr<navigation::NavHost> nav_;
   QStringList missingSkinPictures_;
   void makeNavHost();
+  bool adoptIntoLayout(const QString& name);
   bool applying_ = false;
 };
 

@@ -132,8 +132,6 @@ void frmmain::activeform() {
     ctl<QComboBox>("Combo2")->clear();
     if (layout_.W > layout_.r("Imagebar").width)
       layout_.r("Imagebar1").width = layout_.W - layout_.r("Imagebar").width + 200;
-    for (const char* p : {"Picture5", "Picture6", "Picture7", "Picture8", "Picture9", "Picture10"})
-      control(p)->move(control(p)->x(), platform::px(310));
     Timer5->stop();
     st_.browsermode = QStringLiteral("11");
     // Every rectangle set above reaches its control now.

@@ -9,49 +9,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mainwindow/tabs.h"
+#include "navigation/sections.h"
+#include "platform/geometry.h"
+#include "preferences/skin.h"
 #include "skinpaint.h"
 
 namespace skinrender {
 
 namespace {
 
-int px(double twips) { return int(std::lround(twips / 15.0)); }
+using platform::px;
 
-const QStringList& skinNames() {
-  static const QStringList names = {QStringLiteral("黄金沙漠"), QStringLiteral("红色时代"), QStringLiteral("黑金属"),
-                                    QStringLiteral("绿色庄园"), QStringLiteral("蓝色天空")};
-  return names;
-}
-
-const QStringList& skinFolders() {
-  static const QStringList folders = {QStringLiteral("5765653177"), QStringLiteral("5765653177"),
-                                      QStringLiteral("5765653277"), QStringLiteral("5765653377"),
-                                      QStringLiteral("5765653477")};
-  return folders;
-}
-
-// Sub-section captions of the four tabs, in label order.
-const std::vector<QStringList>& sections() {
-  static const std::vector<QStringList> s = {
-      {"从零开始", "进阶提高", "中级开发", "数据库入门", "强化训练", "实战进阶", "项目实训", "网战发布"},
-      {"PHP 编程课堂", "PHP 函数课堂", "WEB基础课堂", "MQL 课堂", "SQL 课堂", "PHP 范例课堂", "PHP 模块课堂",
-       "PHP 项目课堂", "PHP 框架课堂"},
-      {"技术资源库", "实例资源库", "模块资源库", "项目资源库", "函数资源库", "技巧资源库", "界面资源库",
-       "视频资源库", "源码资源库"},
-      {"学习类插件", "工具类插件", "管理类插件", "测试类插件", "娱乐类插件", "游戏类插件", "面试类插件"},
-  };
-  return s;
-}
-
-// Lefts of the sub-section labels in twips, as the main window lays them.
-const std::vector<std::vector<int>>& labelLefts() {
-  static const std::vector<std::vector<int>> l = {
-      {0, 1500, 2910, 4320, 5730, 7140, 8550, 9960},
-      {7, 1480, 2910, 4540, 6100, 7430, 8770, 9960, 11240},
-      {10, 1490, 2900, 4310, 5740, 7140, 8560, 9970, 11350},
-      {30, 1440, 2850, 4260, 5670, 7080, 8490},
-  };
-  return l;
+// Sub-section captions of a tab, in label order: the sections' own captions.
+QStringList sectionCaptions(int tab) {
+  QStringList out;
+  const int n = navigation::sectionCount(QString::number(tab));
+  for (int i = 0; i < n; ++i) out << navigation::findSection(QString::number(tab), i)->caption;
+  return out;
 }
 
 constexpr int kTabWidths[kTabCount] = {186, 204, 182, 171};
@@ -141,8 +116,8 @@ bool writeAll(const QString& dir, const std::vector<Picture>& pictures, int skin
 
 }  // namespace
 
-QString skinName(int skin) { return skin >= 0 && skin < kSkinCount ? skinNames().at(skin) : QString(); }
-QString skinFolder(int skin) { return skin >= 0 && skin < kSkinCount ? skinFolders().at(skin) : QString(); }
+QString skinName(int skin) { return preferences::skinName(skin).trimmed(); }
+QString skinFolder(int skin) { return preferences::skinFolderName(skin); }
 
 QString tabTitle(int tab) {
   static const QStringList titles = {QStringLiteral("ruvir 入门课程"), QStringLiteral("vododa 编程学校"),
@@ -150,14 +125,15 @@ QString tabTitle(int tab) {
   return tab >= 0 && tab < kTabCount ? titles.at(tab) : QString();
 }
 
-int labelCount(int tab) { return tab >= 0 && tab < kTabCount ? int(sections()[tab].size()) : 0; }
+int labelCount(int tab) { return tab >= 0 && tab < kTabCount ? navigation::sectionCount(QString::number(tab)) : 0; }
 
 QString sectionTitle(int tab, int label) {
-  return label >= 0 && label < labelCount(tab) ? sections()[tab].at(label) : QString();
+  return label >= 0 && label < labelCount(tab) ? sectionCaptions(tab).at(label) : QString();
 }
 
 int labelLeftTwips(int tab, int label) {
-  return label >= 0 && label < labelCount(tab) ? labelLefts()[tab][label] : 0;
+  static const mainwindow::LabelRows rows = mainwindow::setlabelall();
+  return label >= 0 && label < labelCount(tab) ? rows.labellefts[size_t(tab)][size_t(label)] : 0;
 }
 
 int titleBase(int tab) { return tab >= 0 && tab < kTabCount ? kTitleBases[tab] : 0; }
@@ -195,7 +171,7 @@ std::vector<Picture> skinSet(int skin) {
   for (int t = 0; t < kTabCount; ++t) out.push_back(numbered(801 + t, {kTabWidths[t], 41}, Kind::Tab, tabTitle(t), t));
   for (int t = 0; t < kTabCount; ++t)
     out.push_back(numbered(811 + t, {kBarWidths[t], kTitleHeight}, Kind::SubBar,
-                           sections()[t].join(QStringLiteral("、")), t));
+                           sectionCaptions(t).join(QStringLiteral("、")), t));
   for (int t = 0; t < kTabCount; ++t)
     for (int j = 0; j < labelCount(t); ++j)
       out.push_back(numbered(kTitleBases[t] + j, titleRect(t, j).size(), Kind::Title, sectionTitle(t, j), t, j));
