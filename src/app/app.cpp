@@ -49,22 +49,22 @@ bool Startup::begin() {
   startup::setuptemp s(o_.programFolder, sys);
   s.load();
 
-  startup::StartupHooks hooks;
-  hooks.quit = quit_;
-  hooks.anotherInstance = [this] { return lock_->guard.anotherRuns(); };
-  hooks.showMain = [this] {
-    auto* w = new mainwindow::frmmain(g_);
-    main_.reset(w);
-    if (!w->startup()) {
-      quit_(1);
-      return;
-    }
-    if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
-    w->showMaximized();
-  };
-  auto* splash = new startup::Form3(g_, hooks);
+  auto* splash = new startup::Form3(g_, *this);
   splash->start();
   return true;
+}
+
+bool Startup::anotherInstance() { return lock_->guard.anotherRuns(); }
+
+void Startup::showMain() {
+  auto* w = new mainwindow::frmmain(g_);
+  main_.reset(w);
+  if (!w->startup()) {
+    quit_(1);
+    return;
+  }
+  if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
+  w->showMaximized();
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "startup/form3.h"
 #include "store/globals.h"
 
 class QWidget;
@@ -22,13 +23,17 @@ Options parseOptions(const QStringList& args, const QString& executableFolder);
 // Runs the start-up chain inside a running QApplication. Returns false when
 // the process must end at once (another instance runs). quit ends the event
 // loop with an exit code. The main window, once shown, is kept in *mainWindow.
-class Startup {
+class Startup : public startup::Chain {
  public:
   Startup(Options o, std::function<void(int)> quit);
-  ~Startup();
+  ~Startup() override;
   bool begin();
   store::Globals& globals() { return g_; }
   QWidget* mainWindow() const { return main_.get(); }
+
+  void showMain() override;
+  void quit(int code) override { quit_(code); }
+  bool anotherInstance() override;
 
  private:
   Options o_;

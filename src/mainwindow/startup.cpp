@@ -3,17 +3,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <cmath>
 #include <QScrollBar>
+#include <QTimer>
+#include <cmath>
 
 #include "mainwindow/frmmain.h"
+#include "navigation/subsection.h"
 #include "platform/geometry.h"
-#include "platform/messages.h"
-#include "platform/pageview.h"
-#include "preferences/loadinfoset.h"
+#include "preferences/settingsfiles.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -21,148 +20,148 @@ namespace mainwindow {
 
 namespace {
 int cint(double v) { return int(std::nearbyint(v)); }
+const QString kStartPicture = QStringLiteral("5999282828/901.jpg");
 }  // namespace
 
 void frmmain::loadHandler() {
-  WebBrowser1->show();
-  st_.optionguard = 0;
+  shell::MainState& st = state();
+  store::Globals& g = globals();
+  shell::Layout& l = layout();
+  Shell::show(QStringLiteral("WebBrowser1"));
+  st.optionguard = 0;
   // The search options are read by the search panel once it exists.
-  st_.optionguard = 1;
-  control("Picture2")->show();
-  layout_.r("Picture19").top = 0;
-  Timer1->start();
-  Timer3->start();
-  control("Command4")->setStyleSheet(QStringLiteral("QPushButton{background:#3495BF; color:#FFFFFF;}"));
+  st.optionguard = 1;
+  Shell::show(QStringLiteral("Picture2"));
+  l.r(QStringLiteral("Picture19")).top = 0;
+  timer(QStringLiteral("Timer1"))->start();
+  timer(QStringLiteral("Timer3"))->start();
+  control(QStringLiteral("Command4"))->setStyleSheet(QStringLiteral("QPushButton{background:#3495BF; color:#FFFFFF;}"));
 
-  const QString jszx = g_.sharedconn ? g_.sharedconn->tableRef(g_.contentDbPath(), g_.config.requirePassword("content"),
-                                                                 QStringLiteral("jszx"))
-                                     : QStringLiteral("jszx");
-  st_.tableref = jszx;
-  st_.treesql = "select  name,xxbh   from " + jszx + "  order by xxbh";
-  st_.listsql = "select name,xxbh  from " + jszx + " where eee is not null ";
-  st_.namesql = "select name,xxbh  from " + jszx + " where eee is not null order by name";
-  st_.label5 = QStringLiteral("技术中心");
-  ctl<QLabel>("Label5")->setText(st_.label5);
-  layout_.r("HScroll1").left = 0;
-  layout_.r("Frame15").left = -50;
-  layout_.r("Frame5").top = 50;
-  layout_.r("Frame5").left = 10;
-  st_.tableref = jszx;
-  st_.tableref2 = jszx;
-  st_.listsql = QStringLiteral("select  name ,xxbh from ");
-  control("Frame13")->hide();
-  control("Picture14")->setStyleSheet(QStringLiteral("QLabel#Picture14{background:rgb(254,255,230);}"));
-  control("Command4")->setProperty("Tag", QStringLiteral("mulu"));
-  TwipRect& c4 = layout_.r("Command4");
-  const TwipRect tv = layout_.r("TreeView1");
+  const QString jszx = navigation::contentTableRef(g, QStringLiteral("jszx"));
+  st.tableref = jszx;
+  st.treesql = "select  name,xxbh   from " + jszx + "  order by xxbh";
+  st.listsql = "select name,xxbh  from " + jszx + " where eee is not null ";
+  st.namesql = "select name,xxbh  from " + jszx + " where eee is not null order by name";
+  setLabel5(QStringLiteral("技术中心"));
+  l.r(QStringLiteral("HScroll1")).left = 0;
+  l.r(QStringLiteral("Frame15")).left = -50;
+  l.r(QStringLiteral("Frame5")).top = 50;
+  l.r(QStringLiteral("Frame5")).left = 10;
+  st.tableref = jszx;
+  st.tableref2 = jszx;
+  st.listsql = QStringLiteral("select  name ,xxbh from ");
+  Shell::hide(QStringLiteral("Frame13"));
+  control(QStringLiteral("Picture14"))->setStyleSheet(QStringLiteral("QLabel#Picture14{background:rgb(254,255,230);}"));
+  setTag(QStringLiteral("Command4"), QStringLiteral("mulu"));
+  shell::TwipRect& c4 = l.r(QStringLiteral("Command4"));
+  const shell::TwipRect tv = l.r(QStringLiteral("TreeView1"));
   c4.top = tv.top + tv.height + 10;
-  layout_.r("Command91").top = c4.top;
-  layout_.r("Commandcj1") = layout_.r("Command91");
-  layout_.r("Command91").height = c4.height;
+  l.r(QStringLiteral("Command91")).top = c4.top;
+  l.r(QStringLiteral("Commandcj1")) = l.r(QStringLiteral("Command91"));
+  l.r(QStringLiteral("Command91")).height = c4.height;
   // The window's own connection to the content database.
   formcnn_.reset();
-  formcnn_ = store::Database::open(g_.contentDbPath(), g_.config.requirePassword("content"));
-  st_.activetab = QStringLiteral("0");
+  formcnn_ = store::Database::open(g.contentDbPath(), g.config.requirePassword(QStringLiteral("content")));
+  st.activetab = QStringLiteral("0");
 }
 
 void frmmain::activeform() {
-  if (st_.formstarted != QLatin1String("ok")) {
-    st_.menuopen = QStringLiteral("0");
-    st_.label5 = QStringLiteral("查询中心");
-    ctl<QLabel>("Label5")->setText(st_.label5);
-    st_.tickercount = 0;
-    st_.batchmode = QStringLiteral("11");
-    st_.contentroot = g_.roots.fileroot + "/" + g_.datafoldname;
-    st_.browsermode = QStringLiteral("11");
-    st_.othernodeflag = QStringLiteral("0");
-    st_.splitterdrag = 0;
-    st_.browsestep = 1;
-    st_.leftbarwidth = 0;
-    st_.lastmenuindex = -1;  // no menu title has this index
-    st_.historypos = 0;
-    st_.historycount = 0;
-    st_.hoverindex = 1;
-    layout_.r("HScroll1").top = layout_.r("datalist2").top + layout_.r("datalist2").height - 10;
+  shell::MainState& st = state();
+  store::Globals& g = globals();
+  shell::Layout& l = layout();
+  auto r = [&l](const char* name) -> shell::TwipRect& { return l.r(QString::fromLatin1(name)); };
+  if (st.formstarted != QLatin1String("ok")) {
+    st.menuopen = QStringLiteral("0");
+    setLabel5(QStringLiteral("查询中心"));
+    st.tickercount = 0;
+    st.batchmode = QStringLiteral("11");
+    st.contentroot = g.roots.fileroot + "/" + g.datafoldname;
+    st.browsermode = QStringLiteral("11");
+    st.othernodeflag = QStringLiteral("0");
+    st.splitterdrag = 0;
+    st.browsestep = 1;
+    st.leftbarwidth = 0;
+    st.lastmenuindex = -1;  // no menu title has this index
+    st.historypos = 0;
+    st.historycount = 0;
+    st.hoverindex = 1;
+    r("HScroll1").top = r("datalist2").top + r("datalist2").height - 10;
     // The note-button flag: its first item is 1 or 0.
-    store::ItemReader flag(g_.roots.dataFile(QStringLiteral("1997258251/779809876576.htm")));
+    store::ItemReader flag(g.roots.dataFile(QStringLiteral("1997258251/779809876576.htm")));
     if (flag.isOpen()) {
       const QString v = flag.next();
       if (v == QLatin1String("0") || v == QLatin1String("1")) {
-        st_.notebtnflag = v;
-        if (auto* o7 = qobject_cast<QCheckBox*>(control("option7"))) o7->setChecked(v == QLatin1String("1"));
+        st.notebtnflag = v;
+        if (auto* o7 = ctl<QCheckBox>(QStringLiteral("option7"))) o7->setChecked(v == QLatin1String("1"));
       }
-      st_.activetab = QStringLiteral("100");
+      st.activetab = shell::kTabAfterNoteFlag;
     }
 
     // The layout part.
-    auto* hs = ctl<QScrollBar>("HScroll1");
+    auto* hs = ctl<QScrollBar>(QStringLiteral("HScroll1"));
     hs->setValue(0);
-    const int dw = layout_.r("datalist2").width;
+    const int dw = r("datalist2").width;
     hs->setMaximum(cint(dw / 3.0));
     hs->setSingleStep(cint(dw / 20.0));
     hs->setPageStep(cint(dw / 10.0));
-    layout_.r("Picture2").left = 10;
-    layout_.r("datalist2").left = 20;
-    layout_.r("TreeView1").left = 10;
-    layout_.r("dataList6").left = layout_.r("TreeView1").left;
-    layout_.r("Frame99").left = 0;
-    layout_.r("Frame99").top = layout_.r("Command4").top + layout_.r("Command4").height;
-    layout_.r("TreeView1").top = layout_.r("Image11").top + layout_.r("Image11").height;
-    layout_.r("Frame9").left = -50;
-    layout_.W = platform::twips(frameGeometry().width());
-    layout_.H = platform::twips(frameGeometry().height());
-    layout_.r("usekz").width = layout_.W - 175;
-    layout_.r("usekz").height = layout_.H;
-    layout_.r("Picture1").height = layout_.r("usekz").height;
-    layout_.r("Picture2").height = layout_.r("usekz").height;
-    layout_.r("Picture2").width = layout_.r("image1").left - 50;
-    layout_.r("Frame12").width = 0;
-    layout_.r("Picture11").left = -20;
-    layout_.r("Picture11").top = layout_.r("WebBrowser1").top + layout_.r("WebBrowser1").height;
-    layout_.r("Command91").width = layout_.r("Frame5").width - 10;
-    layout_.r("Command91").left = 0;
-    layout_.r("Image11").width = layout_.r("Frame5").width;
-    layout_.r("Label5").width = layout_.r("Frame5").width;
-    layout_.r("Picture2").top = 20;
-    ctl<QLineEdit>("Text2")->setText(QStringLiteral("  "));
-    const TwipRect combo = layout_.r("Combo2");
-    layout_.r("List5") = TwipRect{combo.left, combo.top + combo.height + 20, combo.width, layout_.r("List5").height};
+    r("Picture2").left = 10;
+    r("datalist2").left = 20;
+    r("TreeView1").left = 10;
+    r("dataList6").left = r("TreeView1").left;
+    r("Frame99").left = 0;
+    r("Frame99").top = r("Command4").top + r("Command4").height;
+    r("TreeView1").top = r("Image11").top + r("Image11").height;
+    r("Frame9").left = -50;
+    measure();
+    r("usekz").width = l.W - 175;
+    r("usekz").height = l.H;
+    r("Picture1").height = r("usekz").height;
+    r("Picture2").height = r("usekz").height;
+    r("Picture2").width = r("image1").left - 50;
+    r("Frame12").width = 0;
+    r("Picture11").left = -20;
+    r("Picture11").top = r("WebBrowser1").top + r("WebBrowser1").height;
+    r("Command91").width = r("Frame5").width - 10;
+    r("Command91").left = 0;
+    r("Image11").width = r("Frame5").width;
+    r("Label5").width = r("Frame5").width;
+    r("Picture2").top = 20;
+    ctl<QLineEdit>(QStringLiteral("Text2"))->setText(QStringLiteral("  "));
+    const shell::TwipRect combo = r("Combo2");
+    r("List5") = shell::TwipRect{combo.left, combo.top + combo.height + 20, combo.width, r("List5").height};
 
     // The menu part.
-    ctl<QComboBox>("Combo2")->clear();
-    if (layout_.W > layout_.r("Imagebar").width)
-      layout_.r("Imagebar1").width = layout_.W - layout_.r("Imagebar").width + 200;
-    Timer5->stop();
-    st_.browsermode = QStringLiteral("11");
+    ctl<QComboBox>(QStringLiteral("Combo2"))->clear();
+    if (l.W > r("Imagebar").width) r("Imagebar1").width = l.W - r("Imagebar").width + 200;
+    stopTimer(QStringLiteral("Timer5"));
+    st.browsermode = QStringLiteral("11");
     // Every rectangle set above reaches its control now.
-    for (const QString& n : layout_.names()) {
-      QWidget* w = controls_.value(n);
+    for (const QString& key : l.names()) {
+      QWidget* w = controlByKey(key);
       if (!w) continue;
-      const TwipRect r = layout_.r(n);
-      w->setGeometry(platform::twipsRect(r.left, r.top, r.width, r.height));
+      const shell::TwipRect rect = l.r(key);
+      w->setGeometry(platform::twipsRect(rect.left, rect.top, rect.width, rect.height));
     }
-    startform11();
-    st_.formstarted = QStringLiteral("ok");
+    measure();
+    l.startform11();
+    applyLayout();
+    st.formstarted = QStringLiteral("ok");
     relayout();
-    control("usekz")->show();
+    Shell::show(QStringLiteral("usekz"));
   }
-  st_.activesection = 0;
-  st_.activetab = QStringLiteral("0");
+  st.activesection = 0;
+  st.activetab = QStringLiteral("0");
 }
 
 void frmmain::readTickerTexts() {
-  store::ItemReader r(g_.roots.dataFile(QStringLiteral("5508974623/801108901036.ini")));
-  if (!r.isOpen()) return;  // the message list's texts stay
-  for (int k = 0; !r.atEnd(); ++k) {
-    const QString item = r.next();
-    if (k > 100) break;  // 101 slots
-    if (!item.isEmpty()) st_.infolist[size_t(k)] = item;
-  }
+  // The ticker texts go into all 101 slots; a missing file leaves them.
+  preferences::readMessageList(globals().roots.dataFile(QStringLiteral("5508974623/801108901036.ini")), state().infolist,
+                               int(state().infolist.size()));
 }
 
 void frmmain::setlinknet() {
-  store::ItemReader r(g_.roots.dataFile(QStringLiteral("5901278992/901131036287.ini")));
-  auto* l = ctl<QLabel>("Label35");
+  store::ItemReader r(globals().roots.dataFile(QStringLiteral("5901278992/901131036287.ini")));
+  auto* l = ctl<QLabel>(QStringLiteral("Label35"));
   if (r.isOpen() && !r.atEnd()) {
     l->setText(r.next());
     l->setEnabled(true);
@@ -171,49 +170,45 @@ void frmmain::setlinknet() {
   }
 }
 
-bool frmmain::startup(const MainHooks& hooks) {
-  hooks_ = hooks;
+bool frmmain::startup() {
+  shell::MainState& st = state();
+  store::Globals& g = globals();
   // Creation step; the load step runs at the first use of a control.
-  auto* hs = ctl<QScrollBar>("HScroll1");
+  auto* hs = ctl<QScrollBar>(QStringLiteral("HScroll1"));
   hs->setMinimum(0);
   try {
     loadHandler();
   } catch (const store::Error& e) {
-    platform::showMessage(this, QStringLiteral("无法打开内容数据库：%1\n原因：%2\n程序将退出。")
-                                    .arg(QDir::toNativeSeparators(e.file), e.reason),
-                          platform::MessageKind::Critical);
+    message(QStringLiteral("无法打开内容数据库：%1\n原因：%2\n程序将退出。").arg(QDir::toNativeSeparators(e.file), e.reason),
+            platform::MessageKind::Critical);
     return false;
   }
   hs->setMaximum(1000);
   hs->setPageStep(200);
   hs->setSingleStep(100);
-  st_.sourcefold = store::joinPath(g_.roots.programFolder, QStringLiteral("源码文件夹"));
-  WebBrowser1->navigate(g_.roots.dataFile(QStringLiteral("5999282828/901.jpg")));
-  st_.activetab = QStringLiteral("7");
-  preferences::SettingsHooks settings;
-  settings.chooseSearchOption = [this](int i) {
-    if (auto* o = qobject_cast<QRadioButton*>(control("Option4", i))) o->setChecked(true);
-  };
-  preferences::loadinfoset(st_, g_, settings);
-  setlabelall();
-  st_.typeaheadflag = QStringLiteral("1");
-  loadjszx();
+  st.sourcefold = store::joinPath(g.roots.programFolder, QStringLiteral("源码文件夹"));
+  navigate(g.roots.dataFile(kStartPicture));
+  st.activetab = shell::kTabBeforeSettings;
+  panels_.preferences->loadinfoset();
+  panels_.navigation->setlabelall();
+  st.typeaheadflag = QStringLiteral("1");
+  panels_.navigation->loadjszx();
   activeform();
-  st_.linkson = 0;
-  st_.sectionstr = QStringLiteral("1");
-  st_.scrolloff = 1;
-  st_.scrollpos = 0;
-  control("Picture14")->setProperty("Tag", QStringLiteral("0"));
+  st.linkson = 0;
+  st.sectionstr = QStringLiteral("1");
+  st.scrolloff = 1;
+  st.scrollpos = 0;
+  setTag(QStringLiteral("Picture14"), QStringLiteral("0"));
   readTickerTexts();
-  st_.tableref.clear();
-  st_.skinindex = 0;
-  st_.activetab = QStringLiteral("9");
-  reginpicis();
-  setpicis();
-  Image9_Click(2);
-  st_.activesection = 1;
+  st.tableref.clear();
+  st.skinindex = 0;
+  st.activetab = shell::kTabBeforeSkin;
+  panels_.preferences->reginpicis();
+  panels_.preferences->setpicis();
+  panels_.navigation->Image9_Click(2);
+  st.activesection = 1;
   setlinknet();
-  for (int i = 0; i < 6; ++i) control("Picture16", i)->setVisible(i == 3 || i == 4);
+  for (int i = 0; i < 6; ++i) Shell::setVisible(QStringLiteral("Picture16"), i == 3 || i == 4, i);
   Q_EMIT startupFinished();
   return true;
 }

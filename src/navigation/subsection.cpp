@@ -20,16 +20,15 @@ const QString kMyCode = QStringLiteral("我的代码");
 // The first failure of a switch or a load is shown; later ones add nothing.
 class ErrorOnce {
  public:
-  explicit ErrorOnce(NavHost& h) : h_(h) {}
+  explicit ErrorOnce(shell::Shell& h) : h_(h) {}
   void note(const QString& reason) {
     if (shown_ || reason.isEmpty()) return;
     shown_ = true;
-    platform::showMessage(h_.window, QStringLiteral("无法读取内容数据库，目录树为空。\n") + reason,
-                          platform::MessageKind::Warning);
+    h_.message(QStringLiteral("无法读取内容数据库，目录树为空。\n") + reason, platform::MessageKind::Warning);
   }
 
  private:
-  NavHost& h_;
+  shell::Shell& h_;
   bool shown_ = false;
 };
 
@@ -40,14 +39,36 @@ QString likePrefix(const QString& text) {
   return s + '%';
 }
 
+QTreeWidget* treeOf(shell::Shell& h) { return h.ctl<QTreeWidget>(QStringLiteral("TreeView1")); }
+
+// The panes after a refill, and the two panes restored.
+void startform(shell::Shell& h) {
+  h.layout().startform();
+  h.applyLayout();
+}
+
+void restorePanes(shell::Shell& h) {
+  h.measure();
+  h.layout().restorePanes();
+  h.applyLayout();
+}
+
+// The thumbnails: Image7(1..n-1) unloaded, Image7(0) hidden.
+void unloadThumbnails(shell::Shell& h) {
+  const QString name = QStringLiteral("Image7");
+  for (int i : h.indexes(name))
+    if (i > 0) h.removeControl(name, i);
+  h.hide(name, 0);
+}
+
 store::Database& connection(store::Globals& g) {
   if (!g.sharedconn) throw store::Error(g.contentDbPath(), QStringLiteral("内容数据库没有打开"));
   return *g.sharedconn;
 }
 
-BuildResult finishBuild(NavHost& h, Tree& t, const Finish& finish, const QString& error) {
+BuildResult finishBuild(shell::Shell& h, Tree& t, const Finish& finish, const QString& error) {
   applyFinish(t, finish);
-  if (h.TreeView1) fillTree(*h.TreeView1, t);
+  if (QTreeWidget* tree = treeOf(h)) fillTree(*tree, t);
   BuildResult r;
   r.rows = t.rows;
   r.nodes = int(t.nodes.size());
@@ -73,13 +94,13 @@ QString readRows(store::Statement& st, CodeTreeBuilder& b) {
   return {};
 }
 
-void clearTree(NavHost& h) {
-  if (h.TreeView1) h.TreeView1->clear();
+void clearTree(shell::Shell& h) {
+  if (QTreeWidget* tree = treeOf(h)) tree->clear();
 }
 
-void prologue(NavHost& h, int index, ErrorOnce& err) {
-  mainwindow::MainState& st = h.st;
-  if (h.hoverReset) h.hoverReset();
+void prologue(shell::Shell& h, int index, ErrorOnce& err) {
+  shell::MainState& st = h.state();
+  h.hoverReset();
   h.hide(QStringLiteral("Picture16"), 5);
   h.show(QStringLiteral("Picture16"), 3);
   h.setText(QStringLiteral("Command50"), QStringLiteral("下一页"));
@@ -102,23 +123,23 @@ void prologue(NavHost& h, int index, ErrorOnce& err) {
   h.enable(QStringLiteral("Picture16"), true, 3);
   h.enable(QStringLiteral("Picture16"), true, 4);
   try {
-    h.g.openSharedConn();
+    h.globals().openSharedConn();
   } catch (const store::Error& e) {
-    h.g.sharedconn.reset();
+    h.globals().sharedconn.reset();
     err.note(e.message());
   }
   h.hide(QStringLiteral("Command51"));
   h.hide(QStringLiteral("dataList6"));
   h.show(QStringLiteral("TreeView1"));
-  if (h.unloadThumbnails) h.unloadThumbnails();
+  unloadThumbnails(h);
   h.enable(QStringLiteral("Frame5"), true);
   h.setTag(QStringLiteral("Frame21"), QStringLiteral("NO"));
   h.stopTimer(QStringLiteral("Timer2"));
-  if (auto* check6 = qobject_cast<QAbstractButton*>(h.ctl(QStringLiteral("Check6"))); check6 && check6->isChecked())
+  if (auto* check6 = qobject_cast<QAbstractButton*>(h.control(QStringLiteral("Check6"))); check6 && check6->isChecked())
     st.scrolloff = 0;
   h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行"));
   st.autorunon = QStringLiteral("no");
-  if (h.restorePanes) h.restorePanes();
+  restorePanes(h);
   h.show(QStringLiteral("image1"));
   h.show(QStringLiteral("Picture2"));
   h.hide(QStringLiteral("Frame20"));
@@ -127,10 +148,10 @@ void prologue(NavHost& h, int index, ErrorOnce& err) {
 
 // datalist2 sits inside the navigation pane, Combo2 on the window: the Top
 // is taken from Combo2's bottom moved into datalist2's container.
-void placeResultList(NavHost& h) {
+void placeResultList(shell::Shell& h) {
   int shift = 0;
-  QWidget* combo = h.ctl(QStringLiteral("Combo2"));
-  QWidget* list = h.ctl(QStringLiteral("datalist2"));
+  QWidget* combo = h.control(QStringLiteral("Combo2"));
+  QWidget* list = h.control(QStringLiteral("datalist2"));
   if (combo && list) {
     auto origin = [](QWidget* w) {
       QWidget* c = w->parentWidget();
@@ -138,29 +159,29 @@ void placeResultList(NavHost& h) {
     };
     shift = platform::twips(origin(combo).y() - origin(list).y());
   }
-  h.set(QStringLiteral("datalist2"), Edge::Top,
-        h.get(QStringLiteral("Combo2"), Edge::Top) + h.get(QStringLiteral("Combo2"), Edge::Height) + 20 + shift);
+  h.set(QStringLiteral("datalist2"), shell::Edge::Top,
+        h.get(QStringLiteral("Combo2"), shell::Edge::Top) + h.get(QStringLiteral("Combo2"), shell::Edge::Height) + 20 + shift);
 }
 
-void blockSteps(NavHost& h, int tab) {
+void blockSteps(shell::Shell& h, int tab) {
   h.enable(tab < 2 ? QStringLiteral("Command91") : QStringLiteral("Command3"), true);
   h.hide(QStringLiteral("List5"));
-  h.st.listfilled = 1;
+  h.state().listfilled = 1;
   h.hide(QStringLiteral("Command48"));
   h.hide(QStringLiteral("Command51"));
   h.hide(QStringLiteral("Frame99"));
-  if (h.enableWindow) h.enableWindow(false);
+  h.enableWindow(false);
   QCoreApplication::processEvents();
   h.hide(QStringLiteral("Frame13"));
   h.show(QStringLiteral("image1"));
   h.hide(QStringLiteral("Frame20"));
   if (tab == 1) placeResultList(h);
   const QString tree = QStringLiteral("TreeView1");
-  h.set(tree, Edge::Top, h.get(QStringLiteral("Image11"), Edge::Top) + h.get(QStringLiteral("Image11"), Edge::Height));
-  h.set(tree, Edge::Height, h.get(QStringLiteral("Picture2"), Edge::Height) - 850);
-  h.set(QStringLiteral("Command4"), Edge::Top, h.get(tree, Edge::Top) + h.get(tree, Edge::Height) + 10);
-  h.set(QStringLiteral("dataList6"), Edge::Height, h.get(tree, Edge::Height) - 300);
-  h.set(QStringLiteral("dataList6"), Edge::Top, h.get(QStringLiteral("datalist2"), Edge::Top));
+  h.set(tree, shell::Edge::Top, h.get(QStringLiteral("Image11"), shell::Edge::Top) + h.get(QStringLiteral("Image11"), shell::Edge::Height));
+  h.set(tree, shell::Edge::Height, h.get(QStringLiteral("Picture2"), shell::Edge::Height) - 850);
+  h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);
+  h.set(QStringLiteral("dataList6"), shell::Edge::Height, h.get(tree, shell::Edge::Height) - 300);
+  h.set(QStringLiteral("dataList6"), shell::Edge::Top, h.get(QStringLiteral("datalist2"), shell::Edge::Top));
   h.enable(QStringLiteral("Label2"), true, 7);
   for (const char* f : {"Frame19", "Frame18", "Frame9", "Frame15"}) h.hide(QString::fromLatin1(f));
   h.enable(QStringLiteral("Command4"), true);
@@ -169,35 +190,37 @@ void blockSteps(NavHost& h, int tab) {
   for (const char* c : {"Command14", "Command15", "Command27", "Command28"}) h.hide(QString::fromLatin1(c));
   h.show(QStringLiteral("Picture1"));
   h.show(QStringLiteral("Frame5"));
-  h.st.panelmode = QStringLiteral("000");
+  h.state().panelmode = QStringLiteral("000");
   h.hide(QStringLiteral("Command25"));
-  h.st.highlight1.clear();
-  h.st.highlight2.clear();
-  h.st.highlight3.clear();
-  h.st.menuopen = QStringLiteral("0");
-  h.hide(QStringLiteral("Image24"));
-  for (int p = 5; p <= 10; ++p) h.hide(QStringLiteral("Picture%1").arg(p));
+  h.state().highlight1.clear();
+  h.state().highlight2.clear();
+  h.state().highlight3.clear();
+  h.closeMenus();
   if (tab < 2) h.enable(QStringLiteral("Command8"), false);
   if (tab == 3) h.enable(QStringLiteral("Command91"), false);
 }
 
-void runSection(NavHost& h, const Section& s, ErrorOnce& err) {
-  mainwindow::MainState& st = h.st;
-  st.tableref = contentTableRef(h.g, s.table);
+void runSection(shell::Shell& h, const Section& s, ErrorOnce& err) {
+  shell::MainState& st = h.state();
+  try {
+    st.tableref = contentTableRef(h.globals(), s.table);
+  } catch (const store::Error& e) {
+    st.tableref.clear();
+    err.note(e.message());
+  }
   st.tableref2 = st.tableref;
-  st.label5 = s.caption;
-  h.setText(QStringLiteral("Label5"), s.caption);
+  h.setLabel5(s.caption);
   if (s.disablesAutorun) h.enable(QStringLiteral("Command91"), false);
   if (s.tab == 3) st.plugingroup = s.code;
   st.treesql = s.treeSql(st.tableref);
   st.listsql = s.listSql(st.tableref);
   st.namesql = s.nameSql(st.tableref);
   st.sectioncode = s.code;
-  if (h.navigate && (s.pageAlways || !h.tag(QStringLiteral("Image3")).isEmpty())) h.navigate(h.g.roots.dataFile(s.page));
+  if ((s.pageAlways || !h.tag(QStringLiteral("Image3")).isEmpty())) h.navigate(h.globals().roots.dataFile(s.page));
 
   auto emptySection = [&] { clearTree(h); };
   auto tail = [&] {
-    if (s.startform && h.startform) h.startform();
+    if (s.startform) startform(h);
     h.show(QStringLiteral("TreeView1"));
     h.hide(QStringLiteral("datalist2"));
     h.hide(QStringLiteral("HScroll1"));
@@ -207,7 +230,7 @@ void runSection(NavHost& h, const Section& s, ErrorOnce& err) {
     // Root check: the stage's root row must exist.
     bool found = false;
     try {
-      store::Statement root = connection(h.g).prepare(st.treesql);
+      store::Statement root = connection(h.globals()).prepare(st.treesql);
       root.bind(1, s.code);
       found = root.next();
     } catch (const store::Error& e) {
@@ -222,7 +245,7 @@ void runSection(NavHost& h, const Section& s, ErrorOnce& err) {
 
   store::Statement rows;
   try {
-    rows = connection(h.g).prepare(st.treesql);
+    rows = connection(h.globals()).prepare(st.treesql);
     if (!s.code.isEmpty()) rows.bind(1, s.code);
   } catch (const store::Error& e) {
     err.note(e.message());
@@ -241,13 +264,7 @@ void runSection(NavHost& h, const Section& s, ErrorOnce& err) {
 }  // namespace
 
 QString contentTableRef(store::Globals& g, const QString& table) {
-  if (g.sharedconn) {
-    try {
-      return g.sharedconn->tableRef(g.contentDbPath(), g.config.requirePassword(QStringLiteral("content")), table);
-    } catch (const store::Error&) {
-    }
-  }
-  return table;
+  return connection(g).tableRef(g.contentDbPath(), g.config.requirePassword(QStringLiteral("content")), table);
 }
 
 QString personalTableRef(store::Globals& g, const QString& table) {
@@ -255,23 +272,23 @@ QString personalTableRef(store::Globals& g, const QString& table) {
   return connection(g).tableRef(file, g.config.requirePassword(QStringLiteral("content")), table);
 }
 
-BuildResult tree_change(NavHost& h, store::Statement& mainrs, const Finish& finish) {
-  if (h.st.label5 == kMyCode) {
+BuildResult tree_change(shell::Shell& h, store::Statement& mainrs, const Finish& finish) {
+  if (h.state().label5 == kMyCode) {
     mainrs.close();
     return tree_changeone(h);
   }
-  const int base = imageBase(h.st.activetab);
+  const int base = imageBase(h.state().activetab);
   CodeTreeBuilder b([base](const QString& c) { return sectionStyle(c, base); });
   const QString error = readRows(mainrs, b);
   if (b.tree().rows > 0) h.show(QStringLiteral("TreeView1"));
   return finishBuild(h, b.tree(), finish, error);
 }
 
-BuildResult tree_changenew(NavHost& h, const QString& myseltype, const Finish& finish) {
+BuildResult tree_changenew(shell::Shell& h, const QString& myseltype, const Finish& finish) {
   CodeTreeBuilder b(courseStyle);
   QString error;
   try {
-    store::Statement st = connection(h.g).prepare(QStringLiteral("select  name  ,xxbh  from ") + h.st.tableref +
+    store::Statement st = connection(h.globals()).prepare(QStringLiteral("select  name  ,xxbh  from ") + h.state().tableref +
                                                   QStringLiteral(" where xxbh like ? escape '\\'  order by xxbh"));
     st.bind(1, likePrefix(myseltype));
     error = readRows(st, b);
@@ -282,14 +299,14 @@ BuildResult tree_changenew(NavHost& h, const QString& myseltype, const Finish& f
   return finishBuild(h, b.tree(), finish, error);
 }
 
-BuildResult tree_changeone(NavHost& h) {
+BuildResult tree_changeone(shell::Shell& h) {
   std::vector<Category> categories;
   QString error;
   store::Statement resources;
   try {
-    store::Database& db = connection(h.g);
-    const QString pertyperef = personalTableRef(h.g, QStringLiteral("pertype"));
-    const QString percoderef = personalTableRef(h.g, QStringLiteral("percode"));
+    store::Database& db = connection(h.globals());
+    const QString pertyperef = personalTableRef(h.globals(), QStringLiteral("pertype"));
+    const QString percoderef = personalTableRef(h.globals(), QStringLiteral("percode"));
     store::Statement cats = db.prepare(QStringLiteral("select * from ") + pertyperef + QStringLiteral(" order by numall"));
     const int numall = cats.columnIndex(QStringLiteral("numall"));
     const int type = cats.columnIndex(QStringLiteral("type"));
@@ -318,24 +335,30 @@ BuildResult tree_changeone(NavHost& h) {
   return finishBuild(h, t, Finish{}, error);
 }
 
-void loadjszx(NavHost& h) {
+void loadjszx(shell::Shell& h) {
   ErrorOnce err(h);
   QCoreApplication::processEvents();
   h.show(QStringLiteral("Picture1"));
   h.hide(QStringLiteral("Frame13"));
   const QString tree = QStringLiteral("TreeView1");
-  h.set(QStringLiteral("Command4"), Edge::Top, h.get(tree, Edge::Top) + h.get(tree, Edge::Height) + 10);
-  h.set(QStringLiteral("Command91"), Edge::Top, h.get(QStringLiteral("Command4"), Edge::Top));
-  for (Edge e : {Edge::Top, Edge::Left, Edge::Width, Edge::Height})
+  h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);
+  h.set(QStringLiteral("Command91"), shell::Edge::Top, h.get(QStringLiteral("Command4"), shell::Edge::Top));
+  for (shell::Edge e : {shell::Edge::Top, shell::Edge::Left, shell::Edge::Width, shell::Edge::Height})
     h.set(QStringLiteral("Commandcj1"), e, h.get(QStringLiteral("Command91"), e));
   for (const char* f : {"Frame20", "Frame19", "Frame18", "Frame9", "Frame15"}) h.hide(QString::fromLatin1(f));
-  h.st.tableref = contentTableRef(h.g, QStringLiteral("jszx"));
-  h.st.label5 = QStringLiteral("技术中心");
-  h.setText(QStringLiteral("Label5"), h.st.label5);
-  h.st.treesql = QStringLiteral("select  name,xxbh  from ") + h.st.tableref + QStringLiteral(" order by xxbh");
+  try {
+    h.state().tableref = contentTableRef(h.globals(), QStringLiteral("jszx"));
+  } catch (const store::Error& e) {
+    h.state().tableref.clear();
+    err.note(e.message());
+    clearTree(h);
+    return;
+  }
+  h.setLabel5(QStringLiteral("技术中心"));
+  h.state().treesql = QStringLiteral("select  name,xxbh  from ") + h.state().tableref + QStringLiteral(" order by xxbh");
   store::Statement rows;
   try {
-    rows = connection(h.g).prepare(h.st.treesql);
+    rows = connection(h.globals()).prepare(h.state().treesql);
   } catch (const store::Error& e) {
     err.note(e.message());
     clearTree(h);
@@ -349,25 +372,20 @@ void loadjszx(NavHost& h) {
   }
 }
 
-void Label1_Click(NavHost& h, int index) {
-  if (h.busy) return;
-  h.busy = true;
+void Label1_Click(shell::Shell& h, int index) {
   struct End {
-    NavHost& h;
-    ~End() {
-      if (h.enableWindow) h.enableWindow(true);
-      h.busy = false;
-    }
+    shell::Shell& h;
+    ~End() { h.enableWindow(true); }
   } end{h};
   ErrorOnce err(h);
   prologue(h, index, err);
-  const QString& tab = h.st.activetab;
+  const QString& tab = h.state().activetab;
   const int t = sectionCount(tab) > 0 ? tab.toInt() : -1;
   if (t < 0) return;
   blockSteps(h, t);
   if (const Section* s = findSection(tab, index)) runSection(h, *s, err);
 }
 
-void TreeView1_Click(NavHost& h) { h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行")); }
+void TreeView1_Click(shell::Shell& h) { h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行")); }
 
 }  // namespace navigation

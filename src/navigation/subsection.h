@@ -3,7 +3,7 @@
 // builders of the main window.
 #include <QString>
 
-#include "navigation/navhost.h"
+#include "shell/shell.h"
 #include "navigation/treebuild.h"
 
 namespace store {
@@ -26,29 +26,29 @@ struct BuildResult {
 // st.activetab, then applies the finish. Shows TreeView1 when a row was
 // read. The query is read to its end and closed. While Label5 reads
 // "我的代码" the query is closed unread and the personal-code tree is built.
-BuildResult tree_change(NavHost& h, store::Statement& mainrs, const Finish& finish = {});
+BuildResult tree_change(shell::Shell& h, store::Statement& mainrs, const Finish& finish = {});
 
 // tree_changenew: the stage of a course table (st.tableref) below the
 // 8-character root code, in code order, with its own expansion, then the
 // finish.
-BuildResult tree_changenew(NavHost& h, const QString& myseltype, const Finish& finish = {});
+BuildResult tree_changenew(shell::Shell& h, const QString& myseltype, const Finish& finish = {});
 
 // tree_changeone: the personal-code tree from pertype and percode of the
 // personal database, every node expanded.
-BuildResult tree_changeone(NavHost& h);
+BuildResult tree_changeone(shell::Shell& h);
 
 // The first tree of the main window: the technology table, first node
 // selected.
-void loadjszx(NavHost& h);
+void loadjszx(shell::Shell& h);
 
 // The sub-section switch for the label index of the current tab.
-void Label1_Click(NavHost& h, int index);
+void Label1_Click(shell::Shell& h, int index);
 
 // The plain click on TreeView1.
-void TreeView1_Click(NavHost& h);
+void TreeView1_Click(shell::Shell& h);
 
-// "alias.table" for a table of the content database on sharedconn (the
-// plain table name when there is no connection).
+// "alias.table" for a table of the content database on sharedconn. Throws
+// store::Error when there is no connection or the file cannot be attached.
 QString contentTableRef(store::Globals& g, const QString& table);
 // "alias.table" for pertype and percode of the personal database, attached
 // to sharedconn. Throws store::Error when the file cannot be attached.

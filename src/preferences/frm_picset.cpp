@@ -1,12 +1,14 @@
 #include "preferences/frm_picset.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QPixmap>
 #include <QTimer>
 
 #include "platform/geometry.h"
+#include "platform/messages.h"
 
 namespace preferences {
 
@@ -17,10 +19,10 @@ namespace {
 constexpr int kOptionTops[skinCount] = {690, 1200, 1725, 2265, 2835};
 }
 
-frm_picset::frm_picset(SkinHost host, QWidget* parent)
+frm_picset::frm_picset(shell::Shell& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      host_(std::move(host)) {
+      host_(host) {
   setObjectName(QStringLiteral("frm_picset"));
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -35,7 +37,7 @@ frm_picset::frm_picset(SkinHost host, QWidget* parent)
   Label1 = make(new QLabel(QStringLiteral("个性换肤设置"), this), "Label1");
   Label1->setFont(platform::songFont(21.75, true));
   Label1->setGeometry(twipsRect(3645, 120, 3225, 480));
-  Label1->setProperty("Tag", store::joinPath(host_.g.roots.dbroot, store::datafoldname) + "/");
+  Label1->setProperty("Tag", store::joinPath(host_.globals().roots.dbroot, store::datafoldname) + "/");
 
   Line1 = make(new QFrame(this), "Line1");
   Line1->setFrameShape(QFrame::HLine);
@@ -76,23 +78,16 @@ frm_picset::frm_picset(SkinHost host, QWidget* parent)
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   // "默认" has no action.
 
-  // An activation that only brings the program back from another one does
-  // not read the skin file again.
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-    if (s != Qt::ApplicationActive) return;
-    fromOtherProgram_ = true;
-    QTimer::singleShot(0, this, [this] { fromOtherProgram_ = false; });
-  });
 }
 
-frm_picset* frm_picset::open(SkinHost host, QWidget* parent) {
+frm_picset* frm_picset::open(shell::Shell& host, QWidget* parent) {
   static QPointer<frm_picset> current;
   if (current) {
     current->raise();
     current->activateWindow();
     return current;
   }
-  current = new frm_picset(std::move(host), parent);
+  current = new frm_picset(host, parent);
   current->show();
   return current;
 }
@@ -107,7 +102,7 @@ int frm_picset::selectedOption() const {
 
 void frm_picset::setpic(int picindex) {
   if (picindex < 0 || picindex >= skinCount) return;
-  const QPixmap pm(previewPath(host_.g.roots, picindex));
+  const QPixmap pm(previewPath(host_.globals().roots, picindex));
   // A preview that cannot be loaded leaves the box empty rather than
   // showing another skin's preview.
   if (pm.isNull()) Image1->clear();
@@ -129,20 +124,24 @@ void frm_picset::Option1_Click(int index) { setpic(index); }
 
 void frm_picset::Command1_Click() {
   const int index = selectedOption();
-  if (index >= 0 && writeSkinFile(skinFile(), index)) {
-    host_.st.skinindex = index;
-    setpicis(host_);
+  if (index < 0) return;
+  if (!writeSkinFile(skinFile(), index)) {
+    platform::showMessage(this, QStringLiteral("无法保存换肤设置，请检查文件是否可写：\n%1")
+                                    .arg(QDir::toNativeSeparators(skinFile())),
+                          platform::MessageKind::Warning);
+    return;
   }
+  host_.state().skinindex = index;
+  setpicis(host_);
   close();
 }
 
 void frm_picset::Command2_Click() { close(); }
 
 bool frm_picset::event(QEvent* e) {
-  if (e->type() == QEvent::Show) {
+  if (e->type() == QEvent::Show && !shown_) {
+    shown_ = true;
     activation();
-  } else if (e->type() == QEvent::WindowActivate) {
-    if (!fromOtherProgram_) activation();
   }
   return QDialog::event(e);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The skin chooser "Halmeno---个人设置": five skins with a preview; "确认"
-// stores the choice in the skin file and dresses the main window in it.
+// stores the choice in the skin file and dresses the main window in it. When
+// the file cannot be written a message names it, the dialog stays open and
+// the window keeps its skin.
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -17,16 +19,18 @@ class frm_picset : public QDialog {
   Q_OBJECT
  public:
   // The dialog deletes itself when it is unloaded ("确认", "返回", close box).
-  frm_picset(SkinHost host, QWidget* parent = nullptr);
+  frm_picset(shell::Shell& host, QWidget* parent = nullptr);
 
   // Opens the chooser as the settings menu does: modeless, one at a time
   // (an open one is brought to the front). The Tag of Label1 gets the data
   // folder <dbroot>/cadrum/.
-  static frm_picset* open(SkinHost host, QWidget* parent = nullptr);
+  static frm_picset* open(shell::Shell& host, QWidget* parent = nullptr);
 
   // Shows the preview of skin picindex in Image1; outside 0..4 nothing.
   void setpic(int picindex);
-  // The activation step: selects the stored skin and shows its preview.
+  // The activation step, when the dialog is first shown: selects the stored
+  // skin and shows its preview. A pick not yet confirmed is kept when the
+  // dialog is activated again.
   void activation();
   // The skin file that the Tag of Label1 names.
   QString skinFile() const;
@@ -52,8 +56,8 @@ class frm_picset : public QDialog {
   void Command2_Click();
   void selectOption(int index);
 
-  SkinHost host_;
-  bool fromOtherProgram_ = false;
+  shell::Shell& host_;
+  bool shown_ = false;
 };
 
 }  // namespace preferences

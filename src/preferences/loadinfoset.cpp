@@ -5,21 +5,24 @@
 
 namespace preferences {
 
-void runStartActions(const QString& startactions, const SettingsHooks& hooks) {
-  bool tipShown = false;
+std::vector<StartAction> startActions(const QString& startactions) {
+  std::vector<StartAction> out;
+  bool tip = false;
   for (QChar c : startactions) {
     if (c == '0') {
-      if (hooks.fdshellec) hooks.fdshellec();
+      out.push_back(StartAction::FloatingWindow);
     } else if (c == '1') {
-      if (hooks.mainshellec) hooks.mainshellec();
-    } else if (c == '2') {
-      if (!tipShown && hooks.showDailyTip) hooks.showDailyTip();
-      tipShown = true;
+      out.push_back(StartAction::TaskbarProgram);
+    } else if (c == '2' && !tip) {
+      out.push_back(StartAction::DailyTip);
+      tip = true;
     }
   }
+  return out;
 }
 
-void loadinfoset(mainwindow::MainState& st, const store::Globals& g, const SettingsHooks& hooks) {
+SettingsRead loadinfoset(shell::MainState& st, const store::Globals& g) {
+  SettingsRead out;
   const store::Roots& r = g.roots;
 
   // 1. Message list.
@@ -31,7 +34,7 @@ void loadinfoset(mainwindow::MainState& st, const store::Globals& g, const Setti
   const SystemSettingsValues v = interpretSystemSettings(sys);
   st.searchfieldset = v.searchfieldset;
   st.searchmode = v.fullText ? QStringLiteral("a") : QStringLiteral("S");
-  if (hooks.chooseSearchOption) hooks.chooseSearchOption(v.fullText ? 1 : 0);
+  out.searchOption = v.fullText ? 1 : 0;
   st.autoruninterval = readingInterval(v.autorunSeconds);
   st.autoscrollinterval = readingInterval(v.autoscrollSeconds);
 
@@ -40,7 +43,7 @@ void loadinfoset(mainwindow::MainState& st, const store::Globals& g, const Setti
 
   // 4. Start-up actions.
   st.startactions = readStartActions(startActionsPath(r));
-  runStartActions(st.startactions, hooks);
+  out.actions = startActions(st.startactions);
 
   // 5. Message categories.
   st.infoflags = readMessageCategories(messageCategoriesPath(r));
@@ -51,6 +54,7 @@ void loadinfoset(mainwindow::MainState& st, const store::Globals& g, const Setti
   st.upgradelinks = links.upgradelinks;
   st.sitelinks = links.sitelinks;
   st.forumlinks = links.forumlinks;
+  return out;
 }
 
 }  // namespace preferences

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "store/textfile.h"
@@ -185,10 +186,11 @@ WebLinks readWebLinks(const QString& path) {
 
 // ---- Message list ----
 
-int readMessageList(const QString& path, std::array<QString, 101>& infolist) {
+int readMessageList(const QString& path, std::array<QString, 101>& infolist, int maxItems) {
   store::ItemReader in(path);
   int p = 0;
-  while (in.isOpen() && !in.atEnd() && p < messageListMaxItems) {
+  maxItems = std::min(maxItems, int(infolist.size()));
+  while (in.isOpen() && !in.atEnd() && p < maxItems) {
     const QString item = in.next();
     if (!item.isEmpty()) infolist[p] = item;
     ++p;

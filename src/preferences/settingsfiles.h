@@ -113,9 +113,10 @@ WebLinks readWebLinks(const QString& path);
 // Items in the "Input #" form; each begins with its category digit.
 
 inline constexpr int messageListMaxItems = 100;
-// Puts item p (p < 100) into slot p when it is not empty; other slots keep
-// their text. Returns the number of items read.
-int readMessageList(const QString& path, std::array<QString, 101>& infolist);
+// Puts item p (p < maxItems) into slot p when it is not empty; other slots
+// keep their text. Returns the number of items read. The ticker texts are
+// read the same way into all 101 slots.
+int readMessageList(const QString& path, std::array<QString, 101>& infolist, int maxItems = messageListMaxItems);
 
 // ---- Update settings file ---------------------------------------------
 // One line of two digits: the update mode (0..2) and the weekday (0..6).

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
+#include <set>
+#include <tuple>
 
 #include "platform/geometry.h"
 #include "platform/picturebutton.h"
@@ -95,7 +97,15 @@ class PlanBuilder {
 const QString kWindow = QStringLiteral("frmmain");
 
 // The dressing of skins 1 to 4 (steps 2 to 13).
-void skinSteps(PlanBuilder& b, int skin) {
+void litTab(PlanBuilder& b, int tab) {
+  for (int i = 0; i <= 3; ++i) {
+    if (i == tab) b.picture("Image9", i, 801 + i);
+    else b.clear("Image9", i);
+  }
+  b.picture("Imagebar", -1, 811 + tab);
+}
+
+void skinSteps(PlanBuilder& b, int skin, int tab) {
   // 2. Banner and bars.
   b.picture(kWindow, -1, 701);
   b.picture("Imagebar1", -1, 702, true);
@@ -115,11 +125,9 @@ void skinSteps(PlanBuilder& b, int skin) {
     b.picture("Picture11", -1, 704);
     b.picture("Imagebar3", -1, 7041, true);
   }
-  // 3, 4. The first tab lit, the others cleared; the sub-section bar.
-  b.picture("Image9", 0, 801);
-  for (int i = 1; i <= 3; ++i) b.clear("Image9", i);
-  b.picture("Imagebar", -1, 811);
-  // 5. The label row of the first tab.
+  // 3, 4. The open tab lit, the others cleared; the sub-section bar.
+  litTab(b, tab);
+  // 5. The label row of the open tab.
   b.labelRow();
   // 6, 7. The search row.
   for (const char* c : {"Command3", "Command9"}) b.background(c, -1, colour::white);
@@ -150,7 +158,7 @@ void skinSteps(PlanBuilder& b, int skin) {
 }
 
 // The dressing of skin 0 (steps 2 to 9).
-void skin0Steps(PlanBuilder& b) {
+void skin0Steps(PlanBuilder& b, int tab) {
   b.picture(kWindow, -1, 701);
   b.picture("Imagebar1", -1, 702, true);
   b.clear("Imagebar2");
@@ -158,9 +166,7 @@ void skin0Steps(PlanBuilder& b) {
   b.picture("Image5", -1, 703);
   b.picture("Picture11", -1, 704);
   b.tabPlaces(false);
-  b.picture("Image9", 0, 801);
-  for (int i = 1; i <= 3; ++i) b.clear("Image9", i);
-  b.picture("Imagebar", -1, 811);
+  litTab(b, tab);
   b.labelRow();
   for (const char* c : {"Combo2", "Combo3", "Picture13", "Command8"}) b.background(c, -1, colour::orange);
   for (const char* c : {"Command3", "Command9"}) b.background(c, -1, colour::paleYellow);
@@ -181,6 +187,10 @@ QString menuColourFor(int skin) {
     case 4: return QString::number(colour::black);
     default: return QString::number(colour::menuGrey);
   }
+}
+
+bool isTab(const QString& activetab) {
+  return activetab.size() == 1 && activetab[0] >= '0' && activetab[0] <= '3';
 }
 
 QColor systemColour(int index) {
@@ -229,16 +239,6 @@ QString skinName(int index) {
   return index >= 0 && index < skinCount ? names[index] : QString();
 }
 
-QString skinFolderName(int index) {
-  static const QStringList folders = {"5765653177", "5765653177", "5765653277", "5765653377", "5765653477"};
-  return index >= 0 && index < skinCount ? folders[index] : QString();
-}
-
-QString skinfoldFor(int index) {
-  const QString f = skinFolderName(index);
-  return f.isEmpty() ? QString() : "/" + store::datafoldname + "/" + f + "/";
-}
-
 QString skinFilePath(const store::Roots& r) { return r.dataFile(kSkinFile); }
 
 QString skinFileIn(const QString& dataFolder) { return store::joinPath(dataFolder, kSkinFile); }
@@ -267,34 +267,6 @@ QString previewPath(const store::Roots& r, int index) {
 
 QString startPicturePath(const store::Roots& r) { return r.dataFile(QStringLiteral("5999282828/901.jpg")); }
 
-// ---- Pictures ----
-
-QString builtinPicture(int n) { return QStringLiteral(":/skin0/%1.bmp").arg(n); }
-
-bool hasBuiltinPicture(int n) {
-  return (n >= 701 && n <= 704) || n == 7031 || n == 771 || (n >= 801 && n <= 804) || (n >= 811 && n <= 814) ||
-         (n >= 820 && n <= 827) || (n >= 850 && n <= 858) || (n >= 900 && n <= 908) || (n >= 930 && n <= 936);
-}
-
-QString skinFolderPicture(const mainwindow::MainState& st, const store::Globals& g, int n) {
-  const QString fold = st.skinfold.isEmpty() ? skinfoldFor(st.skinindex == 0 ? 1 : st.skinindex) : st.skinfold;
-  return store::joinPath(g.roots.fileroot, fold + QString::number(n) + QStringLiteral(".bmp"));
-}
-
-QString skinPictureSource(const mainwindow::MainState& st, const store::Globals& g, int n) {
-  return st.skinindex == 0 ? builtinPicture(n) : skinFolderPicture(st, g, n);
-}
-
-QPixmap skinPixmap(const mainwindow::MainState& st, const store::Globals& g, int n) {
-  QPixmap pm(skinPictureSource(st, g, n));
-  if (pm.isNull() && st.skinindex != 0 && hasBuiltinPicture(n)) pm.load(builtinPicture(n));
-  return pm;
-}
-
-QPixmap skinFolderPixmap(const mainwindow::MainState& st, const store::Globals& g, int n) {
-  return QPixmap(skinFolderPicture(st, g, n));
-}
-
 // ---- Colours ----
 
 QColor colourFromNumber(qint64 number) {
@@ -310,16 +282,58 @@ QColor menuTextColour(const QString& menutextcolor) {
 
 // ---- Plans ----
 
-SkinPlan setpicisPlan(int skinindex, const store::Globals& g) {
+namespace {
+
+std::vector<SkinStep> dressing(int skin, const store::Globals& g, int tab) {
+  PlanBuilder b(g, skinfoldFor(skin), skin == 0);
+  if (skin == 0) skin0Steps(b, tab);
+  else skinSteps(b, skin, tab);
+  return std::move(b.steps);
+}
+
+// The colours and button faces that some skin sets and this one does not go
+// back to the controls' own, so that nothing of the skin worn before stays.
+void resetOthers(std::vector<SkinStep>& steps, int skin, const store::Globals& g) {
+  auto key = [](const SkinStep& s) { return std::make_tuple(s.kind, s.control, s.index); };
+  std::set<std::tuple<SkinStep::Kind, QString, int>> own;
+  std::set<std::pair<QString, int>> ownControls;
+  for (const SkinStep& s : steps) {
+    own.insert(key(s));
+    ownControls.insert({s.control, s.index});
+  }
+  std::set<std::tuple<SkinStep::Kind, QString, int>> added;
+  for (int other = 0; other < skinCount; ++other) {
+    if (other == skin) continue;
+    for (const SkinStep& s : dressing(other, g, 0)) {
+      SkinStep reset;
+      reset.control = s.control;
+      reset.index = s.index;
+      if (s.kind == SkinStep::Background || s.kind == SkinStep::Foreground) {
+        if (own.count(key(s))) continue;
+        reset.kind = SkinStep::DefaultColours;
+      } else if (s.kind == SkinStep::Picture) {
+        if (ownControls.count({s.control, s.index})) continue;
+        reset.kind = SkinStep::ClearPicture;
+      } else {
+        continue;
+      }
+      if (added.insert(key(reset)).second) steps.push_back(reset);
+    }
+  }
+}
+
+}  // namespace
+
+SkinPlan setpicisPlan(int skinindex, const store::Globals& g, int tab, int section) {
   SkinPlan plan;
   plan.closing = true;
+  plan.tab = tab >= 0 && tab <= 3 ? tab : 0;
+  plan.section = section;
   if (skinindex < 0 || skinindex >= skinCount) return plan;
   plan.skinfold = skinfoldFor(skinindex);
   plan.menutextcolor = menuColourFor(skinindex);
-  PlanBuilder b(g, *plan.skinfold, skinindex == 0);
-  if (skinindex == 0) skin0Steps(b);
-  else skinSteps(b, skinindex);
-  plan.steps = std::move(b.steps);
+  plan.steps = dressing(skinindex, g, plan.tab);
+  resetOthers(plan.steps, skinindex, g);
   return plan;
 }
 
@@ -334,9 +348,7 @@ SkinPlan reginpicisPlan(int value, const store::Globals& g) {
     b.picture(kWindow, -1, 701);
     b.picture("Imagebar1", -1, 702, true);
   } else {
-    b.picture("Image9", 0, 801);
-    for (int i = 1; i <= 3; ++i) b.clear("Image9", i);
-    b.picture("Imagebar", -1, 811);
+    litTab(b, 0);
     b.labelRow();
     b.picture(kWindow, -1, 701);
     b.picture("Imagebar1", -1, 702, true);
@@ -347,18 +359,19 @@ SkinPlan reginpicisPlan(int value, const store::Globals& g) {
 
 // ---- Applying ----
 
-SkinResult applySkinPlan(SkinHost& host, const SkinPlan& plan) {
+SkinResult applySkinPlan(shell::Shell& host, const SkinPlan& plan) {
   SkinResult result;
-  if (plan.skinindex) host.st.skinindex = *plan.skinindex;
-  if (plan.skinfold) host.st.skinfold = *plan.skinfold;
-  if (plan.menutextcolor) host.st.menutextcolor = *plan.menutextcolor;
+  shell::MainState& st = host.state();
+  if (plan.skinindex) st.skinindex = *plan.skinindex;
+  if (plan.skinfold) st.skinfold = *plan.skinfold;
+  if (plan.menutextcolor) st.menutextcolor = *plan.menutextcolor;
   for (const SkinStep& s : plan.steps) {
     if (s.kind == SkinStep::LabelRow) {
-      host.st.activetab = QStringLiteral("0");
-      if (host.rebuildLabelRow) host.rebuildLabelRow();
+      if (!isTab(st.activetab)) st.activetab = QString::number(plan.tab);
+      if (shell::Sections* sections = host.sections()) sections->showLabelRow(plan.tab);
       continue;
     }
-    QWidget* w = host.control ? host.control(s.control, s.index) : nullptr;
+    QWidget* w = host.control(s.control, s.index);
     switch (s.kind) {
       case SkinStep::Picture: {
         QPixmap pm(s.source);
@@ -379,6 +392,12 @@ SkinResult applySkinPlan(SkinHost& host, const SkinPlan& plan) {
       case SkinStep::Foreground:
         if (w) setForeground(w, colourFromNumber(s.colour));
         break;
+      case SkinStep::DefaultColours:
+        if (w) {
+          w->setPalette(QPalette());
+          w->setAutoFillBackground(false);
+        }
+        break;
       case SkinStep::Place:
         if (w) w->move(platform::px(s.left), platform::px(s.top));
         break;
@@ -387,16 +406,21 @@ SkinResult applySkinPlan(SkinHost& host, const SkinPlan& plan) {
     }
   }
   if (plan.closing) {
-    if (host.subsectionSwitch) host.subsectionSwitch(0);
-    if (host.navigate) host.navigate(startPicturePath(host.g.roots));
+    if (shell::Sections* sections = host.sections()) sections->switchSection(plan.section);
+    host.navigate(startPicturePath(host.globals().roots));
   }
   return result;
 }
 
-SkinResult reginpicis(SkinHost& host) {
-  return applySkinPlan(host, reginpicisPlan(readSkinFileValue(skinFilePath(host.g.roots)), host.g));
+SkinResult reginpicis(shell::Shell& host) {
+  return applySkinPlan(host, reginpicisPlan(readSkinFileValue(skinFilePath(host.globals().roots)), host.globals()));
 }
 
-SkinResult setpicis(SkinHost& host) { return applySkinPlan(host, setpicisPlan(host.st.skinindex, host.g)); }
+SkinResult setpicis(shell::Shell& host) {
+  const shell::MainState& st = host.state();
+  const bool open = isTab(st.activetab);
+  return applySkinPlan(host, setpicisPlan(st.skinindex, host.globals(), open ? st.activetab.toInt() : 0,
+                                          open ? st.activesection : 0));
+}
 
 }  // namespace preferences

@@ -3,8 +3,7 @@
 // and colours of each skin, and the two procedures that dress the main
 // window: reginpicis (reads the skin file at start-up) and setpicis (applies
 // the current skin). What a skin does is plain data (SkinPlan); applying it
-// goes through a SkinHost that the main window fills, so this library never
-// depends on the main window's widgets.
+// goes through the shell.
 #include <QColor>
 #include <QPixmap>
 #include <QString>
@@ -13,7 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "mainwindow/mainstate.h"
+#include "shell/mainstate.h"
+#include "shell/shell.h"
+#include "shell/skinpictures.h"
 #include "store/globals.h"
 
 class QWidget;
@@ -24,11 +25,6 @@ inline constexpr int skinCount = 5;
 
 // Caption of skin index in the chooser ("黄金沙漠" … "蓝色天空  "); "" outside 0..4.
 QString skinName(int index);
-// The skin's picture folder under the data folder; skin 0 uses skin 1's.
-QString skinFolderName(int index);
-// skinfold for a skin: "/cadrum/<folder>/".
-QString skinfoldFor(int index);
-
 // ---- Skin file: <fileroot>/cadrum/5011087635/158758323177.htm, one line
 // holding the index "0".."4".
 
@@ -49,24 +45,15 @@ QString previewPath(const store::Roots& r, int index);
 // The start picture: <fileroot>/cadrum/5999282828/901.jpg.
 QString startPicturePath(const store::Roots& r);
 
-// ---- Pictures by number
-
-// The built-in picture of skin 0: ":/skin0/<n>.bmp".
-QString builtinPicture(int n);
-// Whether the program carries a built-in picture n (701–704, 7031, 771,
-// 801–804, 811–814 and the marker pictures 820–827, 850–858, 900–908, 930–936).
-bool hasBuiltinPicture(int n);
-// The file <fileroot> + skinfold + n + ".bmp" (whatever the skin; the
-// bottom-bar buttons 200–205 and 220–225 always come from here).
-QString skinFolderPicture(const mainwindow::MainState& st, const store::Globals& g, int n);
-// Picture n of the current skin: built-in for skin 0, else the folder's file.
-QString skinPictureSource(const mainwindow::MainState& st, const store::Globals& g, int n);
-// Loads picture n of the current skin. A file that cannot be loaded falls
-// back to skin 0's built-in picture of the same number; the result is null
-// when neither loads.
-QPixmap skinPixmap(const mainwindow::MainState& st, const store::Globals& g, int n);
-// Loads a file of skinfold (bottom-bar buttons); null when it cannot be loaded.
-QPixmap skinFolderPixmap(const mainwindow::MainState& st, const store::Globals& g, int n);
+// Pictures by number: shell/skinpictures.h.
+using shell::builtinPicture;
+using shell::hasBuiltinPicture;
+using shell::skinFolderName;
+using shell::skinFolderPicture;
+using shell::skinfoldFor;
+using shell::skinPictureSource;
+using shell::skinPixmap;
+using shell::skinFolderPixmap;
 
 // ---- Colours: red + 256 × green + 65536 × blue; a negative number names a
 // system colour, −2147483648 plus its index.
@@ -102,7 +89,8 @@ struct SkinStep {
     Background,    // background colour `colour`
     Foreground,    // text colour `colour`
     Place,         // move to left, top (twips)
-    LabelRow,      // activetab "0" and the label row of the first tab rebuilt
+    LabelRow,      // the title row of the plan's tab rebuilt (activetab "0" when no tab is open)
+    DefaultColours,  // the control's own colours again (another skin had set them)
   };
   Kind kind = Picture;
   QString control;       // the main window's control name ("frmmain": the window's background)
@@ -120,31 +108,21 @@ struct SkinPlan {
   std::optional<QString> skinfold;
   std::optional<QString> menutextcolor;
   std::vector<SkinStep> steps;       // in order
-  bool closing = false;              // sub-section 0 of the first tab, then the start picture
+  bool closing = false;              // the section reopened, then the start picture
+  int tab = 0;                       // the tab dressed as the open one
+  int section = 0;                   // the section the closing reopens
 };
 
-// setpicis for a skin index (a skin outside 0..4 has the closing steps alone).
-SkinPlan setpicisPlan(int skinindex, const store::Globals& g);
+// setpicis for a skin index (a skin outside 0..4 has the closing steps
+// alone), dressing tab `tab` as the open one and reopening its section
+// `section`. At start-up that is the first section of the first tab; a
+// skin chosen later keeps the user's tab and section.
+SkinPlan setpicisPlan(int skinindex, const store::Globals& g, int tab = 0, int section = 0);
 // reginpicis for the value read from the skin file: greater than 4 changes
 // nothing; 1..4 that skin; 0 or less skin 0.
 SkinPlan reginpicisPlan(int value, const store::Globals& g);
 
 // ---- Applying a plan to the main window
-
-struct SkinHost {
-  mainwindow::MainState& st;
-  store::Globals& g;
-  // The control by name and index (-1 for a single control); nullptr when
-  // the window has none. Pictures go on QLabel (setPixmap) or on a button
-  // (setIcon); colours through the widget's palette.
-  std::function<QWidget*(const QString& name, int index)> control;
-  // unloadlabel1, then Label1(0..labelcounts(0)) at labellefts(0, i).
-  std::function<void()> rebuildLabelRow;
-  // The Click handler of the sub-section labels Label1(index).
-  std::function<void(int index)> subsectionSwitch;
-  // Lets WebBrowser1 navigate to a path.
-  std::function<void(const QString& path)> navigate;
-};
 
 struct SkinResult {
   QStringList missingPictures;  // sources that loaded neither themselves nor a fallback
@@ -152,13 +130,14 @@ struct SkinResult {
 
 // Applies a plan step by step. A picture that cannot be loaded is skipped
 // (the control keeps what it showed) and the next step runs.
-SkinResult applySkinPlan(SkinHost& host, const SkinPlan& plan);
+SkinResult applySkinPlan(shell::Shell& host, const SkinPlan& plan);
 
 // Reads the skin file into skinindex and skinfold and shows the skin's tab,
 // bar and banner pictures.
-SkinResult reginpicis(SkinHost& host);
-// Dresses the main window in skin st.skinindex, then opens the first
-// sub-section of the first tab and shows the start picture.
-SkinResult setpicis(SkinHost& host);
+SkinResult reginpicis(shell::Shell& host);
+// Dresses the main window in skin st.skinindex, then reopens the section
+// and shows the start picture: the open tab and section when a tab is open,
+// else the first section of the first tab.
+SkinResult setpicis(shell::Shell& host);
 
 }  // namespace preferences

@@ -19,8 +19,8 @@ namespace startup {
 
 using platform::twipsRect;
 
-Form3::Form3(store::Globals& g, StartupHooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), g_(g), hooks_(std::move(hooks)) {
+Form3::Form3(store::Globals& g, Chain& chain, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), g_(g), chain_(chain) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(platform::programTitle);
   setFixedSize(platform::px(7755), platform::px(4500));
@@ -72,7 +72,7 @@ Form3::Form3(store::Globals& g, StartupHooks hooks, QWidget* parent)
   connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, [this] {
     ended_ = true;
-    hooks_.quit(0);
+    chain_.quit(0);
   });
   connect(Timer1, &QTimer::timeout, this, &Form3::Timer1_Timer);
 
@@ -99,9 +99,9 @@ void Form3::setDataRoots() {
 
 void Form3::load() {
   setproductinfo();
-  if (hooks_.anotherInstance && hooks_.anotherInstance()) {
+  if (chain_.anotherInstance()) {
     ended_ = true;
-    hooks_.quit(0);
+    chain_.quit(0);
     return;
   }
   setDataRoots();
@@ -137,14 +137,14 @@ void Form3::fail(const QString& text) {
   ended_ = true;
   Timer1->stop();
   platform::showMessage(this, text, platform::MessageKind::Critical);
-  hooks_.quit(1);
+  chain_.quit(1);
 }
 
 void Form3::activate() {
   if (ended_) return;
-  if (hooks_.anotherInstance && hooks_.anotherInstance()) {
+  if (chain_.anotherInstance()) {
     ended_ = true;
-    hooks_.quit(0);
+    chain_.quit(0);
     return;
   }
   setDataRoots();
@@ -182,7 +182,7 @@ void Form3::Timer1_Timer() {
   if (Text1->text().size() > 8) Text1->clear();
   if (splashticks == 4) {
     Timer1->stop();
-    if (hooks_.showMain) hooks_.showMain();
+    chain_.showMain();
     close();
     deleteLater();
   }

@@ -7,25 +7,27 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 
 #include "store/globals.h"
 
 namespace startup {
 
-struct StartupHooks {
+// What the splash window hands over to: the program's start-up chain.
+class Chain {
+ public:
+  virtual ~Chain() = default;
   // Shows the main window; runs inside the fourth tick.
-  std::function<void()> showMain;
+  virtual void showMain() = 0;
   // Ends the process (or the test's event loop) with an exit code.
-  std::function<void(int)> quit;
+  virtual void quit(int code) = 0;
   // True when another instance of the program runs.
-  std::function<bool()> anotherInstance;
+  virtual bool anotherInstance() = 0;
 };
 
 class Form3 : public QWidget {
   Q_OBJECT
  public:
-  Form3(store::Globals& g, StartupHooks hooks, QWidget* parent = nullptr);
+  Form3(store::Globals& g, Chain& chain, QWidget* parent = nullptr);
 
   // Module procedures of the start-up chain.
   void getsyspath();
@@ -62,7 +64,7 @@ class Form3 : public QWidget {
   void fail(const QString& text);
 
   store::Globals& g_;
-  StartupHooks hooks_;
+  Chain& chain_;
   bool flashInstalled_ = false;
   bool ended_ = false;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct SplashRun {
+struct SplashRun : startup::Chain {
   testsupport::DataRoot root;
   store::Globals g;
   int quitCode = -1;
@@ -27,15 +27,14 @@ struct SplashRun {
     g.roots.programFolder = root.root();
     g.config = store::Config::fromFile(root.root() + "/lumtrace.ini");
   }
+  void quit(int code) override { quitCode = code; }
+  bool anotherInstance() override { return false; }
+  void showMain() override {
+    mainShown = true;
+    dotsAtMain = form->Text1->text();
+  }
   startup::Form3* make() {
-    startup::StartupHooks h;
-    h.quit = [this](int code) { quitCode = code; };
-    h.anotherInstance = [] { return false; };
-    h.showMain = [this] {
-      mainShown = true;
-      dotsAtMain = form->Text1->text();
-    };
-    form = new startup::Form3(g, h);
+    form = new startup::Form3(g, *this);
     return form;
   }
   // Lets events run until the main window shows, the program quits, or 5 s pass.

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "shell/shell.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The page view runs its renderer without a sandbox in tests (they may run as root).
@@ -10,5 +12,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  // A control name that is neither registered nor waiting for its subsystem
+  // is a programming error.
+  shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
   return RUN_ALL_TESTS();
 }

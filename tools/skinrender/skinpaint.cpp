@@ -5,6 +5,8 @@
 // at its edges.
 #include "skinpaint.h"
 
+#include "shell/menus.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -679,27 +681,32 @@ constexpr QColor kIconColumn(211, 216, 223);
 
 // ---- menu data ----
 
-const std::vector<MenuPanel>& menuPanels() {
-  static const std::vector<MenuPanel> panels = {
-      {QStringLiteral("Picture5"), 1710, 2325,
-       {{0, 150, Icon::Gear}, {1, 480, Icon::Download}, {2, 825, Icon::Upgrade}, {3, 1170, Icon::Start},
-        {4, 1650, Icon::Palette}, {5, 1980, Icon::User}, {6, 2310, Icon::Palette}}},
-      {QStringLiteral("Picture10"), 1760, 2520,
-       {{35, 150, Icon::Upgrade}, {36, 510, Icon::Download}, {37, 870, Icon::Download}, {38, 1395, Icon::Star},
-        {39, 1740, Icon::Plug}, {40, 2100, Icon::Book}}},
-      {QStringLiteral("Picture7"), 1740, 2430,
-       {{16, 165, Icon::Globe}, {17, 525, Icon::User}, {18, 885, Icon::Check}, {19, 1230, Icon::Gear},
-        {20, 1665, Icon::Plug}, {21, 2040, Icon::Book}}},
-      {QStringLiteral("Picture8"), 1740, 2415,
-       {{22, 165, Icon::Bubble}, {23, 510, Icon::User}, {24, 870, Icon::Gear}, {25, 1200, Icon::Star},
-        {26, 1725, Icon::Book}, {27, 2070, Icon::Plug}}},
-      {QStringLiteral("Picture9"), 1755, 2475,
-       {{28, 150, Icon::Question}, {29, 510, Icon::Coin}, {30, 855, Icon::Note}, {31, 1185, Icon::Bubble},
-        {32, 1725, Icon::Star}, {33, 2070, Icon::Coin}, {34, 2445, Icon::User}}},
-      {QStringLiteral("Picture6"), 1755, 1815,
-       {{11, -1, Icon::Question}, {12, -1, Icon::Play}, {13, -1, Icon::Question}, {14, -1, Icon::Bubble},
-        {15, -1, Icon::Info}}},
+namespace {
+// The icon beside each menu entry.
+Icon menuIcon(int entry) {
+  static const Icon icons[] = {
+      Icon::Gear,     Icon::Download, Icon::Upgrade, Icon::Start,    Icon::Palette, Icon::User,     Icon::Palette,  // 0-6
+      Icon::Info,     Icon::Info,     Icon::Info,    Icon::Info,                                                      // 7-10
+      Icon::Question, Icon::Play,     Icon::Question, Icon::Bubble,  Icon::Info,                                      // 11-15
+      Icon::Globe,    Icon::User,     Icon::Check,   Icon::Gear,     Icon::Plug,    Icon::Book,                       // 16-21
+      Icon::Bubble,   Icon::User,     Icon::Gear,    Icon::Star,     Icon::Book,    Icon::Plug,                       // 22-27
+      Icon::Question, Icon::Coin,     Icon::Note,    Icon::Bubble,   Icon::Star,    Icon::Coin,     Icon::User,     // 28-34
+      Icon::Upgrade,  Icon::Download, Icon::Download, Icon::Star,    Icon::Plug,    Icon::Book,                       // 35-40
   };
+  return entry >= 0 && entry < int(std::size(icons)) ? icons[entry] : Icon::Info;
+}
+}  // namespace
+
+const std::vector<MenuPanel>& menuPanels() {
+  static const std::vector<MenuPanel> panels = [] {
+    std::vector<MenuPanel> out;
+    for (const shell::MenuPanelPlace& p : shell::menuPanels()) {
+      MenuPanel m{QString::fromLatin1(p.control), p.width, p.height, {}};
+      for (const shell::MenuEntryPlace& e : p.entries) m.entries.push_back({e.entry, e.top, menuIcon(e.entry)});
+      out.push_back(m);
+    }
+    return out;
+  }();
   return panels;
 }
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mainwindow/tabs.h"
+#include "shell/tabs.h"
 #include "navigation/sections.h"
 #include "platform/geometry.h"
 #include "preferences/skin.h"
@@ -31,7 +31,6 @@ QStringList sectionCaptions(int tab) {
 
 constexpr int kTabWidths[kTabCount] = {186, 204, 182, 171};
 constexpr int kBarWidths[kTabCount] = {1080, 1040, 1040, 1080};
-constexpr int kTitleBases[kTabCount] = {820, 850, 900, 930};
 constexpr int kTitleHeight = 64;
 constexpr int kTitleMin = 77;
 constexpr int kTitleMax = 106;
@@ -132,11 +131,11 @@ QString sectionTitle(int tab, int label) {
 }
 
 int labelLeftTwips(int tab, int label) {
-  static const mainwindow::LabelRows rows = mainwindow::setlabelall();
+  static const shell::LabelRows rows = shell::setlabelall();
   return label >= 0 && label < labelCount(tab) ? rows.labellefts[size_t(tab)][size_t(label)] : 0;
 }
 
-int titleBase(int tab) { return tab >= 0 && tab < kTabCount ? kTitleBases[tab] : 0; }
+int titleBase(int tab) { return shell::titleBase(tab); }
 
 QRect tabRect(int skin, int tab) {
   if (tab < 0 || tab >= kTabCount) return {};
@@ -174,7 +173,7 @@ std::vector<Picture> skinSet(int skin) {
                            sectionCaptions(t).join(QStringLiteral("、")), t));
   for (int t = 0; t < kTabCount; ++t)
     for (int j = 0; j < labelCount(t); ++j)
-      out.push_back(numbered(kTitleBases[t] + j, titleRect(t, j).size(), Kind::Title, sectionTitle(t, j), t, j));
+      out.push_back(numbered(shell::titleBase(t) + j, titleRect(t, j).size(), Kind::Title, sectionTitle(t, j), t, j));
   return out;
 }
 

@@ -1,137 +1,21 @@
-#include "mainwindow/layout.h"
+#include "shell/layout.h"
 
 #include <cmath>
 
-namespace mainwindow {
+namespace shell {
 
 namespace {
 // A size computed with "/" is stored as a whole number, halves to the even one.
 int cint(double v) { return int(std::nearbyint(v)); }
 
-struct Design {
-  const char* name;
-  TwipRect rect;
-};
-
-// Design rectangles, in twips, relative to each control's container.
-const Design kDesign[] = {
-    // Top area.
-    {"Imagebar", {-150, 1095, 15345, 945}},
-    {"Imagebar1", {15135, 0, 300, 2520}},
-    {"Image3", {165, 15, 1335, 825}},
-    {"Label1(0)", {195, -75, 1335, 885}},
-    {"Image9(0)", {270, 510, 2850, 690}},
-    {"Image9(1)", {3120, 510, 3045, 615}},
-    {"Image9(2)", {6165, 525, 2730, 615}},
-    {"Image9(3)", {8895, 525, 2730, 615}},
-    {"Image24", {180, 45, 975, 330}},
-    {"Label4", {10700, 2130, 4080, 285}},
-    {"Label13", {150, 2175, 975, 255}},
-    {"Combo3", {1125, 2115, 1500, 315}},
-    {"Label12", {2760, 2175, 975, 255}},
-    {"Combo2", {3735, 2115, 3000, 315}},
-    {"Command3", {6840, 2110, 1005, 330}},
-    {"Command9", {7935, 2110, 1005, 330}},
-    {"Command8", {9030, 2110, 1100, 330}},
-    {"Picture13", {9120, 2085, 4500, 375}},
-    {"Label14", {60, 75, 1350, 255}},
-    {"Option4(0)", {1425, 45, 1350, 285}},
-    {"Option4(1)", {2850, 45, 1350, 285}},
-    {"List5", {3735, 2450, 3000, 1800}},
-    {"Command16", {0, 2085, 3395, 345}},
-    {"Frame6", {7730, 2600, 7110, 5200}},
-    // The frame of the two panes.
-    {"usekz", {-15, 2490, 15240, 7815}},
-    {"Picture2", {45, 30, 3465, 8325}},
-    {"image1", {3525, 0, 90, 6765}},
-    {"Picture1", {3615, -60, 12000, 7485}},
-    {"Command45", {9800, 640, 1100, 300}},
-    // Navigation frame.
-    {"Frame5", {-30, -30, 3720, 7980}},
-    {"Image11", {0, 0, 3720, 390}},
-    {"Label5", {0, 75, 3720, 255}},
-    {"TreeView1", {10, 390, 3460, 6200}},
-    {"datalist2", {20, 420, 3460, 6000}},
-    {"HScroll1", {0, 6410, 3460, 255}},
-    {"dataList6", {10, 420, 3460, 5900}},
-    {"Command4", {0, 6600, 1700, 345}},
-    {"Command91", {0, 6600, 3710, 345}},
-    {"Commandcj1", {0, 6600, 3710, 345}},
-    {"Command25", {0, 6950, 3720, 345}},
-    {"Command14", {30, 900, 3395, 600}},
-    {"Command15", {30, 1600, 3395, 600}},
-    {"Command27", {30, 2300, 3395, 600}},
-    {"Command48", {2240, 60, 1050, 330}},
-    {"Frame99", {0, 6945, 3700, 375}},
-    {"Combo99", {30, 30, 1500, 315}},
-    {"Option99(0)", {1700, 45, 735, 255}},
-    {"Option99(1)", {2550, 45, 765, 255}},
-    {"Frame9", {-50, 420, 3920, 1500}},
-    {"Frame15", {-50, 420, 3920, 2400}},
-    {"Text1", {100, 300, 2600, 300}},
-    {"Text3", {100, 700, 2600, 300}},
-    {"Text4", {100, 1100, 2600, 300}},
-    {"Command20", {2850, 300, 870, 345}},
-    {"Command21", {2850, 1100, 870, 345}},
-    {"Frame18", {0, 420, 3720, 3000}},
-    {"Command29", {2270, 60, 1395, 345}},
-    {"Frame19", {0, 420, 3720, 3000}},
-    {"Frame20", {0, 420, 3720, 3000}},
-    {"Frame13", {0, 6700, 3720, 300}},
-    // Content pane.
-    {"Frame4", {-15, 0, 10650, 570}},
-    {"Image5", {0, 0, 25200, 510}},
-    {"Imagebar2", {25200, 0, 16500, 510}},
-    {"check1(0)", {5200, 285, 195, 195}},
-    {"Label25(0)", {5430, 255, 1000, 255}},
-    {"check1(1)", {6615, 285, 195, 195}},
-    {"Label25(1)", {6540, 255, 1125, 255}},
-    {"Check6", {7900, 285, 195, 195}},
-    {"check6label", {8200, 285, 1300, 255}},
-    {"Shape9", {120, 60, 720, 450}},
-    {"WebBrowser1", {315, 1170, 4845, 4680}},
-    {"Flash1", {315, 1170, 4845, 4680}},
-    {"Picture11", {0, 7005, 10815, 495}},
-    {"Imagebar3", {11250, 0, 12000, 510}},
-    {"Picture12", {8000, 500, 2565, 1800}},
-    {"Picture14", {6465, 30, 4000, 435}},
-    {"Picture18", {0, 5920, 10000, 420}},
-    {"Picture19", {0, 0, 4845, 420}},
-    {"Label15(0)", {60, 90, 4145, 255}},
-    {"Label15(1)", {60, 90, 4645, 255}},
-    {"Label33", {0, 0, 4845, 30}},
-    {"Command51", {3400, 60, 1300, 330}},
-    {"Frame22", {6000, 600, 3500, 3000}},
-    {"Frame24", {6000, 600, 3500, 3600}},
-    {"option7", {120, 3240, 3300, 255}},
-    // Bottom bars.
-    {"Picture15", {0, 10110, 10000, 300}},
-    {"Text2", {-20, 0, 10000, 300}},
-    {"Picture20", {10210, 10110, 4880, 300}},
-    {"Label35", {0, 30, 4380, 255}},
-    // The hidden left bar.
-    {"Frame1", {-1395, 3690, 1455, 7260}},
-    {"Image2", {-1260, 0, 1200, 7000}},
-    {"Picture3", {-30, 645, 1425, 150}},
-    {"Line6", {0, 0, 3465, 15}},
-    {"Line9", {0, 0, 3465, 15}},
-    {"Line10", {0, 0, 3465, 15}},
-};
 }  // namespace
 
 Layout::Layout() {
-  for (const Design& d : kDesign) rects_.insert(QString::fromLatin1(d.name), d.rect);
-  // Page-toolbar items: caption, icon and click area, left to right.
-  for (int i = 0; i < 9; ++i) {
-    const TwipRect item{150 + i * 560, 60, 540, 450};
-    rects_.insert(QStringLiteral("Label2(%1)").arg(i), item);
-    rects_.insert(QStringLiteral("Image6(%1)").arg(i), TwipRect{item.left + 150, 45, 240, 240});
-    rects_.insert(QStringLiteral("Label30(%1)").arg(i), TwipRect{item.left, 300, 540, 225});
-  }
-  for (int i = 0; i < 6; ++i) rects_.insert(QStringLiteral("Picture16(%1)").arg(i), TwipRect{60 + i * 1380, 30, 1320, 390});
   isVisible = [](const QString&) { return true; };
   setVisible = [](const QString&, bool) {};
 }
+
+void Layout::define(const QString& name, const TwipRect& rect) { rects_.insert(name, rect); }
 
 TwipRect& Layout::r(const QString& name) {
   auto it = rects_.find(name);
@@ -414,4 +298,4 @@ void Layout::splitterTick(long windowX) {
   if (dragprevx > dragx && r("image1").left - L > 2000) splitterStep(step);
 }
 
-}  // namespace mainwindow
+}  // namespace shell

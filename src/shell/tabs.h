@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <array>
 
-namespace mainwindow {
+namespace shell {
 
 struct LabelRows {
   std::array<QString, 4> tags;          // Image9(t).Tag: the x positions as text
@@ -16,7 +16,9 @@ struct LabelRows {
 // setlabelall: the position lists of the four tabs.
 LabelRows setlabelall();
 
-// The title-picture base of a tab: 820, 850, 900, 930 (0 for another value).
+// The title-picture base of a tab: 820, 850, 900, 930 (0 for another value);
+// the lit title of section i of the tab is picture base + i.
+int titleBase(int tab);
 int hoverBaseOf(const QString& activetab);
 // The tab picture (801 + t) and sub-bar picture (811 + t).
 inline int tabPicture(int t) { return 801 + t; }
@@ -31,4 +33,4 @@ int rebuildHoverBase(int hoverbase, int activesection);
 // The index the sub-section switch gets from a tab click.
 inline int firstSectionOf(int tab) { return tab == 2 ? 1 : 0; }
 
-}  // namespace mainwindow
+}  // namespace shell

@@ -3,14 +3,15 @@
 // relative to its container, and the rules that place them when the window,
 // the content pane or the navigation pane changes size, at start-up, after a
 // tree refill and while the splitter is dragged. Plain data and functions;
-// the window applies the rectangles to its widgets.
+// the window applies the rectangles to its widgets. Each panel defines the
+// design rectangles of its own controls.
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <set>
 
-namespace mainwindow {
+namespace shell {
 
 struct TwipRect {
   int left = 0, top = 0, width = 0, height = 0;
@@ -27,8 +28,10 @@ class Layout {
   bool windowSizable = true;
   int leftbarwidth = 0;  // L: room left of the frame, always 0
 
-  // Rectangles by control name ("usekz", "Label2(3)" for array elements).
+  // Rectangles by control name ("usekz", "Label2(3)" for array elements);
+  // a name without one gets an empty rectangle.
   TwipRect& r(const QString& name);
+  void define(const QString& name, const TwipRect& rect);
   bool has(const QString& name) const { return rects_.contains(name); }
   QStringList names() const { return rects_.keys(); }
 
@@ -80,4 +83,4 @@ class Layout {
   int depthWindow_ = 0;
 };
 
-}  // namespace mainwindow
+}  // namespace shell

@@ -1,8 +1,8 @@
-#include "mainwindow/tabs.h"
+#include "shell/tabs.h"
 
 #include <cmath>
 
-namespace mainwindow {
+namespace shell {
 
 LabelRows setlabelall() {
   LabelRows r;
@@ -18,12 +18,14 @@ LabelRows setlabelall() {
   return r;
 }
 
+int titleBase(int tab) {
+  constexpr int bases[4] = {820, 850, 900, 930};
+  return tab >= 0 && tab < 4 ? bases[tab] : 0;
+}
+
 int hoverBaseOf(const QString& activetab) {
-  if (activetab == QLatin1String("0")) return 820;
-  if (activetab == QLatin1String("1")) return 850;
-  if (activetab == QLatin1String("2")) return 900;
-  if (activetab == QLatin1String("3")) return 930;
-  return 0;
+  if (activetab.size() != 1) return 0;
+  return titleBase(activetab[0].unicode() - '0');
 }
 
 int hoverMarkerOffset(const QString& activetab) {
@@ -40,4 +42,4 @@ int rebuildHoverBase(int hoverbase, int activesection) {
   return (QString::number(hoverbase).left(2) + QString::number(activesection)).toInt();
 }
 
-}  // namespace mainwindow
+}  // namespace shell

@@ -6,7 +6,21 @@
 #include <QStringList>
 #include <array>
 
-namespace mainwindow {
+namespace shell {
+
+// Values activetab takes while the main window starts, before a tab is open:
+// before the settings are read, once the note-button flag was read, and
+// before the skin dresses the window.
+inline const QString kTabBeforeSettings = QStringLiteral("7");
+inline const QString kTabAfterNoteFlag = QStringLiteral("100");
+inline const QString kTabBeforeSkin = QStringLiteral("9");
+
+// The longest back/forward history.
+inline constexpr int kHistoryMax = 30;
+
+}  // namespace shell
+
+namespace shell {
 
 struct MainState {
   // Tabs and sections.
@@ -81,4 +95,4 @@ struct MainState {
   QString autorunon = QStringLiteral("no");
 };
 
-}  // namespace mainwindow
+}  // namespace shell

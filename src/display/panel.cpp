@@ -1,0 +1,183 @@
+#include "display/panel.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include "platform/geometry.h"
+#include "platform/pageview.h"
+
+namespace display {
+
+namespace {
+
+using shell::Kind;
+
+constexpr shell::ControlSpec kControls[] = {
+    // The page toolbar.
+    {"Frame4", -1, Kind::Frame, "Picture1", "", true},
+    {"Image5", -1, Kind::Pic, "Frame4", "", true},
+    {"Imagebar2", -1, Kind::Pic, "Frame4", "", true},
+    {"Shape9", -1, Kind::Frame, "Frame4", "", false},
+    {"check1", 0, Kind::Check, "Frame4", "", false},
+    {"check1", 1, Kind::Check, "Frame4", "", false},
+    {"Label25", 0, Kind::Text, "Frame4", "", false},
+    {"Label25", 1, Kind::Text, "Frame4", "", false},
+    {"Check6", -1, Kind::Check, "Frame4", "", true},
+    {"check6label", -1, Kind::Text, "Frame4", "自动滚动阅读", true},
+    // The page and what shows over it.
+    {"WebBrowser1", -1, Kind::Web, "Picture1", "", false},
+    {"Flash1", -1, Kind::Pic, "Picture1", "", false},
+    {"Picture12", -1, Kind::Pic, "Picture1", "", false},
+    {"Picture14", -1, Kind::Pic, "Picture1", "", false},
+    {"Picture18", -1, Kind::Pic, "Picture1", "", false},
+    {"Command48", -1, Kind::Button, "Picture18", "缩略图显示", true},
+    {"Command51", -1, Kind::Button, "Picture18", "恢复缩略图", false},
+    {"Label15", 1, Kind::Text, "Picture18", "", true},
+    {"Label33", -1, Kind::Pic, "Picture18", "", true},
+    {"Picture19", -1, Kind::Pic, "Picture1", "", false},
+    {"Label15", 0, Kind::Text, "Picture19", "测试记录台：", true},
+    {"Frame22", -1, Kind::Frame, "Picture1", "", false},
+    {"Frame24", -1, Kind::Frame, "Picture1", "", false},
+    {"option7", -1, Kind::Check, "Frame24", "查询时是否显示心得查看按钮", true},
+    {"Command45", -1, Kind::Button, "usekz", "查看心得", false},
+};
+
+constexpr shell::RectSpec kRects[] = {
+    {"Frame4", {-15, 0, 10650, 570}},
+    {"Image5", {0, 0, 25200, 510}},
+    {"Imagebar2", {25200, 0, 16500, 510}},
+    {"check1(0)", {5200, 285, 195, 195}},
+    {"Label25(0)", {5430, 255, 1000, 255}},
+    {"check1(1)", {6615, 285, 195, 195}},
+    {"Label25(1)", {6540, 255, 1125, 255}},
+    {"Check6", {7900, 285, 195, 195}},
+    {"check6label", {8200, 285, 1300, 255}},
+    {"Shape9", {120, 60, 720, 450}},
+    {"WebBrowser1", {315, 1170, 4845, 4680}},
+    {"Flash1", {315, 1170, 4845, 4680}},
+    {"Picture12", {8000, 500, 2565, 1800}},
+    {"Picture14", {6465, 30, 4000, 435}},
+    {"Picture18", {0, 5920, 10000, 420}},
+    {"Picture19", {0, 0, 4845, 420}},
+    {"Label15(0)", {60, 90, 4145, 255}},
+    {"Label15(1)", {60, 90, 4645, 255}},
+    {"Label33", {0, 0, 4845, 30}},
+    {"Command48", {2240, 60, 1050, 330}},
+    {"Command51", {3400, 60, 1300, 330}},
+    {"Frame22", {6000, 600, 3500, 3000}},
+    {"Frame24", {6000, 600, 3500, 3600}},
+    {"option7", {120, 3240, 3300, 255}},
+    {"Command45", {9800, 640, 1100, 300}},
+};
+
+const char* kPageToolbar[9] = {"后退", "前进", "复制", "收藏", "搜索", "心得", "页首", "切换", "书签"};
+// The toolbar items: caption, hover icon and the click area over both.
+constexpr int kItemLeft = 150, kItemStep = 560, kItemWidth = 540;
+// Page-toolbar items.
+constexpr int kCopyItem = 2, kPaneItem = 7;
+
+const QString kPlainCaption = QStringLiteral("color:#FFFFFF; background:transparent;");
+const QString kLitCaption = QStringLiteral("color:#FFFF00; background:transparent;");
+
+}  // namespace
+
+std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
+std::span<const shell::RectSpec> Panel::rects() { return kRects; }
+
+Panel::Panel(shell::Shell& s) : s_(s) {
+  using shell::Event;
+  s.addRects(kRects);
+  for (int i = 0; i < 9; ++i) {
+    const shell::TwipRect item{kItemLeft + i * kItemStep, 60, kItemWidth, 450};
+    s.layout().define(shell::controlKey(QStringLiteral("Label2"), i), item);
+    s.layout().define(shell::controlKey(QStringLiteral("Image6"), i), shell::TwipRect{item.left + 150, 45, 240, 240});
+    s.layout().define(shell::controlKey(QStringLiteral("Label30"), i), shell::TwipRect{item.left, 300, kItemWidth, 270});
+  }
+  s.addControls(kControls);
+  // The quick marking is ticked at design.
+  s.ctl<QCheckBox>(QStringLiteral("check1"), 0)->setChecked(true);
+
+  QWidget* frame4 = s.control(QStringLiteral("Frame4"));
+  for (int i = 0; i < 9; ++i) {
+    s.addControl(new QLabel, QStringLiteral("Image6"), i, frame4)->hide();
+    auto* cap = new QLabel(QString::fromUtf8(kPageToolbar[i]));
+    cap->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    cap->setStyleSheet(kPlainCaption);
+    s.addControl(cap, QStringLiteral("Label30"), i, frame4)->show();
+  }
+  for (int i = 0; i < 9; ++i) {
+    auto* area = new QLabel;
+    area->setStyleSheet(QStringLiteral("background:transparent;"));
+    s.addControl(area, QStringLiteral("Label2"), i, frame4)->show();
+    area->setCursor(Qt::PointingHandCursor);
+  }
+  for (const char* stretched : {"Imagebar2"}) s.ctl<QLabel>(QString::fromLatin1(stretched))->setScaledContents(true);
+  frame4->setStyleSheet(QStringLiteral("QFrame#Frame4{background:#000000;}"));
+  s.control(QStringLiteral("Shape9"))->setStyleSheet(QStringLiteral("QFrame#Shape9{border:1px solid #FFFFFF;}"));
+
+  s.on(Event::MouseMove, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseMove(in.index); });
+  s.on(Event::Click, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_Click(in.index); });
+  s.on(Event::MouseMove, QStringLiteral("Label30"), [this](const shell::Input&) { Label30_MouseMove(); });
+  for (const char* name : {"Picture19", "Label15"})
+    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { s.hoverReset(); });
+  s.onToolbarItem(kCopyItem, [this] {
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(s_.state().pageseltext);
+  });
+  s.onToolbarItem(kPaneItem, [this] {
+    s_.measure();
+    s_.layout().togglePanes();
+    s_.applyLayout();
+  });
+  s.onHoverReset([this] { s_.hide(QStringLiteral("Flash1")); });
+  QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, frame4, [this] { Timer1_Timer(); });
+}
+
+void Panel::Timer1_Timer() {
+  // The selection capture: the page's selected text, kept for the copy.
+  const shell::MainState& st = s_.state();
+  auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
+  if (st.browsermode != QLatin1String("11") || !page) return;
+  const QString t = page->selectedText();
+  if (!t.isEmpty()) s_.state().pageseltext = t;
+}
+
+void Panel::Label2_MouseMove(int index) {
+  shell::MainState& st = s_.state();
+  if (index != st.hoverindex) st.hoverredraw = QStringLiteral("ok");
+  if (st.hoverredraw != QLatin1String("ok")) return;
+  plainPageToolbar();
+  QWidget* shape = s_.control(QStringLiteral("Shape9"));
+  const shell::TwipRect item = s_.layout().r(shell::controlKey(QStringLiteral("Label2"), index));
+  s_.layout().setLeft(QStringLiteral("Shape9"), item.left);
+  s_.applyLayout();
+  shape->setStyleSheet(QStringLiteral("QFrame#Shape9{border:1px solid %1;}")
+                           .arg(s_.window()->palette().color(QPalette::Button).name()));
+  shape->show();
+  s_.control(QStringLiteral("Label30"), index)->setStyleSheet(kLitCaption);
+  s_.show(QStringLiteral("Image6"), index);
+}
+
+void Panel::plainPageToolbar() {
+  for (int i = 0; i < 9; ++i) {
+    s_.control(QStringLiteral("Label30"), i)->setStyleSheet(kPlainCaption);
+    s_.hide(QStringLiteral("Image6"), i);
+  }
+}
+
+void Panel::Label30_MouseMove() {
+  plainPageToolbar();
+  s_.hide(QStringLiteral("Shape9"));
+  s_.state().hoverredraw = QStringLiteral("ok");
+}
+
+void Panel::Label2_Click(int index) {
+  s_.closeMenus();
+  s_.toolbarItem(index);
+}
+
+}  // namespace display

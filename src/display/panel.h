@@ -1,0 +1,32 @@
+#pragma once
+// The display panel of the main window: the content pane with its page
+// toolbar, the page view and the panels over it.
+#include <span>
+
+#include "shell/shell.h"
+
+namespace display {
+
+class Panel {
+ public:
+  // After the frame: the content pane lies in its Picture1.
+  explicit Panel(shell::Shell& s);
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+  static std::span<const shell::ControlSpec> controls();
+  static std::span<const shell::RectSpec> rects();
+
+  // The page toolbar: hover, leaving its captions, click on item n.
+  void Label2_MouseMove(int index);
+  void Label30_MouseMove();
+  void Label2_Click(int index);
+
+ private:
+  void plainPageToolbar();
+  void Timer1_Timer();
+
+  shell::Shell& s_;
+};
+
+}  // namespace display

@@ -1,0 +1,12 @@
+#include "mainwindow/panels.h"
+
+namespace mainwindow {
+
+Panels::Panels(shell::Shell& s)
+    : frame(std::make_unique<Frame>(s)),
+      navigation(std::make_unique<navigation::Panel>(s)),
+      search(std::make_unique<search::Panel>(s)),
+      display(std::make_unique<display::Panel>(s)),
+      preferences(std::make_unique<preferences::Panel>(s)) {}
+
+}  // namespace mainwindow

@@ -1,0 +1,242 @@
+#include "navigation/panel.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "navigation/subsection.h"
+#include "platform/geometry.h"
+
+namespace navigation {
+
+namespace {
+
+using shell::Kind;
+
+constexpr shell::ControlSpec kControls[] = {
+    // Top tabs and the sub-section bar.
+    {"Image9", 0, Kind::Pic, "", "", true},
+    {"Image9", 1, Kind::Pic, "", "", true},
+    {"Image9", 2, Kind::Pic, "", "", true},
+    {"Image9", 3, Kind::Pic, "", "", true},
+    {"Imagebar", -1, Kind::Pic, "", "", true},
+    {"Image3", -1, Kind::Pic, "Imagebar", "", true},
+    // The navigation frame.
+    {"Frame5", -1, Kind::Frame, "Picture2", "", true},
+    {"Image11", -1, Kind::Pic, "Frame5", "", true},
+    {"Label5", -1, Kind::Text, "Frame5", "", true},
+    {"TreeView1", -1, Kind::Tree, "Frame5", "", true},
+    {"Command4", -1, Kind::Button, "Frame5", "目录切换", true},
+    {"Command91", -1, Kind::Button, "Frame5", "自动执行", false},
+    {"Commandcj1", -1, Kind::Button, "Frame5", "添加插件", false},
+};
+
+constexpr shell::RectSpec kRects[] = {
+    {"Imagebar", {-150, 1095, 15345, 945}},
+    {"Image3", {165, 15, 1335, 825}},
+    {"Label1(0)", {195, -75, 1335, 885}},
+    {"Image9(0)", {270, 510, 2850, 690}},
+    {"Image9(1)", {3120, 510, 3045, 615}},
+    {"Image9(2)", {6165, 525, 2730, 615}},
+    {"Image9(3)", {8895, 525, 2730, 615}},
+    {"Frame5", {-30, -30, 3720, 7980}},
+    {"Image11", {0, 0, 3720, 390}},
+    {"Label5", {0, 75, 3720, 255}},
+    {"TreeView1", {10, 390, 3460, 6200}},
+    {"Command4", {0, 6600, 1700, 345}},
+    {"Command91", {0, 6600, 3710, 345}},
+    {"Commandcj1", {0, 6600, 3710, 345}},
+};
+
+const QString kLabel1 = QStringLiteral("Label1");
+
+int tabOf(const QString& activetab) {
+  return activetab.size() == 1 && activetab[0] >= '0' && activetab[0] <= '3' ? activetab[0].unicode() - '0' : -1;
+}
+
+}  // namespace
+
+std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
+std::span<const shell::RectSpec> Panel::rects() { return kRects; }
+
+Panel::Panel(shell::Shell& s) : s_(s) {
+  using shell::Event;
+  s.addRects(kRects);
+  s.addControls(kControls);
+  // The title row: Label1(0) exists at design; the rest are loaded per tab.
+  auto* l0 = new QLabel(QStringLiteral("    "));
+  s.addControl(l0, kLabel1, 0, s.control(QStringLiteral("Imagebar")));
+  l0->setCursor(Qt::ArrowCursor);
+  auto* caption = s.ctl<QLabel>(QStringLiteral("Label5"));
+  caption->setAlignment(Qt::AlignCenter);
+  caption->setFont(platform::songFont(10.5, true));
+
+  s.on(Event::MouseMove, QStringLiteral("Image9"), [this](const shell::Input& in) { Image9_MouseMove(in.index); });
+  s.on(Event::Click, QStringLiteral("Image9"), [this](const shell::Input& in) { Image9_Click(in.index); });
+  s.on(Event::MouseMove, kLabel1, [this](const shell::Input& in) { Label1_MouseMove(in.index); });
+  s.on(Event::Click, kLabel1, [this](const shell::Input& in) { switchSection(in.index); });
+  s.on(Event::Click, QStringLiteral("Image3"), [this](const shell::Input&) { Image3_Click(); });
+  s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { s.hoverReset(); });
+  s.on(Event::Click, QStringLiteral("TreeView1"), [&s](const shell::Input&) { TreeView1_Click(s); });
+  s.onHoverReset([this] { hoverResetPart(); });
+  s.offer(this);
+}
+
+void Panel::switchSection(int index) {
+  // A switch asked for while one runs is ignored.
+  if (switching_) return;
+  switching_ = true;
+  Label1_Click(s_, index);
+  switching_ = false;
+  // The switch resets the hover before it opens the section: the marker
+  // goes onto the section just opened.
+  placeMarker();
+}
+
+void Panel::showLabelRow(int tab) { buildLabelRow(tab); }
+
+void Panel::loadjszx() { navigation::loadjszx(s_); }
+
+// ---- the title row ----
+
+void Panel::setlabelall() {
+  rows_ = shell::setlabelall();
+  for (int t = 0; t < 4; ++t) s_.setTag(QStringLiteral("Image9"), rows_.tags[t], t);
+}
+
+int Panel::label1Count() const { return int(s_.indexes(kLabel1).size()); }
+
+void Panel::unloadlabel1() {
+  for (int i : s_.indexes(kLabel1))
+    if (i > 0) s_.removeControl(kLabel1, i);
+}
+
+void Panel::buildLabelRow(int tab) {
+  if (tab < 0 || tab > 3) return;
+  unloadlabel1();
+  QWidget* l0 = s_.control(kLabel1, 0);
+  shell::TwipRect& r0 = s_.layout().r(QStringLiteral("Label1(0)"));
+  r0.left = rows_.labellefts[tab][0];
+  l0->setGeometry(platform::twipsRect(r0.left, r0.top, r0.width, r0.height));
+  QWidget* bar = s_.control(QStringLiteral("Imagebar"));
+  for (int i = 1; i <= rows_.labelcounts[tab]; ++i) {
+    auto* l = new QLabel(s_.text(kLabel1, 0));
+    s_.addControl(l, kLabel1, i, bar);
+    l->setGeometry(platform::twipsRect(rows_.labellefts[tab][i], r0.top, r0.width, r0.height));
+    l->setCursor(Qt::ArrowCursor);
+    l->show();
+  }
+  s_.control(QStringLiteral("Image3"))->lower();
+}
+
+// ---- tabs ----
+
+void Panel::lightTab(int t) {
+  for (int i = 0; i < 4; ++i) {
+    auto* tab = s_.ctl<QLabel>(QStringLiteral("Image9"), i);
+    if (i != t) {
+      tab->clear();
+      continue;
+    }
+    // A picture that cannot be read leaves the tab as it was.
+    const QPixmap p = s_.skinPicture(shell::tabPicture(t));
+    if (!p.isNull()) tab->setPixmap(p);
+  }
+}
+
+void Panel::Image9_Click(int t) {
+  shell::MainState& st = s_.state();
+  QWidget* marker = s_.control(QStringLiteral("Image3"));
+  marker->hide();
+  st.hoverindex = 9;
+  if (t >= 0 && t <= 3 && st.activetab != QString::number(t)) {
+    lightTab(t);
+    const QPixmap bar = s_.skinPicture(shell::subbarPicture(t));
+    if (!bar.isNull()) s_.ctl<QLabel>(QStringLiteral("Imagebar"))->setPixmap(bar);
+    st.activetab = QString::number(t);
+    st.hovertab = st.activetab;
+    buildLabelRow(t);
+    st.hoverbase = QString::number(shell::hoverBaseOf(st.activetab));
+    switchSection(shell::firstSectionOf(t));
+    s_.hoverReset();
+    s_.navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/555.jpg")));
+    s_.setVisible(QStringLiteral("Commandcj1"), t == 3);
+    if (t == 2 && st.skinindex == 0) s_.enable(QStringLiteral("Command91"), true);
+  }
+  marker->lower();
+  shell::Layout& l = s_.layout();
+  l.setTop(QStringLiteral("Command91"), l.r(QStringLiteral("Command4")).top);
+  l.setTop(QStringLiteral("Commandcj1"), l.r(QStringLiteral("Command91")).top);
+  l.setLeft(QStringLiteral("Commandcj1"), l.r(QStringLiteral("Command91")).left);
+  l.setWidth(QStringLiteral("Commandcj1"), l.r(QStringLiteral("Command91")).width);
+  s_.applyLayout();
+  marker->show();
+}
+
+void Panel::Image9_MouseMove(int t) {
+  shell::MainState& st = s_.state();
+  if (t >= 0 && t <= 3 && st.hovertab != QString::number(t)) {
+    lightTab(t);
+    st.hovertab = QString::number(t);
+  }
+  s_.closeMenus();
+}
+
+void Panel::Label1_MouseMove(int i) {
+  shell::MainState& st = s_.state();
+  auto* marker = s_.ctl<QLabel>(QStringLiteral("Image3"));
+  marker->setProperty("Tag", QString::number(i));
+  if (i > 5) s_.closeMenus();
+  const int base = shell::hoverBaseOf(st.activetab);
+  if (base > 0) st.hoverbase = QString::number(base + i);
+  if (i != st.hoverindex) {
+    st.hoverredraw = QStringLiteral("ok");
+    st.hoverindex = i;
+  } else {
+    st.hoverredraw = QStringLiteral("no");
+  }
+  const int tab = tabOf(st.activetab);
+  if (tab < 0 || i < 0 || i > rows_.labelcounts[tab]) return;
+  const int x = (i == 0 ? s_.layout().r(QStringLiteral("Label1(0)")).left : rows_.labellefts[tab][i]) -
+                shell::hoverMarkerOffset(st.activetab);
+  s_.layout().setLeft(QStringLiteral("Image3"), x);
+  s_.applyLayout();
+  const QPixmap p = s_.skinPicture(st.hoverbase.toInt());
+  if (p.isNull()) return;  // a missing picture leaves the marker as it was
+  marker->setPixmap(p);
+  marker->show();
+}
+
+void Panel::Image3_Click() {
+  const QString tag = s_.tag(QStringLiteral("Image3"));
+  if (tag.isEmpty()) return;  // no title pointed at yet
+  switchSection(tag.toInt());
+}
+
+// ---- the hover reset ----
+
+void Panel::placeMarker() {
+  shell::MainState& st = s_.state();
+  const int tab = tabOf(st.activetab);
+  if (tab < 0 || st.activesection < 0 || st.activesection > rows_.labelcounts[tab]) return;
+  st.hoverbase = QString::number(shell::rebuildHoverBase(shell::titleBase(tab), st.activesection));
+  auto* marker = s_.ctl<QLabel>(QStringLiteral("Image3"));
+  const QPixmap p = s_.skinPicture(st.hoverbase.toInt());
+  if (!p.isNull()) marker->setPixmap(p);
+  s_.layout().setLeft(QStringLiteral("Image3"),
+                      rows_.labellefts[tab][st.activesection] - shell::resetMarkerOffset(st.activetab));
+  s_.applyLayout();
+  marker->show();
+}
+
+void Panel::hoverResetPart() {
+  shell::MainState& st = s_.state();
+  const int hb = st.hoverbase.toInt();
+  if (st.hoverindex != st.activesection && hb > 0) placeMarker();
+  const int active = st.activetab.toInt();
+  if (QString::number(active) != st.hovertab) {
+    lightTab(active);
+    st.hovertab = QString::number(active);
+  }
+}
+
+}  // namespace navigation

@@ -1,0 +1,52 @@
+#pragma once
+// The navigation panel of the main window: the four top tabs, the row of
+// sub-section titles with its marker, and the navigation frame with the
+// tree. It offers the sub-section switch to the other subsystems.
+#include <span>
+
+#include "shell/shell.h"
+#include "shell/tabs.h"
+
+namespace navigation {
+
+class Panel : public shell::Sections {
+ public:
+  // Registers the panel's controls, rectangles and handlers with the shell
+  // (after the frame's: the navigation frame lies in Picture2).
+  explicit Panel(shell::Shell& s);
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+  static std::span<const shell::ControlSpec> controls();
+  static std::span<const shell::RectSpec> rects();
+
+  // Sections.
+  void switchSection(int index) override;
+  void showLabelRow(int tab) override;
+
+  // The position lists of the title rows, kept in the tabs' Tags.
+  void setlabelall();
+  void unloadlabel1();
+  void buildLabelRow(int tab);
+  int label1Count() const;
+  const shell::LabelRows& rows() const { return rows_; }
+
+  void Image9_Click(int tab);
+  void Image9_MouseMove(int tab);
+  void Label1_MouseMove(int index);
+  void Image3_Click();
+  // The first tree of the window (the technology table).
+  void loadjszx();
+
+ private:
+  void lightTab(int tab);
+  // The marker on the open section's title, lit.
+  void placeMarker();
+  void hoverResetPart();
+
+  shell::Shell& s_;
+  shell::LabelRows rows_;
+  bool switching_ = false;
+};
+
+}  // namespace navigation

@@ -1,0 +1,31 @@
+#pragma once
+// The preferences panel: the skin at start-up and from the system menu's
+// "个性设置", and the settings files read when the window starts.
+#include "preferences/loadinfoset.h"
+#include "preferences/skin.h"
+#include "shell/shell.h"
+
+namespace preferences {
+
+class Panel {
+ public:
+  explicit Panel(shell::Shell& s);
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+  // The settings files read into the shared state; the search option chosen.
+  void loadinfoset();
+  // The skin file read and the skin's first pictures shown.
+  void reginpicis();
+  // The window dressed in the current skin.
+  void setpicis();
+  void openSkinChooser();
+  // The skin pictures that the dressings since start-up could not find.
+  QStringList missingSkinPictures() const { return missing_; }
+
+ private:
+  shell::Shell& s_;
+  QStringList missing_;
+};
+
+}  // namespace preferences

@@ -1,0 +1,49 @@
+#include "shell/skinpictures.h"
+
+#include <QStringList>
+
+#include "shell/tabs.h"
+
+namespace shell {
+
+QString skinFolderName(int index) {
+  static const QStringList folders = {"5765653177", "5765653177", "5765653277", "5765653377", "5765653477"};
+  return index >= 0 && index < folders.size() ? folders[index] : QString();
+}
+
+QString skinfoldFor(int index) {
+  const QString f = skinFolderName(index);
+  return f.isEmpty() ? QString() : "/" + store::datafoldname + "/" + f + "/";
+}
+
+QString builtinPicture(int n) { return QStringLiteral(":/skin0/%1.bmp").arg(n); }
+
+bool hasBuiltinPicture(int n) {
+  if ((n >= 701 && n <= 704) || n == 7031 || n == 771 || (n >= 801 && n <= 804) || (n >= 811 && n <= 814)) return true;
+  // The lit titles: base + section, for as many sections as the tab has.
+  constexpr int sectionsOfTab[4] = {8, 9, 9, 7};
+  for (int t = 0; t < 4; ++t)
+    if (n >= titleBase(t) && n < titleBase(t) + sectionsOfTab[t]) return true;
+  return false;
+}
+
+QString skinFolderPicture(const MainState& st, const store::Globals& g, int n) {
+  const QString fold = st.skinfold.isEmpty() ? skinfoldFor(st.skinindex == 0 ? 1 : st.skinindex) : st.skinfold;
+  return store::joinPath(g.roots.fileroot, fold + QString::number(n) + QStringLiteral(".bmp"));
+}
+
+QString skinPictureSource(const MainState& st, const store::Globals& g, int n) {
+  return st.skinindex == 0 ? builtinPicture(n) : skinFolderPicture(st, g, n);
+}
+
+QPixmap skinPixmap(const MainState& st, const store::Globals& g, int n) {
+  QPixmap pm(skinPictureSource(st, g, n));
+  if (pm.isNull() && st.skinindex != 0 && hasBuiltinPicture(n)) pm.load(builtinPicture(n));
+  return pm;
+}
+
+QPixmap skinFolderPixmap(const MainState& st, const store::Globals& g, int n) {
+  return QPixmap(skinFolderPicture(st, g, n));
+}
+
+}  // namespace shell

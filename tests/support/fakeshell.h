@@ -1,0 +1,34 @@
+#pragma once
+// The main window's shell with every panel composed, as the window has
+// them, whose page view, window lock and messages record what they are
+// asked instead of acting. Tests and benchmarks drive panels through it.
+#include <QStringList>
+#include <vector>
+
+#include "mainwindow/panels.h"
+#include "shell/window.h"
+
+namespace testsupport {
+
+class FakeShell : public shell::Window {
+ public:
+  explicit FakeShell(store::Globals& g);
+  ~FakeShell() override;
+
+  void navigate(const QString& path) override { navigated.push_back(path); }
+  void enableWindow(bool on) override {
+    enables.push_back(on);
+    shell::Window::enableWindow(on);
+  }
+  void message(const QString& text, platform::MessageKind) override { messages << text; }
+
+  std::vector<QString> navigated;
+  std::vector<bool> enables;
+  QStringList messages;
+  mainwindow::Panels panels;
+};
+
+// The layout with every panel's design rectangles, before the window starts.
+shell::Layout designLayout();
+
+}  // namespace testsupport
