@@ -7,14 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 #include <map>
@@ -22,6 +14,7 @@
 
 #include "navigation/sections.h"
 #include "navigation/subsection.h"
+#include "support/fakeshell.h"
 #include "synthroot.h"
 
 namespace {
@@ -31,41 +24,12 @@ const QString kTable = QStringLiteral("slzx");
 
 struct Fixture {
   bench::SyntheticRoot root;
-  mainwindow::MainState st;
-  QWidget window;
-  QTreeWidget* tree = nullptr;
-  std::map<QString, QWidget*> controls;
-  std::map<QString, std::unique_ptr<QTimer>> timers;
-  std::unique_ptr<navigation::NavHost> host;
+  testsupport::FakeShell window{root.globals()};
+  QTreeWidget* tree = window.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
 
   Fixture() {
-    window.resize(1000, 700);
-    tree = new QTreeWidget(&window);
-    tree->setGeometry(5, 80, 280, 560);
-    host = std::make_unique<navigation::NavHost>(st, root.globals());
-    host->TreeView1 = tree;
-    host->window = &window;
-    host->control = [this](const QString& name, int index) {
-      const QString key = index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
-      QWidget*& w = controls[key];
-      if (!w) {
-        if (name.startsWith("Command")) w = new QPushButton(&window);
-        else if (name.startsWith("Check")) w = new QCheckBox(&window);
-        else if (name == "datalist2" || name == "dataList6" || name == "List5") w = new QListWidget(&window);
-        else if (name == "HScroll1") w = new QScrollBar(&window);
-        else if (name == "Combo2") w = new QComboBox(&window);
-        else if (name.startsWith("Image") || name.startsWith("Picture") || name.startsWith("Label")) w = new QLabel(&window);
-        else w = new QFrame(&window);
-        w->hide();
-      }
-      return w;
-    };
-    host->timer = [this](const QString& name) {
-      auto& t = timers[name];
-      if (!t) t = std::make_unique<QTimer>();
-      return t.get();
-    };
-    st.activetab = QStringLiteral("2");
+    window.panels.navigation->setlabelall();
+    window.state().activetab = QStringLiteral("2");
     window.show();
   }
 };
@@ -101,7 +65,7 @@ void BM_BuildLargestTree(benchmark::State& state) {
   for (auto _ : state) {
     store::Statement st = db.prepare(sql);
     const navigation::BuildResult r =
-        navigation::tree_change(*fixture->host, st, navigation::Finish{navigation::Expand::Node1, true});
+        navigation::tree_change(fixture->window, st, navigation::Finish{navigation::Expand::Node1, true});
     QCoreApplication::processEvents();
     state.counters["nodes"] = r.nodes;
   }
@@ -111,7 +75,7 @@ void BM_BuildLargestTree(benchmark::State& state) {
 // connection, the resets, the query and the tree), then the first paint.
 void BM_SubsectionSwitch(benchmark::State& state) {
   for (auto _ : state) {
-    navigation::Label1_Click(*fixture->host, 1);
+    fixture->window.sections()->switchSection(1);
     QCoreApplication::processEvents();
   }
   state.counters["roots"] = double(fixture->tree->topLevelItemCount());

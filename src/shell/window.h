@@ -18,6 +18,16 @@ class Window : public QWidget, public Shell {
   explicit Window(store::Globals& g, QWidget* parent = nullptr);
   ~Window() override;
 
+  // The window's own show() and the controls' show(name) side by side.
+  using QWidget::hide;
+  using QWidget::isVisible;
+  using QWidget::setVisible;
+  using QWidget::show;
+  using Shell::hide;
+  using Shell::isVisible;
+  using Shell::setVisible;
+  using Shell::show;
+
   MainState& state() override { return st_; }
   store::Globals& globals() override { return g_; }
   QWidget* window() override { return this; }

@@ -2,33 +2,60 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
 
 #include "mainwindow/frmmain.h"
+#include "navigation/sections.h"
 #include "platform/geometry.h"
 #include "platform/pageview.h"
+#include "shell/invariants.h"
 #include "skinrender/skinrender.h"
 #include "support/fixture.h"
 
 namespace {
+
 struct Window {
   testsupport::DataRoot root;
   store::Globals g;
   std::unique_ptr<mainwindow::frmmain> w;
-  std::vector<int> switched;
   explicit Window(const std::function<void(testsupport::DataRoot&)>& prepare = {}) {
     if (prepare) prepare(root);
     g = root.globals();
     w = std::make_unique<mainwindow::frmmain>(g);
   }
-  bool start() {
-    mainwindow::MainHooks h;
-    h.subsectionSwitch = [this](int i) {
-      switched.push_back(i);
-      w->state().activesection = i;
-    };
-    return w->startup(h);
+  bool start() { return w->startup(); }
+  shell::MainState& st() { return w->state(); }
+  navigation::Panel& nav() { return w->navigation(); }
+  bool lit(int tab) { return !w->ctl<QLabel>("Image9", tab)->pixmap().isNull(); }
+  // Shows the window, as the user sees it, for input.
+  void showForInput() {
+    w->resize(1100, 760);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  }
+  QPoint centre(const QString& name, int index = -1) {
+    QWidget* c = w->control(name, index);
+    return c->mapTo(w.get(), c->rect().center());
   }
 };
+
+#define EXPECT_INVARIANTS(win)                                                         \
+  do {                                                                                 \
+    const QStringList broken = shell::checkInvariants((win).st(), (win).g.sharedconn.get()); \
+    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                  \
+  } while (0)
+
+// Every section's rows: the trees have something to show.
+void fillSome(testsupport::DataRoot& r) {
+  auto& b = r.builder();
+  for (const auto& [table, code, name] : std::vector<std::tuple<QString, QString, QString>>{
+           {"jszx", "10264101", "技术总览"}, {"slzx", "10264501", "入门实例"},
+           {"slzx", "102645010001", "输出与变量"}, {"slzx", "1026450100010001", "显示服务器信息"},
+           {"slzx", "10264502", "表单实例"}, {"study", "10261107", "从零开始"}, {"fazx", "10266501", "函数一览"}})
+    b.addRecord(table, code, name);
+}
+
 }  // namespace
 
 TEST(Frmmain, StartupEndsOnTheThirdTab) {
@@ -38,11 +65,10 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
     r.builder().writeDataFile("5901278992/901131036287.ini", {"\"新版本已发布\""});
   });
   ASSERT_TRUE(win.start());
-  const auto& st = win.w->state();
+  const auto& st = win.st();
   EXPECT_EQ(st.activetab, "2");
   EXPECT_EQ(st.activesection, 1);
-  // The skin opens the first tab's first section, then the third tab its second.
-  EXPECT_EQ(win.switched, (std::vector<int>{0, 1}));
+  EXPECT_EQ(st.label5, QStringLiteral("实例资源库"));
   EXPECT_EQ(st.browsermode, "11");
   EXPECT_EQ(st.batchmode, "11");
   EXPECT_EQ(st.formstarted, "ok");
@@ -65,47 +91,43 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   EXPECT_EQ(st.infolist[1], QString());
   EXPECT_EQ(st.infolist[2], QStringLiteral("第三条"));
   EXPECT_EQ(st.hoverbase, "901");  // the marker on the open section
-  EXPECT_EQ(win.w->label1Count(), 9);
+  EXPECT_EQ(win.nav().label1Count(), 9);
   EXPECT_EQ(win.w->control("Label1", 8)->x(), platform::px(11350));
   EXPECT_FALSE(win.w->control("Commandcj1")->isVisibleTo(win.w.get()));
+  // As created: the automatic run hidden, quick marking ticked.
+  EXPECT_FALSE(win.w->control("Command91")->isVisibleTo(win.w.get()));
+  EXPECT_TRUE(win.w->ctl<QCheckBox>("check1", 0)->isChecked());
   EXPECT_EQ(win.w->ctl<QLabel>("Label35")->text(), QStringLiteral("新版本已发布"));
   EXPECT_TRUE(win.w->ctl<QLabel>("Label35")->isEnabled());
   for (int i = 0; i < 6; ++i) EXPECT_EQ(win.w->control("Picture16", i)->isVisibleTo(win.w.get()), i == 3 || i == 4);
-  EXPECT_TRUE(win.w->WebBrowser1->location().endsWith("5999282828/555.jpg"));
+  EXPECT_TRUE(win.w->ctl<platform::PageView>("WebBrowser1")->location().endsWith("5999282828/555.jpg"));
+  EXPECT_INVARIANTS(win);
 }
 
 TEST(Frmmain, StartupBuildsTheExamplesTree) {
-  Window win([](testsupport::DataRoot& r) {
-    auto& b = r.builder();
-    for (const auto& [code, name] : std::vector<std::pair<QString, QString>>{
-             {"10264101", "技术总览"}, {"10264501", "入门实例"}, {"102645010001", "输出与变量"},
-             {"1026450100010001", "显示服务器信息"}, {"10264502", "表单实例"}, {"10261107", "从零开始"}})
-      b.addRecord(code.startsWith("102641") ? "jszx" : code.startsWith("102645") ? "slzx" : "study", code, name);
-  });
+  Window win(fillSome);
   testsupport::MessageRecorder rec;
-  mainwindow::MainHooks none;
-  ASSERT_TRUE(win.w->startup(none));
+  ASSERT_TRUE(win.start());
   EXPECT_TRUE(rec.messages.empty());
-  const auto& st = win.w->state();
+  const auto& st = win.st();
   EXPECT_EQ(st.activetab, "2");
   EXPECT_EQ(st.activesection, 1);
   EXPECT_EQ(st.label5, QStringLiteral("实例资源库"));
   EXPECT_EQ(win.w->ctl<QLabel>("Label5")->text(), QStringLiteral("实例资源库"));
-  auto* tree = win.w->TreeView1;
+  auto* tree = win.w->ctl<QTreeWidget>("TreeView1");
   ASSERT_EQ(tree->topLevelItemCount(), 2);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("入门实例"));
   EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("输出与变量"));
   EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
   EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
-  EXPECT_FALSE(win.w->control("Image9", 2)->property("pixmap").value<QPixmap>().isNull());
+  EXPECT_FALSE(win.lit(2) == false);
 }
 
 TEST(Frmmain, TabClicksSwitchPicturesLabelsAndSection) {
-  Window win;
+  Window win(fillSome);
   ASSERT_TRUE(win.start());
-  auto* w = win.w.get();
-  auto& st = w->state();
-  auto lit = [w](int t) { return !w->ctl<QLabel>("Image9", t)->pixmap().isNull(); };
+  auto& nav = win.nav();
+  auto& st = win.st();
   struct Case {
     int tab;
     int labels;
@@ -114,36 +136,25 @@ TEST(Frmmain, TabClicksSwitchPicturesLabelsAndSection) {
     bool plugins;
   } cases[] = {{0, 8, 0, "820", false}, {1, 9, 0, "850", false}, {3, 7, 0, "930", true}, {2, 9, 1, "901", false}};
   for (const auto& c : cases) {
-    win.switched.clear();
-    w->Image9_Click(c.tab);
+    SCOPED_TRACE(c.tab);
+    nav.Image9_Click(c.tab);
     EXPECT_EQ(st.activetab, QString::number(c.tab));
-    EXPECT_EQ(win.switched, std::vector<int>{c.section}) << c.tab;
-    EXPECT_EQ(w->label1Count(), c.labels) << c.tab;
+    EXPECT_EQ(st.activesection, c.section);
+    EXPECT_EQ(nav.label1Count(), c.labels);
     EXPECT_EQ(st.hoverindex, 9);
-    EXPECT_EQ(st.hoverbase, QString(c.hoverbase)) << c.tab;
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(lit(t), t == c.tab) << c.tab << " " << t;
-    EXPECT_EQ(w->control("Commandcj1")->isVisibleTo(w), c.plugins);
-    if (c.plugins) EXPECT_EQ(w->control("Commandcj1")->geometry(), w->control("Command91")->geometry());
+    EXPECT_EQ(st.hoverbase, QString(c.hoverbase));
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(win.lit(t), t == c.tab) << t;
+    EXPECT_EQ(win.w->control("Commandcj1")->isVisibleTo(win.w.get()), c.plugins);
+    if (c.plugins) {
+      EXPECT_EQ(win.w->control("Commandcj1")->geometry(), win.w->control("Command91")->geometry());
+    }
+    EXPECT_INVARIANTS(win);
   }
   // The current tab again: nothing is rebuilt or opened.
-  win.switched.clear();
-  w->Image9_Click(2);
-  EXPECT_TRUE(win.switched.empty());
-  EXPECT_EQ(w->label1Count(), 9);
-  // A hover over another tab lights it until the hover reset.
-  w->Image9_MouseMove(1);
-  EXPECT_TRUE(lit(1));
-  EXPECT_FALSE(lit(2));
-  w->unenableall();
-  EXPECT_TRUE(lit(2));
-  EXPECT_FALSE(lit(1));
-  // Hovering a title moves the marker onto it (10 twips left on tab 2).
-  w->Label1_MouseMove(4);
-  EXPECT_EQ(st.hoverbase, "904");
-  EXPECT_EQ(st.hoverredraw, "ok");
-  EXPECT_EQ(w->control("Image3")->x(), platform::px(5740 - 10));
-  w->Label1_MouseMove(4);
-  EXPECT_EQ(st.hoverredraw, "no");
+  st.label5 = "unchanged";
+  nav.Image9_Click(2);
+  EXPECT_EQ(st.label5, "unchanged");
+  EXPECT_EQ(nav.label1Count(), 9);
 }
 
 TEST(Frmmain, EverySkinFindsAllItsPictures) {
@@ -154,9 +165,9 @@ TEST(Frmmain, EverySkinFindsAllItsPictures) {
       r.builder().writeDataFile("5011087635/158758323177.htm", {QString::number(skin)});
     });
     ASSERT_TRUE(win.start());
-    EXPECT_EQ(win.w->state().skinindex, skin);
-    EXPECT_TRUE(win.w->missingSkinPictures().isEmpty()) << skin << ": "
-                                                        << win.w->missingSkinPictures().join(", ").toStdString();
+    EXPECT_EQ(win.st().skinindex, skin);
+    const QStringList missing = win.w->preferences().missingSkinPictures();
+    EXPECT_TRUE(missing.isEmpty()) << skin << ": " << missing.join(", ").toStdString();
     EXPECT_FALSE(win.w->ctl<QLabel>("Imagebar")->pixmap().isNull());
     EXPECT_FALSE(win.w->ctl<QLabel>("frmmain")->pixmap().isNull());
   }
@@ -165,8 +176,88 @@ TEST(Frmmain, EverySkinFindsAllItsPictures) {
 TEST(Frmmain, MissingSkinFolderStillStarts) {
   Window win([](testsupport::DataRoot& r) { r.builder().writeDataFile("5011087635/158758323177.htm", {"3"}); });
   ASSERT_TRUE(win.start());
-  EXPECT_EQ(win.w->state().activetab, "2");
-  EXPECT_FALSE(win.w->missingSkinPictures().isEmpty());
+  EXPECT_EQ(win.st().activetab, "2");
+  EXPECT_FALSE(win.w->preferences().missingSkinPictures().isEmpty());
   // Skin 0's built-in pictures stand in for the missing files.
   EXPECT_FALSE(win.w->ctl<QLabel>("Imagebar")->pixmap().isNull());
+}
+
+// Input as the user gives it, through the window's one dispatch.
+TEST(FrmmainInput, HoverLightsTabsAndTitlesUntilThePointerLeaves) {
+  Window win(fillSome);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  auto& st = win.st();
+  ASSERT_EQ(st.activetab, "2");
+
+  // Over the first tab: it lights, the open tab goes dark.
+  QTest::mouseMove(win.w.get(), win.centre("Image9", 0));
+  EXPECT_TRUE(win.lit(0));
+  EXPECT_FALSE(win.lit(2));
+  EXPECT_EQ(st.hovertab, "0");
+  // Over the fourth title of the open tab: the marker stands on it, lit.
+  QTest::mouseMove(win.w.get(), win.centre("Label1", 4));
+  EXPECT_EQ(st.hoverbase, "904");
+  EXPECT_EQ(win.w->control("Image3")->x(), platform::px(win.nav().rows().labellefts[2][4] - 10));
+  // Over the tree: the hover resets to the open tab and section.
+  QTest::mouseMove(win.w.get(), win.centre("TreeView1"));
+  EXPECT_TRUE(win.lit(2));
+  EXPECT_FALSE(win.lit(0));
+  EXPECT_EQ(st.hoverbase, "901");
+  EXPECT_INVARIANTS(win);
+}
+
+TEST(FrmmainInput, AClickOnATitleOpensAndLightsThatSection) {
+  Window win(fillSome);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  auto& st = win.st();
+  for (int section : {0, 4, 2}) {
+    SCOPED_TRACE(section);
+    QTest::mouseMove(win.w.get(), win.centre("Label1", section));
+    QTest::mouseClick(win.w->control("Label1", section), Qt::LeftButton);
+    EXPECT_EQ(st.activesection, section);
+    EXPECT_EQ(st.label5, navigation::findSection("2", section)->caption);
+    // The lit title is the one just opened, also once the pointer leaves.
+    EXPECT_EQ(st.hoverbase, QString::number(900 + section));
+    QTest::mouseMove(win.w.get(), win.centre("TreeView1"));
+    EXPECT_EQ(st.hoverbase, QString::number(900 + section));
+    EXPECT_EQ(win.w->control("Image3")->x(), platform::px(win.nav().rows().labellefts[2][section] - 10));
+    EXPECT_INVARIANTS(win);
+  }
+  // A click on a tab opens it.
+  QTest::mouseClick(win.w->control("Image9", 0), Qt::LeftButton);
+  EXPECT_EQ(st.activetab, "0");
+  EXPECT_EQ(st.hoverbase, "820");
+  EXPECT_INVARIANTS(win);
+}
+
+TEST(FrmmainInput, SystemMenuOpensAndTheSkinEntryOpensTheChooser) {
+  Window win(fillSome);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  QTest::mouseClick(win.w->control("Label8", 0), Qt::LeftButton);
+  EXPECT_EQ(win.st().menuopen, "1");
+  ASSERT_TRUE(win.w->control("Picture5")->isVisible());
+  QTest::mouseClick(win.w->control("Label28", 4), Qt::LeftButton);
+  EXPECT_EQ(win.st().menuopen, "0");
+  EXPECT_FALSE(win.w->control("Picture5")->isVisible());
+  QWidget* chooser = nullptr;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->objectName() == "frm_picset" && t->isVisible()) chooser = t;
+  ASSERT_NE(chooser, nullptr);
+  chooser->close();
+}
+
+TEST(Shell, UnknownControlNamesAreReported) {
+  Window win;
+  QStringList reported;
+  shell::setUnknownNameHandler([&](const QString& key) { reported << key; });
+  EXPECT_EQ(win.w->control("Command999"), nullptr);
+  EXPECT_EQ(win.w->control("Text15"), nullptr);  // built by a later subsystem: quiet
+  EXPECT_EQ(win.w->control("Label1", 40), nullptr);  // an element not loaded: quiet
+  EXPECT_NE(win.w->control("Label1", 0), nullptr);
+  EXPECT_EQ(win.w->timer("Timer99"), nullptr);
+  shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
+  EXPECT_EQ(reported, (QStringList{"Command999", "Timer99"}));
 }

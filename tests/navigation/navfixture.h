@@ -1,6 +1,6 @@
 #pragma once
-// A data root with content rows and a NavHost over plain widgets that are
-// made on first use, recording what the switch asks of the main window.
+// A data root with content rows and the main window's panels on the fake
+// shell.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -14,96 +14,47 @@
 #include <memory>
 #include <set>
 
-#include "navigation/navhost.h"
 #include "navigation/sections.h"
 #include "navigation/subsection.h"
 #include "navigation/treeview.h"
 #include "platform/geometry.h"
+#include "support/fakeshell.h"
 #include "support/fixture.h"
 
 namespace navtest {
 
+// A data root with content rows and the main window's panels on the fake
+// shell, the title rows set as the window sets them at start-up.
 struct Host {
   testsupport::DataRoot root;
   store::Globals g;
-  mainwindow::MainState st;
-  QWidget window;
-  QFrame* frame5 = nullptr;
+  std::unique_ptr<testsupport::FakeShell> shell;
   QTreeWidget* tree = nullptr;
-  std::map<QString, QWidget*> controls;
-  std::map<QString, std::unique_ptr<QTimer>> timers;
-  std::vector<QString> navigated;
-  std::vector<bool> enables;  // enableWindow calls
-  int startforms = 0;
-  int restores = 0;
-  int thumbnailUnloads = 0;
   std::vector<int> activesectionAtReset;
-  std::unique_ptr<navigation::NavHost> host;
 
   // fill: adds the rows before the connection opens.
   explicit Host(const std::function<void(databuilder::DataRootBuilder&)>& fill = {}) {
     if (fill) fill(root.builder());
     g = root.globals();
-    window.resize(1000, 700);
-    frame5 = new QFrame(&window);
-    frame5->setObjectName("Frame5");
-    frame5->setGeometry(0, 30, 300, 650);
-    controls["Frame5"] = frame5;
-    tree = new QTreeWidget(frame5);
-    tree->setObjectName("TreeView1");
-    tree->setGeometry(5, 80, 280, 400);
-    host = std::make_unique<navigation::NavHost>(st, g);
-    navigation::NavHost& h = *host;
-    h.TreeView1 = tree;
-    h.window = &window;
-    h.control = [this](const QString& name, int index) { return make(name, index); };
-    h.timer = [this](const QString& name) {
-      auto& t = timers[name];
-      if (!t) t = std::make_unique<QTimer>();
-      return t.get();
-    };
-    h.navigate = [this](const QString& p) { navigated.push_back(p); };
-    h.hoverReset = [this] { activesectionAtReset.push_back(st.activesection); };
-    h.startform = [this] { ++startforms; };
-    h.enableWindow = [this](bool on) { enables.push_back(on); };
-    h.restorePanes = [this] { ++restores; };
-    h.unloadThumbnails = [this] { ++thumbnailUnloads; };
+    shell = std::make_unique<testsupport::FakeShell>(g);
+    shell->onHoverReset([this] { activesectionAtReset.push_back(st().activesection); });
+    shell->panels.navigation->setlabelall();
+    tree = shell->ctl<QTreeWidget>("TreeView1");
   }
 
-  static QString keyOf(const QString& name, int index) {
-    return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
-  }
-
-  QWidget* make(const QString& name, int index) {
-    const QString key = keyOf(name, index);
-    if (auto it = controls.find(key); it != controls.end()) return it->second;
-    if (name == "TreeView1") return tree;
-    // Controls of the navigation pane live in Frame5, the rest on the window.
-    static const std::set<QString> inPane = {"datalist2", "dataList6", "Command4", "Command91", "Commandcj1",
-                                             "Image11", "HScroll1", "Frame13", "List5"};
-    QWidget* parent = inPane.count(name) ? static_cast<QWidget*>(frame5) : &window;
-    QWidget* w;
-    if (name.startsWith("Command")) w = new QPushButton(parent);
-    else if (name.startsWith("Check", Qt::CaseInsensitive) || name.startsWith("option")) w = new QCheckBox(parent);
-    else if (name == "datalist2" || name == "dataList6" || name == "List5") w = new QListWidget(parent);
-    else if (name == "HScroll1") w = new QScrollBar(Qt::Horizontal, parent);
-    else if (name == "Combo2") w = new QComboBox(parent);
-    else if (name.startsWith("Image") || name.startsWith("Picture") || name.startsWith("Label") || name == "image1")
-      w = new QLabel(parent);
-    else w = new QFrame(parent);
-    w->setObjectName(key);
-    controls[key] = w;
-    return w;
-  }
+  shell::MainState& st() { return shell->state(); }
+  shell::Layout& layout() { return shell->layout(); }
+  QStringList& navigated() { return shell->navigated; }
+  std::vector<bool>& enables() { return shell->enables; }
 
   template <class T = QWidget>
   T* c(const QString& name, int index = -1) {
-    return qobject_cast<T*>(make(name, index));
+    return shell->ctl<T>(name, index);
   }
 
   void click(const QString& tab, int index) {
-    st.activetab = tab;
-    navigation::Label1_Click(*host, index);
+    st().activetab = tab;
+    shell->sections()->switchSection(index);
   }
 };
 

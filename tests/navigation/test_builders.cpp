@@ -16,14 +16,14 @@ TEST(Builders, TreeChangeReadsTheCallersQuery) {
     b.addRecord("jszx", "102641010002", "变量");
     b.addRecord("jszx", "1026410100020001", "作用域");
   });
-  h.st.activetab = "0";
-  h.st.label5 = " 检索 ";
+  h.st().activetab = "0";
+  h.st().label5 = " 检索 ";
   h.tree->hide();
   // A filtered search: the hits lack their chapter rows.
   store::Statement q =
       h.g.sharedconn->prepare("select distinct * from jszx where name like ? or length(xxbh) = 8 order by xxbh");
   q.bind(1, QStringLiteral("%期%"));
-  const BuildResult r = navigation::tree_change(*h.host, q, {navigation::Expand::All, true});
+  const BuildResult r = navigation::tree_change(*h.shell, q, {navigation::Expand::All, true});
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(r.rows, 2);
   EXPECT_FALSE(q.isOpen());
@@ -37,7 +37,7 @@ TEST(Builders, TreeChangeReadsTheCallersQuery) {
   // No row: the tree is emptied and its visibility kept.
   h.tree->hide();
   store::Statement none = h.g.sharedconn->prepare("select name, xxbh from jszx where 0");
-  EXPECT_EQ(navigation::tree_change(*h.host, none).rows, 0);
+  EXPECT_EQ(navigation::tree_change(*h.shell, none).rows, 0);
   EXPECT_EQ(h.tree->topLevelItemCount(), 0);
   EXPECT_TRUE(h.tree->isHidden());
 }
@@ -54,9 +54,9 @@ TEST(Builders, PersonalCodeTreeThroughTheAttachedPersonalDatabase) {
                               std::pair{"0200010001", "界面"}, std::pair{"0100010001", "同码"}})
       per->run("insert into percode (xxbh, name) values (?, ?)", QString(code), QString::fromUtf8(name));
   }
-  h.st.label5 = "我的代码";
+  h.st().label5 = "我的代码";
   store::Statement ignored = h.g.sharedconn->prepare("select name, xxbh from jszx");
-  const BuildResult r = navigation::tree_change(*h.host, ignored);
+  const BuildResult r = navigation::tree_change(*h.shell, ignored);
   EXPECT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_FALSE(ignored.isOpen());
   EXPECT_EQ(r.duplicates, 1);
@@ -74,7 +74,7 @@ TEST(Builders, PersonalCodeTreeThroughTheAttachedPersonalDatabase) {
   h.g.openSharedConn();
   QFile::remove(h.root.path("个人资源管理/per.mdb"));
   store::Statement again = h.g.sharedconn->prepare("select name, xxbh from jszx");
-  const BuildResult missing = navigation::tree_change(*h.host, again);
+  const BuildResult missing = navigation::tree_change(*h.shell, again);
   EXPECT_FALSE(missing.ok());
   EXPECT_EQ(h.tree->topLevelItemCount(), 0);
 }
@@ -85,13 +85,13 @@ TEST(Builders, LoadJszxBuildsTheFirstTree) {
     b.addRecord("jszx", "102641010001", "运行机制");
     b.addRecord("jszx", "10264102", "扩展");
   });
-  h.st.activetab = "7";
-  h.c("Command91")->setGeometry(10, 500, 80, 24);
+  h.st().activetab = "7";
+  h.layout().r("Command91") = shell::TwipRect{150, 7500, 1200, 360};
   h.c("datalist2")->show();
-  navigation::loadjszx(*h.host);
-  EXPECT_EQ(h.st.label5, "技术中心");
-  EXPECT_EQ(h.st.tableref, "main.jszx");
-  EXPECT_EQ(h.st.treesql, "select  name,xxbh  from main.jszx order by xxbh");
+  navigation::loadjszx(*h.shell);
+  EXPECT_EQ(h.st().label5, "技术中心");
+  EXPECT_EQ(h.st().tableref, "main.jszx");
+  EXPECT_EQ(h.st().treesql, "select  name,xxbh  from main.jszx order by xxbh");
   EXPECT_EQ(navigation::nodeKey(h.tree->currentItem()), "a10264101");
   EXPECT_EQ(navtest::allItems(*h.tree).size(), 3u);
   EXPECT_TRUE(h.c("datalist2")->isHidden());
@@ -107,7 +107,7 @@ TEST(Builders, LoadJszxWithAnEmptyTable) {
   h.tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"old"}));
   h.c("datalist2")->show();
   testsupport::MessageRecorder rec;
-  navigation::loadjszx(*h.host);
+  navigation::loadjszx(*h.shell);
   EXPECT_EQ(h.tree->topLevelItemCount(), 0);
   EXPECT_EQ(h.tree->currentItem(), nullptr);
   EXPECT_FALSE(h.c("datalist2")->isHidden());

@@ -64,12 +64,12 @@ TEST(Sections, EachSectionBuildsAndFinishesItsTree) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(c.tab).arg(c.index).toStdString());
     h.click(c.tab, c.index);
-    EXPECT_EQ(h.st.label5, QString::fromUtf8(c.caption));
+    EXPECT_EQ(h.st().label5, QString::fromUtf8(c.caption));
     EXPECT_EQ(h.c<QLabel>("Label5")->text(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(h.st.tableref, "main." + QString::fromLatin1(c.table));
-    EXPECT_EQ(h.st.tableref2, h.st.tableref);
-    EXPECT_TRUE(h.st.treesql.contains(h.st.tableref));
-    EXPECT_FALSE(h.st.listsql.isEmpty());
+    EXPECT_EQ(h.st().tableref, "main." + QString::fromLatin1(c.table));
+    EXPECT_EQ(h.st().tableref2, h.st().tableref);
+    EXPECT_TRUE(h.st().treesql.contains(h.st().tableref));
+    EXPECT_FALSE(h.st().listsql.isEmpty());
     const auto items = navtest::allItems(*h.tree);
     ASSERT_EQ(int(items.size()), c.nodes);
     EXPECT_EQ(navigation::nodeKey(items[0]), c.firstKey);
@@ -108,7 +108,7 @@ TEST(Sections, ASectionWithoutItsRootOrRowsShowsAnEmptyTree) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(s.tab).arg(s.index).toStdString());
     h.click(s.tab, s.index);
     EXPECT_EQ(int(navtest::allItems(*h.tree).size()), s.nodes);
-    EXPECT_EQ(h.st.label5, QString::fromUtf8(s.caption));
+    EXPECT_EQ(h.st().label5, QString::fromUtf8(s.caption));
     EXPECT_FALSE(h.tree->isHidden());
   }
   EXPECT_EQ(navigation::nodeKey(h.tree->topLevelItem(0)), "a801112010001");

@@ -15,63 +15,63 @@ QString page(navtest::Host& h, const char* rel) { return h.g.roots.dataFile(QStr
 TEST(Switch, StartupTabOpensTheExamplesLibrary) {
   navtest::Host h(navtest::fillSections);
   h.click("2", 1);
-  EXPECT_EQ(h.st.label5, "实例资源库");
-  EXPECT_EQ(h.st.tableref, "main.slzx");
-  EXPECT_EQ(h.st.activesection, 1);
+  EXPECT_EQ(h.st().label5, "实例资源库");
+  EXPECT_EQ(h.st().tableref, "main.slzx");
+  EXPECT_EQ(h.st().activesection, 1);
   EXPECT_EQ(navigation::nodeKey(h.tree->currentItem()), "a10264501");
   EXPECT_TRUE(h.tree->topLevelItem(0)->isExpanded());
-  EXPECT_TRUE(h.navigated.empty());  // no label pointed at yet
-  EXPECT_EQ(h.enables, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(h.navigated().empty());  // no label pointed at yet
+  EXPECT_EQ(h.enables(), (std::vector<bool>{false, true}));
 }
 
 TEST(Switch, PrologueResetsTheContentArea) {
   navtest::Host h(navtest::fillSections);
-  h.st.activesection = 4;
-  h.st.scrolloff = 1;
+  h.st().activesection = 4;
+  h.st().scrolloff = 1;
   h.c<QCheckBox>("Check6")->setChecked(true);
-  for (const char* t : {"Timer2", "Timer5", "Timer6"}) h.host->timer(t)->start(1000);
-  for (const char* w : {"datalist2", "Frame22", "Frame24", "Frame21", "Text15", "Picture18", "Picture19", "Command51",
-                        "dataList6", "Frame20", "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7"})
+  for (const char* t : {"Timer2", "Timer5", "Timer6"}) h.shell->timer(t)->start(1000);
+  for (const char* w : {"datalist2", "Frame22", "Frame24", "Picture18", "Picture19", "Command51", "dataList6", "Frame20",
+                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7"})
     h.c(w)->show();
+  h.layout().togglePanes();  // the page over both panes
   h.c("Picture16", 5)->show();
   h.c("Picture16", 3)->hide();
   h.c("Picture16", 4)->setEnabled(false);
   h.c("Frame5")->setEnabled(false);
   h.c<QPushButton>("Command91")->setText("停止执行");
-  h.st.highlight1 = "kw";
-  h.st.menuopen = "1";
-  h.st.listfilled = 0;
+  h.st().highlight1 = "kw";
+  h.st().menuopen = "1";
+  h.st().listfilled = 0;
 
   h.click("0", 2);
 
   EXPECT_EQ(h.activesectionAtReset, std::vector<int>{4});  // the reset runs first
-  EXPECT_EQ(h.st.activesection, 2);
-  for (const char* t : {"Timer2", "Timer5", "Timer6"}) EXPECT_FALSE(h.host->timer(t)->isActive()) << t;
-  for (const char* w : {"datalist2", "Frame22", "Frame24", "Frame21", "Text15", "Picture18", "Picture19", "Command51",
-                        "dataList6", "Frame20", "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7"})
+  EXPECT_EQ(h.st().activesection, 2);
+  for (const char* t : {"Timer2", "Timer5", "Timer6"}) EXPECT_FALSE(h.shell->timer(t)->isActive()) << t;
+  for (const char* w : {"datalist2", "Frame22", "Frame24", "Picture18", "Picture19", "Command51", "dataList6", "Frame20",
+                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7"})
     EXPECT_TRUE(h.c(w)->isHidden()) << w;
   EXPECT_TRUE(h.c("Picture16", 5)->isHidden());
   EXPECT_FALSE(h.c("Picture16", 3)->isHidden());
   EXPECT_TRUE(h.c("Picture16", 4)->isEnabled());
   EXPECT_TRUE(h.c("Frame5")->isEnabled());
   EXPECT_EQ(h.c<QPushButton>("Command91")->text(), "自动执行");
-  EXPECT_EQ(h.c<QPushButton>("Command50")->text(), "下一页");
-  EXPECT_EQ(h.st.scrolloff, 0);
-  EXPECT_EQ(h.st.autorunon, "no");
-  EXPECT_EQ(h.host->timer("Timer3")->property("Tag").toString(), "yes");
+  EXPECT_EQ(h.st().scrolloff, 0);
+  EXPECT_EQ(h.st().autorunon, "no");
+  EXPECT_EQ(h.shell->timer("Timer3")->property("Tag").toString(), "yes");
   EXPECT_EQ(h.c("Command25")->property("Tag").toString(), "sell");
-  EXPECT_EQ(h.c("Frame21")->property("Tag").toString(), "NO");
-  EXPECT_EQ(h.st.panelmode, "000");
-  EXPECT_EQ(h.st.highlight1, "");
-  EXPECT_EQ(h.st.menuopen, "0");
-  EXPECT_EQ(h.st.listfilled, 1);
-  EXPECT_EQ(h.restores, 1);
-  EXPECT_EQ(h.thumbnailUnloads, 1);
+  EXPECT_EQ(h.st().panelmode, "000");
+  EXPECT_EQ(h.st().highlight1, "");
+  EXPECT_EQ(h.st().menuopen, "0");
+  EXPECT_EQ(h.st().listfilled, 1);
+  // The two panes are back.
+  EXPECT_GT(h.layout().r("Picture1").left, 500);
+  EXPECT_FALSE(h.c("Picture2")->isHidden());
 
   h.c<QCheckBox>("Check6")->setChecked(false);
-  h.st.scrolloff = 1;
+  h.st().scrolloff = 1;
   h.click("0", 2);
-  EXPECT_EQ(h.st.scrolloff, 1);
+  EXPECT_EQ(h.st().scrolloff, 1);
 }
 
 TEST(Switch, ButtonsQueriesAndGroupByTab) {
@@ -83,31 +83,32 @@ TEST(Switch, ButtonsQueriesAndGroupByTab) {
     bool command8, command91, command9;
     const char* plugingroup;
     const char* sectioncode;
-    int startforms;  // startform calls so far
+    bool startform;  // the panes are refitted after the refill
   } steps[] = {
-      {"2", 7, true, false, true, "", "", 0},          // the video library turns automatic running off
-      {"2", 0, true, false, true, "", "", 0},          // … and the next library leaves it off
-      {"2", 3, true, false, true, "", "", 1},
-      {"3", 2, true, false, true, "80111202", "80111202", 2},
-      {"0", 0, false, true, true, "80111202", "10261107", 2},  // plugingroup stays
-      {"1", 8, false, true, true, "80111202", "10263139", 2},
-      {"3", 0, true, false, true, "80111200", "80111200", 2},
-      {"2", 6, true, false, true, "80111200", "", 3},
+      {"2", 7, true, false, true, "", "", false},          // the video library turns automatic running off
+      {"2", 0, true, false, true, "", "", false},          // … and the next library leaves it off
+      {"2", 3, true, false, true, "", "", true},
+      {"3", 2, true, false, true, "80111202", "80111202", true},
+      {"0", 0, false, true, true, "80111202", "10261107", false},  // plugingroup stays
+      {"1", 8, false, true, true, "80111202", "10263139", false},
+      {"3", 0, true, false, true, "80111200", "80111200", false},
+      {"2", 6, true, false, true, "80111200", "", true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(s.tab).arg(s.index).toStdString());
+    h.layout().r("usekz").height = 1;
     h.click(s.tab, s.index);
+    EXPECT_EQ(h.layout().r("usekz").height != 1, s.startform);
     EXPECT_EQ(enabled("Command8"), s.command8);
     EXPECT_EQ(enabled("Command91"), s.command91);
     EXPECT_EQ(enabled("Command9"), s.command9);
     EXPECT_TRUE(enabled("Command4"));
     EXPECT_TRUE(enabled("Command3"));
     EXPECT_TRUE(h.c("Label2", 7)->isEnabled());
-    EXPECT_EQ(h.st.plugingroup, s.plugingroup);
-    EXPECT_EQ(h.st.sectioncode, s.sectioncode);
-    EXPECT_EQ(h.startforms, s.startforms);
+    EXPECT_EQ(h.st().plugingroup, s.plugingroup);
+    EXPECT_EQ(h.st().sectioncode, s.sectioncode);
     // The code is a bound parameter, never part of the query text.
-    EXPECT_FALSE(h.st.treesql.contains(QLatin1String("'")));
+    EXPECT_FALSE(h.st().treesql.contains(QLatin1String("'")));
   }
 }
 
@@ -135,38 +136,38 @@ TEST(Switch, PlaceholderPages) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2 tag '%3'").arg(s.tab).arg(s.index).arg(s.image3tag).toStdString());
-    h.navigated.clear();
+    h.navigated().clear();
     h.c("Image3")->setProperty("Tag", QString::fromLatin1(s.image3tag));
     h.click(s.tab, s.index);
-    if (s.page) EXPECT_EQ(h.navigated, std::vector<QString>{page(h, s.page)});
-    else EXPECT_TRUE(h.navigated.empty());
+    if (s.page) EXPECT_EQ(h.navigated(), QStringList{page(h, s.page)});
+    else EXPECT_TRUE(h.navigated().empty());
   }
 }
 
 TEST(Switch, IndexWithoutSectionOrTabWithoutBlock) {
   navtest::Host h(navtest::fillSections);
   h.click("0", 1);
-  const QString caption = h.st.label5, ref = h.st.tableref, sql = h.st.treesql;
+  const QString caption = h.st().label5, ref = h.st().tableref, sql = h.st().treesql;
   const size_t nodes = navtest::allItems(*h.tree).size();
   for (auto [tab, index] : {std::pair{"0", 8}, std::pair{"0", -1}, std::pair{"3", 7}, std::pair{"1", 9}}) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(tab).arg(index).toStdString());
-    h.enables.clear();
+    h.enables().clear();
     h.click(tab, index);
-    EXPECT_EQ(h.st.activesection, index);
-    EXPECT_EQ(h.st.label5, caption);
-    EXPECT_EQ(h.st.tableref, ref);
-    EXPECT_EQ(h.st.treesql, sql);
+    EXPECT_EQ(h.st().activesection, index);
+    EXPECT_EQ(h.st().label5, caption);
+    EXPECT_EQ(h.st().tableref, ref);
+    EXPECT_EQ(h.st().treesql, sql);
     EXPECT_EQ(navtest::allItems(*h.tree).size(), nodes);
-    EXPECT_EQ(h.enables, (std::vector<bool>{false, true}));
+    EXPECT_EQ(h.enables(), (std::vector<bool>{false, true}));
   }
   // A start-up tab value: only the prologue runs, and the window is never disabled.
-  h.enables.clear();
+  h.enables().clear();
   h.c("Command8")->setEnabled(true);
   h.click("7", 0);
-  EXPECT_EQ(h.st.activesection, 0);
-  EXPECT_EQ(h.st.label5, caption);
+  EXPECT_EQ(h.st().activesection, 0);
+  EXPECT_EQ(h.st().label5, caption);
   EXPECT_TRUE(h.c("Command8")->isEnabled());
-  EXPECT_EQ(h.enables, std::vector<bool>{true});
+  EXPECT_EQ(h.enables(), std::vector<bool>{true});
 }
 
 TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
@@ -178,16 +179,16 @@ TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
   for (auto [tab, index] : {std::pair{"2", 0}, std::pair{"0", 5}, std::pair{"3", 0}}) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(tab).arg(index).toStdString());
     testsupport::MessageRecorder rec;
-    h.enables.clear();
+    h.enables().clear();
     h.click(tab, index);
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_TRUE(rec.messages[0].text.contains("tvcd.mdb"));
     EXPECT_EQ(h.tree->topLevelItemCount(), 0);
     EXPECT_EQ(h.tree->currentItem(), nullptr);
     EXPECT_FALSE(h.tree->isHidden());
-    EXPECT_FALSE(h.st.label5.isEmpty());
-    EXPECT_EQ(h.st.label5, navigation::findSection(tab, index)->caption);
-    EXPECT_EQ(h.enables.back(), true);
+    EXPECT_FALSE(h.st().label5.isEmpty());
+    EXPECT_EQ(h.st().label5, navigation::findSection(tab, index)->caption);
+    EXPECT_EQ(h.enables().back(), true);
   }
 }
 
@@ -200,48 +201,49 @@ TEST(Switch, MissingTableEmptiesTheTreeAndSaysSoOnce) {
   h.click("2", 5);
   EXPECT_EQ(rec.messages.size(), 1u);
   EXPECT_EQ(h.tree->topLevelItemCount(), 0);
-  EXPECT_EQ(h.st.label5, "技巧资源库");
+  EXPECT_EQ(h.st().label5, "技巧资源库");
 }
 
 TEST(Switch, ResultListTopInTheNavigationPane) {
   navtest::Host h(navtest::fillSections);
-  // Combo2 on the window at y 40 px, 22 high; the pane Frame5 starts at y 30.
-  h.c("Combo2")->setGeometry(10, 40, 200, 22);
-  h.c("datalist2")->setGeometry(5, 300, 280, 200);
+  // The list lies in Frame5, in Picture2, in usekz; Combo2 on the window.
+  h.layout().r("datalist2").top = 4500;
   h.click("0", 0);
-  EXPECT_EQ(h.c("datalist2")->y(), 300);  // only the programming school moves it
+  EXPECT_EQ(h.layout().r("datalist2").top, 4500);  // only the programming school moves it
   h.click("1", 0);
-  // (40 + 22) px = 930 twips, + 20 = 950 twips on the window = 500 twips in the pane.
-  EXPECT_EQ(h.c("datalist2")->y(), platform::px(500));
+  const QWidget* pane = h.c("Frame5");
+  const int paneTop = platform::twips(pane->mapTo(h.shell.get(), QPoint(0, 0)).y());
+  const shell::TwipRect combo = h.layout().r("Combo2");
+  EXPECT_EQ(h.layout().r("datalist2").top, combo.top + combo.height + 20 - paneTop);
   EXPECT_EQ(h.c("dataList6")->y(), h.c("datalist2")->y());
 }
 
 TEST(Switch, NavigationPaneLayout) {
   navtest::Host h(navtest::fillSections);
-  h.c("Image11")->setGeometry(5, 40, 280, 20);
-  h.c("Picture2")->setGeometry(0, 100, 300, 500);
-  h.click("2", 2);
-  EXPECT_EQ(h.tree->y(), 60);
-  EXPECT_EQ(h.tree->height(), platform::px(500 * 15 - 850));
-  EXPECT_EQ(h.c("Command4")->y(), platform::px(platform::twips(60 + h.tree->height()) + 10));
-  EXPECT_EQ(h.c("dataList6")->height(), platform::px(platform::twips(h.tree->height()) - 300));
+  h.layout().r("Image11") = shell::TwipRect{75, 600, 4200, 300};
+  h.layout().r("Picture2").height = 7500;
+  h.click("2", 0);
+  const shell::TwipRect tree = h.layout().r("TreeView1");
+  EXPECT_EQ(tree.top, 900);
+  EXPECT_EQ(tree.height, 7500 - 850);
+  EXPECT_EQ(h.tree->geometry(), platform::twipsRect(tree.left, tree.top, tree.width, tree.height));
+  EXPECT_EQ(h.layout().r("Command4").top, 900 + 7500 - 850 + 10);
+  EXPECT_EQ(h.layout().r("dataList6").height, 7500 - 850 - 300);
 }
 
 TEST(Switch, ASwitchAskedForDuringASwitchIsIgnored) {
   navtest::Host h(navtest::fillSections);
   int nested = 0;
-  h.host->enableWindow = [&](bool on) {
-    h.enables.push_back(on);
+  h.shell->onEnableWindow = [&](bool on) {
     if (!on) {
       ++nested;
-      navigation::Label1_Click(*h.host, 3);  // e.g. a pending click run by the event pass
+      h.shell->sections()->switchSection(3);  // e.g. a pending click run by the event pass
     }
   };
   h.click("2", 1);
   EXPECT_EQ(nested, 1);
-  EXPECT_EQ(h.st.label5, "实例资源库");
-  EXPECT_EQ(h.st.activesection, 1);
-  EXPECT_FALSE(h.host->busy);
+  EXPECT_EQ(h.st().label5, "实例资源库");
+  EXPECT_EQ(h.st().activesection, 1);
   h.click("2", 0);
-  EXPECT_EQ(h.st.label5, "技术资源库");
+  EXPECT_EQ(h.st().label5, "技术资源库");
 }

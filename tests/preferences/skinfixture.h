@@ -1,7 +1,7 @@
 #pragma once
 // A data root with skin folders and previews of small bitmaps whose colour
-// tells which picture they are, and a SkinHost whose controls are QLabels
-// made on demand.
+// tells which picture they are, and the main window's panels on the fake
+// shell; what the skin asks of the navigation panel is recorded.
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "preferences/skin.h"
+#include "support/fakeshell.h"
 #include "support/fixture.h"
 
 namespace prefstest {
@@ -24,10 +25,22 @@ inline void writeBitmap(const QString& path, const QColor& c) {
   img.save(path, "BMP");
 }
 
-inline QColor pixelOf(const QLabel* l) {
-  const QPixmap pm = l->pixmap();
+// The top-left pixel of what a control shows: a label's picture or a
+// button's face.
+inline QColor pixelOf(const QWidget* w) {
+  QPixmap pm;
+  if (auto* l = qobject_cast<const QLabel*>(w)) pm = l->pixmap();
+  else if (w) pm = w->property("face").value<QPixmap>();
   return pm.isNull() ? QColor() : pm.toImage().pixelColor(0, 0);
 }
+
+// Records what a skin asks of the navigation panel.
+struct RecordingSections : shell::Sections {
+  std::vector<int> switches;
+  int labelRows = 0;
+  void switchSection(int index) override { switches.push_back(index); }
+  void showLabelRow(int) override { ++labelRows; }
+};
 
 // Every number a skin folder holds.
 inline std::vector<int> folderPictureNumbers() {
@@ -38,16 +51,15 @@ inline std::vector<int> folderPictureNumbers() {
 
 struct SkinRoot {
   testsupport::DataRoot root{false};
-  mainwindow::MainState st;
   store::Globals g;
-  std::map<QString, std::unique_ptr<QLabel>> controls;
-  int labelRows = 0;
-  std::vector<int> switches;
-  QStringList navigated;
+  std::unique_ptr<testsupport::FakeShell> window;
+  shell::MainState& st;
+  RecordingSections sections;
+  std::vector<int>& switches = sections.switches;
+  int& labelRows = sections.labelRows;
 
-  SkinRoot() {
-    g.roots = store::Roots::forProgramFolder(root.root());
-    g.datafoldname = store::datafoldname;
+  SkinRoot() : g(globalsFor(root)), window(std::make_unique<testsupport::FakeShell>(g)), st(window->state()) {
+    window->offer(&sections);
     for (int k = 1; k <= 4; ++k)
       for (int n : folderPictureNumbers())
         writeBitmap(folderFile(k, n), pictureColour(k, n));
@@ -55,25 +67,21 @@ struct SkinRoot {
       writeBitmap(root.path(QStringLiteral("cadrum/5173982377/%1.bmp").arg(i + 1, 3, 10, QChar('0'))),
                   previewColour(i));
   }
+  static store::Globals globalsFor(testsupport::DataRoot& root) {
+    store::Globals g;
+    g.roots = store::Roots::forProgramFolder(root.root());
+    g.datafoldname = store::datafoldname;
+    return g;
+  }
   QString folderFile(int k, int n) const {
     return root.path("cadrum/" + preferences::skinFolderName(k) + "/" + QString::number(n) + ".bmp");
   }
   QString skinFile() const { return root.path("cadrum/5011087635/158758323177.htm"); }
 
-  QLabel* label(const QString& name, int index = -1) {
-    const QString key = index < 0 ? name : name + "(" + QString::number(index) + ")";
-    auto& slot = controls[key];
-    if (!slot) {
-      slot = std::make_unique<QLabel>();
-      slot->setObjectName(key);
-    }
-    return slot.get();
-  }
-  preferences::SkinHost host() {
-    return preferences::SkinHost{st, g, [this](const QString& n, int i) -> QWidget* { return label(n, i); },
-                                 [this] { ++labelRows; }, [this](int i) { switches.push_back(i); },
-                                 [this](const QString& p) { navigated << p; }};
-  }
+  QWidget* w(const QString& name, int index = -1) { return window->control(name, index); }
+  QLabel* label(const QString& name, int index = -1) { return window->ctl<QLabel>(name, index); }
+  shell::Shell& host() { return *window; }
+  const QStringList& navigated() const { return window->navigated; }
 };
 
 }  // namespace prefstest

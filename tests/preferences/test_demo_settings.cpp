@@ -25,11 +25,9 @@ TEST(DemoSettings, TheDemoRootReadsCompletely) {
   ASSERT_GT(root.builder().loadSettingsFolder(QStringLiteral(LUMTRACE_DEMO_DIR "/settings")), 0);
   store::Globals g;
   g.roots = store::Roots::forProgramFolder(root.root());
-  mainwindow::MainState st;
-  int tips = 0;
-  preferences::SettingsHooks h;
-  h.showDailyTip = [&] { ++tips; };
-  preferences::loadinfoset(st, g, h);
+  shell::MainState st;
+  const preferences::SettingsRead read = preferences::loadinfoset(st, g);
+  const int tips = int(std::count(read.actions.begin(), read.actions.end(), preferences::StartAction::DailyTip));
 
   for (const auto& l : st.upgradelinks) EXPECT_TRUE(l.startsWith("https://")) << l.toStdString();
   for (const auto& l : st.sitelinks) EXPECT_TRUE(l.startsWith("https://")) << l.toStdString();

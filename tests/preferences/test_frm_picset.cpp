@@ -46,9 +46,8 @@ TEST(FrmPicset, ConfirmStoresTheSkinAndDressesTheWindow) {
   EXPECT_EQ(readFile(r.skinFile()), "4\r\n");
   EXPECT_EQ(r.st.skinindex, 4);
   EXPECT_EQ(r.st.skinfold, "/cadrum/5765653477/");
-  EXPECT_EQ(r.st.activetab, "0");
   EXPECT_EQ(r.switches, std::vector<int>{0});
-  EXPECT_EQ(pixelOf(r.label("Image9", 0)), pictureColour(4, 801));
+  EXPECT_EQ(pixelOf(r.w("Image9", 0)), pictureColour(4, 801));
 }
 
 TEST(FrmPicset, ActivationSelectsTheStoredSkin) {
@@ -94,16 +93,40 @@ TEST(FrmPicset, ReturnAndFailuresChangeNothing) {
     EXPECT_TRUE(d.Image1->pixmap().isNull());
   }
 
-  // A skin file that cannot be written: the window keeps its skin.
+  // A skin file that cannot be written: a message names it, the dialog stays
+  // open with the pick, and the window keeps its skin.
   QDir(r.root.path("cadrum/5011087635")).removeRecursively();
   writeFile(r.root.path("cadrum/5011087635"), "a file in the folder's place");
+  testsupport::MessageRecorder rec;
   QPointer<frm_picset> d = new frm_picset(r.host());
   d->show();
   settle();
   d->Option1[4]->click();
   d->Command1->click();
   settle();
-  EXPECT_TRUE(d.isNull());
+  ASSERT_FALSE(d.isNull());
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_TRUE(rec.messages[0].text.contains("158758323177.htm")) << rec.messages[0].text.toStdString();
+  EXPECT_EQ(d->selectedOption(), 4);
   EXPECT_EQ(r.st.skinindex, 2);
   EXPECT_TRUE(r.switches.empty());
+  delete d;
+}
+
+TEST(FrmPicset, AnUnconfirmedPickSurvivesAnotherActivation) {
+  prefstest::SkinRoot r;
+  writeFile(r.skinFile(), "1\r\n");
+  frm_picset d(r.host());
+  d.show();
+  settle();
+  EXPECT_EQ(d.selectedOption(), 1);
+  d.Option1[3]->click();
+  // The user goes to the main window and comes back.
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(&d, &activate);
+  d.hide();
+  d.show();
+  settle();
+  EXPECT_EQ(d.selectedOption(), 3);
+  EXPECT_EQ(pixelOf(d.Image1), previewColour(3));
 }

@@ -10,7 +10,7 @@ namespace {
 struct Reader {
   testsupport::DataRoot root{false};
   store::Globals g;
-  mainwindow::MainState st;
+  shell::MainState st;
   std::vector<int> optionsChosen;
   int fd = 0, main = 0, tips = 0;
 
@@ -19,12 +19,13 @@ struct Reader {
     ASSERT_TRUE(preferences::writeSettingsLines(path, lines));
   }
   void run() {
-    preferences::SettingsHooks h;
-    h.chooseSearchOption = [this](int i) { optionsChosen.push_back(i); };
-    h.fdshellec = [this] { ++fd; };
-    h.mainshellec = [this] { ++main; };
-    h.showDailyTip = [this] { ++tips; };
-    preferences::loadinfoset(st, g, h);
+    const preferences::SettingsRead r = preferences::loadinfoset(st, g);
+    optionsChosen.push_back(r.searchOption);
+    for (preferences::StartAction a : r.actions) {
+      if (a == preferences::StartAction::FloatingWindow) ++fd;
+      if (a == preferences::StartAction::TaskbarProgram) ++main;
+      if (a == preferences::StartAction::DailyTip) ++tips;
+    }
   }
 };
 

@@ -196,16 +196,15 @@ TEST(StartActions, EachDigitRunsItsAction) {
   };
   for (const Case& c : cases) {
     int fd = 0, main = 0, tip = 0;
-    SettingsHooks h;
-    h.fdshellec = [&] { ++fd; };
-    h.mainshellec = [&] { ++main; };
-    h.showDailyTip = [&] { ++tip; };
-    runStartActions(QString::fromLatin1(c.actions), h);
+    for (StartAction a : startActions(QString::fromLatin1(c.actions))) {
+      if (a == StartAction::FloatingWindow) ++fd;
+      if (a == StartAction::TaskbarProgram) ++main;
+      if (a == StartAction::DailyTip) ++tip;
+    }
     EXPECT_EQ(fd, c.fd) << c.actions;
     EXPECT_EQ(main, c.main) << c.actions;
     EXPECT_EQ(tip, c.tip) << c.actions;
   }
-  runStartActions("012", {});  // empty hooks are skipped
 }
 
 TEST(Numbers, AsTheFilesHoldThem) {

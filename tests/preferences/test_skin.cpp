@@ -68,12 +68,12 @@ TEST(SkinFile, ReginpicisAndChooserReadTheirBounds) {
     if (c.content) writeFile(r.skinFile(), c.content);
     r.st.skinindex = 0;
     r.st.activetab = "9";
-    auto host = r.host();
+    auto& host = r.host();
     reginpicis(host);
     EXPECT_EQ(r.st.skinindex, c.startSkin);
     EXPECT_EQ(r.st.skinfold, c.skinfold);
     EXPECT_EQ(readSkinChoice(r.skinFile()), c.choice);
-    EXPECT_EQ(!r.controls.empty(), c.dressed);
+    EXPECT_EQ(!r.label("Imagebar1")->pixmap().isNull(), c.dressed);
     EXPECT_TRUE(r.switches.empty());  // reginpicis opens no sub-section
   }
 }
@@ -82,14 +82,14 @@ TEST(Reginpicis, ShowsTheStoredSkinsTabsAndBars) {
   prefstest::SkinRoot r;
   writeFile(r.skinFile(), "3\r\n");
   r.label("Image9", 2)->setPixmap(QPixmap(2, 2));
-  auto host = r.host();
+  auto& host = r.host();
   const SkinResult res = reginpicis(host);
   EXPECT_TRUE(res.missingPictures.isEmpty()) << res.missingPictures.join(",").toStdString();
-  EXPECT_EQ(pixelOf(r.label("Image9", 0)), pictureColour(3, 801));
+  EXPECT_EQ(pixelOf(r.w("Image9", 0)), pictureColour(3, 801));
   EXPECT_TRUE(r.label("Image9", 2)->pixmap().isNull());
-  EXPECT_EQ(pixelOf(r.label("Imagebar")), pictureColour(3, 811));
-  EXPECT_EQ(pixelOf(r.label("frmmain")), pictureColour(3, 701));
-  EXPECT_EQ(pixelOf(r.label("Imagebar1")), pictureColour(3, 702));
+  EXPECT_EQ(pixelOf(r.w("Imagebar")), pictureColour(3, 811));
+  EXPECT_EQ(pixelOf(r.w("frmmain")), pictureColour(3, 701));
+  EXPECT_EQ(pixelOf(r.w("Imagebar1")), pictureColour(3, 702));
   EXPECT_EQ(r.st.activetab, "0");
   EXPECT_EQ(r.labelRows, 1);
 }
@@ -172,46 +172,52 @@ TEST(Setpicis, SettingsBySkin) {
   EXPECT_FALSE(outside.skinfold.has_value());
 }
 
-TEST(Setpicis, DressesTheWindowAndOpensTheFirstSection) {
+TEST(Setpicis, DressesTheWindowAndKeepsTheOpenSection) {
   prefstest::SkinRoot r;
   r.st.skinindex = 3;
   r.st.activetab = "2";
-  auto host = r.host();
+  r.st.activesection = 4;
+  auto& host = r.host();
   const SkinResult res = setpicis(host);
   EXPECT_TRUE(res.missingPictures.isEmpty()) << res.missingPictures.join(",").toStdString();
   EXPECT_EQ(r.st.skinfold, "/cadrum/5765653377/");
   EXPECT_EQ(r.st.menutextcolor, "0");
-  EXPECT_EQ(r.st.activetab, "0");
+  // A skin change leaves the user on the tab and section open before.
+  EXPECT_EQ(r.st.activetab, "2");
   EXPECT_EQ(r.labelRows, 1);
-  EXPECT_EQ(r.switches, std::vector<int>{0});
-  EXPECT_EQ(r.navigated, QStringList{r.root.path("cadrum/5999282828/901.jpg")});
+  EXPECT_EQ(r.switches, std::vector<int>{4});
+  EXPECT_EQ(pixelOf(r.w("Image9", 2)), pictureColour(3, 803));
+  EXPECT_TRUE(r.label("Image9", 0)->pixmap().isNull());
+  EXPECT_EQ(pixelOf(r.w("Imagebar")), pictureColour(3, 813));
+  EXPECT_EQ(r.navigated(), QStringList{r.root.path("cadrum/5999282828/901.jpg")});
 
-  EXPECT_EQ(pixelOf(r.label("frmmain")), pictureColour(3, 701));
-  EXPECT_EQ(pixelOf(r.label("Imagebar2")), pictureColour(3, 7031));
+  EXPECT_EQ(pixelOf(r.w("frmmain")), pictureColour(3, 701));
+  EXPECT_EQ(pixelOf(r.w("Imagebar2")), pictureColour(3, 7031));
   EXPECT_TRUE(r.label("Imagebar2")->hasScaledContents());
-  EXPECT_EQ(pixelOf(r.label("Imagebar3")), pictureColour(3, 7041));
-  EXPECT_EQ(pixelOf(r.label("Command4")), pictureColour(3, 709));
-  EXPECT_EQ(pixelOf(r.label("Picture16", 2)), pictureColour(3, 202));
-  EXPECT_EQ(pixelOf(r.label("Command9")), pictureColour(3, 771));
-  EXPECT_EQ(r.label("Option4", 0)->palette().color(QPalette::Window), QColor(228, 163, 118));
-  EXPECT_EQ(r.label("Label27", 0)->palette().color(QPalette::WindowText), QColor(Qt::black));
-  EXPECT_EQ(r.label("check1", 1)->palette().color(QPalette::Window), QColor(39, 39, 39));
-  EXPECT_TRUE(r.label("check1", 1)->autoFillBackground());
-  EXPECT_EQ(r.label("Image9", 1)->pos(), QPoint(platform::px(3120), platform::px(525)));
+  EXPECT_EQ(pixelOf(r.w("Imagebar3")), pictureColour(3, 7041));
+  EXPECT_EQ(pixelOf(r.w("Command4")), pictureColour(3, 709));
+  EXPECT_EQ(pixelOf(r.w("Picture16", 2)), pictureColour(3, 202));
+  EXPECT_EQ(pixelOf(r.w("Command9")), pictureColour(3, 771));
+  EXPECT_EQ(r.w("Option4", 0)->palette().color(QPalette::Window), QColor(228, 163, 118));
+  EXPECT_EQ(r.w("Label27", 0)->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(r.w("check1", 1)->palette().color(QPalette::Window), QColor(39, 39, 39));
+  EXPECT_TRUE(r.w("check1", 1)->autoFillBackground());
+  EXPECT_EQ(r.w("Image9", 1)->pos(), QPoint(platform::px(3120), platform::px(525)));
 
-  // Skin 0 afterwards keeps what it does not touch: the search options'
-  // colours and the navigation buttons' pictures of skin 3.
+  // Skin 0 afterwards leaves nothing of skin 3 behind: the search options
+  // get their own colours again, the navigation buttons lose skin 3's face.
   r.st.skinindex = 0;
   setpicis(host);
   EXPECT_EQ(r.st.skinfold, "/cadrum/5765653177/");
   EXPECT_EQ(r.st.menutextcolor, "14737632");
-  EXPECT_EQ(r.label("Option4", 0)->palette().color(QPalette::Window), QColor(228, 163, 118));
-  EXPECT_EQ(pixelOf(r.label("Command4")), pictureColour(3, 709));
+  EXPECT_EQ(r.w("Option4", 0)->palette().color(QPalette::Window), QPalette().color(QPalette::Window));
+  EXPECT_FALSE(r.w("Option4", 0)->autoFillBackground());
+  EXPECT_FALSE(pixelOf(r.w("Command4")).isValid());
   EXPECT_TRUE(r.label("Imagebar2")->pixmap().isNull());
-  EXPECT_EQ(pixelOf(r.label("Picture16", 0)), pictureColour(1, 200));  // skin 1's folder
-  EXPECT_EQ(r.label("Combo2", -1)->palette().color(QPalette::Window), QColor(255, 128, 0));
-  EXPECT_EQ(r.label("Label27", 4)->palette().color(QPalette::WindowText), QColor(Qt::white));
-  EXPECT_EQ(r.switches, (std::vector<int>{0, 0}));
+  EXPECT_EQ(pixelOf(r.w("Picture16", 0)), pictureColour(1, 200));  // skin 1's folder
+  EXPECT_EQ(r.w("Combo2", -1)->palette().color(QPalette::Window), QColor(255, 128, 0));
+  EXPECT_EQ(r.w("Label27", 4)->palette().color(QPalette::WindowText), QColor(Qt::white));
+  EXPECT_EQ(r.switches, (std::vector<int>{4, 4}));
 }
 
 TEST(Setpicis, MissingPicturesAreSkippedAndTheDressingGoesOn) {
@@ -223,29 +229,29 @@ TEST(Setpicis, MissingPicturesAreSkippedAndTheDressingGoesOn) {
   before.fill(Qt::green);
   r.label("Imagebar3")->setPixmap(before);
   r.st.skinindex = 3;
-  auto host = r.host();
+  auto& host = r.host();
   const SkinResult res = setpicis(host);
   EXPECT_TRUE(res.missingPictures.contains(r.folderFile(3, 7041)));
   // 811 falls back to skin 0's built-in picture when the program carries it.
   if (QFile::exists(":/skin0/811.bmp")) EXPECT_FALSE(r.label("Imagebar")->pixmap().isNull());
   else EXPECT_TRUE(res.missingPictures.contains(r.folderFile(3, 811)));
-  EXPECT_EQ(pixelOf(r.label("Imagebar3")), QColor(Qt::green));  // kept as it was
+  EXPECT_EQ(pixelOf(r.w("Imagebar3")), QColor(Qt::green));  // kept as it was
   // Everything after the missing pictures was still applied.
   EXPECT_EQ(r.labelRows, 1);
-  EXPECT_EQ(r.label("Combo3")->palette().color(QPalette::Window), QColor(Qt::white));
-  EXPECT_EQ(pixelOf(r.label("Picture16", 4)), pictureColour(3, 204));
+  EXPECT_EQ(r.w("Combo3")->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(pixelOf(r.w("Picture16", 4)), pictureColour(3, 204));
   EXPECT_EQ(r.switches, std::vector<int>{0});
-  EXPECT_EQ(r.navigated.size(), 1);
+  EXPECT_EQ(r.navigated().size(), 1);
 
   // A data root without any skin pictures: skin 1 still ends on the first
   // section with its colours.
   prefstest::SkinRoot bare;
   QDir(bare.root.path("cadrum/5765653177")).removeRecursively();
   bare.st.skinindex = 1;
-  auto bareHost = bare.host();
+  auto& bareHost = bare.host();
   setpicis(bareHost);
   EXPECT_EQ(bare.switches, std::vector<int>{0});
-  EXPECT_EQ(bare.label("check1", 0)->palette().color(QPalette::Window), QColor(39, 39, 39));
+  EXPECT_EQ(bare.w("check1", 0)->palette().color(QPalette::Window), QColor(39, 39, 39));
 }
 
 TEST(SkinPictures, LookupByNumberAndColours) {

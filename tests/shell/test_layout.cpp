@@ -2,15 +2,16 @@
 
 #include <map>
 
-#include "mainwindow/layout.h"
-#include "mainwindow/tabs.h"
+#include "shell/layout.h"
+#include "shell/tabs.h"
+#include "support/fakeshell.h"
 
-using mainwindow::Layout;
+using shell::Layout;
 
 namespace {
 // A layout started the way the window starts it, at a given outer size.
 Layout started(int w, int h, std::map<QString, bool>* vis = nullptr) {
-  Layout l;
+  Layout l = testsupport::designLayout();
   if (vis) {
     l.isVisible = [vis](const QString& n) { return vis->count(n) ? (*vis)[n] : true; };
     l.setVisible = [vis](const QString& n, bool v) { (*vis)[n] = v; };
@@ -33,7 +34,7 @@ TEST(Layout, WindowSizeThresholds) {
       {5001, 11010, true, 5001, 11010},  {4000, 2000, true, 5200, 3200},   {4000, 2000, false, 4000, 2000},
   };
   for (const auto& c : cases) {
-    Layout l;
+    Layout l = testsupport::designLayout();
     l.windowSizable = c.sizable;
     l.W = c.w;
     l.H = c.h;
@@ -56,7 +57,7 @@ TEST(Layout, WindowRuleConditions) {
       {7000, 4000, false}, {7001, 7001 - 4080 - 100, false}, {15345, 15345 - 4180, false}, {15346, 15346 - 4180, true},
   };
   for (const auto& c : cases) {
-    Layout l;
+    Layout l = testsupport::designLayout();
     l.W = c.w;
     l.windowRules();
     EXPECT_EQ(l.r("Label4").left, c.label4Left) << c.w;
@@ -69,7 +70,7 @@ TEST(Layout, WindowRuleConditions) {
   EXPECT_EQ(l.r("Picture20").left, 24000 / 3 * 2 + 50);
   EXPECT_EQ(l.r("Label35").width, l.r("Picture20").width - 500);
   // A notice bar of 1000 or less keeps the label's width.
-  Layout narrow;
+  Layout narrow = testsupport::designLayout();
   narrow.W = 3600;  // raised to 5200: 5200/3 - 200 = 1533
   narrow.windowSizable = false;
   narrow.windowRules();
@@ -170,18 +171,18 @@ TEST(Layout, PaneToggleAndLeftBar) {
 }
 
 TEST(Tabs, LabelRowsAndMarker) {
-  const auto rows = mainwindow::setlabelall();
+  const auto rows = shell::setlabelall();
   EXPECT_EQ(rows.labelcounts, (std::array<int, 4>{7, 8, 8, 6}));
   EXPECT_EQ(rows.labellefts[2][0], 10);
   EXPECT_EQ(rows.labellefts[2][8], 11350);
   EXPECT_EQ(rows.labellefts[3][6], 8490);
   EXPECT_EQ(rows.labellefts[3][7], 0);
-  EXPECT_EQ(mainwindow::rebuildHoverBase(823, 1), 821);
-  EXPECT_EQ(mainwindow::rebuildHoverBase(905, 1), 901);
-  EXPECT_EQ(mainwindow::hoverBaseOf("3"), 930);
-  EXPECT_EQ(mainwindow::hoverBaseOf("9"), 0);
-  EXPECT_EQ(mainwindow::resetMarkerOffset("1"), 20);
-  EXPECT_EQ(mainwindow::hoverMarkerOffset("1"), 10);
-  EXPECT_EQ(mainwindow::firstSectionOf(2), 1);
-  EXPECT_EQ(mainwindow::firstSectionOf(3), 0);
+  EXPECT_EQ(shell::rebuildHoverBase(823, 1), 821);
+  EXPECT_EQ(shell::rebuildHoverBase(905, 1), 901);
+  EXPECT_EQ(shell::hoverBaseOf("3"), 930);
+  EXPECT_EQ(shell::hoverBaseOf("9"), 0);
+  EXPECT_EQ(shell::resetMarkerOffset("1"), 20);
+  EXPECT_EQ(shell::hoverMarkerOffset("1"), 10);
+  EXPECT_EQ(shell::firstSectionOf(2), 1);
+  EXPECT_EQ(shell::firstSectionOf(3), 0);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's shell with every panel composed, as the window has
 // them, whose page view, window lock and messages record what they are
-// asked instead of acting. Tests and benchmarks drive panels through it.
+// asked instead of acting (messages go through platform's, which tests
+// record). Tests and benchmarks drive panels through it.
 #include <QStringList>
 #include <vector>
 
@@ -15,16 +16,16 @@ class FakeShell : public shell::Window {
   explicit FakeShell(store::Globals& g);
   ~FakeShell() override;
 
-  void navigate(const QString& path) override { navigated.push_back(path); }
+  void navigate(const QString& path) override { navigated << path; }
   void enableWindow(bool on) override {
     enables.push_back(on);
     shell::Window::enableWindow(on);
+    if (onEnableWindow) onEnableWindow(on);
   }
-  void message(const QString& text, platform::MessageKind) override { messages << text; }
 
-  std::vector<QString> navigated;
+  QStringList navigated;
   std::vector<bool> enables;
-  QStringList messages;
+  std::function<void(bool)> onEnableWindow;  // runs after each enableWindow
   mainwindow::Panels panels;
 };
 
