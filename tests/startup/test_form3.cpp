@@ -71,6 +71,9 @@ TEST(Form3, StartupFailuresNameTheFileAndEnd) {
   } cases[] = {
       {"content database missing",
        [](SplashRun& r) { QFile::remove(r.root.path("cadrum/9800990069/tvcd.mdb")); }, "tvcd.mdb"},
+      {"content database is an empty file",
+       [](SplashRun& r) { testsupport::writeFile(r.root.path("cadrum/9800990069/tvcd.mdb"), QByteArray()); },
+       "文件是空的（0 字节）"},
       {"not a database",
        [](SplashRun& r) { testsupport::writeFile(r.root.path("cadrum/9800990069/tvcd.mdb"), QByteArray(8192, 'x')); },
        "不是数据库文件"},
@@ -101,6 +104,21 @@ TEST(Form3, StartupFailuresNameTheFileAndEnd) {
     EXPECT_FALSE(r.form->Timer1->isActive()) << c.name;
     delete r.form;
   }
+}
+
+TEST(Form3, MissingSettingsNameEveryPlaceLooked) {
+  SplashRun r;
+  QFile::remove(r.root.path("lumtrace.ini"));
+  const QString exe = r.root.path("bin");
+  r.g.executableFolder = exe;
+  r.g.config = store::Config::locate(r.root.root(), exe);
+  testsupport::MessageRecorder rec;
+  r.make()->start();
+  EXPECT_EQ(r.quitCode, 1);
+  ASSERT_EQ(rec.messages.size(), 1u);
+  for (const QString& place : {r.root.path("lumtrace.ini"), exe + "/lumtrace.ini"})
+    EXPECT_TRUE(rec.messages[0].text.contains(place)) << rec.messages[0].text.toStdString();
+  delete r.form;
 }
 
 TEST(Form3, AsksForTheStartupPassword) {
