@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "mainwindow/frmmain.h"
+#include "platform/messages.h"
 #include "platform/singleinstance.h"
 #include "platform/sysfolder.h"
 #include "startup/form3.h"
@@ -38,8 +39,16 @@ Startup::Startup(Options o, std::function<void(int)> quit) : o_(std::move(o)), q
 Startup::~Startup() = default;
 
 bool Startup::begin() {
-  const QString sys = platform::systemFolder();
+  // A system folder or lock file that cannot be used is said, never a silent end.
+  const auto failed = [this](const QString& text) {
+    platform::showMessage(nullptr, text, platform::MessageKind::Critical);
+    quit_(1);
+    return true;
+  };
+  if (const QString problem = platform::prepareSystemFolder(); !problem.isEmpty()) return failed(problem);
+  const QString sys = platform::systemFolderPath();
   lock_ = std::make_unique<Lock>(sys);
+  if (!lock_->guard.error().isEmpty()) return failed(lock_->guard.error());
   if (lock_->guard.anotherRuns()) return false;
 
   g_.executableFolder = o_.executableFolder;

@@ -22,7 +22,8 @@ Options parseOptions(const QStringList& args, const QString& executableFolder);
 
 // Runs the start-up chain inside a running QApplication. Returns false when
 // the process must end at once (another instance runs). quit ends the event
-// loop with an exit code. The main window, once shown, is kept in *mainWindow.
+// loop with an exit code; a system folder or lock file that cannot be used
+// shows its message and quits with 1. The main window, once shown, is kept in *mainWindow.
 class Startup : public startup::Chain {
  public:
   Startup(Options o, std::function<void(int)> quit);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "platform/translations.h"
 
 int main(int argc, char** argv) {
   // The page renderer refuses to start its sandbox as root.
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication a(argc, argv);
   a.setQuitOnLastWindowClosed(true);
+  platform::installTranslations(a);
   const app::Options o = app::parseOptions(a.arguments(), QCoreApplication::applicationDirPath());
   if (!o.error.isEmpty()) {
     std::fprintf(stderr, "%s\n", o.error.toLocal8Bit().constData());

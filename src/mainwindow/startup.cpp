@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
-#include <cmath>
 
 #include "mainwindow/frmmain.h"
 #include "navigation/subsection.h"
@@ -19,7 +18,6 @@
 namespace mainwindow {
 
 namespace {
-int cint(double v) { return int(std::nearbyint(v)); }
 const QString kStartPicture = QStringLiteral("5999282828/901.jpg");
 }  // namespace
 
@@ -101,9 +99,9 @@ void frmmain::activeform() {
     auto* hs = ctl<QScrollBar>(QStringLiteral("HScroll1"));
     hs->setValue(0);
     const int dw = r("datalist2").width;
-    hs->setMaximum(cint(dw / 3.0));
-    hs->setSingleStep(cint(dw / 20.0));
-    hs->setPageStep(cint(dw / 10.0));
+    hs->setMaximum(platform::cint(dw / 3.0));
+    hs->setSingleStep(platform::cint(dw / 20.0));
+    hs->setPageStep(platform::cint(dw / 10.0));
     r("Picture2").left = 10;
     r("datalist2").left = 20;
     r("TreeView1").left = 10;

@@ -32,13 +32,6 @@ class ErrorOnce {
   bool shown_ = false;
 };
 
-// A LIKE pattern that matches values beginning with the text.
-QString likePrefix(const QString& text) {
-  QString s = text;
-  s.replace('\\', QLatin1String("\\\\")).replace('%', QLatin1String("\\%")).replace('_', QLatin1String("\\_"));
-  return s + '%';
-}
-
 QTreeWidget* treeOf(shell::Shell& h) { return h.ctl<QTreeWidget>(QStringLiteral("TreeView1")); }
 
 // The panes after a refill, and the two panes restored.
@@ -290,7 +283,7 @@ BuildResult tree_changenew(shell::Shell& h, const QString& myseltype, const Fini
   try {
     store::Statement st = connection(h.globals()).prepare(QStringLiteral("select  name  ,xxbh  from ") + h.state().tableref +
                                                   QStringLiteral(" where xxbh like ? escape '\\'  order by xxbh"));
-    st.bind(1, likePrefix(myseltype));
+    st.bind(1, store::likePrefix(myseltype));
     error = readRows(st, b);
   } catch (const store::Error& e) {
     error = e.message();
@@ -322,7 +315,7 @@ BuildResult tree_changeone(shell::Shell& h) {
     if (!resources.isOpen() || !error.isEmpty()) return rows;
     try {
       resources.reset();
-      resources.bind(1, likePrefix(numall));
+      resources.bind(1, store::likePrefix(numall));
       const int code = resources.columnIndex(QStringLiteral("xxbh"));
       const int name = resources.columnIndex(QStringLiteral("name"));
       while (resources.next()) rows.push_back(Row{resources.text(code), resources.text(name)});

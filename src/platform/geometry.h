@@ -2,6 +2,7 @@
 // Sizes and positions are given in twips; 15 twips are one logical pixel.
 #include <QFont>
 #include <QRect>
+#include <QStringList>
 #include <cmath>
 
 namespace platform {
@@ -10,6 +11,9 @@ constexpr int twipsPerPixel = 15;
 
 inline int px(double twips) { return int(std::lround(twips / twipsPerPixel)); }
 inline int twips(int pixels) { return pixels * twipsPerPixel; }
+// The old platform's CInt: to the nearest integer, a half to the even one
+// (2.5 gives 2, 3.5 gives 4), unlike std::lround.
+inline int cint(double v) { return int(std::nearbyint(v)); }
 inline QRect twipsRect(double left, double top, double width, double height) {
   return QRect(px(left), px(top), px(width), px(height));
 }

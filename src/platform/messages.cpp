@@ -4,24 +4,67 @@
 
 namespace platform {
 
-static std::function<void(const Message&)>& handler() {
-  static std::function<void(const Message&)> h;
+namespace {
+
+std::function<Answer(const Message&)>& handler() {
+  static std::function<Answer(const Message&)> h;
   return h;
 }
 
-void setMessageHandler(std::function<void(const Message&)> h) { handler() = std::move(h); }
+// The answer when the box is closed without a button.
+Answer closedAnswer(Buttons b) {
+  switch (b) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::YesNoCancel: return Answer::Cancel;
+  }
+  return Answer::Cancel;
+}
+
+bool offers(Buttons b, Answer a) {
+  switch (b) {
+    case Buttons::Ok: return a == Answer::Ok;
+    case Buttons::YesNo: return a == Answer::Yes || a == Answer::No;
+    case Buttons::YesNoCancel: return a == Answer::Yes || a == Answer::No || a == Answer::Cancel;
+  }
+  return false;
+}
+
+Answer present(QWidget* parent, const Message& m) {
+  if (handler()) {
+    const Answer a = handler()(m);
+    return offers(m.buttons, a) ? a : closedAnswer(m.buttons);
+  }
+  const QMessageBox::Icon icon = m.kind == MessageKind::Critical  ? QMessageBox::Critical
+                                 : m.kind == MessageKind::Warning ? QMessageBox::Warning
+                                 : m.kind == MessageKind::Question ? QMessageBox::Question
+                                                                   : QMessageBox::Information;
+  const QMessageBox::StandardButtons buttons =
+      m.buttons == Buttons::Ok      ? QMessageBox::StandardButtons(QMessageBox::Ok)
+      : m.buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                    : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  QMessageBox box(icon, m.title, m.text, buttons, parent);
+  if (m.buttons == Buttons::YesNo) box.setEscapeButton(QMessageBox::No);
+  if (m.buttons == Buttons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return closedAnswer(m.buttons);
+  }
+}
+
+}  // namespace
+
+void setMessageHandler(std::function<Answer(const Message&)> h) { handler() = std::move(h); }
 
 void showMessage(QWidget* parent, const QString& text, MessageKind kind) {
-  const Message m{kind, programTitle, text};
-  if (handler()) {
-    handler()(m);
-    return;
-  }
-  QMessageBox box(kind == MessageKind::Critical  ? QMessageBox::Critical
-                  : kind == MessageKind::Warning ? QMessageBox::Warning
-                                                 : QMessageBox::Information,
-                  m.title, m.text, QMessageBox::Ok, parent);
-  box.exec();
+  present(parent, Message{kind, programTitle, text, Buttons::Ok});
+}
+
+Answer ask(QWidget* parent, const QString& text, Buttons buttons, MessageKind kind) {
+  return present(parent, Message{kind, programTitle, text, buttons});
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 // Every message box of the program goes through here: it carries the
-// program's title, and tests can record messages instead of showing them.
+// program's title, and tests can answer messages instead of showing them.
 #include <QString>
 #include <functional>
 
@@ -10,18 +10,30 @@ namespace platform {
 
 inline const QString programTitle = QStringLiteral("PHP  Lumtrace");
 
-enum class MessageKind { Information, Warning, Critical };
+enum class MessageKind { Information, Warning, Critical, Question };
+
+// The buttons of a box, and the one the user chose.
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
 
 struct Message {
   MessageKind kind;
   QString title;
   QString text;
+  Buttons buttons = Buttons::Ok;
 };
 
 // Shows an OK-only message box (modal) with the program's title.
 void showMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information);
 
-// Replaces the message box with a handler (tests); an empty one restores it.
-void setMessageHandler(std::function<void(const Message&)> handler);
+// Asks a question (modal) with the program's title: Yes/No or Yes/No/Cancel.
+// Closing the box answers No (Yes/No) or Cancel (Yes/No/Cancel).
+Answer ask(QWidget* parent, const QString& text, Buttons buttons = Buttons::YesNo,
+           MessageKind kind = MessageKind::Question);
+
+// Replaces the message box with a handler (tests) that gives the answer; an
+// empty one restores the box. The answer to an OK-only message is ignored;
+// an answer that is not one of the box's buttons counts as closing the box.
+void setMessageHandler(std::function<Answer(const Message&)> handler);
 
 }  // namespace platform

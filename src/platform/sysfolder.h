@@ -4,9 +4,17 @@
 namespace platform {
 
 // The program's per-user system folder, $XDG_DATA_HOME/lumtrace/system
-// (~/.local/share/lumtrace/system by default), created on demand. It takes
-// the place of the system folder where components and markers were kept.
-// Empty when it cannot be created.
+// (~/.local/share/lumtrace/system by default; a relative XDG_DATA_HOME is
+// ignored, as the XDG rules say). It takes the place of the system folder
+// where components and markers were kept.
+QString systemFolderPath();
+
+// Makes the system folder when it is missing and checks that a file can be
+// written in it. Empty when it can be used; otherwise the start-up message
+// (Chinese, naming the folder).
+QString prepareSystemFolder();
+
+// The system folder, created on demand; empty when it cannot be created.
 QString systemFolder();
 
 }  // namespace platform

@@ -1,14 +1,8 @@
 #include "shell/layout.h"
 
-#include <cmath>
+#include "platform/geometry.h"
 
 namespace shell {
-
-namespace {
-// A size computed with "/" is stored as a whole number, halves to the even one.
-int cint(double v) { return int(std::nearbyint(v)); }
-
-}  // namespace
 
 Layout::Layout() {
   isVisible = [](const QString&) { return true; };
@@ -117,10 +111,10 @@ void Layout::windowRules() {
   if (W > 7000) setLeft("Label4", W - r("Label4").width - 100);
   else setLeft("Label4", 4000);
   setTop("Picture15", H - 900);
-  setWidth("Picture15", cint(W / 3.0 * 2 - 100));
-  setLeft("Picture20", cint(W / 3.0 * 2 + 50));
+  setWidth("Picture15", platform::cint(W / 3.0 * 2 - 100));
+  setLeft("Picture20", platform::cint(W / 3.0 * 2 + 50));
   setTop("Picture20", r("Picture15").top);
-  setWidth("Picture20", cint(W / 3.0 - 200));
+  setWidth("Picture20", platform::cint(W / 3.0 - 200));
   setLeft("Text2", -20);
   setWidth("Text2", r("Picture15").width);
   setLeft("Label35", 0);

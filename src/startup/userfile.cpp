@@ -1,19 +1,12 @@
 #include "startup/userfile.h"
 
-#include <QCryptographicHash>
-#include <QRandomGenerator>
-
+#include "store/secret.h"
 #include "store/textfile.h"
 
 namespace startup {
 
 namespace {
 const QString kHashTag = QStringLiteral("{ssha256}");
-
-QString digest(const QString& salt, const QString& password) {
-  return QString::fromLatin1(
-      QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
-}
 }  // namespace
 
 UserFile readUserFile(const QString& path) {
@@ -48,16 +41,14 @@ bool passwordMatches(const QString& stored, const QString& typed) {
     const QString rest = stored.mid(kHashTag.size());
     const int sep = int(rest.indexOf('$'));
     if (sep < 0) return false;
-    return digest(rest.left(sep), t) == rest.mid(sep + 1);
+    return store::saltedSha256(rest.left(sep), t) == rest.mid(sep + 1);
   }
   return t == stored;
 }
 
 QString hashStartupPassword(const QString& password) {
-  QByteArray salt(8, 0);
-  for (auto& c : salt) c = char(QRandomGenerator::system()->bounded(256));
-  const QString s = QString::fromLatin1(salt.toHex());
-  return kHashTag + s + "$" + digest(s, password);
+  const QString s = store::newSalt(8);
+  return kHashTag + s + "$" + store::saltedSha256(s, password);
 }
 
 }  // namespace startup

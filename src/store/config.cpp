@@ -11,6 +11,7 @@ namespace store {
 Config Config::fromFile(const QString& iniPath) {
   Config c;
   c.file_ = iniPath;
+  c.looked_ = QStringList{iniPath};
   c.found_ = QFileInfo(iniPath).isFile();
   return c;
 }
@@ -18,7 +19,9 @@ Config Config::fromFile(const QString& iniPath) {
 Config Config::locate(const QString& programFolder, const QString& executableFolder) {
   const QString inRoot = joinPath(programFolder, QStringLiteral("lumtrace.ini"));
   if (QFileInfo(inRoot).isFile()) return fromFile(inRoot);
-  return fromFile(joinPath(executableFolder, QStringLiteral("lumtrace.ini")));
+  Config c = fromFile(joinPath(executableFolder, QStringLiteral("lumtrace.ini")));
+  if (c.file_ != inRoot) c.looked_.prepend(inRoot);
+  return c;
 }
 
 std::optional<QString> Config::password(const QString& name) const {
@@ -30,7 +33,7 @@ std::optional<QString> Config::password(const QString& name) const {
 }
 
 QString Config::requirePassword(const QString& name) const {
-  if (!found_) throw Error(file_, QStringLiteral("找不到设置文件"));
+  if (!found_) throw Error(file_, QStringLiteral("找不到设置文件，已查找：\n") + looked_.join(u'\n'));
   auto p = password(name);
   if (!p) throw Error(file_, QStringLiteral("设置文件缺少密码项 passwords/") + name);
   return *p;

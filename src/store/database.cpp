@@ -2,34 +2,92 @@
 
 #include <sqlite3.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+
+#include "store/secret.h"
 
 namespace store {
 
 namespace {
 const char* kKeyTable = "lumtrace_key";
 
-QString hashPassword(const QString& salt, const QString& password) {
-  return QString::fromLatin1(
-      QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
-}
+const int kSaltBytes = 16;
 
-QString newSalt() {
-  QByteArray b(16, 0);
-  for (auto& c : b) c = char(QRandomGenerator::system()->bounded(256));
-  return QString::fromLatin1(b.toHex());
+// The reason for an SQLite result code, in Chinese; SQLite's own text (in
+// English) follows in parentheses where it says more than the code.
+QString reasonFor(int rc, const QString& detail) {
+  QString r;
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB: return QStringLiteral("不是数据库文件");
+    case SQLITE_CORRUPT: return QStringLiteral("数据库文件已损坏");
+    case SQLITE_CANTOPEN: return QStringLiteral("文件无法打开");
+    case SQLITE_ERROR: r = QStringLiteral("SQL 语句有误"); break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: r = QStringLiteral("没有访问权限"); break;
+    case SQLITE_BUSY: r = QStringLiteral("数据库正被其他程序使用"); break;
+    case SQLITE_LOCKED: r = QStringLiteral("数据库表已被锁定"); break;
+    case SQLITE_NOMEM: r = QStringLiteral("内存不足"); break;
+    case SQLITE_READONLY: r = QStringLiteral("数据库文件只读，无法写入"); break;
+    case SQLITE_INTERRUPT: r = QStringLiteral("操作已中断"); break;
+    case SQLITE_IOERR: r = QStringLiteral("读写数据库文件出错"); break;
+    case SQLITE_FULL: r = QStringLiteral("磁盘已满"); break;
+    case SQLITE_TOOBIG: r = QStringLiteral("数据过大"); break;
+    case SQLITE_CONSTRAINT: r = QStringLiteral("数据违反约束"); break;
+    case SQLITE_MISMATCH: r = QStringLiteral("数据类型不符"); break;
+    case SQLITE_MISUSE: r = QStringLiteral("数据库接口用法错误"); break;
+    case SQLITE_RANGE: r = QStringLiteral("参数序号超出范围"); break;
+    default: r = QStringLiteral("数据库操作失败"); break;
+  }
+  return detail.isEmpty() ? r : r + QStringLiteral("（") + detail + QStringLiteral("）");
 }
 
 QString sqliteReason(sqlite3* db, int rc) {
-  if (rc == SQLITE_NOTADB) return QStringLiteral("不是数据库文件");
-  if (rc == SQLITE_CORRUPT) return QStringLiteral("数据库文件已损坏");
-  if (rc == SQLITE_CANTOPEN) return QStringLiteral("文件无法打开");
-  return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  // The connection's message belongs to its last call; it is used only when
+  // that call is the one that failed.
+  const bool own = db && (sqlite3_errcode(db) & 0xff) == (rc & 0xff);
+  return reasonFor(rc, QString::fromUtf8(own ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+QString fileOf(sqlite3* db) {
+  const char* f = db ? sqlite3_db_filename(db, "main") : nullptr;
+  return QString::fromUtf8(f ? f : "");
+}
+
+// Opening checks that SQLite cannot make: an empty file is a valid (empty)
+// database to SQLite, but never one of ours.
+void checkFile(const QString& path) {
+  const QFileInfo fi(path);
+  if (!fi.exists()) throw Error(path, QStringLiteral("文件不存在"));
+  if (!fi.isFile() || !fi.isReadable()) throw Error(path, QStringLiteral("文件无法读取"));
+  if (fi.size() == 0) throw Error(path, QStringLiteral("文件是空的（0 字节），不是数据库文件"));
+}
+
+// True when the text holds only white space, comments and empty statements.
+bool onlyCommentsLeft(sqlite3* db, const char* tail, const char* end) {
+  while (tail < end) {
+    sqlite3_stmt* extra = nullptr;
+    const char* next = nullptr;
+    const int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &extra, &next);
+    if (extra) sqlite3_finalize(extra);
+    if (rc != SQLITE_OK || extra || !next || next <= tail) return false;
+    tail = next;
+  }
+  return true;
 }
 }  // namespace
+
+QString likeEscape(const QString& text) {
+  QString s;
+  s.reserve(text.size());
+  for (QChar c : text) {
+    if (c == u'\\' || c == u'%' || c == u'_') s += u'\\';
+    s += c;
+  }
+  return s;
+}
+
+QString likePrefix(const QString& text) { return likeEscape(text) + u'%'; }
 
 Error::Error(const QString& f, const QString& r)
     : std::runtime_error((r + ": " + f).toStdString()), file(f), reason(r) {}
@@ -57,19 +115,27 @@ void Statement::close() {
   st_ = nullptr;
 }
 
+void Statement::check(int rc, int index) const {
+  if (rc == SQLITE_OK) return;
+  throw Error(fileOf(db_), QStringLiteral("无法绑定第 %1 个参数：").arg(index) + sqliteReason(db_, rc));
+}
+
 Statement& Statement::bind(int index, const QString& value) {
+  if (!st_) throw Error(fileOf(db_), QStringLiteral("无法绑定第 %1 个参数：语句已关闭").arg(index));
   const QByteArray u = value.toUtf8();
-  sqlite3_bind_text(st_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+  check(sqlite3_bind_text(st_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT), index);
   return *this;
 }
 
 Statement& Statement::bind(int index, qint64 value) {
-  sqlite3_bind_int64(st_, index, value);
+  if (!st_) throw Error(fileOf(db_), QStringLiteral("无法绑定第 %1 个参数：语句已关闭").arg(index));
+  check(sqlite3_bind_int64(st_, index, value), index);
   return *this;
 }
 
 Statement& Statement::bindNull(int index) {
-  sqlite3_bind_null(st_, index);
+  if (!st_) throw Error(fileOf(db_), QStringLiteral("无法绑定第 %1 个参数：语句已关闭").arg(index));
+  check(sqlite3_bind_null(st_, index), index);
   return *this;
 }
 
@@ -78,9 +144,7 @@ bool Statement::next() {
   const int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  const QString reason = sqliteReason(db_, rc);
-  const char* file = sqlite3_db_filename(db_, "main");
-  throw Error(QString::fromUtf8(file ? file : ""), reason);
+  throw Error(fileOf(db_), sqliteReason(db_, rc));
 }
 
 void Statement::run() {
@@ -130,9 +194,7 @@ QVariant Statement::value(int col) const {
 // ---- Database ----
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password) {
-  QFileInfo fi(path);
-  if (!fi.exists()) throw Error(path, QStringLiteral("文件不存在"));
-  if (!fi.isFile() || !fi.isReadable()) throw Error(path, QStringLiteral("文件无法读取"));
+  checkFile(path);
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
@@ -171,9 +233,9 @@ Database::~Database() {
 
 void Database::writePassword(Database& db, const QString& password) {
   db.exec(QStringLiteral("create table %1 (salt text not null, hash text not null)").arg(kKeyTable));
-  const QString salt = newSalt();
+  const QString salt = newSalt(kSaltBytes);
   db.run(QStringLiteral("insert into %1 (salt, hash) values (?, ?)").arg(kKeyTable), salt,
-         hashPassword(salt, password));
+         saltedSha256(salt, password));
 }
 
 void Database::checkPassword(const QString& schema, const QString& password, const QString& file) {
@@ -183,23 +245,29 @@ void Database::checkPassword(const QString& schema, const QString& password, con
     throw Error(file, QStringLiteral("数据库密码错误"));
   }
   Statement st = prepare(QStringLiteral("select salt, hash from %1.%2").arg(schema, kKeyTable));
-  if (!st.next() || hashPassword(st.text(0), password) != st.text(1))
+  if (!st.next() || saltedSha256(st.text(0), password) != st.text(1))
     throw Error(file, QStringLiteral("数据库密码错误"));
 }
 
 Statement Database::prepare(const QString& sql) {
-  sqlite3_stmt* st = nullptr;
+  sqlite3_stmt* raw = nullptr;
   const QByteArray u = sql.toUtf8();
-  const int rc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st, nullptr);
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &raw, &tail);
   if (rc != SQLITE_OK) throw Error(path_, sqliteReason(db_, rc));
-  return Statement(db_, st);
+  Statement st(db_, raw);
+  const char* end = u.constData() + u.size();
+  if (tail && !onlyCommentsLeft(db_, tail, end))
+    throw Error(path_, QStringLiteral("SQL 文本只能有一条语句，其后还有：") +
+                           QString::fromUtf8(tail, int(end - tail)).trimmed());
+  return st;
 }
 
 void Database::exec(const QString& sql) {
   char* err = nullptr;
   const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
-    QString reason = rc == SQLITE_NOTADB ? sqliteReason(db_, rc) : QString::fromUtf8(err ? err : "");
+    const QString reason = reasonFor(rc, QString::fromUtf8(err ? err : sqlite3_errstr(rc)));
     sqlite3_free(err);
     throw Error(path_, reason);
   }
@@ -218,7 +286,7 @@ QString Database::attach(const QString& path, const QString& password) {
   const QString key = fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
   if (QFileInfo(path_).canonicalFilePath() == key) return QStringLiteral("main");
   if (attached_.contains(key)) return attached_.value(key);
-  if (!fi.exists()) throw Error(path, QStringLiteral("文件不存在"));
+  checkFile(path);
   const QString alias = QStringLiteral("db%1").arg(attached_.size() + 1);
   Statement st = prepare(QStringLiteral("attach database ? as %1").arg(alias));
   st.bind(1, path);

@@ -32,6 +32,8 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   ~Statement();
 
+  // Binding checks SQLite's answer: an index out of range (or any other
+  // refusal) throws Error naming the file.
   Statement& bind(int index, const QString& value);  // 1-based
   Statement& bind(int index, qint64 value);
   Statement& bind(int index, int value) { return bind(index, qint64(value)); }
@@ -62,9 +64,17 @@ class Statement {
   QVariant value(int col) const;
 
  private:
+  void check(int rc, int index) const;
+
   sqlite3* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
 };
+
+// LIKE patterns from outside text, for SQL written "… like ? escape '\'":
+// likeEscape puts a "\" before every "\", "%" and "_", so they match only
+// themselves; likePrefix matches the values that begin with the text.
+QString likeEscape(const QString& text);
+QString likePrefix(const QString& text);  // likeEscape(text) + "%"
 
 class Database {
  public:
@@ -75,7 +85,12 @@ class Database {
   // An existing file at the path is replaced.
   static std::unique_ptr<Database> create(const QString& path, const QString& password);
   ~Database();
+  // One connection, one owner: a copy would close the connection twice.
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
 
+  // One statement; anything after it but white space and comments is
+  // refused (Error naming the file).
   Statement prepare(const QString& sql);
   void exec(const QString& sql);
   template <class... A>
@@ -106,6 +121,9 @@ class Database {
    public:
     explicit Transaction(Database& db);
     ~Transaction();
+    // One transaction, one end: a copy would roll back or commit twice.
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     void commit();
 
    private:

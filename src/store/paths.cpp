@@ -49,6 +49,45 @@ QString joinPath(const QString& base, const QStringList& parts) {
 
 QString joinPath(const QString& base, const QString& rel) { return joinPath(base, QStringList{rel}); }
 
+static bool inside(const QString& canonicalBase, const QString& canonicalPath) {
+  if (canonicalPath == canonicalBase) return true;
+  const QString prefix = canonicalBase.endsWith('/') ? canonicalBase : canonicalBase + '/';
+  return canonicalPath.startsWith(prefix);
+}
+
+std::optional<QString> safeJoin(const QString& base, const QString& rel) {
+  if (rel.isEmpty() || rel.contains(QChar(0))) return std::nullopt;
+  if (rel.startsWith('/') || rel.startsWith('\\')) return std::nullopt;  // absolute, UNC
+  if (rel.size() >= 2 && rel.at(1) == ':' && rel.at(0).isLetter() && rel.at(0).unicode() < 128)
+    return std::nullopt;  // a drive
+  QStringList parts;
+  for (const QString& c : splitParts(rel)) {
+    if (c == ".") continue;
+    if (c == "..") {
+      if (parts.isEmpty()) return std::nullopt;
+      parts.removeLast();
+      continue;
+    }
+    parts << c;
+  }
+  if (parts.isEmpty()) return std::nullopt;
+  const QString joined = joinPath(base, parts);
+  // The nearest part that exists must resolve inside base: a symlink on the
+  // way out of base is refused whether or not the last name exists yet.
+  const QString canonicalBase = QFileInfo(base).canonicalFilePath();
+  QString probe = joined;
+  for (int left = int(parts.size()); left > 0; --left) {
+    const QFileInfo fi(probe);
+    if (fi.exists() || fi.isSymLink()) {
+      const QString target = fi.canonicalFilePath();
+      if (canonicalBase.isEmpty() || target.isEmpty() || !inside(canonicalBase, target)) return std::nullopt;
+      break;
+    }
+    probe = fi.path();
+  }
+  return joined;
+}
+
 QString resolveCase(const QString& path) {
   if (QFileInfo::exists(path)) return path;
   const bool absolute = path.startsWith('/');

@@ -4,6 +4,7 @@
 // file names ignore letter case).
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace store {
 
@@ -22,6 +23,14 @@ QString dataRootFor(const QString& programFolder);
 // the name is kept as written.
 QString joinPath(const QString& base, const QStringList& parts);
 QString joinPath(const QString& base, const QString& rel);
+
+// Joins a relative path that comes from data (a list line, a record's
+// column, a node text) to base, keeping it inside base. "\" and "/" both
+// separate; a ".." that stays inside base is allowed. Nothing is returned for
+// an empty path or one naming base itself, an absolute path, a drive ("C:"),
+// a UNC start, a ".." that leaves base, or a path whose nearest existing part
+// resolves (symlinks too) outside base. Letter case falls back as in joinPath.
+std::optional<QString> safeJoin(const QString& base, const QString& rel);
 
 // Resolves an existing path case-insensitively, component by component.
 QString resolveCase(const QString& path);

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 
 #include "platform/components.h"
-#include "platform/singleinstance.h"
 #include "support/fixture.h"
 
 using platform::ComponentInstaller;
@@ -65,16 +64,4 @@ TEST(Components, OnlyLibrariesCanBeRegistered) {
   EXPECT_TRUE(inst.registerComponent("X.OCX"));
   EXPECT_TRUE(inst.registerComponent("x.ocx"));  // recorded once
   EXPECT_EQ(inst.registered(), QStringList{"x.ocx"});
-}
-
-TEST(SingleInstance, SecondHolderFindsTheLockTaken) {
-  QTemporaryDir d;
-  {
-    platform::SingleInstance first(d.path());
-    EXPECT_FALSE(first.anotherRuns());
-    platform::SingleInstance second(d.path());
-    EXPECT_TRUE(second.anotherRuns());
-  }
-  platform::SingleInstance again(d.path());
-  EXPECT_FALSE(again.anotherRuns());
 }

@@ -26,8 +26,7 @@ TEST(DemoSettings, TheDemoRootReadsCompletely) {
   store::Globals g;
   g.roots = store::Roots::forProgramFolder(root.root());
   shell::MainState st;
-  const preferences::SettingsRead read = preferences::loadinfoset(st, g);
-  const int tips = int(std::count(read.actions.begin(), read.actions.end(), preferences::StartAction::DailyTip));
+  preferences::loadinfoset(st, g);
 
   for (const auto& l : st.upgradelinks) EXPECT_TRUE(l.startsWith("https://")) << l.toStdString();
   for (const auto& l : st.sitelinks) EXPECT_TRUE(l.startsWith("https://")) << l.toStdString();

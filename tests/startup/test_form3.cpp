@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include "app/app.h"
+#include "platform/singleinstance.h"
 #include "startup/form3.h"
 #include "support/fixture.h"
 
@@ -70,6 +72,9 @@ TEST(Form3, StartupFailuresNameTheFileAndEnd) {
   } cases[] = {
       {"content database missing",
        [](SplashRun& r) { QFile::remove(r.root.path("cadrum/9800990069/tvcd.mdb")); }, "tvcd.mdb"},
+      {"content database is an empty file",
+       [](SplashRun& r) { testsupport::writeFile(r.root.path("cadrum/9800990069/tvcd.mdb"), QByteArray()); },
+       "文件是空的（0 字节）"},
       {"not a database",
        [](SplashRun& r) { testsupport::writeFile(r.root.path("cadrum/9800990069/tvcd.mdb"), QByteArray(8192, 'x')); },
        "不是数据库文件"},
@@ -100,6 +105,21 @@ TEST(Form3, StartupFailuresNameTheFileAndEnd) {
     EXPECT_FALSE(r.form->Timer1->isActive()) << c.name;
     delete r.form;
   }
+}
+
+TEST(Form3, MissingSettingsNameEveryPlaceLooked) {
+  SplashRun r;
+  QFile::remove(r.root.path("lumtrace.ini"));
+  const QString exe = r.root.path("bin");
+  r.g.executableFolder = exe;
+  r.g.config = store::Config::locate(r.root.root(), exe);
+  testsupport::MessageRecorder rec;
+  r.make()->start();
+  EXPECT_EQ(r.quitCode, 1);
+  ASSERT_EQ(rec.messages.size(), 1u);
+  for (const QString& place : {r.root.path("lumtrace.ini"), exe + "/lumtrace.ini"})
+    EXPECT_TRUE(rec.messages[0].text.contains(place)) << rec.messages[0].text.toStdString();
+  delete r.form;
 }
 
 TEST(Form3, AsksForTheStartupPassword) {
@@ -143,19 +163,36 @@ TEST(Form3, InstallsFlashOnlyWhenAFileIsMissing) {
   delete r.form;
 }
 
-TEST(Program, SecondStartEndsAtOnce) {
-  testsupport::DataRoot root;
+namespace {
+
+QProcessEnvironment offscreen() {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  return env;
+}
+
+// Waits until the process holds the instance lock (it writes its number
+// into the lock file once it holds it).
+bool holdsLock(const QString& lock, const QProcess& p) {
+  QDeadlineTimer dl(10000);
+  while (!dl.hasExpired() && p.state() == QProcess::Running) {
+    if (testsupport::readFile(lock).trimmed() == QByteArray::number(p.processId())) return true;
+    QThread::msleep(20);
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(Program, SecondStartEndsAtOnce) {
+  testsupport::DataRoot root;
+  const QString lock = root.sysFolder() + "/lumtrace.lock";
   QProcess first, second;
-  first.setProcessEnvironment(env);
-  second.setProcessEnvironment(env);
+  first.setProcessEnvironment(offscreen());
+  second.setProcessEnvironment(offscreen());
   first.start(LUMTRACE_EXE, {"--root", root.root()});
   ASSERT_TRUE(first.waitForStarted());
-  // Wait until the first one holds the instance lock.
-  QDeadlineTimer dl(10000);
-  while (!QFileInfo::exists(root.sysFolder() + "/lumtrace.lock") && !dl.hasExpired()) QThread::msleep(20);
-  ASSERT_TRUE(QFileInfo::exists(root.sysFolder() + "/lumtrace.lock"));
+  ASSERT_TRUE(holdsLock(lock, first));
   second.start(LUMTRACE_EXE, {"--root", root.root()});
   EXPECT_TRUE(second.waitForFinished(10000));
   EXPECT_EQ(second.exitCode(), 0);
@@ -163,4 +200,69 @@ TEST(Program, SecondStartEndsAtOnce) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();
+  // The kernel lets go of the lock of a killed process; the file stays.
+  EXPECT_TRUE(QFileInfo::exists(lock));
+  platform::SingleInstance next(root.sysFolder());
+  EXPECT_FALSE(next.anotherRuns());
+  EXPECT_EQ(next.error(), "");
+}
+
+TEST(Program, LeftoverLockFileDoesNotStopTheStart) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& lock)> leave;
+  } cases[] = {
+      {"garbage", [](const QString& lock) { testsupport::writeFile(lock, "\x01\x02 not a lock \xff\n"); }},
+      {"empty file", [](const QString& lock) { testsupport::writeFile(lock, ""); }},
+      {"another host's lock", [](const QString& lock) { testsupport::writeFile(lock, "4242\nlumtrace\nother-host\n"); }},
+      {"empty folder", [](const QString& lock) { QDir().mkpath(lock); }},
+  };
+  for (const auto& c : cases) {
+    testsupport::DataRoot root;
+    const QString lock = root.sysFolder() + "/lumtrace.lock";
+    c.leave(lock);
+    QProcess p;
+    p.setProcessEnvironment(offscreen());
+    p.start(LUMTRACE_EXE, {"--root", root.root()});
+    ASSERT_TRUE(p.waitForStarted()) << c.name;
+    EXPECT_TRUE(holdsLock(lock, p)) << c.name << ": exit code " << p.exitCode();
+    EXPECT_EQ(p.state(), QProcess::Running) << c.name;
+    p.kill();
+    p.waitForFinished();
+  }
+}
+
+TEST(Program, UnusableSystemFolderOrLockIsAMessageAndExitCode1) {
+  struct Case {
+    const char* name;
+    std::function<QString(testsupport::DataRoot&)> breakIt;  // gives the place the message must name
+  } cases[] = {
+      {"XDG_DATA_HOME is a regular file",
+       [](testsupport::DataRoot& root) {
+         const QString file = root.path("xdg-file");
+         testsupport::writeFile(file, "x");
+         qputenv("XDG_DATA_HOME", file.toUtf8());  // DataRoot puts the old value back
+         return file + "/lumtrace/system";
+       }},
+      {"a folder with files in the lock file's place",
+       [](testsupport::DataRoot& root) {
+         const QString lock = root.sysFolder() + "/lumtrace.lock";
+         testsupport::writeFile(lock + "/keep.txt", "x");
+         return lock;
+       }},
+  };
+  for (const auto& c : cases) {
+    testsupport::DataRoot root;
+    const QString place = c.breakIt(root);
+    testsupport::MessageRecorder rec;
+    int code = -1;
+    app::Options o;
+    o.programFolder = o.executableFolder = root.root();
+    app::Startup s(o, [&](int exitCode) { code = exitCode; });
+    EXPECT_TRUE(s.begin()) << c.name << ": ends through quit, not as a second instance";
+    EXPECT_EQ(code, 1) << c.name;
+    ASSERT_EQ(rec.messages.size(), 1u) << c.name;
+    EXPECT_EQ(rec.messages[0].title, "PHP  Lumtrace");
+    EXPECT_TRUE(rec.messages[0].text.contains(place)) << c.name << ": " << rec.messages[0].text.toStdString();
+  }
 }

@@ -38,7 +38,9 @@ TEST(Setuptemp, MarkerDecidesTheInstallation) {
     EXPECT_EQ(s.installed(), c.installs) << c.name;
     EXPECT_EQ(QFileInfo::exists(sys + "/wmp.ocx"), c.installs) << c.name;
     EXPECT_EQ(store::readfileline(s.markerPath(), 1), "all") << c.name;
-    if (c.installs) EXPECT_EQ(testsupport::readFile(s.markerPath()), QByteArray("all\r\n")) << c.name;
+    if (c.installs) {
+      EXPECT_EQ(testsupport::readFile(s.markerPath()), QByteArray("all\r\n")) << c.name;
+    }
   }
 }
 
@@ -93,6 +95,8 @@ TEST(UserFile, PasswordComparison) {
       {"secret", "secret", true},   {"secret", "  secret ", true}, {"secret", "Secret", false},
       {"secret", "secre", false},   {"", "", true},                {"", "   ", true},
       {hashed, " Secret ", true},   {hashed, "secret", false},     {"{ssha256}broken", "x", false},
+      // A user file written by an earlier version keeps working: salt "a1b2", SHA-256 of "a1b2Secret".
+      {"{ssha256}a1b2$e22189604cc61aa41a597a7e85112cf2a94d5e6a696f70401daedcb794dfbc67", "Secret", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(startup::passwordMatches(c.stored, c.typed), c.ok) << c.stored.toStdString() << " / " << c.typed;

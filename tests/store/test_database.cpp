@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <type_traits>
 
 #include "store/database.h"
 #include "support/fixture.h"
+
+// A connection and a transaction have one owner each: a copy would close the
+// connection, or end the transaction, twice.
+static_assert(!std::is_copy_constructible_v<store::Database> && !std::is_copy_assignable_v<store::Database>);
+static_assert(!std::is_move_constructible_v<store::Database> && !std::is_move_assignable_v<store::Database>);
+static_assert(!std::is_copy_constructible_v<store::Database::Transaction> &&
+              !std::is_copy_assignable_v<store::Database::Transaction>);
+static_assert(!std::is_move_constructible_v<store::Database::Transaction>);
 
 namespace {
 struct Dbs {
@@ -23,6 +34,8 @@ struct Dbs {
 TEST(Database, OpenChecksThePassword) {
   Dbs d;
   EXPECT_NO_THROW(store::Database::open(d.a, "pw-a"));
+  const QString empty = d.dir.path() + "/empty.mdb";
+  testsupport::writeFile(empty, QByteArray());
   struct Case {
     QString path;
     QString password;
@@ -31,6 +44,9 @@ TEST(Database, OpenChecksThePassword) {
       {d.a, "wrong", "数据库密码错误"},
       {d.a, "", "数据库密码错误"},
       {d.dir.path() + "/missing.mdb", "pw-a", "文件不存在"},
+      // SQLite takes a 0-byte file for an empty database; it is an empty file.
+      {empty, "pw-a", "文件是空的（0 字节），不是数据库文件"},
+      {empty, "", "文件是空的（0 字节），不是数据库文件"},
   };
   for (const auto& c : cases) {
     try {
@@ -74,10 +90,103 @@ TEST(Database, AttachesAnotherFileOnceAndChecksItsPassword) {
   Dbs d;
   auto db = store::Database::open(d.a, "pw-a");
   EXPECT_THROW(db->attach(d.b, "pw-a"), store::Error);
+  testsupport::writeFile(d.dir.path() + "/empty.htm", QByteArray());
+  try {
+    db->attach(d.dir.path() + "/empty.htm", "");
+    ADD_FAILURE() << "attached an empty file";
+  } catch (const store::Error& e) {
+    EXPECT_EQ(e.reason, QStringLiteral("文件是空的（0 字节），不是数据库文件"));
+  }
   const QString ref = db->tableRef(d.b, "pw-b", "cellection");
   EXPECT_EQ(db->tableRef(d.b, "pw-b", "cellection"), ref);
   EXPECT_EQ(db->scalar("select cellname from " + ref + " where xxbh = ?", "10264501").toString(),
             QStringLiteral("收藏一"));
   // The connection's own file needs no attachment.
   EXPECT_EQ(db->tableRef(d.a, "pw-a", "t"), "main.t");
+}
+
+TEST(Database, KeepsTheStoredPasswordFormat) {
+  // The key table as files already written hold it: salt "0011223344556677",
+  // hash = SHA-256 of salt + password ("pw-a").
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/old.mdb";
+  {
+    auto db = store::Database::create(path, "other");
+    db->exec("delete from lumtrace_key");
+    db->run("insert into lumtrace_key (salt, hash) values (?, ?)", "0011223344556677",
+            "ccdce320c4f7f9ad5139bd36b0b79d3f957d153088728dec487fd7f4e2fd29e2");
+  }
+  EXPECT_NO_THROW(store::Database::open(path, "pw-a"));
+  EXPECT_THROW(store::Database::open(path, "other"), store::Error);
+}
+
+TEST(Database, MisuseThrowsAChineseReasonNamingTheFile) {
+  Dbs d;
+  auto db = store::Database::open(d.a, "pw-a");
+  struct Case {
+    const char* name;
+    std::function<void(store::Database&)> act;
+    const char* reasonStart;  // in Chinese
+    const char* detail;       // SQLite's own words, kept after it
+  } cases[] = {
+      {"bind past the last parameter", [](store::Database& db) { db.prepare("select * from t where xxbh = ?").bind(2, "x"); },
+       "无法绑定第 2 个参数：参数序号超出范围", "out of range"},
+      {"bind index 0", [](store::Database& db) { db.prepare("select * from t where xxbh = ?").bind(0, 5); },
+       "无法绑定第 0 个参数：参数序号超出范围", "out of range"},
+      {"bindNull on a statement without parameters", [](store::Database& db) { db.prepare("select 1").bindNull(1); },
+       "无法绑定第 1 个参数", "out of range"},
+      {"too many values for bindAll",
+       [](store::Database& db) { db.run("insert into t values (?, ?)", "1", "a", "extra"); }, "无法绑定第 3 个参数", ""},
+      {"a second statement", [](store::Database& db) { db.prepare("select 1; delete from t"); },
+       "SQL 文本只能有一条语句", "delete from t"},
+      {"a statement after a comment", [](store::Database& db) { db.prepare("select 1; /* x */ delete from t"); },
+       "SQL 文本只能有一条语句", "delete from t"},
+      {"an unknown table", [](store::Database& db) { db.prepare("select nonsense from nowhere"); }, "SQL 语句有误",
+       "no such table"},
+      {"exec of a table that exists", [](store::Database& db) { db.exec("create table t (x)"); }, "SQL 语句有误",
+       "already exists"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.act(*db);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const store::Error& e) {
+      EXPECT_TRUE(e.reason.startsWith(QString::fromUtf8(c.reasonStart))) << c.name << ": " << e.reason.toStdString();
+      EXPECT_TRUE(e.reason.contains(QString::fromUtf8(c.detail))) << c.name << ": " << e.reason.toStdString();
+      EXPECT_EQ(QFileInfo(e.file).canonicalFilePath(), QFileInfo(d.a).canonicalFilePath()) << c.name;
+    }
+  }
+  EXPECT_EQ(db->scalar("select count(*) from t").toInt(), 0) << "nothing after the first statement ran";
+  // White space, comments and empty statements after the statement are fine.
+  for (const char* sql : {"select 7;", "select 7; -- note", "select 7 /* a */ ;\n  /* b */ ", "select 7;;  "})
+    EXPECT_EQ(db->scalar(sql).toInt(), 7) << sql;
+}
+
+TEST(Database, LikePatternsMatchWildcardsLiterally) {
+  Dbs d;
+  auto db = store::Database::open(d.a, "pw-a");
+  for (const char* code : {"10%01", "10_01", "10\\01", "10a01", "10001", "1x%01", "2010"})
+    db->run("insert into t values (?, ?)", code, code);
+  EXPECT_EQ(store::likeEscape("a%b_c\\d"), "a\\%b\\_c\\\\d");
+  EXPECT_EQ(store::likePrefix("10%"), "10\\%%");
+  struct Case {
+    QString pattern;
+    QStringList rows;
+  } cases[] = {
+      {store::likePrefix("10%"), {"10%01"}},
+      {store::likePrefix("10_"), {"10_01"}},
+      {store::likePrefix("10\\"), {"10\\01"}},
+      {store::likePrefix("10"), {"10%01", "10001", "10\\01", "10_01", "10a01"}},
+      {store::likePrefix(""), {"10%01", "10001", "10\\01", "10_01", "1x%01", "2010", "10a01"}},
+      {"%" + store::likeEscape("%01"), {"10%01", "1x%01"}},
+  };
+  for (const auto& c : cases) {
+    store::Statement st = db->prepare("select xxbh from t where xxbh like ? escape '\\' order by xxbh");
+    st.bind(1, c.pattern);
+    QStringList rows;
+    while (st.next()) rows << st.text(0);
+    QStringList expected = c.rows;
+    expected.sort();
+    EXPECT_EQ(rows, expected) << c.pattern.toStdString();
+  }
 }

@@ -1,5 +1,7 @@
 #include "support/fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +44,17 @@ store::Globals DataRoot::globals(bool openConnection) {
 }
 
 MessageRecorder::MessageRecorder() {
-  platform::setMessageHandler([this](const platform::Message& m) { messages.push_back(m); });
+  platform::setMessageHandler([this](const platform::Message& m) {
+    messages.push_back(m);
+    if (m.buttons == platform::Buttons::Ok) return platform::Answer::Ok;
+    if (answers.empty()) {
+      ADD_FAILURE() << "no answer queued for the question: " << m.text.toStdString();
+      return m.buttons == platform::Buttons::YesNo ? platform::Answer::No : platform::Answer::Cancel;
+    }
+    const platform::Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  });
 }
 
 MessageRecorder::~MessageRecorder() { platform::setMessageHandler({}); }

@@ -3,7 +3,9 @@
 // with a system folder of its own (XDG_DATA_HOME points into the folder).
 #include <QString>
 #include <QTemporaryDir>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "databuilder/databuilder.h"
 #include "platform/messages.h"
@@ -34,12 +36,17 @@ class DataRoot {
   std::unique_ptr<databuilder::DataRootBuilder> builder_;
 };
 
-// Records the messages shown while it lives.
+// Records the messages shown while it lives, and answers the questions
+// asked (platform::ask) from a queue, first answer first. A question with no
+// answer left fails the test and is answered by closing the box.
 class MessageRecorder {
  public:
   MessageRecorder();
   ~MessageRecorder();
+  MessageRecorder(const MessageRecorder&) = delete;
+  MessageRecorder& operator=(const MessageRecorder&) = delete;
   std::vector<platform::Message> messages;
+  std::deque<platform::Answer> answers;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QMessageBox>
+
+#include "platform/messages.h"
+#include "platform/translations.h"
+#include "support/fixture.h"
+
+using platform::Answer;
+using platform::Buttons;
+
+TEST(Messages, QuestionsCarryTheTitleAndTheirButtonsAndReturnTheAnswer) {
+  testsupport::MessageRecorder rec;
+  rec.answers = {Answer::Yes, Answer::No, Answer::Cancel, Answer::Yes, Answer::Cancel, Answer::Ok};
+  struct Case {
+    const char* name;
+    Buttons buttons;
+    Answer expected;
+  } cases[] = {
+      {"yes of yes/no", Buttons::YesNo, Answer::Yes},
+      {"no of yes/no", Buttons::YesNo, Answer::No},
+      {"cancel of yes/no/cancel", Buttons::YesNoCancel, Answer::Cancel},
+      {"yes of yes/no/cancel", Buttons::YesNoCancel, Answer::Yes},
+      // An answer the box does not offer counts as closing it.
+      {"cancel given to yes/no", Buttons::YesNo, Answer::No},
+      {"ok given to yes/no/cancel", Buttons::YesNoCancel, Answer::Cancel},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::ask(nullptr, c.name, c.buttons), c.expected) << c.name;
+  platform::showMessage(nullptr, "done");
+  ASSERT_EQ(rec.messages.size(), 7u);
+  EXPECT_EQ(rec.messages[0].title, "PHP  Lumtrace");
+  EXPECT_EQ(rec.messages[0].kind, platform::MessageKind::Question);
+  EXPECT_EQ(rec.messages[2].buttons, Buttons::YesNoCancel);
+  EXPECT_EQ(rec.messages[6].buttons, Buttons::Ok);
+  EXPECT_EQ(rec.messages[6].text, "done");
+  EXPECT_TRUE(rec.answers.empty());
+}
+
+TEST(Messages, StandardButtonsReadInChinese) {
+  const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm";
+  if (!QFileInfo::exists(qm))
+    GTEST_SKIP() << "Qt's Chinese translation is not installed (" << qm.toStdString()
+                 << "); scripts/setup installs qt6-translations-l10n";
+  ASSERT_TRUE(platform::installTranslations(*qApp));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+  // What the user sees: the buttons of a real box.
+  QMessageBox box(QMessageBox::Question, "t", "x", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("是")));
+  EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QStringLiteral("否")));
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+  QMessageBox ok(QMessageBox::Information, "t", "x", QMessageBox::Ok);
+  EXPECT_EQ(ok.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+}
