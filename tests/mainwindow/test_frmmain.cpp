@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "navigation/sections.h"
 #include "platform/geometry.h"
 #include "platform/pageview.h"
+#include "preferences/frm_picset.h"
 #include "shell/invariants.h"
 #include "skinrender/skinrender.h"
 #include "support/fixture.h"
@@ -247,6 +249,38 @@ TEST(FrmmainInput, SystemMenuOpensAndTheSkinEntryOpensTheChooser) {
     if (t->objectName() == "frm_picset" && t->isVisible()) chooser = t;
   ASSERT_NE(chooser, nullptr);
   chooser->close();
+}
+
+TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
+  Window win([](testsupport::DataRoot& r) {
+    fillSome(r);
+    QString error;
+    ASSERT_TRUE(skinrender::writeProgramFolder(r.root(), &error)) << error.toStdString();
+  });
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  QTest::mouseClick(win.w->control("Label1", 6), Qt::LeftButton);
+  ASSERT_EQ(win.st().activesection, 6);
+  for (int skin = 1; skin <= 4; ++skin) {
+    SCOPED_TRACE(skin);
+    ASSERT_TRUE(win.w->menuEntry(4));
+    preferences::frm_picset* chooser = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<preferences::frm_picset*>(t); d && d->isVisible()) chooser = d;
+    ASSERT_NE(chooser, nullptr);
+    QTest::mouseClick(chooser->Option1[size_t(skin)], Qt::LeftButton, {}, QPoint(8, chooser->Option1[size_t(skin)]->height() / 2));
+    EXPECT_EQ(chooser->selectedOption(), skin);
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(win.st().skinindex, skin);
+    EXPECT_EQ(win.st().activetab, "2");
+    EXPECT_EQ(win.st().activesection, 6);
+    EXPECT_EQ(win.nav().label1Count(), 9);
+    EXPECT_EQ(win.st().hoverbase, "906");
+    EXPECT_TRUE(win.lit(2));
+    EXPECT_FALSE(win.lit(0));
+    EXPECT_INVARIANTS(win);
+  }
 }
 
 TEST(Shell, UnknownControlNamesAreReported) {
