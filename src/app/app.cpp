@@ -55,6 +55,7 @@ bool Startup::begin() {
   hooks.showMain = [this] {
     auto* w = new mainwindow::frmmain(g_);
     main_.reset(w);
+    if (watchMain_) watchMain_(*w);
     if (!w->startup()) {
       quit_(1);
       return;

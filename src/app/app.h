@@ -8,6 +8,9 @@
 #include "store/globals.h"
 
 class QWidget;
+namespace mainwindow {
+class frmmain;
+}
 
 namespace app {
 
@@ -29,6 +32,8 @@ class Startup {
   bool begin();
   store::Globals& globals() { return g_; }
   QWidget* mainWindow() const { return main_.get(); }
+  // Called with the main window once it is made, before its start-up runs.
+  void setMainWindowWatcher(std::function<void(mainwindow::frmmain&)> f) { watchMain_ = std::move(f); }
 
  private:
   Options o_;
@@ -37,6 +42,7 @@ class Startup {
   struct Lock;
   std::unique_ptr<Lock> lock_;
   std::unique_ptr<QWidget> main_;
+  std::function<void(mainwindow::frmmain&)> watchMain_;
 };
 
 }  // namespace app
