@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "mainwindow/frmmain.h"
+#include "platform/pageview.h"
 #include "platform/singleinstance.h"
 #include "platform/sysfolder.h"
 #include "startup/form3.h"
@@ -64,6 +65,8 @@ bool Startup::begin() {
     w->showMaximized();
   };
   auto* splash = new startup::Form3(g_, hooks);
+  // The page view's engine starts while the splash waits for its ticks.
+  QObject::connect(splash, &startup::Form3::onScreen, [] { platform::PageView::prewarm(); });
   splash->start();
   return true;
 }

@@ -49,6 +49,12 @@ class Form3 : public QWidget {
   bool flashInstalled() const { return flashInstalled_; }
   QString storedPassword() const { return Text2->property("Tag").toString(); }
 
+ Q_SIGNALS:
+  // Once, when the window has been painted for the first time and the
+  // event loop is free again; from here to the timer's first tick the UI
+  // thread has nothing to do. Not after a start-up failure.
+  void onScreen();
+
  protected:
   void paintEvent(QPaintEvent*) override;
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -65,6 +71,7 @@ class Form3 : public QWidget {
   StartupHooks hooks_;
   bool flashInstalled_ = false;
   bool ended_ = false;
+  bool painted_ = false;
 };
 
 }  // namespace startup
