@@ -3,14 +3,16 @@
 # xvfb-run five times and prints, for each run and as the median, the
 # milliseconds from the process start until the main window is shown with
 # its tree filled and takes input (the program writes that moment to the file
-# that LUMTRACE_READY_FILE names). Every run gets a fresh, empty
+# that LUMTRACE_READY_FILE names, counted from the kernel's start time of
+# the process, to 10 ms). Every run gets a fresh, empty
 # XDG_DATA_HOME, so each one goes through the first-run installation the same
 # way. Exits non-zero when the program does not get there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup
-scripts/build >/dev/null
-scripts/demoroot
+# Only the results go to standard output.
+scripts/setup >&2
+scripts/build >&2
+scripts/demoroot >&2
 
 runs=5
 timeout_s=60
