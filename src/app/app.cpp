@@ -54,8 +54,7 @@ bool Startup::begin() {
   hooks.quit = quit_;
   hooks.anotherInstance = [this] { return lock_->guard.anotherRuns(); };
   hooks.showMain = [this] {
-    auto* w = new mainwindow::frmmain(g_);
-    main_.reset(w);
+    mainwindow::frmmain* w = mainFrame();
     if (watchMain_) watchMain_(*w);
     if (!w->startup()) {
       quit_(1);
@@ -65,10 +64,20 @@ bool Startup::begin() {
     w->showMaximized();
   };
   auto* splash = new startup::Form3(g_, hooks);
-  // The page view's engine starts while the splash waits for its ticks.
-  QObject::connect(splash, &startup::Form3::onScreen, [] { platform::PageView::prewarm(); });
+  // The UI thread is idle while the splash waits for its first tick: the
+  // page view's engine starts and the main window is made (hidden) then, so
+  // that the fourth tick only runs the window's start-up and shows it.
+  QObject::connect(splash, &startup::Form3::onScreen, [this] {
+    platform::PageView::prewarm();
+    mainFrame();
+  });
   splash->start();
   return true;
+}
+
+mainwindow::frmmain* Startup::mainFrame() {
+  if (!main_) main_ = std::make_unique<mainwindow::frmmain>(g_);
+  return static_cast<mainwindow::frmmain*>(main_.get());
 }
 
 }  // namespace app

@@ -24,7 +24,8 @@ Options parseOptions(const QStringList& args, const QString& executableFolder);
 
 // Runs the start-up chain inside a running QApplication. Returns false when
 // the process must end at once (another instance runs). quit ends the event
-// loop with an exit code. The main window, once shown, is kept in *mainWindow.
+// loop with an exit code. The main window is made while the splash waits
+// for its ticks and shown at the last one; mainWindow() holds it.
 class Startup {
  public:
   Startup(Options o, std::function<void(int)> quit);
@@ -36,6 +37,8 @@ class Startup {
   void setMainWindowWatcher(std::function<void(mainwindow::frmmain&)> f) { watchMain_ = std::move(f); }
 
  private:
+  // The main window, made hidden on first use (its start-up not yet run).
+  mainwindow::frmmain* mainFrame();
   Options o_;
   std::function<void(int)> quit_;
   store::Globals g_;
