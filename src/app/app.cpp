@@ -6,6 +6,7 @@
 
 #include "mainwindow/frmmain.h"
 #include "platform/messages.h"
+#include "platform/pageview.h"
 #include "platform/singleinstance.h"
 #include "platform/sysfolder.h"
 #include "startup/form3.h"
@@ -59,6 +60,13 @@ bool Startup::begin() {
   s.load();
 
   auto* splash = new startup::Form3(g_, *this);
+  // The UI thread is idle while the splash waits for its first tick: the
+  // page view's engine starts and the main window is made (hidden) then, so
+  // that the fourth tick only runs the window's start-up and shows it.
+  QObject::connect(splash, &startup::Form3::onScreen, [this] {
+    platform::PageView::prewarm();
+    mainFrame();
+  });
   splash->start();
   return true;
 }
@@ -66,14 +74,19 @@ bool Startup::begin() {
 bool Startup::anotherInstance() { return lock_->guard.anotherRuns(); }
 
 void Startup::showMain() {
-  auto* w = new mainwindow::frmmain(g_);
-  main_.reset(w);
+  mainwindow::frmmain* w = mainFrame();
+  if (watchMain_) watchMain_(*w);
   if (!w->startup()) {
     quit_(1);
     return;
   }
   if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
   w->showMaximized();
+}
+
+mainwindow::frmmain* Startup::mainFrame() {
+  if (!main_) main_ = std::make_unique<mainwindow::frmmain>(g_);
+  return static_cast<mainwindow::frmmain*>(main_.get());
 }
 
 }  // namespace app

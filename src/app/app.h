@@ -9,6 +9,9 @@
 #include "store/globals.h"
 
 class QWidget;
+namespace mainwindow {
+class frmmain;
+}
 
 namespace app {
 
@@ -23,7 +26,8 @@ Options parseOptions(const QStringList& args, const QString& executableFolder);
 // Runs the start-up chain inside a running QApplication. Returns false when
 // the process must end at once (another instance runs). quit ends the event
 // loop with an exit code; a system folder or lock file that cannot be used
-// shows its message and quits with 1. The main window, once shown, is kept in *mainWindow.
+// shows its message and quits with 1. The main window is made while the
+// splash waits for its ticks and shown at the last one; mainWindow() holds it.
 class Startup : public startup::Chain {
  public:
   Startup(Options o, std::function<void(int)> quit);
@@ -31,18 +35,23 @@ class Startup : public startup::Chain {
   bool begin();
   store::Globals& globals() { return g_; }
   QWidget* mainWindow() const { return main_.get(); }
+  // Called with the main window once it is made, before its start-up runs.
+  void setMainWindowWatcher(std::function<void(mainwindow::frmmain&)> f) { watchMain_ = std::move(f); }
 
   void showMain() override;
   void quit(int code) override { quit_(code); }
   bool anotherInstance() override;
 
  private:
+  // The main window, made hidden on first use (its start-up not yet run).
+  mainwindow::frmmain* mainFrame();
   Options o_;
   std::function<void(int)> quit_;
   store::Globals g_;
   struct Lock;
   std::unique_ptr<Lock> lock_;
   std::unique_ptr<QWidget> main_;
+  std::function<void(mainwindow::frmmain&)> watchMain_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "app/readyprobe.h"
 #include "platform/translations.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", o.error.toLocal8Bit().constData());
     return 2;
   }
+  const std::unique_ptr<app::ReadyProbe> probe = app::ReadyProbe::fromEnvironment();
   app::Startup s(o, [](int code) { QCoreApplication::exit(code); });
+  if (probe) s.setMainWindowWatcher([&probe](mainwindow::frmmain& w) { probe->watch(w); });
   QTimer::singleShot(0, [&] {
     if (!s.begin()) QCoreApplication::exit(0);
   });

@@ -2,14 +2,47 @@
 
 #include <QChildEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace platform {
 
-PageView::PageView(QWidget* parent) : QWidget(parent), view_(new QWebEngineView(this)) {
+namespace {
+
+// The view that prewarm() made and no PageView has taken over yet.
+QPointer<QWebEngineView>& spareView() {
+  static QPointer<QWebEngineView> v;
+  return v;
+}
+
+QWebEngineView* takeSpareOrMake(QWidget* parent) {
+  QWebEngineView* v = spareView().data();
+  spareView().clear();
+  if (!v) return new QWebEngineView(parent);
+  v->setParent(parent);
+  return v;
+}
+
+}  // namespace
+
+void PageView::prewarm() {
+  static bool done = false;
+  if (done || !QCoreApplication::instance()) return;
+  done = true;
+  auto* v = new QWebEngineView;
+  // The page is made with the default profile, which starts the engine.
+  v->page();
+  spareView() = v;
+  // The engine must be gone before the application object is.
+  QCoreApplication* app = QCoreApplication::instance();
+  QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { delete spareView().data(); });
+}
+
+PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(this)) {
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(view_);

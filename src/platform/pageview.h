@@ -16,6 +16,14 @@ class PageView : public QWidget {
  public:
   explicit PageView(QWidget* parent = nullptr);
 
+  // Starts the web engine ahead of the first page view: its browser side,
+  // its helper processes and one page, in a view that the next PageView
+  // made takes over as its own. Costs the UI thread some tens of
+  // milliseconds, so call it where the thread is idle (the splash window
+  // waiting for its timer). Once per process; later calls do nothing. A
+  // view that nobody takes over is deleted when the event loop ends.
+  static void prewarm();
+
   // A local path ("/…/cadrum/5999282828/901.jpg") or a URL.
   void navigate(const QString& pathOrUrl);
   QString location() const { return location_; }

@@ -217,6 +217,12 @@ void Form3::paintEvent(QPaintEvent*) {
   p.setFont(platform::songFont(13));
   p.setPen(QColor(0xf0, 0xd0, 0xd0));
   p.drawText(QRect(0, 110, width(), 30), Qt::AlignHCenter, QStringLiteral("PHP 开发学习与参考资料库"));
+  if (!painted_) {
+    painted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (!ended_) Q_EMIT onScreen();
+    });
+  }
 }
 
 }  // namespace startup

@@ -51,6 +51,12 @@ class Form3 : public QWidget {
   bool flashInstalled() const { return flashInstalled_; }
   QString storedPassword() const { return Text2->property("Tag").toString(); }
 
+ Q_SIGNALS:
+  // Once, when the window has been painted for the first time and the
+  // event loop is free again; from here to the timer's first tick the UI
+  // thread has nothing to do. Not after a start-up failure.
+  void onScreen();
+
  protected:
   void paintEvent(QPaintEvent*) override;
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -67,6 +73,7 @@ class Form3 : public QWidget {
   Chain& chain_;
   bool flashInstalled_ = false;
   bool ended_ = false;
+  bool painted_ = false;
 };
 
 }  // namespace startup

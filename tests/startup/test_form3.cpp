@@ -64,6 +64,35 @@ TEST(Form3, ReachesTheMainWindowAfterFourTicks) {
   EXPECT_TRUE(r.form.isNull());
 }
 
+// The warm-up of the later windows hangs on this signal: it must come once,
+// with the splash painted and before its first tick, and never after a
+// start-up failure.
+TEST(Form3, SaysOnceWhenItIsOnScreenBeforeTheFirstTick) {
+  for (const bool broken : {false, true}) {
+    SplashRun r;
+    if (broken) QFile::remove(r.root.path("cadrum/9800990069/tvcd.mdb"));
+    testsupport::MessageRecorder rec;
+    int said = 0, ticksThen = -1;
+    r.make();
+    QObject::connect(r.form, &startup::Form3::onScreen, [&] {
+      ++said;
+      ticksThen = r.form->splashticks;
+    });
+    r.form->start();
+    if (broken) {
+      QDeadlineTimer dl(500);
+      while (!dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      EXPECT_EQ(said, 0);
+      delete r.form;
+      continue;
+    }
+    r.wait();
+    EXPECT_TRUE(r.mainShown);
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(ticksThen, 0);
+  }
+}
+
 TEST(Form3, StartupFailuresNameTheFileAndEnd) {
   struct Case {
     const char* name;

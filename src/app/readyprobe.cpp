@@ -1,0 +1,74 @@
+#include "app/readyprobe.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+#include "mainwindow/frmmain.h"
+
+namespace app {
+
+qint64 processUptimeMs() {
+  // Field 22 of /proc/self/stat: the start time in clock ticks since boot,
+  // on the clock that CLOCK_BOOTTIME reads.
+  QFile f(QStringLiteral("/proc/self/stat"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray stat = f.readAll();
+  const qsizetype close = stat.lastIndexOf(')');  // the command name may hold spaces
+  if (close < 0) return -1;
+  const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+  // fields[0] is field 3 (the state), so field 22 is fields[19].
+  if (fields.size() < 20) return -1;
+  bool ok = false;
+  const qint64 startTicks = fields[19].toLongLong(&ok);
+  const long hz = sysconf(_SC_CLK_TCK);
+  timespec now{};
+  if (!ok || hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return nowMs - startTicks * 1000 / hz;
+}
+
+std::unique_ptr<ReadyProbe> ReadyProbe::fromEnvironment() {
+  const QString path = qEnvironmentVariable("LUMTRACE_READY_FILE");
+  if (path.isEmpty()) return nullptr;
+  return std::make_unique<ReadyProbe>(path);
+}
+
+ReadyProbe::ReadyProbe(QString path) : path_(std::move(path)) {}
+
+void ReadyProbe::watch(mainwindow::frmmain& w) {
+  window_ = &w;
+  connect(&w, &mainwindow::frmmain::startupFinished, this, [this] { started_ = true; });
+  // The native window exists once the widget is shown.
+  w.installEventFilter(this);
+}
+
+bool ReadyProbe::eventFilter(QObject* o, QEvent* e) {
+  if (window_ && o == window_ && e->type() == QEvent::Show) {
+    window_->removeEventFilter(this);
+    if (QWindow* h = window_->windowHandle()) h->installEventFilter(this);
+  } else if (window_ && o == window_->windowHandle() && e->type() == QEvent::Expose && !exposed_ &&
+             window_->windowHandle()->isExposed()) {
+    exposed_ = true;
+    o->removeEventFilter(this);
+    // The expose is handled (painted) before the loop's next pass.
+    QTimer::singleShot(0, this, &ReadyProbe::report);
+  }
+  return QObject::eventFilter(o, e);
+}
+
+void ReadyProbe::report() {
+  if (written_ || !started_ || !window_ || !window_->isVisible()) return;
+  written_ = true;
+  const qint64 ms = processUptimeMs();
+  QSaveFile f(path_);
+  if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::number(ms) + '\n') < 0 || !f.commit())
+    std::fprintf(stderr, "lumtrace: cannot write %s\n", qPrintable(path_));
+}
+
+}  // namespace app
