@@ -38,7 +38,8 @@ struct RectSpec {
   TwipRect rect;     // twips, relative to the control's container
 };
 
-enum class Event { Click, DblClick, MouseMove, MouseDown, MouseUp, Key };
+// NodeClick: a click on a node of a tree control (the node key in Input::text).
+enum class Event { Click, DblClick, MouseMove, MouseDown, MouseUp, Key, NodeClick };
 
 // What a handler learns of the input.
 struct Input {
@@ -47,7 +48,7 @@ struct Input {
   Qt::KeyboardModifiers modifiers;
   QPoint pos;                    // pixels, in the control
   int key = 0;                   // Key: Qt::Key
-  QString text;                  // Key: the text typed
+  QString text;                  // Key: the text typed; NodeClick: the node's key
 };
 using Handler = std::function<void(const Input&)>;
 
@@ -61,6 +62,14 @@ class Sections {
   virtual void switchSection(int index) = 0;
   // The title row of a tab, rebuilt.
   virtual void showLabelRow(int tab) = 0;
+};
+
+// What the display subsystem offers the others.
+class Records {
+ public:
+  virtual ~Records() = default;
+  // The record opener: opens and shows the record with this code.
+  virtual void gototree(const QString& code) = 0;
 };
 
 // The key of a control in tables and in the layout: "Name" or "Name(index)".
@@ -132,6 +141,8 @@ class Shell {
   // Procedures other subsystems offer; nullptr until their panel is composed.
   virtual Sections* sections() const = 0;
   virtual void offer(Sections* s) = 0;
+  virtual Records* records() const = 0;
+  virtual void offer(Records* r) = 0;
 
   // ---- Helpers over control(); each does nothing for a control not built yet.
   void show(const QString& name, int index = -1) const;

@@ -93,6 +93,7 @@ void Window::detachPanels() {
   toolbarItems_.clear();
   hoverParts_.clear();
   sections_ = nullptr;
+  records_ = nullptr;
 }
 
 QWidget* Window::control(const QString& name, int index) const {
@@ -137,6 +138,16 @@ QWidget* Window::addControl(QWidget* w, const QString& name, int index, QWidget*
   watch(w, w);
   if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) watch(area->viewport(), w);
   if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) watch(combo->lineEdit(), w);
+  if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+    // The node key is kept in the item's first user role.
+    connect(tree, &QTreeWidget::itemClicked, this, [this, name, index](QTreeWidgetItem* item) {
+      Input in;
+      in.index = index;
+      in.button = Qt::LeftButton;
+      in.text = item ? item->data(0, Qt::UserRole).toString() : QString();
+      dispatch(Event::NodeClick, name, in);
+    });
+  }
   if (auto* button = qobject_cast<QAbstractButton*>(w)) {
     connect(button, &QAbstractButton::clicked, this, [this, name, index] {
       Input in;

@@ -58,6 +58,8 @@ class Window : public QWidget, public Shell {
 
   Sections* sections() const override { return sections_; }
   void offer(Sections* s) override { sections_ = s; }
+  Records* records() const override { return records_; }
+  void offer(Records* r) override { records_ = r; }
 
   // Forgets every handler and offered procedure: the panels go before the
   // window's widgets do.
@@ -89,6 +91,7 @@ class Window : public QWidget, public Shell {
   QHash<int, std::function<void()>> menuEntries_, toolbarItems_;
   std::vector<std::function<void()>> hoverParts_;
   Sections* sections_ = nullptr;
+  Records* records_ = nullptr;
   bool applying_ = false;
 };
 

@@ -283,6 +283,18 @@ TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
   }
 }
 
+TEST(FrmmainInput, AClickOnATreeNodeReachesItsHandlerWithTheKey) {
+  Window win(fillSome);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  QStringList keys;
+  win.w->on(shell::Event::NodeClick, "TreeView1", [&](const shell::Input& in) { keys << in.text; });
+  auto* tree = win.w->ctl<QTreeWidget>("TreeView1");
+  QTreeWidgetItem* node = tree->topLevelItem(0)->child(0);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+  EXPECT_EQ(keys, QStringList{"a102645010001"});
+}
+
 TEST(Shell, UnknownControlNamesAreReported) {
   Window win;
   QStringList reported;
