@@ -1,0 +1,54 @@
+#include "platform/mediaview.h"
+
+#include <QAudioOutput>
+#include <QDir>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+namespace platform {
+
+struct MediaView::Player {
+  QMediaPlayer player;
+  QAudioOutput audio;
+  QVideoWidget* video = nullptr;
+};
+
+MediaView::MediaView(QWidget* parent) : QWidget(parent), p_(std::make_unique<Player>()) {
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  p_->video = new QVideoWidget(this);
+  box->addWidget(p_->video);
+  p_->player.setVideoOutput(p_->video);
+  p_->player.setAudioOutput(&p_->audio);
+  connect(&p_->player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
+    if (s == QMediaPlayer::EndOfMedia) Q_EMIT finished();
+  });
+  connect(&p_->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& why) {
+    error_ = QStringLiteral("无法播放视频文件：%1\n原因：%2").arg(QDir::toNativeSeparators(file_), why);
+    Q_EMIT finished();
+  });
+}
+
+MediaView::~MediaView() { p_->player.stop(); }
+
+bool MediaView::play(const QString& file) {
+  file_ = file;
+  error_.clear();
+  p_->player.stop();
+  if (!QFileInfo(file).isFile()) {
+    error_ = QStringLiteral("视频文件不存在：%1").arg(QDir::toNativeSeparators(file));
+    return false;
+  }
+  p_->player.setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+  p_->player.play();
+  return true;
+}
+
+void MediaView::stop() { p_->player.stop(); }
+
+bool MediaView::playing() const { return p_->player.playbackState() == QMediaPlayer::PlayingState; }
+
+}  // namespace platform
