@@ -52,7 +52,15 @@ bool writeFileAtomic(const QString& path, const QString& text, QString* error) {
     if (error) *error = f.errorString();
     return false;
   }
-  f.write(encodeText(t));
+  // A write or flush that fails must stop here: QSaveFile's commit() does
+  // not see a failed flush of its buffer (file too large, disk full) and
+  // would put the short file in place of the old one.
+  const QByteArray bytes = encodeText(t);
+  if (f.write(bytes) != bytes.size() || !f.flush()) {
+    if (error) *error = f.errorString();
+    f.cancelWriting();
+    return false;
+  }
   if (!f.commit()) {
     if (error) *error = f.errorString();
     return false;

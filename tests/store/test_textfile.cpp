@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "store/textfile.h"
+#include "support/filesizelimit.h"
 #include "support/fixture.h"
 
 using testsupport::readFile;
@@ -36,6 +37,16 @@ TEST(TextFile, AtomicWriteKeepsOldFileOnFailure) {
   EXPECT_FALSE(store::writeFileAtomic(d.path() + "/no/such/folder/x", "a"));
   const QString path = d.path() + "/keep.txt";
   ASSERT_TRUE(store::writeLinesAtomic(path, {"a", "b"}));
+  EXPECT_EQ(readFile(path), QByteArray("a\r\nb\r\n"));
+
+  // A write that fails half-way (file too large, disk full) is a failure,
+  // and the old file stays whole.
+  QString error;
+  {
+    testsupport::FileSizeLimit tiny(2);
+    EXPECT_FALSE(store::writeLinesAtomic(path, {"new", "lines"}, &error));
+  }
+  EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(readFile(path), QByteArray("a\r\nb\r\n"));
 }
 
