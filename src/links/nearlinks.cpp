@@ -1,0 +1,82 @@
+#include "links/nearlinks.h"
+
+#include <algorithm>
+
+namespace links {
+
+Related related(const store::Globals& g, LinkDb which, const QString& keyword) {
+  auto db = openLinkDb(g, which);
+  Related r;
+  for (const LinkRow& row : keywordRows(*db, keyword)) {
+    ++r.rows;
+    if (!row.name.isEmpty()) r.titles << row.name;
+  }
+  return r;
+}
+
+NearLinks golinknear(const store::Globals& g, const QString& gonearstr, const QString& goslstr) {
+  NearLinks n;
+  if (!gonearstr.isEmpty()) n.technology = related(g, LinkDb::Technology, gonearstr);
+  if (!goslstr.isEmpty()) n.instance = related(g, LinkDb::Instance, goslstr);
+  return n;
+}
+
+Related gosearnear(const store::Globals& g, const QString& gosearnearstr) {
+  return related(g, LinkDb::Technology, gosearnearstr);
+}
+
+std::optional<QString> relatedCode(const store::Globals& g, LinkDb which, const QString& keyword,
+                                   const QString& title) {
+  auto db = openLinkDb(g, which);
+  return titleCode(*db, keyword, title);
+}
+
+LabelFlow flowLabels(const LabelFlowInput& in) {
+  LabelFlow f;
+  f.rowLimit = in.panelWidth > 1500 ? in.panelWidth - in.firstLeft - 1100 : 0;
+  // Before anything is placed the panel takes the bar's place.
+  f.panelTop = in.barTop;
+  f.panelHeight = in.barHeight;
+  if (f.rowLimit <= 0) return f;
+  f.shown = true;
+  int k = 0;  // rows beyond the first
+  for (size_t i = 0; i < in.widths.size(); ++i) {
+    LabelPlace p;
+    if (i == 0) {
+      p = {in.firstLeft, in.firstTop};
+    } else {
+      const LabelPlace& prev = f.labels[i - 1];
+      const int prevRight = prev.left + in.widths[i - 1];
+      if (f.rowLimit < prevRight) {
+        ++k;
+        f.panelHeight = 835 + 435 * k;
+        f.panelTop = in.barTop - 405 * k - 900;
+        p.left = in.firstLeft;
+      } else {
+        p.left = prevRight + 200;
+      }
+      p.top = in.firstTop + 435 * k;
+    }
+    f.labels.push_back(p);
+  }
+  f.rows = f.labels.empty() ? 0 : k + 1;
+  if (k > 0) {
+    f.captionShown = true;
+    for (LabelPlace& p : f.labels) p.top += 400;
+  }
+  return f;
+}
+
+int instancePanelHeight(qint64 entries, int maxHeight) {
+  return int(std::min<qint64>(std::max<qint64>(entries, 0) * 250 + 280, maxHeight));
+}
+
+int instanceListHeight(qint64 entries, int maxHeight) {
+  return int(std::clamp<qint64>(std::max<qint64>(entries, 0) * 250, 0, std::max(instancePanelHeight(entries, maxHeight) - 280, 0)));
+}
+
+int foldClickHeight(int currentHeight, qint64 entries, int maxHeight) {
+  return currentHeight == kFoldedHeight ? instancePanelHeight(entries, maxHeight) : kFoldedHeight;
+}
+
+}  // namespace links

@@ -1,0 +1,79 @@
+// Where the related-link labels stand, and the instance panel's heights.
+#include <gtest/gtest.h>
+
+#include "links/nearlinks.h"
+
+using links::LabelPlace;
+
+TEST(LabelFlow, RowsPositionsAndPanel) {
+  // Picture11 (the bar under the page) at 8000, 435 high.
+  struct Case {
+    const char* name;
+    int panelWidth;
+    std::vector<int> widths;
+    bool shown;
+    std::vector<LabelPlace> places;
+    int rows, panelTop, panelHeight;
+    bool caption;
+  } cases[] = {
+      {"one row covers the bar exactly", 6000, {1000, 1000, 1000}, true,
+       {{150, 100}, {1350, 100}, {2550, 100}}, 1, 8000, 435, false},
+      {"the label that crosses the limit ends its row", 6000, {2000, 2000, 2000, 500}, true,
+       {{150, 500}, {2350, 500}, {4550, 500}, {150, 935}}, 2, 6695, 1270, true},
+      {"a right edge on the limit keeps the next label on the row", 6000, {4600, 100}, true,
+       {{150, 100}, {4950, 100}}, 1, 8000, 435, false},
+      {"a wide first label sends the second to a new row", 6000, {5000, 100}, true,
+       {{150, 500}, {150, 935}}, 2, 6695, 1270, true},
+      {"three rows", 6000, {4700, 4700, 4700}, true,
+       {{150, 500}, {150, 935}, {150, 1370}}, 3, 6290, 1705, true},
+      {"rows found but every name empty", 6000, {}, true, {}, 0, 8000, 435, false},
+      {"1500 wide leaves no room", 1500, {1000}, false, {}, 0, 8000, 435, false},
+      {"1501 wide has a limit of 251", 1501, {1000, 1000}, true,
+       {{150, 500}, {150, 935}}, 2, 6695, 1270, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    links::LabelFlowInput in;
+    in.panelWidth = c.panelWidth;
+    in.barTop = 8000;
+    in.barHeight = 435;
+    in.widths = c.widths;
+    const links::LabelFlow f = links::flowLabels(in);
+    EXPECT_EQ(f.shown, c.shown);
+    EXPECT_EQ(f.labels, c.places);
+    EXPECT_EQ(f.rows, c.rows);
+    EXPECT_EQ(f.panelTop, c.panelTop);
+    EXPECT_EQ(f.panelHeight, c.panelHeight);
+    EXPECT_EQ(f.captionShown, c.caption);
+  }
+
+  // The limit follows the first label's left.
+  links::LabelFlowInput narrow;
+  narrow.panelWidth = 1600;
+  narrow.firstLeft = 600;
+  narrow.widths = {100};
+  EXPECT_EQ(links::flowLabels(narrow).rowLimit, -100);
+  EXPECT_FALSE(links::flowLabels(narrow).shown);
+}
+
+TEST(InstancePanel, HeightsAreCappedNotWrapped) {
+  struct Case {
+    const char* name;
+    qint64 entries;
+    int maxHeight, panel, list;
+  } cases[] = {
+      {"three entries", 3, 10000, 1030, 750},
+      {"no entries", 0, 10000, 280, 0},
+      {"130 entries pass 16 bits", 130, 100000, 32780, 32500},
+      {"capped at the pane", 200, 9000, 9000, 8720},
+      {"a huge list", 10000000, 12000, 12000, 11720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(links::instancePanelHeight(c.entries, c.maxHeight), c.panel);
+    EXPECT_EQ(links::instanceListHeight(c.entries, c.maxHeight), c.list);
+    EXPECT_EQ(links::foldClickHeight(links::kFoldedHeight, c.entries, c.maxHeight), c.panel);
+    EXPECT_EQ(links::foldClickHeight(c.panel, c.entries, c.maxHeight), links::kFoldedHeight);
+  }
+  EXPECT_EQ(links::foldClickHeight(401, 3, 10000), 400);
+}
