@@ -2,7 +2,8 @@
 // The two keyword-link databases: one row per keyword and related record,
 // in 27 tables per file (atv … ztv by the keyword's first letter, othertv
 // for everything else). Look-ups compare the whole value, letter case
-// ignored; a "%" or "_" in a keyword is an ordinary character.
+// ignored (SQLite's NOCASE: the Latin letters A-Z); a "%" or "_" in a
+// keyword is an ordinary character.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -35,8 +36,8 @@ const QStringList& linkTables();
 QString linkTable(const QString& keyword);
 
 // The indexes that the look-ups use (letter case ignored on link and name),
-// for every table of a link database. The builder makes them with the
-// tables; running it again changes nothing.
+// for every table of a link database, made with the tables by the
+// data-root builder. Running it again changes nothing.
 void createLinkIndexes(store::Database& db);
 
 struct LinkRow {
