@@ -1,5 +1,6 @@
 #include "shell/skinpictures.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include "shell/tabs.h"
@@ -45,5 +46,44 @@ QPixmap skinPixmap(const MainState& st, const store::Globals& g, int n) {
 QPixmap skinFolderPixmap(const MainState& st, const store::Globals& g, int n) {
   return QPixmap(skinFolderPicture(st, g, n));
 }
+
+namespace {
+
+// Kept pictures by skin and source ("2|/…/cadrum/5765653277/220.bmp").
+QHash<QString, QPixmap>& pictureCache() {
+  static QHash<QString, QPixmap> cache;
+  return cache;
+}
+
+QString cacheKey(int skin, const QString& source) { return QString::number(skin) + QLatin1Char('|') + source; }
+
+template <class Load>
+QPixmap kept(const QString& key, Load load) {
+  QHash<QString, QPixmap>& cache = pictureCache();
+  if (const auto it = cache.constFind(key); it != cache.cend()) return *it;
+  QPixmap pm = load();
+  if (!pm.isNull()) cache.insert(key, pm);
+  return pm;
+}
+
+}  // namespace
+
+QPixmap cachedSkinPixmap(const MainState& st, const store::Globals& g, int n) {
+  return kept(cacheKey(st.skinindex, skinPictureSource(st, g, n)), [&] { return skinPixmap(st, g, n); });
+}
+
+QPixmap cachedFolderPixmap(const MainState& st, const store::Globals& g, int n) {
+  const QString source = skinFolderPicture(st, g, n);
+  return kept(cacheKey(st.skinindex, source), [&] { return QPixmap(source); });
+}
+
+QPixmap cachedBuiltinPixmap(int n) {
+  const QString source = builtinPicture(n);
+  return kept(cacheKey(0, source), [&] { return QPixmap(source); });
+}
+
+void clearPictureCache() { pictureCache().clear(); }
+
+int pictureCacheSize() { return int(pictureCache().size()); }
 
 }  // namespace shell
