@@ -1,6 +1,7 @@
 #include "shell/skinpictures.h"
 
 #include <QHash>
+#include <QImage>
 #include <QStringList>
 
 #include "shell/tabs.h"
@@ -37,10 +38,21 @@ QString skinPictureSource(const MainState& st, const store::Globals& g, int n) {
   return st.skinindex == 0 ? builtinPicture(n) : skinFolderPicture(st, g, n);
 }
 
-QPixmap skinPixmap(const MainState& st, const store::Globals& g, int n) {
-  QPixmap pm(skinPictureSource(st, g, n));
-  if (pm.isNull() && st.skinindex != 0 && hasBuiltinPicture(n)) pm.load(builtinPicture(n));
+namespace {
+
+// Picture n of the current skin through a loader; a file that does not load
+// falls back to skin 0's built-in picture of the same number.
+template <class Load>
+QPixmap skinPixmapBy(const MainState& st, const store::Globals& g, int n, Load load) {
+  QPixmap pm = load(skinPictureSource(st, g, n));
+  if (pm.isNull() && st.skinindex != 0 && hasBuiltinPicture(n)) pm = load(builtinPicture(n));
   return pm;
+}
+
+}  // namespace
+
+QPixmap skinPixmap(const MainState& st, const store::Globals& g, int n) {
+  return skinPixmapBy(st, g, n, [](const QString& source) { return QPixmap(source); });
 }
 
 QPixmap skinFolderPixmap(const MainState& st, const store::Globals& g, int n) {
@@ -66,20 +78,25 @@ QPixmap kept(const QString& key, Load load) {
   return pm;
 }
 
+// Read and decoded from the source itself: a kept picture needs no second
+// copy in Qt's pixmap cache, and once the cache is cleared a file changed
+// on disk is read anew.
+QPixmap decoded(const QString& source) { return QPixmap::fromImage(QImage(source)); }
+
 }  // namespace
 
 QPixmap cachedSkinPixmap(const MainState& st, const store::Globals& g, int n) {
-  return kept(cacheKey(st.skinindex, skinPictureSource(st, g, n)), [&] { return skinPixmap(st, g, n); });
+  return kept(cacheKey(st.skinindex, skinPictureSource(st, g, n)), [&] { return skinPixmapBy(st, g, n, decoded); });
 }
 
 QPixmap cachedFolderPixmap(const MainState& st, const store::Globals& g, int n) {
   const QString source = skinFolderPicture(st, g, n);
-  return kept(cacheKey(st.skinindex, source), [&] { return QPixmap(source); });
+  return kept(cacheKey(st.skinindex, source), [&] { return decoded(source); });
 }
 
 QPixmap cachedBuiltinPixmap(int n) {
   const QString source = builtinPicture(n);
-  return kept(cacheKey(0, source), [&] { return QPixmap(source); });
+  return kept(cacheKey(0, source), [&] { return decoded(source); });
 }
 
 void clearPictureCache() { pictureCache().clear(); }

@@ -102,6 +102,11 @@ TEST(MenuBar, MenuModeFollowsThePointerAndTheClicks) {
     EXPECT_INVARIANTS(win);
   }
   timer2->stop();
+  // The click on the sub-section bar gives the titles the skin's menu colour.
+  win.st().menutextcolor = "255";
+  win.clickBare("Imagebar");
+  for (int i = 0; i < int(shell::menuTitles().size()); ++i)
+    EXPECT_EQ(win.w->control("Label27", i)->palette().color(QPalette::WindowText), QColor(Qt::red)) << i;
 }
 
 TEST(MenuBar, TheHighlightOverTheTitleClickedLastKeepsTheWidthItHas) {
@@ -259,7 +264,7 @@ TEST(MenuEntries, OnlyWebAddressesAreShown) {
 // ---- hover states ----
 
 namespace {
-qint64 faceOf(QWidget* button) { return button->property("face").value<QPixmap>().cacheKey(); }
+QImage faceOf(QWidget* button) { return button->property("face").value<QPixmap>().toImage(); }
 }  // namespace
 
 TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
@@ -267,11 +272,11 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
   ASSERT_TRUE(win.start());
   win.showForInput();
   for (const char* b : {"Command27", "Command14", "Command15"}) win.w->show(b);
-  const qint64 lit = shell::cachedBuiltinPixmap(shell::kBigButtonHover).cacheKey();
-  const qint64 rest = shell::cachedBuiltinPixmap(shell::kBigButtonNormal).cacheKey();
-  ASSERT_NE(lit, 0);
-  ASSERT_NE(rest, 0);
-  for (const char* b : {"Command27", "Command14", "Command15"}) EXPECT_EQ(faceOf(win.w->control(b)), rest) << b;
+  const QImage lit = shell::cachedBuiltinPixmap(shell::kBigButtonHover).toImage();
+  const QImage rest = shell::cachedBuiltinPixmap(shell::kBigButtonNormal).toImage();
+  ASSERT_FALSE(lit.isNull());
+  ASSERT_NE(lit, rest);
+  for (const char* b : {"Command27", "Command14", "Command15"}) EXPECT_TRUE(faceOf(win.w->control(b)) == rest) << b;
 
   struct Step {
     const char* what;
@@ -292,7 +297,7 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
     QTest::mouseMove(win.w.get(), win.bare(s.control));
     EXPECT_EQ(win.w->tag("Frame5"), s.tag);
     for (const char* b : {"Command27", "Command14", "Command15"})
-      EXPECT_EQ(faceOf(win.w->control(b)), QString(b) == s.litButton ? lit : rest) << b;
+      EXPECT_TRUE(faceOf(win.w->control(b)) == (QString(b) == s.litButton ? lit : rest)) << b;
   }
 }
 
