@@ -1,10 +1,20 @@
 #include "mainwindow/frame.h"
 
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
+#include "mainwindow/menuentries.h"
+#include "mainwindow/statusline.h"
+#include "navigation/subsection.h"
 #include "platform/geometry.h"
+#include "platform/launcher.h"
+#include "platform/pageview.h"
+#include "platform/picturebutton.h"
+#include "preferences/skin.h"
 #include "shell/menus.h"
 #include "shell/skinpictures.h"
 
@@ -26,9 +36,9 @@ constexpr shell::ControlSpec kControls[] = {
     {"Picture1", -1, Kind::Pic, "usekz", "", true},
     {"Picture11", -1, Kind::Pic, "Picture1", "", true},
     {"Imagebar3", -1, Kind::Pic, "Picture11", "", true},
-    // Bottom bars.
+    // Bottom bars: the ticker runs its texts in Text2.
     {"Picture15", -1, Kind::Pic, "", "", true},
-    {"Text2", -1, Kind::Edit, "Picture15", "", false},
+    {"Text2", -1, Kind::Edit, "Picture15", "", true},
     {"Picture20", -1, Kind::Pic, "", "", true},
     {"Label35", -1, Kind::Text, "Picture20", "", true},
     // The hidden left bar.
@@ -39,7 +49,7 @@ constexpr shell::ControlSpec kControls[] = {
 
 constexpr shell::RectSpec kRects[] = {
     {"Imagebar1", {15135, 0, 300, 2520}},
-    {"Image24", {180, 45, 975, 330}},
+    {"Image24", {180, shell::kTitleHighlightTop, 975, 330}},
     {"usekz", {-15, 2490, 15240, 7815}},
     {"Picture2", {45, 30, 3465, 8325}},
     {"image1", {3525, 0, 90, 6765}},
@@ -53,14 +63,30 @@ constexpr shell::RectSpec kRects[] = {
     {"Frame1", {-1395, 3690, 1455, 7260}},
     {"Image2", {-1260, 0, 1200, 7000}},
     {"Picture3", {-30, 645, 1425, 150}},
+    // The hidden copy button of the page toolbar.
+    {"Command39", {9650, 200, 700, 300}},
 };
-
-// The system menu's captions: entries 0..6.
-const char* kSystemMenu[7] = {"   系统设置", "   下载设置", "   升级设置", "   启动设置",
-                              "   个性设置", "   用户设置", "      个性设置"};
 
 // The button bar under the page: six buttons.
 constexpr int kButtons = 6;
+// The big buttons of the navigation pane, by number.
+constexpr int kBigButtons[] = {27, 14, 15};
+// The help panel closes itself when the pointer comes this near its edges.
+constexpr int kHelpPanel = 4;
+
+const QString kTimer2 = QStringLiteral("Timer2");
+const QString kTimer4 = QStringLiteral("Timer4");
+
+QString bigButton(int number) { return QStringLiteral("Command%1").arg(number); }
+
+QPixmap menuPicture(const QString& name) { return QPixmap(QStringLiteral(":/menu/%1.bmp").arg(name)); }
+
+QLabel* pictureLabel(const QPixmap& pm) {
+  auto* l = new QLabel;
+  l->setScaledContents(true);
+  l->setPixmap(pm);
+  return l;
+}
 
 }  // namespace
 
@@ -69,43 +95,63 @@ std::span<const shell::RectSpec> Frame::rects() { return kRects; }
 
 Frame::Frame(shell::Shell& s) : s_(s) {
   using shell::Event;
-  using platform::twipsRect;
+  shell::Layout& l = s.layout();
   for (int i = 0; i < kButtons; ++i)
-    s.layout().define(shell::controlKey(QStringLiteral("Picture16"), i), shell::TwipRect{60 + i * 1380, 30, 1320, 390});
+    l.define(shell::controlKey(QStringLiteral("Picture16"), i), shell::TwipRect{60 + i * 1380, 30, 1320, 390});
   s.addRects(kRects);
   s.addControls(kControls);
   QWidget* w = s.window();
 
-  // The menu titles, their click areas, and the drop-down panels.
+  // The menu titles and their click areas.
   const auto titles = shell::menuTitles();
   for (int i = 0; i < int(titles.size()); ++i) {
     auto* cap = new QLabel(QString::fromUtf8(titles[i].caption));
+    const int width = platform::twips(cap->sizeHint().width());
+    l.define(shell::controlKey(QStringLiteral("Label27"), i),
+             shell::TwipRect{titles[i].captionLeft, titles[i].captionTop, width, 255});
     s.addControl(cap, QStringLiteral("Label27"), i, w)->setVisible(titles[i].visible);
-    cap->move(platform::px(titles[i].captionLeft), platform::px(titles[i].captionTop));
     QPalette pal = cap->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     cap->setPalette(pal);
-    cap->adjustSize();
   }
   for (int i = 0; i < int(titles.size()); ++i) {
+    l.define(shell::controlKey(QStringLiteral("Label8"), i),
+             shell::TwipRect{titles[i].areaLeft, 0, titles[i].areaWidth, shell::kMenuAreaHeight});
     auto* area = new QLabel;
     s.addControl(area, QStringLiteral("Label8"), i, w)->setVisible(titles[i].visible);
-    area->setGeometry(twipsRect(titles[i].areaLeft, 0, titles[i].areaWidth, shell::kMenuAreaHeight));
     area->setCursor(Qt::PointingHandCursor);
   }
-  for (const shell::MenuPanelPlace& m : shell::menuPanels()) {
-    auto* p = new QLabel;
+  s.ctl<QLabel>(QStringLiteral("Image24"))->setScaledContents(true);
+  s.ctl<QLabel>(QStringLiteral("Image24"))->setPixmap(menuPicture(QStringLiteral("Image24")));
+
+  // The drop-down panels: the highlight bar, then each entry's icon and
+  // caption over it.
+  for (int p = 0; p < int(shell::menuPanels().size()); ++p) {
+    const shell::MenuPanelPlace& m = shell::menuPanels()[p];
     const QString name = QString::fromLatin1(m.control);
-    p->setStyleSheet(QStringLiteral("QLabel#%1{background:#E0E0E0; border-top:1px solid #808080;}").arg(name));
-    s.addControl(p, name, -1, w)->hide();
-    p->setGeometry(twipsRect(0, shell::kMenuPanelTop, m.width, m.height));
-  }
-  const shell::MenuPanelPlace& system = shell::menuPanels()[0];
-  for (const shell::MenuEntryPlace& e : system.entries) {
-    auto* l = new QLabel(QString::fromUtf8(kSystemMenu[e.entry]));
-    s.addControl(l, QStringLiteral("Label28"), e.entry, s.control(QString::fromLatin1(system.control)))->show();
-    l->setGeometry(twipsRect(shell::kMenuEntryLeft, e.top, shell::kMenuEntryWidth, shell::kMenuEntryHeight));
-    l->setCursor(Qt::PointingHandCursor);
+    l.define(name, shell::TwipRect{titles[p].areaLeft, shell::kMenuPanelTop, m.width, m.height});
+    auto* panel = pictureLabel(menuPicture(name));
+    panel->setStyleSheet(QStringLiteral("QLabel#%1{background:#E0E0E0; border-top:1px solid #808080;}").arg(name));
+    s.addControl(panel, name, -1, w)->hide();
+    l.define(shell::controlKey(QStringLiteral("Image23"), m.bar),
+             shell::TwipRect{shell::kMenuBarLeft, 0, shell::kMenuBarWidth, shell::kMenuBarHeight});
+    s.addControl(pictureLabel(menuPicture(QStringLiteral("Image23"))), QStringLiteral("Image23"), m.bar, panel)->hide();
+    for (const shell::MenuEntryPlace& e : m.entries) {
+      l.define(shell::controlKey(QStringLiteral("Image22"), e.entry),
+               shell::TwipRect{shell::kMenuIconLeft, e.iconTop, shell::kMenuIconSize, shell::kMenuIconSize});
+      s.addControl(pictureLabel(menuPicture(QStringLiteral("Image22_%1").arg(e.entry))), QStringLiteral("Image22"),
+                   e.entry, panel)
+          ->show();
+    }
+    for (const shell::MenuEntryPlace& e : m.entries) {
+      l.define(shell::controlKey(QStringLiteral("Label28"), e.entry),
+               shell::TwipRect{shell::kMenuEntryLeft, e.top, shell::kMenuEntryWidth, shell::kMenuEntryHeight});
+      const MenuEntry* entry = findMenuEntry(e.entry);
+      auto* caption = new QLabel(entry ? QString::fromUtf8(entry->caption) : QString());
+      caption->setStyleSheet(QStringLiteral("background:transparent;"));
+      s.addControl(caption, QStringLiteral("Label28"), e.entry, panel)->show();
+      caption->setCursor(Qt::PointingHandCursor);
+    }
   }
 
   // The button bar under the page.
@@ -129,28 +175,92 @@ Frame::Frame(shell::Shell& s) : s_(s) {
       ->setStyleSheet(QStringLiteral("QLabel#Picture2{background:#C0C0C0; border:1px solid #808080;}"));
   s.control(QStringLiteral("Picture1"))->setStyleSheet(QStringLiteral("QLabel#Picture1{background:#FFFFFF;}"));
 
+  // The status line: the ticker box and the update notice.
+  auto* ticker = s.ctl<QLineEdit>(QStringLiteral("Text2"));
+  ticker->setReadOnly(true);
+  ticker->setFrame(false);
+  ticker->setAlignment(Qt::AlignCenter);
+  ticker->setFont(platform::songFont(10.5));
+  ticker->setFocusPolicy(Qt::NoFocus);
+  ticker->setStyleSheet(QStringLiteral("QLineEdit#Text2{background:#F7F7F7; color:#FF0000; border:none;}"));
+  auto* notice = s.ctl<QLabel>(QStringLiteral("Label35"));
+  notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  notice->setFont(platform::songFont(10.5));
+  notice->setStyleSheet(QStringLiteral("background:transparent;"));
+  notice->setCursor(Qt::PointingHandCursor);
+
   // The window's timers.
   s.addTimer(QStringLiteral("Timer1"), 300);
-  s.addTimer(QStringLiteral("Timer2"), 1500);
+  s.addTimer(kTimer2, 1500);
   s.addTimer(QStringLiteral("Timer3"), 300, true);
-  s.addTimer(QStringLiteral("Timer4"), 300);
+  s.addTimer(kTimer4, kTickerInterval);
   s.addTimer(QStringLiteral("Timer5"), 2000);
   s.addTimer(QStringLiteral("Timer6"), 500);
   s.addTimer(QStringLiteral("Timer7"), 50, true);
   QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, w, [this] { Timer1_Timer(); });
+  QObject::connect(s.timer(kTimer4), &QTimer::timeout, w, [this] { Timer4_Timer(); });
 
-  // The window's own moves, and those over the background picture.
-  s.on(Event::MouseMove, QStringLiteral("frmmain"), [&s](const shell::Input&) { s.hoverReset(); });
-  s.on(Event::MouseMove, QStringLiteral("Picture11"), [&s](const shell::Input&) { s.hoverReset(); });
-  s.on(Event::MouseMove, QStringLiteral("Picture16"), [this](const shell::Input& in) { Picture16_MouseMove(in.index); });
-  s.on(Event::Click, QStringLiteral("Label8"), [this](const shell::Input& in) { onMenuTitleClick(in.index); });
-  s.on(Event::Click, QStringLiteral("Label28"), [&s](const shell::Input& in) {
-    s.closeMenus();
-    s.menuEntry(in.index);
+  const auto reset = [&s](const shell::Input&) { s.hoverReset(); };
+  // The plain areas: the window itself, the bar under the page, the quiz
+  // record bar's caption (made by the quiz).
+  for (const char* name : {"frmmain", "Picture11", "Label34"}) s.on(Event::MouseMove, QString::fromLatin1(name), reset);
+
+  // The menu row.
+  s.on(Event::Click, QStringLiteral("Label8"), [this](const shell::Input& in) { Label8_Click(in.index); });
+  s.on(Event::MouseMove, QStringLiteral("Label8"), [this](const shell::Input& in) { Label8_MouseMove(in.index); });
+  s.on(Event::Click, QStringLiteral("Label28"), [this](const shell::Input& in) { Label28_Click(in.index); });
+  s.on(Event::MouseMove, QStringLiteral("Label28"), [this](const shell::Input& in) { Label28_MouseMove(in.index); });
+  s.on(Event::MouseMove, QString::fromLatin1(shell::menuPanels()[kHelpPanel].control),
+       [this](const shell::Input& in) { Picture9_MouseMove(in.pos); });
+  s.on(Event::Click, QStringLiteral("Imagebar"), [this](const shell::Input&) {
+    s_.closeMenus();
+    const QColor c = preferences::menuTextColour(s_.state().menutextcolor);
+    if (!c.isValid()) return;
+    for (int i = 0; i < int(shell::menuTitles().size()); ++i) {
+      QWidget* cap = s_.control(QStringLiteral("Label27"), i);
+      QPalette pal = cap->palette();
+      for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, c);
+      cap->setPalette(pal);
+    }
   });
+  s.on(Event::MouseMove, QStringLiteral("Imagebar"), [this](const shell::Input&) { s_.hideMenuPanels(); });
+  s.on(Event::Click, QStringLiteral("Image5"), [this](const shell::Input&) { s_.closeMenus(); });
+
+  // The navigation frame and the two panes take the big buttons' hover back.
+  s.on(Event::MouseMove, QStringLiteral("Frame5"), [this](const shell::Input&) {
+    setcommandchange();
+    s_.hoverReset();
+  });
+  for (const char* pane : {"Picture1", "Picture2"})
+    s.on(Event::MouseMove, QString::fromLatin1(pane), [this](const shell::Input&) { setcommandchange(); });
+  for (int number : kBigButtons)
+    s.on(Event::MouseMove, bigButton(number), [this, number](const shell::Input&) { bigButtonHover(number); });
+  s.on(Event::MouseMove, QStringLiteral("Picture16"), [this](const shell::Input& in) { Picture16_MouseMove(in.index); });
+
+  s.on(Event::Click, QStringLiteral("Label35"), [this](const shell::Input&) { Label35_Click(); });
   s.on(Event::MouseDown, QStringLiteral("image1"), [this](const shell::Input&) { s_.layout().splitterDown(cursorX()); });
   s.on(Event::MouseUp, QStringLiteral("image1"), [this](const shell::Input&) { s_.layout().splitterUp(); });
   s.onHoverReset([&s] { s.hideMenuPanels(); });
+}
+
+Frame::~Frame() = default;
+
+void Frame::attach(std::function<void()> pageToolbarReset) {
+  pageToolbarReset_ = std::move(pageToolbarReset);
+  s_.on(shell::Event::MouseMove, QStringLiteral("Image5"), [this](const shell::Input&) {
+    if (pageToolbarReset_) pageToolbarReset_();
+    s_.hoverReset();
+  });
+
+  // The hidden copy button of the page toolbar: nothing shows it.
+  auto* copy = new platform::PictureButton(QStringLiteral("复制"));
+  s_.addControl(copy, QStringLiteral("Command39"), -1, s_.control(QStringLiteral("Frame4")))->hide();
+  s_.on(shell::Event::Click, QStringLiteral("Command39"), [this](const shell::Input&) { Command39_Click(); });
+
+  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) {
+    QObject::connect(page, &platform::PageView::loadFinished, s_.window(), [this] { pageLoaded(); });
+    QObject::connect(page, &platform::PageView::focused, s_.window(), [this] { pageFocused(); });
+  }
 }
 
 int Frame::cursorX() const { return s_.window()->mapFromGlobal(QCursor::pos()).x(); }
@@ -162,29 +272,171 @@ void Frame::Timer1_Timer() {
   s_.applyLayout();
 }
 
-void Frame::onMenuTitleClick(int index) {
+// ---- the menu row ----
+
+void Frame::stopAutoReading() {
+  s_.stopTimer(kTimer2);
+  s_.setText(QStringLiteral("Command91"), QStringLiteral("自动执行"));
+}
+
+void Frame::openMenuPanel(int title) {
   const auto panels = shell::menuPanels();
-  if (index < 0 || index >= int(panels.size())) return;
-  shell::MainState& st = s_.state();
-  st.menuopen = QStringLiteral("1");
-  st.lastmenuindex = index;
-  for (const shell::MenuPanelPlace& p : panels) s_.hide(QString::fromLatin1(p.control));
-  QWidget* panel = s_.control(QString::fromLatin1(panels[index].control));
-  const QRect area = s_.control(QStringLiteral("Label8"), index)->geometry();
-  panel->move(area.left(), panel->y());
+  if (title < 0 || title >= int(panels.size())) return;
+  for (int p = 0; p < int(panels.size()); ++p)
+    if (p != title) s_.hide(QString::fromLatin1(panels[p].control));
+  const QString name = QString::fromLatin1(panels[title].control);
+  s_.layout().setLeft(name, shell::menuTitles()[title].areaLeft);
+  s_.applyLayout();
+  QWidget* panel = s_.control(name);
   panel->raise();
   panel->show();
 }
 
+void Frame::Label8_Click(int title) {
+  stopAutoReading();
+  shell::MainState& st = s_.state();
+  st.menuopen = QStringLiteral("1");
+  st.lastmenuindex = title;
+  openMenuPanel(title);
+}
+
+void Frame::Label8_MouseMove(int title) {
+  const auto titles = shell::menuTitles();
+  if (title < 0 || title >= int(titles.size())) return;
+  const shell::MainState& st = s_.state();
+  const QString highlight = QStringLiteral("Image24");
+  s_.show(highlight);
+  // The title clicked last keeps the width the highlight has.
+  if (title != st.lastmenuindex) s_.layout().setWidth(highlight, titles[title].areaWidth);
+  s_.layout().setLeft(highlight, titles[title].areaLeft);
+  s_.applyLayout();
+  if (st.menuopen == QLatin1String("1")) openMenuPanel(title);
+}
+
+void Frame::Label28_MouseMove(int entry) {
+  const int p = shell::panelOfEntry(entry);
+  const shell::MenuEntryPlace* place = shell::menuEntryPlace(entry);
+  if (p < 0 || !place) return;
+  // The bar stays on the entry hovered last, also while its panel is closed.
+  const QString bar = shell::controlKey(QStringLiteral("Image23"), shell::menuPanels()[p].bar);
+  s_.layout().setTop(bar, place->iconTop - shell::kMenuBarAboveIcon);
+  s_.applyLayout();
+  s_.show(QStringLiteral("Image23"), shell::menuPanels()[p].bar);
+}
+
+void Frame::Label28_Click(int entry) {
+  stopAutoReading();
+  const EntryAction a = entryAction(entry, s_.state(), s_.globals());
+  switch (a.kind) {
+    case EntryKind::Dialog:
+      // The dialog's panel registers the entry; until its dialog is built
+      // the entry only closes the menus.
+      if (!s_.menuEntry(entry) && !shell::isNotBuilt(a.target)) shell::reportUnknownName(a.target);
+      break;
+    case EntryKind::Page: s_.navigate(a.target); break;
+    case EntryKind::Link:
+      // No address (or none that may be shown): the page stays as it is.
+      if (!a.target.isEmpty()) s_.navigate(a.target);
+      break;
+    case EntryKind::None: break;
+  }
+  // The panels close; the row stays in menu mode.
+  for (const shell::MenuPanelPlace& p : shell::menuPanels()) s_.hide(QString::fromLatin1(p.control));
+}
+
+void Frame::Picture9_MouseMove(QPoint pos) {
+  const int x = platform::twips(pos.x());
+  const int y = platform::twips(pos.y());
+  if (y > 2670 || x < 80 || x > 1620) s_.hide(QString::fromLatin1(shell::menuPanels()[kHelpPanel].control));
+}
+
+// ---- hover states ----
+
+void Frame::setcommandchange() {
+  const QString tag = s_.tag(QStringLiteral("Frame5"));
+  for (int number : kBigButtons) {
+    if (tag != QString::number(number)) continue;
+    const QPixmap normal = shell::cachedBuiltinPixmap(shell::kBigButtonNormal);
+    if (QWidget* b = s_.control(bigButton(number)); b && !normal.isNull()) platform::PictureButton::setFace(b, normal);
+    s_.setTag(QStringLiteral("Frame5"), QString());
+  }
+}
+
+void Frame::bigButtonHover(int number) {
+  setcommandchange();
+  const QPixmap hover = shell::cachedBuiltinPixmap(shell::kBigButtonHover);
+  if (QWidget* b = s_.control(bigButton(number)); b && !hover.isNull()) platform::PictureButton::setFace(b, hover);
+  s_.setTag(QStringLiteral("Frame5"), QString::number(number));
+}
+
 void Frame::Picture16_MouseMove(int index) {
+  // Every button at rest, the one under the pointer lit. A picture that
+  // cannot be loaded leaves the button as it was.
   const shell::MainState& st = s_.state();
   const store::Globals& g = s_.globals();
   for (int i = 0; i < kButtons; ++i) {
-    const QPixmap p = shell::skinFolderPixmap(st, g, 200 + i);
+    const QPixmap p = shell::cachedFolderPixmap(st, g, 200 + i);
     if (!p.isNull()) s_.ctl<QLabel>(QStringLiteral("Picture16"), i)->setPixmap(p);
   }
-  const QPixmap hover = shell::skinFolderPixmap(st, g, 220 + index);
+  const QPixmap hover = shell::cachedFolderPixmap(st, g, 220 + index);
   if (!hover.isNull()) s_.ctl<QLabel>(QStringLiteral("Picture16"), index)->setPixmap(hover);
+}
+
+// ---- the status line and the page view ----
+
+void Frame::Timer4_Timer() {
+  shell::MainState& st = s_.state();
+  auto* box = s_.ctl<QLineEdit>(QStringLiteral("Text2"));
+  QString text = box->text();
+  tickerStep(st.tickercount, text, st.infolist);
+  box->setText(text);
+  box->setCursorPosition(0);  // the box shows the text from its start
+  if (st.tableref.isEmpty()) {
+    try {
+      st.tableref = navigation::contentTableRef(s_.globals(), QStringLiteral("jszx"));
+    } catch (const store::Error&) {
+      // The next tick tries again.
+    }
+  }
+}
+
+void Frame::setlinknet() {
+  const NoticeBar bar = readNotice(noticePath(s_.globals().roots));
+  auto* notice = s_.ctl<QLabel>(QStringLiteral("Label35"));
+  notice->setText(bar.caption);
+  notice->setEnabled(bar.enabled);
+}
+
+void Frame::Label35_Click() {
+  if (!s_.control(QStringLiteral("Label35"))->isEnabled()) return;
+  const store::Roots& r = s_.globals().roots;
+  if (!launcher_) launcher_ = std::make_unique<platform::Launcher>(r.programFolder);
+  // A missing update program is no error the user hears of.
+  launcher_->start(updaterPath(r));
+}
+
+void Frame::startIfIdle(const QString& timer) {
+  // Switching on a running timer changes nothing (its ticks keep their pace).
+  if (QTimer* t = s_.timer(timer); t && !t->isActive()) t->start();
+}
+
+void Frame::pageLoaded() {
+  startIfIdle(kTimer4);
+  startIfIdle(QStringLiteral("Timer1"));
+}
+
+void Frame::pageFocused() {
+  s_.closeMenus();
+  startIfIdle(kTimer4);
+}
+
+void Frame::Command39_Click() {
+  const QString text = s_.state().pageseltext;
+  if (text.isEmpty()) {
+    s_.message(QStringLiteral("请选择60行以内数据,然后进行复制!!!"));
+    return;
+  }
+  QGuiApplication::clipboard()->setText(text);
 }
 
 }  // namespace mainwindow

@@ -1,10 +1,17 @@
 #pragma once
 // The frame of the main window: its background, the menu row with the
 // drop-down menus, the two panes with the splitter between them, the
-// content pane's button bar, the bottom bars and the window's timers.
+// content pane's button bar, the hover states that the frame takes back,
+// the status line (ticker and update notice) and the window's timers.
+#include <functional>
+#include <memory>
 #include <span>
 
 #include "shell/shell.h"
+
+namespace platform {
+class Launcher;
+}
 
 namespace mainwindow {
 
@@ -12,20 +19,54 @@ class Frame {
  public:
   // The first panel: every other lies in its panes.
   explicit Frame(shell::Shell& s);
+  ~Frame();
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
   static std::span<const shell::ControlSpec> controls();
   static std::span<const shell::RectSpec> rects();
 
-  void onMenuTitleClick(int index);
+  // Once every panel is composed: the frame's hidden buttons in the page
+  // toolbar, its hooks on the page view, and pageToolbarReset, which takes
+  // the page toolbar's highlight back when the pointer moves over the
+  // toolbar's background.
+  void attach(std::function<void()> pageToolbarReset);
+
+  // ---- The menu row
+  void Label8_Click(int title);
+  void Label8_MouseMove(int title);
+  void Label28_Click(int entry);
+  void Label28_MouseMove(int entry);
+  void Picture9_MouseMove(QPoint pos);
+
+  // ---- Hover states
+  // The big button whose number Frame5's Tag holds gets its picture at
+  // rest back, and the Tag is emptied.
+  void setcommandchange();
+  // The big button Command<number> (27, 14 or 15) under the pointer.
+  void bigButtonHover(int number);
   void Picture16_MouseMove(int index);
 
+  // ---- The status line and the page view
+  void Timer4_Timer();
+  // Reads the update notice into Label35 (once, at start-up).
+  void setlinknet();
+  void Label35_Click();
+  void pageLoaded();
+  void pageFocused();
+  void Command39_Click();
+
  private:
+  void openMenuPanel(int title);
+  void stopAutoReading();
+  void startIfIdle(const QString& timer);
   void Timer1_Timer();
   int cursorX() const;
 
   shell::Shell& s_;
+  std::function<void()> pageToolbarReset_;
+  // Starts the update program; made at the first click on the notice.
+  std::unique_ptr<platform::Launcher> launcher_;
 };
 
 }  // namespace mainwindow

@@ -30,7 +30,6 @@ class frmmain : public shell::Window {
   void loadHandler();
   void activeform();
   void readTickerTexts();
-  void setlinknet();
 
   Panels panels_;
   std::unique_ptr<store::Database> formcnn_;

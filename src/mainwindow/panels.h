@@ -2,7 +2,8 @@
 // The panels of the main window, composed in the order their controls nest:
 // the frame first, then navigation (in the frame's left pane), search (in
 // the search row and the navigation frame), display (in the right pane) and
-// preferences.
+// preferences. Once all are there the frame attaches what it keeps in the
+// others' controls (its hooks on the page view, its page-toolbar button).
 #include <memory>
 
 #include "display/panel.h"

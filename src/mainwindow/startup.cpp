@@ -157,17 +157,6 @@ void frmmain::readTickerTexts() {
                                int(state().infolist.size()));
 }
 
-void frmmain::setlinknet() {
-  store::ItemReader r(globals().roots.dataFile(QStringLiteral("5901278992/901131036287.ini")));
-  auto* l = ctl<QLabel>(QStringLiteral("Label35"));
-  if (r.isOpen() && !r.atEnd()) {
-    l->setText(r.next());
-    l->setEnabled(true);
-  } else {
-    l->setEnabled(false);
-  }
-}
-
 bool frmmain::startup() {
   shell::MainState& st = state();
   store::Globals& g = globals();
@@ -205,7 +194,7 @@ bool frmmain::startup() {
   panels_.preferences->setpicis();
   panels_.navigation->Image9_Click(2);
   st.activesection = 1;
-  setlinknet();
+  panels_.frame->setlinknet();
   for (int i = 0; i < 6; ++i) Shell::setVisible(QStringLiteral("Picture16"), i == 3 || i == 4, i);
   Q_EMIT startupFinished();
   return true;

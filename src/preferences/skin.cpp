@@ -417,6 +417,8 @@ SkinResult reginpicis(shell::Shell& host) {
 }
 
 SkinResult setpicis(shell::Shell& host) {
+  // The hover pictures decoded for the skin that was on.
+  shell::clearPictureCache();
   const shell::MainState& st = host.state();
   const bool open = isTab(st.activetab);
   return applySkinPlan(host, setpicisPlan(st.skinindex, host.globals(), open ? st.activetab.toInt() : 0,

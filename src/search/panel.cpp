@@ -3,6 +3,9 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include "platform/picturebutton.h"
+#include "shell/skinpictures.h"
+
 namespace search {
 
 namespace {
@@ -108,6 +111,10 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   s.addRects(kRects);
   s.addControls(kControls);
   s.ctl<QRadioButton>(QStringLiteral("Option4"), 1)->setChecked(true);
+  // The big buttons wear their picture at rest; the frame lights them on hover.
+  for (const char* name : {"Command14", "Command15", "Command27"})
+    platform::PictureButton::setFace(s.control(QString::fromLatin1(name)),
+                                     shell::cachedBuiltinPixmap(shell::kBigButtonNormal));
   s.control(QStringLiteral("Combo2"))
       ->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
   for (const char* name : {"Command3", "Command9", "Label12", "Label13"})

@@ -4,16 +4,24 @@ namespace shell {
 
 namespace {
 
-constexpr MenuEntryPlace kSystem[] = {{0, 150}, {1, 480}, {2, 825}, {3, 1170}, {4, 1650}, {5, 1980}, {6, 2310}};
-constexpr MenuEntryPlace kUpgrade[] = {{35, 150}, {36, 510}, {37, 870}, {38, 1395}, {39, 1740}, {40, 2100}};
-constexpr MenuEntryPlace kSite[] = {{16, 165}, {17, 525}, {18, 885}, {19, 1230}, {20, 1665}, {21, 2040}};
-constexpr MenuEntryPlace kForum[] = {{22, 165}, {23, 510}, {24, 870}, {25, 1200}, {26, 1725}, {27, 2070}};
-constexpr MenuEntryPlace kHelp[] = {{28, 150}, {29, 510}, {30, 855}, {31, 1185}, {32, 1725}, {33, 2070}, {34, 2445}};
-constexpr MenuEntryPlace kSecondHelp[] = {{11, -1}, {12, -1}, {13, -1}, {14, -1}, {15, -1}};
+constexpr MenuEntryPlace kSystem[] = {{0, 150, 120},   {1, 480, 435},   {2, 825, 780}, {3, 1170, 1125},
+                                      {4, 1650, 1605}, {5, 1980, 1935}, {6, 2310, 2265}};
+constexpr MenuEntryPlace kUpgrade[] = {{35, 150, 90},    {36, 510, 465},   {37, 870, 825},
+                                       {38, 1395, 1350}, {39, 1740, 1695}, {40, 2100, 2055}};
+constexpr MenuEntryPlace kSite[] = {{16, 165, 120},   {17, 525, 480},   {18, 885, 840},
+                                    {19, 1230, 1185}, {20, 1665, 1665}, {21, 2040, 1980}};
+constexpr MenuEntryPlace kForum[] = {{22, 165, 120},   {23, 510, 465},   {24, 870, 825},
+                                     {25, 1200, 1155}, {26, 1725, 1665}, {27, 2070, 1995}};
+constexpr MenuEntryPlace kHelp[] = {{28, 150, 120},   {29, 510, 465},   {30, 855, 810},  {31, 1185, 1155},
+                                    {32, 1725, 1680}, {33, 2070, 2010}, {34, 2445, 2385}};
+// The panel of the hidden sixth title, which never opens: one even column.
+constexpr MenuEntryPlace kSecondHelp[] = {
+    {11, 150, 120}, {12, 480, 450}, {13, 810, 780}, {14, 1140, 1110}, {15, 1470, 1440}};
 
 constexpr MenuPanelPlace kPanels[] = {
-    {"Picture5", 1710, 2325, kSystem},  {"Picture10", 1760, 2520, kUpgrade}, {"Picture7", 1740, 2430, kSite},
-    {"Picture8", 1740, 2415, kForum},   {"Picture9", 1755, 2475, kHelp},     {"Picture6", 1755, 1815, kSecondHelp},
+    {"Picture5", 1710, 2325, 0, kSystem}, {"Picture10", 1760, 2520, 1, kUpgrade},
+    {"Picture7", 1740, 2430, 2, kSite},   {"Picture8", 1740, 2415, 4, kForum},
+    {"Picture9", 1755, 2475, 5, kHelp},   {"Picture6", 1755, 1815, 3, kSecondHelp},
 };
 
 constexpr MenuTitlePlace kTitles[] = {
@@ -26,5 +34,20 @@ constexpr MenuTitlePlace kTitles[] = {
 
 std::span<const MenuPanelPlace> menuPanels() { return kPanels; }
 std::span<const MenuTitlePlace> menuTitles() { return kTitles; }
+
+int panelOfEntry(int entry) {
+  for (int p = 0; p < int(std::size(kPanels)); ++p)
+    for (const MenuEntryPlace& e : kPanels[p].entries)
+      if (e.entry == entry) return p;
+  return -1;
+}
+
+const MenuEntryPlace* menuEntryPlace(int entry) {
+  const int p = panelOfEntry(entry);
+  if (p < 0) return nullptr;
+  for (const MenuEntryPlace& e : kPanels[p].entries)
+    if (e.entry == entry) return &e;
+  return nullptr;
+}
 
 }  // namespace shell

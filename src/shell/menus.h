@@ -1,21 +1,24 @@
 #pragma once
 // The drop-down menus of the menu row: where the titles and their click
-// areas stand, and the panels with the tops of their entries. The window
+// areas stand, and the panels with the places of their entries. The window
 // and the picture renderer both draw from these tables.
 #include <span>
 
 namespace shell {
 
-// Entry n of the drop-down menus (0..40 across all panels); top in twips
-// inside its panel, -1 where no place is set.
+// Entry n of the drop-down menus (0..40 across all panels): the tops, in
+// twips inside its panel, of its caption Label28(n) and of its icon
+// Image22(n).
 struct MenuEntryPlace {
   int entry;
   int top;
+  int iconTop;
 };
 
 struct MenuPanelPlace {
   const char* control;  // "Picture5"
   int width, height;    // twips
+  int bar;              // index of the panel's entry highlight Image23(bar)
   std::span<const MenuEntryPlace> entries;
 };
 
@@ -29,11 +32,26 @@ struct MenuTitlePlace {
 // Title i opens panel i.
 std::span<const MenuPanelPlace> menuPanels();
 std::span<const MenuTitlePlace> menuTitles();
+// The panel (index into menuPanels()) that holds entry n, -1 for none.
+int panelOfEntry(int entry);
+// The place of entry n, nullptr for an index that is no entry.
+const MenuEntryPlace* menuEntryPlace(int entry);
+
 inline constexpr int kMenuAreaHeight = 330;
 inline constexpr int kMenuPanelTop = 310;
-// The system menu's entries (Label28(0..6)) are entries 0..6, left and width.
+// Every entry's caption: left and size; its icon left of it.
 inline constexpr int kMenuEntryLeft = 300;
 inline constexpr int kMenuEntryWidth = 1530;
 inline constexpr int kMenuEntryHeight = 225;
+inline constexpr int kMenuIconLeft = 45;
+inline constexpr int kMenuIconSize = 240;
+// The entry highlight bar of a panel: left, size, and how far above the
+// icon's top it stands.
+inline constexpr int kMenuBarLeft = 30;
+inline constexpr int kMenuBarWidth = 1635;
+inline constexpr int kMenuBarHeight = 330;
+inline constexpr int kMenuBarAboveIcon = 30;
+// The title highlight Image24.
+inline constexpr int kTitleHighlightTop = 45;
 
 }  // namespace shell

@@ -31,6 +31,13 @@ constexpr NotBuilt kNotBuilt[] = {
     {"Command28", 4},    // smart query
     {"Command50", 6},    // thumbnails: next page
     {"Image7", 6},       // thumbnails
+    // Dialogs of the system menu (the menu entry of each stays unregistered
+    // until its dialog is built).
+    {"frm_sysset", 8},     // entry 0
+    {"frm_picupdate", 8},  // entry 1
+    {"frm_updatei", 8},    // entry 2
+    {"frm_loginset", 8},   // entry 3
+    {"frm_userset", 8},    // entry 5
 };
 
 }  // namespace
@@ -144,7 +151,7 @@ void Shell::closeMenus() {
   hideMenuPanels();
 }
 
-QPixmap Shell::skinPicture(int number) { return skinPixmap(state(), globals(), number); }
+QPixmap Shell::skinPicture(int number) { return cachedSkinPixmap(state(), globals(), number); }
 
 void Shell::setLabel5(const QString& caption) {
   state().label5 = caption;

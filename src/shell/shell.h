@@ -165,7 +165,8 @@ class Shell {
   // leaves menu mode.
   void hideMenuPanels() const;
   void closeMenus();
-  // Picture n of the current skin (see skinpictures.h).
+  // Picture n of the current skin (see skinpictures.h), decoded once per
+  // skin: the hover handlers ask for it on every pointer move.
   QPixmap skinPicture(int number);
 };
 

@@ -1,5 +1,7 @@
 #include "shell/skinpictures.h"
 
+#include <QHash>
+#include <QImage>
 #include <QStringList>
 
 #include "shell/tabs.h"
@@ -36,14 +38,69 @@ QString skinPictureSource(const MainState& st, const store::Globals& g, int n) {
   return st.skinindex == 0 ? builtinPicture(n) : skinFolderPicture(st, g, n);
 }
 
-QPixmap skinPixmap(const MainState& st, const store::Globals& g, int n) {
-  QPixmap pm(skinPictureSource(st, g, n));
-  if (pm.isNull() && st.skinindex != 0 && hasBuiltinPicture(n)) pm.load(builtinPicture(n));
+namespace {
+
+// Picture n of the current skin through a loader; a file that does not load
+// falls back to skin 0's built-in picture of the same number.
+template <class Load>
+QPixmap skinPixmapBy(const MainState& st, const store::Globals& g, int n, Load load) {
+  QPixmap pm = load(skinPictureSource(st, g, n));
+  if (pm.isNull() && st.skinindex != 0 && hasBuiltinPicture(n)) pm = load(builtinPicture(n));
   return pm;
+}
+
+}  // namespace
+
+QPixmap skinPixmap(const MainState& st, const store::Globals& g, int n) {
+  return skinPixmapBy(st, g, n, [](const QString& source) { return QPixmap(source); });
 }
 
 QPixmap skinFolderPixmap(const MainState& st, const store::Globals& g, int n) {
   return QPixmap(skinFolderPicture(st, g, n));
 }
+
+namespace {
+
+// Kept pictures by skin and source ("2|/…/cadrum/5765653277/220.bmp").
+QHash<QString, QPixmap>& pictureCache() {
+  static QHash<QString, QPixmap> cache;
+  return cache;
+}
+
+QString cacheKey(int skin, const QString& source) { return QString::number(skin) + QLatin1Char('|') + source; }
+
+template <class Load>
+QPixmap kept(const QString& key, Load load) {
+  QHash<QString, QPixmap>& cache = pictureCache();
+  if (const auto it = cache.constFind(key); it != cache.cend()) return *it;
+  QPixmap pm = load();
+  if (!pm.isNull()) cache.insert(key, pm);
+  return pm;
+}
+
+// Read and decoded from the source itself: a kept picture needs no second
+// copy in Qt's pixmap cache, and once the cache is cleared a file changed
+// on disk is read anew.
+QPixmap decoded(const QString& source) { return QPixmap::fromImage(QImage(source)); }
+
+}  // namespace
+
+QPixmap cachedSkinPixmap(const MainState& st, const store::Globals& g, int n) {
+  return kept(cacheKey(st.skinindex, skinPictureSource(st, g, n)), [&] { return skinPixmapBy(st, g, n, decoded); });
+}
+
+QPixmap cachedFolderPixmap(const MainState& st, const store::Globals& g, int n) {
+  const QString source = skinFolderPicture(st, g, n);
+  return kept(cacheKey(st.skinindex, source), [&] { return decoded(source); });
+}
+
+QPixmap cachedBuiltinPixmap(int n) {
+  const QString source = builtinPicture(n);
+  return kept(cacheKey(0, source), [&] { return decoded(source); });
+}
+
+void clearPictureCache() { pictureCache().clear(); }
+
+int pictureCacheSize() { return int(pictureCache().size()); }
 
 }  // namespace shell

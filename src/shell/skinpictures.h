@@ -32,4 +32,25 @@ QPixmap skinPixmap(const MainState& st, const store::Globals& g, int n);
 // Loads a file of skinfold (bottom-bar buttons); null when it cannot be loaded.
 QPixmap skinFolderPixmap(const MainState& st, const store::Globals& g, int n);
 
+// The big buttons of the navigation pane: picture 101 under the pointer,
+// 102 at rest; the program's own pictures in every skin.
+inline constexpr int kBigButtonHover = 101;
+inline constexpr int kBigButtonNormal = 102;
+
+// ---- Decoded pictures for the hover handlers, which ask for the same few
+// pictures on every pointer move. Each is decoded once per source and skin
+// and kept until the skin changes (clearPictureCache); a picture that does
+// not load is not kept, so it is tried again next time.
+
+// skinPixmap, kept.
+QPixmap cachedSkinPixmap(const MainState& st, const store::Globals& g, int n);
+// skinFolderPixmap, kept.
+QPixmap cachedFolderPixmap(const MainState& st, const store::Globals& g, int n);
+// Built-in picture n (builtinPicture), kept.
+QPixmap cachedBuiltinPixmap(int n);
+// Forgets every kept picture: the setpicis of a skin change calls it.
+void clearPictureCache();
+// How many pictures are kept.
+int pictureCacheSize();
+
 }  // namespace shell

@@ -14,39 +14,11 @@
 #include "shell/invariants.h"
 #include "skinrender/skinrender.h"
 #include "support/fixture.h"
+#include "mainfixture.h"
 
 namespace {
 
-struct Window {
-  testsupport::DataRoot root;
-  store::Globals g;
-  std::unique_ptr<mainwindow::frmmain> w;
-  explicit Window(const std::function<void(testsupport::DataRoot&)>& prepare = {}) {
-    if (prepare) prepare(root);
-    g = root.globals();
-    w = std::make_unique<mainwindow::frmmain>(g);
-  }
-  bool start() { return w->startup(); }
-  shell::MainState& st() { return w->state(); }
-  navigation::Panel& nav() { return w->navigation(); }
-  bool lit(int tab) { return !w->ctl<QLabel>("Image9", tab)->pixmap().isNull(); }
-  // Shows the window, as the user sees it, for input.
-  void showForInput() {
-    w->resize(1100, 760);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  }
-  QPoint centre(const QString& name, int index = -1) {
-    QWidget* c = w->control(name, index);
-    return c->mapTo(w.get(), c->rect().center());
-  }
-};
-
-#define EXPECT_INVARIANTS(win)                                                         \
-  do {                                                                                 \
-    const QStringList broken = shell::checkInvariants((win).st(), (win).g.sharedconn.get()); \
-    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                  \
-  } while (0)
+using maintest::Window;
 
 // Every section's rows: the trees have something to show.
 void fillSome(testsupport::DataRoot& r) {
@@ -242,7 +214,8 @@ TEST(FrmmainInput, SystemMenuOpensAndTheSkinEntryOpensTheChooser) {
   EXPECT_EQ(win.st().menuopen, "1");
   ASSERT_TRUE(win.w->control("Picture5")->isVisible());
   QTest::mouseClick(win.w->control("Label28", 4), Qt::LeftButton);
-  EXPECT_EQ(win.st().menuopen, "0");
+  // The panel closes; the row stays in menu mode.
+  EXPECT_EQ(win.st().menuopen, "1");
   EXPECT_FALSE(win.w->control("Picture5")->isVisible());
   QWidget* chooser = nullptr;
   for (QWidget* t : QApplication::topLevelWidgets())

@@ -1,0 +1,53 @@
+#pragma once
+// Form1: the small borderless wait window of a running search. A red bar
+// runs across it under the words of Label1; a double-click on Label2 (the
+// right part of the window) stops the smart query's batch run (Timer5 of
+// the main window), gives the main window back to the user and unloads the
+// window. However the window goes, the main window is enabled again.
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+#include "shell/shell.h"
+
+class QTimer;
+
+namespace mainwindow {
+
+class Form1 : public QWidget {
+  Q_OBJECT
+ public:
+  // Not parented to the main window: a disabled main window would disable
+  // it too, and its double-click is the way back.
+  explicit Form1(shell::Shell& main);
+
+  // The window's size in twips.
+  static constexpr int kWidth = 8025;
+  static constexpr int kHeight = 390;
+  // The bar's width at creation and its growth a step (twips).
+  static constexpr int kBarStart = 5805;
+  static constexpr int kBarGrowth = 300;
+  // One step of the bar: wider by 300 twips, and back to 0 once it is
+  // wider than the window plus 1000 twips.
+  static int barStep(int barWidth, int formWidth);
+  int barWidth() const { return barWidth_; }
+
+  QWidget* Shape1;
+  QLabel* Label1;
+  QLabel* Label2;
+  QTimer* Timer1;
+
+ protected:
+  // Unload: the main window is enabled again.
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void Timer1_Timer();
+  void Label2_DblClick();
+
+  shell::Shell& main_;
+  QPointer<QWidget> mainWindow_;  // the shell may go before this window does
+  int barWidth_ = kBarStart;
+};
+
+}  // namespace mainwindow

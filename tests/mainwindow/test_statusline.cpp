@@ -1,0 +1,254 @@
+// The status line (ticker and update notice), the page view's hooks and the
+// hidden copy button.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+
+#include "mainfixture.h"
+#include "mainwindow/statusline.h"
+#include "platform/pageview.h"
+#include "shell/menus.h"
+#include "store/textfile.h"
+
+namespace {
+
+using maintest::Window;
+using mainwindow::tickerFallback;
+
+// A stretch of ticks that show the same thing: a text, or the fallback
+// text from character `from` on (one character further each tick when it
+// scrolls).
+struct Seg {
+  int ticks;
+  QString text;
+  int from = -1;
+  bool scroll = false;
+};
+Seg shows(int ticks, const QString& text) { return {ticks, text}; }
+Seg fallback(int ticks, int from = 0, bool scroll = false) { return {ticks, QString(), from, scroll}; }
+
+QString item(int k) { return QStringLiteral("第%1条").arg(k); }
+QString shown(const QString& text) { return text.mid(1) + "   "; }
+
+}  // namespace
+
+TEST(Ticker, TheFallbackTextIs118BlanksAndADescription) {
+  const QString& f = tickerFallback();
+  EXPECT_EQ(f.size(), 288);
+  EXPECT_EQ(f.left(118), QString(118, ' '));
+  EXPECT_NE(f[118], ' ');
+}
+
+TEST(Ticker, StepsOverTheTexts) {
+  struct Case {
+    const char* name;
+    std::vector<QString> items;
+    std::vector<Seg> segs;
+    int highestCount;
+  };
+  std::vector<Seg> all21 = {shows(19, shown(item(0)))};
+  for (int k = 1; k <= 20; ++k) all21.push_back(shows(20, shown(item(k))));
+  for (const Seg& s : {fallback(1181), fallback(1, 1), shows(19, shown(item(0)))}) all21.push_back(s);
+  std::vector<QString> items21;
+  for (int k = 0; k <= 20; ++k) items21.push_back(item(k));
+
+  const Case cases[] = {
+      {"no texts: the fallback scrolls and starts again whole",
+       {},
+       {fallback(1), fallback(284, 1, true), fallback(1), fallback(3, 1, true)},
+       0},
+      {"one text: 19 ticks, the fallback for 60, one tick shorter",
+       {"ABC"},
+       {shows(19, "BC   "), fallback(60), fallback(1, 1), shows(19, "BC   "), fallback(60)},
+       79},
+      {"21 texts: the count runs to 1600", items21, all21, 1600},
+      {"an empty text among filled ones",
+       {"甲一", "乙二", "", "丁四", "戊五"},
+       {shows(19, "一   "), shows(20, "二   "), fallback(20), shows(20, "四   "), shows(20, "五   "), fallback(60),
+        fallback(1, 1), shows(19, "一   ")},
+       159},
+      {"a text of one character shows the fallback", {"A"}, {fallback(79), fallback(1, 1), fallback(79)}, 79},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<QString, 101> infolist{};
+    for (size_t k = 0; k < c.items.size(); ++k) infolist[k] = c.items[k];
+    int count = 0, highest = 0, tick = 0;
+    QString text = "  ";  // as the start-up leaves the box
+    for (const Seg& s : c.segs) {
+      for (int i = 0; i < s.ticks; ++i) {
+        ++tick;
+        mainwindow::tickerStep(count, text, infolist);
+        highest = std::max(highest, count);
+        const QString expected = s.text.isNull() ? tickerFallback().mid(s.from + (s.scroll ? i : 0)) : s.text;
+        ASSERT_EQ(text, expected) << "tick " << tick;
+      }
+    }
+    EXPECT_EQ(highest, c.highestCount);
+  }
+}
+
+TEST(Ticker, RunsInTheStatusLineAndFillsAnEmptySectionTable) {
+  Window win([](testsupport::DataRoot& r) {
+    r.builder().writeDataFile("5508974623/801108901036.ini", {"\"欢迎使用\""});
+  });
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  auto* box = win.w->ctl<QLineEdit>("Text2");
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_TRUE(box->isReadOnly());
+  EXPECT_EQ(win.w->timer("Timer4")->interval(), 300);
+  win.st().tickercount = 0;
+  win.st().tableref.clear();
+  win.frame().Timer4_Timer();
+  EXPECT_EQ(box->text(), "迎使用   ");
+  EXPECT_EQ(win.st().tickercount, 1);
+  // The content database's technology table, attached as every section table is.
+  EXPECT_TRUE(win.st().tableref.endsWith(".jszx")) << win.st().tableref.toStdString();
+  EXPECT_INVARIANTS(win);
+}
+
+TEST(UpdateNotice, ReadsTheFirstOfAtMostSixItems) {
+  struct Case {
+    const char* name;
+    std::optional<QString> file;
+    QString caption;
+    bool enabled;
+  } cases[] = {
+      {"file missing", std::nullopt, "程序版本:30.12.01   ", false},
+      {"empty file", "", "", true},
+      {"one item", "\"新版本已发布\"\n", "新版本已发布", true},
+      {"first item empty, second not", "\"\",\"第二项\"\n", "", true},
+      {"ten items", "一,二,三,四,五,六,七,八,九,十\n", "一", true},
+      {"blanks around an unquoted item", "  程序版本:30.12.01   已是最新版本  \n", "程序版本:30.12.01   已是最新版本", true},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.path() + "/901131036287.ini";
+    QFile::remove(path);
+    if (c.file) {
+      ASSERT_TRUE(store::writeFileAtomic(path, *c.file));
+    }
+    const mainwindow::NoticeBar bar = mainwindow::readNotice(path);
+    EXPECT_EQ(bar.caption, c.caption);
+    EXPECT_EQ(bar.enabled, c.enabled);
+  }
+}
+
+// A click on the notice starts the update program, unless the notice file
+// was missing.
+TEST(UpdateNotice, AClickStartsTheUpdateProgram) {
+  for (bool notice : {true, false}) {
+    SCOPED_TRACE(notice ? "with a notice" : "without a notice file");
+    Window win([notice](testsupport::DataRoot& r) {
+      if (notice) r.builder().writeDataFile("5901278992/901131036287.ini", {"\"有新版本可以升级\""});
+      const QString updater = r.path("cadrum/5901278992/901131036012");
+      testsupport::writeFile(updater, "#!/bin/sh\necho started > started\n");
+      QFile::setPermissions(updater, QFile::permissions(updater) | QFileDevice::ExeOwner);
+    });
+    ASSERT_TRUE(win.start());
+    win.showForInput();
+    auto* bar = win.w->ctl<QLabel>("Label35");
+    EXPECT_EQ(bar->text(), notice ? "有新版本可以升级" : "程序版本:30.12.01   ");
+    EXPECT_EQ(bar->isEnabled(), notice);
+    QTest::mouseClick(bar, Qt::LeftButton);
+    const QString started = win.root.path("cadrum/5901278992/started");
+    EXPECT_EQ(maintest::waitFor([&] { return QFile::exists(started); }, notice ? 10000 : 500), notice);
+  }
+}
+
+// ---- the page view ----
+
+namespace {
+platform::PageView* pageOf(Window& win) { return win.w->ctl<platform::PageView>("WebBrowser1"); }
+
+bool loadPage(Window& win, const QString& path) {
+  bool loaded = false;
+  auto* page = pageOf(win);
+  const auto c = QObject::connect(page, &platform::PageView::loadFinished, [&] { loaded = true; });
+  page->navigate(path);
+  const bool ok = maintest::waitFor([&] { return loaded; });
+  QObject::disconnect(c);
+  return ok;
+}
+
+void writeHelpPage(testsupport::DataRoot& r) {
+  r.builder().writeDataFile("5123843265/help.htm", {"<html><body><p>帮助页</p></body></html>"});
+}
+}  // namespace
+
+TEST(PageHooks, AFinishedPageStartsTheTickerAndTheSelectionTimer) {
+  Window win(writeHelpPage);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  for (const char* t : {"Timer4", "Timer1"}) win.w->timer(t)->stop();
+  ASSERT_TRUE(loadPage(win, win.root.path("cadrum/5123843265/help.htm")));
+  EXPECT_TRUE(win.w->timer("Timer4")->isActive());
+  EXPECT_TRUE(win.w->timer("Timer1")->isActive());
+  // No menu pops up with it.
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST(PageHooks, TheFocusOfThePageEndsMenuMode) {
+  Window win;
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  win.click("Label8", 2);
+  win.w->timer("Timer4")->stop();
+  Q_EMIT pageOf(win)->focused();
+  EXPECT_EQ(win.st().menuopen, "0");
+  EXPECT_FALSE(win.shown("Picture7"));
+  EXPECT_FALSE(win.shown("Image24"));
+  EXPECT_TRUE(win.w->timer("Timer4")->isActive());
+}
+
+// A real click in the page: Qt gives the focus to the page view's focus
+// proxy.
+TEST(PageHooks, AClickInThePageEndsMenuMode) {
+  Window win(writeHelpPage);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  ASSERT_TRUE(loadPage(win, win.root.path("cadrum/5123843265/help.htm")));
+  int focused = 0;
+  QObject::connect(pageOf(win), &platform::PageView::focused, [&] { ++focused; });
+  win.click("Label8", 3);
+  ASSERT_EQ(win.st().menuopen, "1");
+  QWidget* target = pageOf(win)->focusWidget() ? pageOf(win)->focusWidget() : pageOf(win);
+  for (QWidget* c : pageOf(win)->findChildren<QWidget*>())
+    if (c->focusPolicy() != Qt::NoFocus && c->isVisible()) target = c;
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+  maintest::waitFor([&] { return focused > 0; }, 3000);
+  if (focused == 0) GTEST_SKIP() << "the page view reports no focus of its focus proxy";
+  EXPECT_EQ(win.st().menuopen, "0");
+  EXPECT_FALSE(win.shown("Picture8"));
+}
+
+TEST(CopyButton, CopiesTheLastSelectionOrAsksForOne) {
+  Window win;
+  ASSERT_TRUE(win.start());
+  auto* copy = win.w->ctl<QPushButton>("Command39");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->isHidden());
+  testsupport::MessageRecorder rec;
+  win.st().pageseltext.clear();
+  copy->click();
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, "请选择60行以内数据,然后进行复制!!!");
+  EXPECT_EQ(rec.messages[0].title, platform::programTitle);
+  // A selection taken once stays what the button copies.
+  win.st().pageseltext = "选中的文字";
+  QGuiApplication::clipboard()->setText("别的");
+  copy->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "选中的文字");
+  EXPECT_EQ(rec.messages.size(), 1u);
+}
