@@ -238,10 +238,7 @@ void Opener::sourceFolder(const QString& mark) {
   const QString data = store::joinPath(g.roots.programFolder, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
   // The folder comes from the record: it must lie inside the data folder.
   const auto folder = store::safeJoin(data, mark);
-  if (!folder) {
-    s_.message(damagedMessage + '\n' + mark, platform::MessageKind::Warning);
-    return;
-  }
+  if (!folder) return refused(mark);
   hooks_.openfold(*folder, st.sourcefold, 1);
 }
 
@@ -372,6 +369,10 @@ void Opener::shellbzszcj(const QString& path) {
   const platform::Launcher::Started r = hooks_.startProgram(path);
   if (!r.ok)
     s_.message(r.message.isEmpty() ? platform::fileMissingMessage : r.message, platform::MessageKind::Warning);
+}
+
+void Opener::refused(const QString& path) {
+  s_.message(damagedMessage + '\n' + path, platform::MessageKind::Warning);
 }
 
 void Opener::pageReplaced(bool fromTree) {
@@ -568,9 +569,9 @@ void Opener::TreeView1_NodeClick(const QString& key) {
     st.recordtitle = key.mid(1);
     hooks_.callexecode(st.recordtitle, QString(kind));
   }
-  if (st.label5 == QLatin1String("编程人生")) return storyRoad(key, node);
-  if (st.label5 == QLatin1String("能力测试")) return quizRoad();
-  if (st.label5 == QLatin1String("界面资源库") && pictureLibraryRoad(key, node)) return;
+  if (st.label5 == QStringLiteral("编程人生")) return storyRoad(key, node);
+  if (st.label5 == QStringLiteral("能力测试")) return quizRoad();
+  if (st.label5 == QStringLiteral("界面资源库") && pictureLibraryRoad(key, node)) return;
   if (kind == QLatin1Char('m') || kind == QLatin1Char('l') || kind == QLatin1Char('a')) return pageRoad(key, node);
   if (kind == QLatin1Char('k')) personalRoad(key, node);
   otherNodes(node);
@@ -589,14 +590,14 @@ void Opener::storyRoad(const QString& key, QTreeWidgetItem* node) {
   } else if (key.size() == 17 && node) {
     // The node's title names the picture; it stays inside the story folder.
     const auto picture = store::safeJoin(dataPath(kStoryFolder), node->text(0) + QStringLiteral(".jpg"));
-    if (!picture) return;
+    if (!picture) return refused(node->text(0));
     pageReplaced(false);
     s_.navigate(*picture);
   }
 }
 
 void Opener::quizRoad() {
-  if (s_.text(QStringLiteral("Command50")) != QLatin1String("下一题")) return hooks_.treeviewtest();
+  if (s_.text(QStringLiteral("Command50")) != QStringLiteral("下一题")) return hooks_.treeviewtest();
   if (s_.state().quizcount <= 10 && platform::ask(s_.window(), kQuizQuestion) != platform::Answer::Yes) return;
   hooks_.treeviewtest();
 }
@@ -714,8 +715,9 @@ void Opener::personalRoad(const QString& key, QTreeWidgetItem* node) {
     if (q.next()) {
       const QString kind = q.text(QStringLiteral("jblb"));
       // The stored file lies inside the personal resource folder.
-      const auto file =
-          store::safeJoin(store::joinPath(g.roots.programFolder, kPersonalFolder), q.text(QStringLiteral("bz")));
+      const QString bz = q.text(QStringLiteral("bz"));
+      const auto file = store::safeJoin(store::joinPath(g.roots.programFolder, kPersonalFolder), bz);
+      if (!file) refused(bz);
       if (file) {
         pageReplaced(true);
         if (kind.endsWith(QLatin1Char('1'))) {

@@ -93,6 +93,8 @@ class Opener : public shell::Records {
   // again at its next click.
   void pageReplaced(bool fromTree);
   void closeVideo();
+  // A path from data that would leave its folder: said, and nothing done.
+  void refused(const QString& path);
   // The history: the shared state's walk position and mode taken in, and
   // the list, its position and the walk's labels given back.
   void historyIn();
