@@ -68,7 +68,7 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
       return;
     }
     // The count is taken before anyone hears of the page.
-    view_->page()->runJavaScript(QStringLiteral("document.all ? document.all.length : 0"), [this](const QVariant& v) {
+    view_->page()->runJavaScript(QStringLiteral("document.getElementsByTagName('*').length"), [this](const QVariant& v) {
       // An invalid answer comes while the page is being destroyed.
       if (!v.isValid()) return;
       loading_ = false;

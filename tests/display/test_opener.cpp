@@ -260,3 +260,43 @@ TEST(Opener, DataThatPointsOutsideItsFolderTouchesNothing) {
   for (const auto& m : messages.messages) said << m.text.section(QChar(10), 0, 0);
   EXPECT_EQ(said, QStringList(6, "数据被破坏!!!"));
 }
+
+TEST(Opener, UpdateSectionFiles) {
+  testsupport::MessageRecorder messages;
+  Window w;
+  const QString folder = w.data("5017921135/");
+  for (const char* f : {"901110109902.htm", "9011101188010001.exe", "90111020.jpg"})
+    testsupport::writeFile(folder + f, "x");
+  const QString placeholder = w.data("5999282828/001.jpg");
+  struct Case {
+    const char* name;
+    QString nodekey, code;
+    QStringList navigated, programs;
+    bool newPage;
+  } cases[] = {
+      {"a page node", "m901110109902", "901110109902", {folder + "901110109902.htm"}, {}, true},
+      {"another node selected: the opener's own code", "a102645010001", "901110109902",
+       {folder + "901110109902.htm"}, {}, true},
+      {"a program", "m9011101188010001", "9011101188010001", {}, {folder + "9011101188010001.exe"}, false},
+      {"a program that is missing", "m9011101188010002", "9011101188010002", {placeholder}, {}, false},
+      {"a picture", "m90111020", "90111020", {folder + "90111020.jpg"}, {}, true},
+      {"a group placeholder", "m9011102000010001", "9011102000010001", {placeholder}, {}, false},
+      {"a page that is missing", "m901110109903", "901110109903", {placeholder}, {}, false},
+      {"a search hit", "n901110109902", "901110109902", {placeholder}, {}, false},
+      {"a stem that is no code", "m901110abc", "901110abc", {placeholder}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.st().nodekey = c.nodekey;
+    w.st().pagepath = "before";
+    w.navigated().clear();
+    w.programs.clear();
+    w.shell->records()->gototree(c.code);
+    EXPECT_EQ(w.navigated(), c.navigated);
+    EXPECT_EQ(w.programs, c.programs);
+    EXPECT_EQ(w.st().pagepath, c.newPage ? c.navigated.value(0) : "before");
+    EXPECT_EQ(w.st().historycount, 0);
+  }
+  EXPECT_EQ(w.c<QLineEdit>("Text14")->text(), folder + "90111020.jpg");
+  EXPECT_TRUE(messages.messages.empty());
+}
