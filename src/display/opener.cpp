@@ -109,6 +109,11 @@ Opener::Opener(shell::Shell& s) : s_(s), launcher_(s.globals().roots.programFold
   hooks_.callexecode = [](const QString&, const QString&) {};
   hooks_.treeviewtest = [] {};
   hooks_.thumbnails = [] {};
+  // Whatever shows a page in the content pane takes the video's place.
+  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
+    QObject::connect(page, &platform::PageView::navigating, page, [this, alive = std::weak_ptr<bool>(alive_)] {
+      if (!alive.expired()) closeVideo();
+    });
   if (auto* code = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser3")))
     QObject::connect(code, &platform::PageView::loadFinished, code, [this, alive = std::weak_ptr<bool>(alive_)] {
       if (!alive.expired()) codePageLoaded_ = true;

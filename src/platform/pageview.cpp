@@ -83,6 +83,7 @@ QUrl PageView::url() const { return view_->url(); }
 
 void PageView::navigate(const QString& pathOrUrl) {
   location_ = pathOrUrl;
+  Q_EMIT navigating(pathOrUrl);
   const bool local = pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute();
   const QUrl u = local ? QUrl::fromLocalFile(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
   static const QStringList pictures = {"jpg", "jpeg", "bmp", "gif", "png"};

@@ -55,6 +55,8 @@ class PageView : public QWidget {
   bool loading() const { return loading_; }
 
  Q_SIGNALS:
+  // A page or picture was asked for (before it loads).
+  void navigating(const QString& pathOrUrl);
   void loadFinished(bool ok);
   void focused();
 

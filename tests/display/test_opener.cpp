@@ -300,3 +300,21 @@ TEST(Opener, UpdateSectionFiles) {
   EXPECT_EQ(w.c<QLineEdit>("Text14")->text(), folder + "90111020.jpg");
   EXPECT_TRUE(messages.messages.empty());
 }
+
+TEST(Opener, APageShownByAnyoneClosesTheVideo) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRoads);
+  w.shell->records()->gototree(kVideo);
+  platform::MediaView* video = w.opener->mediaView();
+  ASSERT_NE(video, nullptr);
+  EXPECT_FALSE(video->isHidden());
+  EXPECT_EQ(w.shell->layout().r("MediaView1"), w.shell->layout().r("WebBrowser1"));
+  // The next picture or video ends it too.
+  w.shell->records()->gototree(kPicture);
+  EXPECT_TRUE(video->isHidden());
+  w.shell->records()->gototree(kVideo);
+  EXPECT_FALSE(video->isHidden());
+  // A section's page, shown by the window.
+  w.c<platform::PageView>("WebBrowser1")->navigate(w.data("5999282828/555.jpg"));
+  EXPECT_TRUE(video->isHidden());
+}
