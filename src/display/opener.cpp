@@ -207,7 +207,7 @@ void Opener::open(const QString& code, bool fromTree) {
     s_.setText(QStringLiteral("Text16"), row->name);
   link(kVideo, row->link2, false);
 
-  if ((row->jbmc == QLatin1String("no") || row->jbmc.isEmpty())) {
+  if (row->jbmc == QLatin1String("no") || row->jbmc.isEmpty()) {
     const QWidget* c4 = s_.control(QStringLiteral("Command4"));
     if (c4 && c4->isEnabled()) s_.enable(QStringLiteral("Command9"), true);
   }
