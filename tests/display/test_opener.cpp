@@ -30,7 +30,7 @@ void fillRoads(databuilder::DataRootBuilder& b) {
   const TableLocator& jszx = *forTable("jszx");
   addPageRecord(b, "jszx", kPage, "页面记录", samplePage(jszx), {1, 1}, kParts,
                 {{"link1", "1026810101"}, {"link2", "no"}, {"jbmc", "no"}});
-  // Part 3 runs out before part 1.
+  // The third part file runs out before the first.
   addPageRecord(b, "jszx", kShort, "短", samplePage(jszx, "5678"), {2, 2},
                 {"a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\n", "a\r\n", "a\r\nb\r\nc\r\n"});
   addMediaRecord(b, "jmzx", kPicture, kPictureFile, "not really a picture");
