@@ -38,7 +38,7 @@ Fixture* fixture = nullptr;
 
 QString treeSql() {
   return navigation::findSection(QStringLiteral("2"), 1)->treeSql(
-      navigation::contentTableRef(fixture->root.globals(), kTable));
+      store::contentTableRef(fixture->root.globals(), kTable));
 }
 
 // Reading the section's rows and their two columns, nothing else.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include "platform/geometry.h"
@@ -29,6 +30,11 @@ constexpr shell::ControlSpec kControls[] = {
     {"check6label", -1, Kind::Text, "Frame4", "自动滚动阅读", true},
     // The page and what shows over it.
     {"WebBrowser1", -1, Kind::Web, "Picture1", "", false},
+    // The off-screen browser, and the loader of the code view.
+    {"WebBrowser2", -1, Kind::Web, "Picture1", "", false},
+    {"WebBrowser3", -1, Kind::Web, "Picture1", "", false},
+    // The full path of the picture shown last, for the picture download.
+    {"Text14", -1, Kind::Edit, "Picture1", "", false},
     {"Flash1", -1, Kind::Pic, "Picture1", "", false},
     {"Picture12", -1, Kind::Pic, "Picture1", "", false},
     {"Picture14", -1, Kind::Pic, "Picture1", "", false},
@@ -57,6 +63,10 @@ constexpr shell::RectSpec kRects[] = {
     {"check6label", {8200, 285, 1300, 255}},
     {"Shape9", {120, 60, 720, 450}},
     {"WebBrowser1", {315, 1170, 4845, 4680}},
+    {"WebBrowser2", {-10000, 16000, 4020, 1650}},
+    {"WebBrowser3", {315, 1170, 4845, 4680}},
+    {"Text15", {315, 1170, 4845, 4680}},
+    {"Text14", {0, 0, 1200, 285}},
     {"Flash1", {315, 1170, 4845, 4680}},
     {"Picture12", {8000, 500, 2565, 1800}},
     {"Picture14", {6465, 30, 4000, 435}},
@@ -97,6 +107,10 @@ Panel::Panel(shell::Shell& s) : s_(s) {
     s.layout().define(shell::controlKey(QStringLiteral("Label30"), i), shell::TwipRect{item.left, 300, kItemWidth, 270});
   }
   s.addControls(kControls);
+  // The code view's text, laid over the page.
+  auto* code = new QPlainTextEdit;
+  code->setReadOnly(true);
+  s.addControl(code, QStringLiteral("Text15"), -1, s.control(QStringLiteral("Picture1")))->hide();
   // The quick marking is ticked at design.
   s.ctl<QCheckBox>(QStringLiteral("check1"), 0)->setChecked(true);
 
@@ -126,7 +140,12 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   s.onToolbarItem(kCopyItem, [this] {
     QClipboard* cb = QGuiApplication::clipboard();
     cb->clear();
-    cb->setText(s_.state().pageseltext);
+    // The code overlay's selection while it is shown, else the page's.
+    auto* code = s_.ctl<QPlainTextEdit>(QStringLiteral("Text15"));
+    if (code && !code->isHidden())
+      cb->setText(code->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    else
+      cb->setText(s_.state().pageseltext);
   });
   s.onToolbarItem(kPaneItem, [this] {
     s_.measure();
@@ -134,7 +153,22 @@ Panel::Panel(shell::Shell& s) : s_(s) {
     s_.applyLayout();
   });
   s.onHoverReset([this] { s_.hide(QStringLiteral("Flash1")); });
+
+  // Record opening: the opener offered to the other subsystems, the tree
+  // click, and the code/document toggle of the content-pane toolbar.
+  opener_ = std::make_unique<Opener>(s);
+  s.offer(opener_.get());
+  s.on(Event::NodeClick, QStringLiteral("TreeView1"),
+       [this](const shell::Input& in) { opener_->TreeView1_NodeClick(in.text); });
+  s.on(Event::Click, QStringLiteral("Picture16"), [this](const shell::Input& in) {
+    if (in.index == 0) opener_->codeToggle();
+  });
   QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, frame4, [this] { Timer1_Timer(); });
+}
+
+Panel::~Panel() {
+  // The opener is offered no longer once it is gone.
+  if (s_.records() == opener_.get()) s_.offer(static_cast<shell::Records*>(nullptr));
 }
 
 void Panel::Timer1_Timer() {

@@ -1,8 +1,10 @@
 #pragma once
 // The display panel of the main window: the content pane with its page
 // toolbar, the page view and the panels over it.
+#include <memory>
 #include <span>
 
+#include "display/opener.h"
 #include "shell/shell.h"
 
 namespace display {
@@ -11,6 +13,7 @@ class Panel {
  public:
   // After the frame: the content pane lies in its Picture1.
   explicit Panel(shell::Shell& s);
+  ~Panel();
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
@@ -22,11 +25,15 @@ class Panel {
   void Label30_MouseMove();
   void Label2_Click(int index);
 
+  // The record opener, the tree click, the code view and the history.
+  Opener& opener() { return *opener_; }
+
  private:
   void plainPageToolbar();
   void Timer1_Timer();
 
   shell::Shell& s_;
+  std::unique_ptr<Opener> opener_;
 };
 
 }  // namespace display

@@ -42,7 +42,4 @@ const Section* findSection(const QString& activetab, int index);
 // Number of sections of a tab (8, 9, 9, 7; 0 for any other value).
 int sectionCount(const QString& activetab);
 
-// The personal database and the tree builders' own queries.
-inline const QString kPersonalDb = QStringLiteral("个人资源管理/per.mdb");
-
 }  // namespace navigation

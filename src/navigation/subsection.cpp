@@ -54,10 +54,7 @@ void unloadThumbnails(shell::Shell& h) {
   h.hide(name, 0);
 }
 
-store::Database& connection(store::Globals& g) {
-  if (!g.sharedconn) throw store::Error(g.contentDbPath(), QStringLiteral("内容数据库没有打开"));
-  return *g.sharedconn;
-}
+store::Database& connection(store::Globals& g) { return store::sharedConnection(g); }
 
 BuildResult finishBuild(shell::Shell& h, Tree& t, const Finish& finish, const QString& error) {
   applyFinish(t, finish);
@@ -110,6 +107,8 @@ void prologue(shell::Shell& h, int index, ErrorOnce& err) {
   h.hide(QStringLiteral("Frame21"));
   h.enable(QStringLiteral("Command3"), true);
   st.activesection = index;
+  // In the new tree every node opens at its first click, the one shown last too.
+  st.lastnodekey.clear();
   h.show(QStringLiteral("Command9"));
   h.hide(QStringLiteral("Picture18"));
   h.hide(QStringLiteral("Picture19"));
@@ -255,15 +254,6 @@ void runSection(shell::Shell& h, const Section& s, ErrorOnce& err) {
 }
 
 }  // namespace
-
-QString contentTableRef(store::Globals& g, const QString& table) {
-  return connection(g).tableRef(g.contentDbPath(), g.config.requirePassword(QStringLiteral("content")), table);
-}
-
-QString personalTableRef(store::Globals& g, const QString& table) {
-  const QString file = store::joinPath(g.roots.programFolder, kPersonalDb);
-  return connection(g).tableRef(file, g.config.requirePassword(QStringLiteral("content")), table);
-}
 
 BuildResult tree_change(shell::Shell& h, store::Statement& mainrs, const Finish& finish) {
   if (h.state().label5 == kMyCode) {

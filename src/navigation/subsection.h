@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "shell/shell.h"
+#include "store/globals.h"
 #include "navigation/treebuild.h"
 
 namespace store {
@@ -47,11 +48,10 @@ void Label1_Click(shell::Shell& h, int index);
 // The plain click on TreeView1.
 void TreeView1_Click(shell::Shell& h);
 
-// "alias.table" for a table of the content database on sharedconn. Throws
-// store::Error when there is no connection or the file cannot be attached.
-QString contentTableRef(store::Globals& g, const QString& table);
-// "alias.table" for pertype and percode of the personal database, attached
-// to sharedconn. Throws store::Error when the file cannot be attached.
-QString personalTableRef(store::Globals& g, const QString& table);
+// The table references live in store/ (one home for the content and
+// personal databases); the names stay reachable here for the callers that
+// know them as navigation's.
+using store::contentTableRef;
+using store::personalTableRef;
 
 }  // namespace navigation

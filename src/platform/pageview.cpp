@@ -4,9 +4,12 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace platform {
@@ -50,10 +53,28 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     if (contextHook_) contextHook_(p);
   });
-  connect(view_, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
+  // The data root's pages are in the Chinese code page; most say so, the
+  // code-paragraph page does not.
+  view_->settings()->setDefaultTextEncoding(QStringLiteral("GB18030"));
+  connect(view_, &QWebEngineView::loadStarted, this, [this] {
+    loading_ = true;
+    elementCount_ = -1;
+  });
   connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
-    loading_ = false;
-    Q_EMIT loadFinished(ok);
+    if (!ok) {
+      loading_ = false;
+      elementCount_ = 0;
+      Q_EMIT loadFinished(ok);
+      return;
+    }
+    // The count is taken before anyone hears of the page.
+    view_->page()->runJavaScript(QStringLiteral("document.getElementsByTagName('*').length"), [this](const QVariant& v) {
+      // An invalid answer comes while the page is being destroyed.
+      if (!v.isValid()) return;
+      loading_ = false;
+      elementCount_ = v.toInt();
+      Q_EMIT loadFinished(true);
+    });
   });
   view_->installEventFilter(this);
 }
@@ -62,6 +83,7 @@ QUrl PageView::url() const { return view_->url(); }
 
 void PageView::navigate(const QString& pathOrUrl) {
   location_ = pathOrUrl;
+  Q_EMIT navigating(pathOrUrl);
   const bool local = pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute();
   const QUrl u = local ? QUrl::fromLocalFile(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
   static const QStringList pictures = {"jpg", "jpeg", "bmp", "gif", "png"};
@@ -72,7 +94,57 @@ void PageView::navigate(const QString& pathOrUrl) {
                    u);
     return;
   }
+  if (local && u == view_->url()) return reload();
   view_->setUrl(u);
+}
+
+void PageView::reload() { view_->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache); }
+
+void PageView::clearSelection() {
+  runScript(QStringLiteral("window.getSelection && window.getSelection().removeAllRanges()"));
+}
+
+QString PageView::markScript(const QString& keyword, const QString& background) {
+  // The keyword is matched as plain text: every character that a pattern
+  // would read otherwise is escaped.
+  static const QString script = QStringLiteral(R"JS((function(a){
+try {
+  var kw = a[0], bg = a[1];
+  if (!kw || !document.body) return 0;
+  var re = new RegExp(kw.replace(/[.*+?^${}()|[\]\\\/]/g, '\\$&'), 'gi');
+  var skip = {SCRIPT: 1, STYLE: 1, TEXTAREA: 1, NOSCRIPT: 1};
+  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, null), nodes = [], n = 0, t;
+  while ((t = walker.nextNode())) if (!(t.parentNode && skip[t.parentNode.nodeName])) nodes.push(t);
+  nodes.forEach(function(t) {
+    var s = t.nodeValue, m, pos = 0, f = null;
+    re.lastIndex = 0;
+    while ((m = re.exec(s))) {
+      f = f || document.createDocumentFragment();
+      if (m.index > pos) f.appendChild(document.createTextNode(s.slice(pos, m.index)));
+      var span = document.createElement('span');
+      span.style.background = bg;
+      span.textContent = m[0];
+      f.appendChild(span);
+      pos = m.index + m[0].length;
+      n++;
+    }
+    if (f) {
+      if (pos < s.length) f.appendChild(document.createTextNode(s.slice(pos)));
+      t.parentNode.replaceChild(f, t);
+    }
+  });
+  return n;
+} catch (e) { return 0; }
+})(%1))JS");
+  const QString args = QString::fromUtf8(QJsonDocument(QJsonArray{keyword, background}).toJson(QJsonDocument::Compact));
+  return script.arg(args);
+}
+
+void PageView::markText(const QString& keyword, const QString& background, std::function<void(int)> done) {
+  runScript(markScript(keyword, background), [done = std::move(done)](const QVariant& v) {
+    // No answer while the page is being destroyed.
+    if (done && v.isValid()) done(v.toInt());
+  });
 }
 
 QString PageView::selectedText() const { return view_->page()->selectedText(); }

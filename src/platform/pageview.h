@@ -24,8 +24,12 @@ class PageView : public QWidget {
   // view that nobody takes over is deleted when the event loop ends.
   static void prewarm();
 
-  // A local path ("/…/cadrum/5999282828/901.jpg") or a URL.
+  // A local path ("/…/cadrum/5999282828/901.jpg") or a URL. A page without
+  // a charset of its own is read as GB18030. The local page shown now, asked
+  // for again, is read anew from disk (it may have been rewritten).
   void navigate(const QString& pathOrUrl);
+  // Reads the page shown anew, past every cache.
+  void reload();
   QString location() const { return location_; }
   QUrl url() const;
   // The text selected in the page ("" when none).
@@ -34,11 +38,25 @@ class PageView : public QWidget {
   void runScript(const QString& script, std::function<void(const QVariant&)> done = {});
   void scrollTo(int x, int y);
   void scrollBy(int dx, int dy);
+  // The number of elements of the page last loaded (its document.all),
+  // taken when it finished loading, before loadFinished; -1 before the
+  // first page and while one loads.
+  int elementCount() const { return elementCount_; }
+  void clearSelection();
+  // Marks every occurrence of the keyword in the page's text (letter case
+  // ignored, scripts and styles left alone): each is wrapped in a span with
+  // the background colour, holding the page's own text. done gets the number
+  // marked. Keyword and colour reach the page as JSON strings.
+  void markText(const QString& keyword, const QString& background, std::function<void(int)> done = {});
+  // The marking script for a keyword and colour (for tests).
+  static QString markScript(const QString& keyword, const QString& background);
   // Called on a right click in the page; returns true when it handled it.
   void setContextMenuHook(std::function<bool(const QPoint&)> hook) { contextHook_ = std::move(hook); }
   bool loading() const { return loading_; }
 
  Q_SIGNALS:
+  // A page or picture was asked for (before it loads).
+  void navigating(const QString& pathOrUrl);
   void loadFinished(bool ok);
   void focused();
 
@@ -49,6 +67,7 @@ class PageView : public QWidget {
   QWebEngineView* view_;
   QString location_;
   bool loading_ = false;
+  int elementCount_ = -1;
   std::function<bool(const QPoint&)> contextHook_;
 };
 

@@ -54,8 +54,12 @@ struct MainState {
 
   // Record shown.
   QString nodekey, recordcode, recordtitle, recordtable;
+  QString lastnodekey;        // the node whose page the tree click showed last
   QString pagepath;
   QString lastresfile;
+  int codefound = 0;          // 1: the page shown last has code paragraphs (the code view)
+  int foldcopynum = 0;        // number of the next copy of a source folder
+  int quizcount = 0;          // question of the running quiz (10 or less: under way)
   int linkson = 0;
   int scrolloff = 1, scrollpos = 0;
   QString pageseltext;

@@ -24,12 +24,16 @@ std::function<void(const QString&)>& unknownHandler() {
 // Controls the code already names whose subsystem is not built yet, with
 // that subsystem. The list shrinks as the subsystems land.
 constexpr NotBuilt kNotBuilt[] = {
-    {"WebBrowser3", 3},  // the code view
-    {"Text15", 3},       // the code view's text
+    {"Text7", 4},        // smart query: the continue panel's keyword box
     {"Frame21", 4},      // the wait bar
     {"Frame12", 4},      // hit highlighting
     {"Command28", 4},    // smart query
+    {"Label32", 5},      // related-link labels
+    {"Text9", 5},        // notes panel: the note
+    {"Text10", 5},       // notes panel: the record's title
+    {"Command49", 6},    // thumbnails: previous page
     {"Command50", 6},    // thumbnails: next page
+    {"Text16", 6},       // source-link editor: the record code
     {"Image7", 6},       // thumbnails
     // Dialogs of the system menu (the menu entry of each stays unregistered
     // until its dialog is built).

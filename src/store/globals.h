@@ -28,4 +28,17 @@ struct Globals {
   }
 };
 
+// The personal resource database, under the program folder.
+inline const QString personalDbRel = QStringLiteral("个人资源管理/per.mdb");
+
+// sharedconn; throws Error naming the content database when it is not open.
+Database& sharedConnection(Globals& g);
+// "alias.table" for a table of the content database, attached to sharedconn
+// whatever file that is open on. Throws Error when there is no connection or
+// the file cannot be attached.
+QString contentTableRef(Globals& g, const QString& table);
+// "alias.table" for pertype and percode of the personal database, attached
+// to sharedconn. Throws Error when the file cannot be attached.
+QString personalTableRef(Globals& g, const QString& table);
+
 }  // namespace store

@@ -6,6 +6,7 @@
 #include <QWebEngineView>
 
 #include "platform/pageview.h"
+#include "store/textfile.h"
 #include "support/fixture.h"
 
 namespace {
@@ -61,4 +62,88 @@ TEST(PageView, TakesOverThePrewarmedViewAndShowsPagesWithIt) {
   });
   ASSERT_TRUE(waitFor([&] { return answered; }));
   EXPECT_EQ(text.trimmed(), QStringLiteral("第一页"));
+}
+
+namespace {
+
+// Runs a script and waits for its answer.
+QVariant evaluate(platform::PageView& pv, const QString& script) {
+  QVariant out;
+  bool answered = false;
+  pv.runScript(script, [&](const QVariant& v) {
+    out = v;
+    answered = true;
+  });
+  waitFor([&] { return answered; });
+  return out;
+}
+
+QString bodyOf(platform::PageView& pv) {
+  QString text;
+  bool answered = false;
+  pv.bodyText([&](const QString& t) {
+    text = t;
+    answered = true;
+  });
+  waitFor([&] { return answered; });
+  return text;
+}
+
+// Navigates and waits for the page (and its element count).
+bool load(platform::PageView& pv, const QString& path) {
+  bool finished = false;
+  const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { finished = true; });
+  pv.navigate(path);
+  const bool ok = waitFor([&] { return finished; });
+  QObject::disconnect(c);
+  return ok;
+}
+
+}  // namespace
+
+TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
+  QTemporaryDir d;
+  const QString path = d.path() + "/page.htm";
+  // No charset of its own: the data root's code page.
+  testsupport::writeFile(path, store::encodeText(QStringLiteral(
+                                   "<html><body><p>中文页面</p><script>var php = 'PHP';</script>"
+                                   "<p>PHP and php, Php.</p><p>a+b (x) 代码</p></body></html>")));
+  platform::PageView pv;
+  pv.resize(400, 300);
+  EXPECT_EQ(pv.elementCount(), -1);
+  ASSERT_TRUE(load(pv, path));
+  // html, head, body, three paragraphs and the script.
+  EXPECT_EQ(pv.elementCount(), 7);
+  const QString before = bodyOf(pv);
+  EXPECT_TRUE(before.contains(QStringLiteral("中文页面"))) << before.toStdString();
+
+  // Marking: letter case ignored, the script's text left alone, the page's
+  // own text kept; a keyword is plain text, quotes and tags included.
+  struct Case {
+    const char* keyword;
+    int marked;
+  } cases[] = {{"php", 3}, {"a+b (x)", 1}, {"代码", 1}, {"'\"</script><b>", 0}, {"", 0}};
+  int spans = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    int marked = -1;
+    pv.markText(QString::fromUtf8(c.keyword), "red", [&](int n) { marked = n; });
+    ASSERT_TRUE(waitFor([&] { return marked >= 0; }));
+    EXPECT_EQ(marked, c.marked);
+    spans += c.marked;
+    EXPECT_EQ(evaluate(pv, "document.querySelectorAll('span').length").toInt(), spans);
+  }
+  EXPECT_EQ(evaluate(pv, "document.querySelector('span').style.background").toString(), "red");
+  EXPECT_EQ(bodyOf(pv), before);
+
+  evaluate(pv, "window.getSelection().selectAllChildren(document.body)");
+  EXPECT_FALSE(evaluate(pv, "window.getSelection().toString()").toString().isEmpty());
+  pv.clearSelection();
+  EXPECT_EQ(evaluate(pv, "window.getSelection().toString()").toString(), "");
+
+  // The same file, rewritten and asked for again, is read anew.
+  testsupport::writeFile(path, store::encodeText(QStringLiteral("<p>新的内容</p>")));
+  ASSERT_TRUE(load(pv, path));
+  EXPECT_EQ(bodyOf(pv).trimmed(), QStringLiteral("新的内容"));
+  EXPECT_EQ(pv.elementCount(), 4);
 }

@@ -1,0 +1,755 @@
+#include "display/opener.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "display/bytefile.h"
+#include "display/codeview.h"
+#include "display/note.h"
+#include "display/recordtables.h"
+#include "display/updatepage.h"
+#include "platform/mediaview.h"
+#include "platform/pageview.h"
+#include "store/globals.h"
+#include "store/paths.h"
+
+namespace display {
+
+namespace {
+
+const QString kPicture16 = QStringLiteral("Picture16");
+// The content-pane toolbar's pictures.
+constexpr int kToggle = 0, kSource = 1, kVideo = 2, kDownload = 5;
+const QString kShowCode = QStringLiteral("显示代码");
+const QString kShowDocument = QStringLiteral("显示文档");
+const QString kTooLong = QStringLiteral("文件超长");
+const QString kQuizQuestion = QStringLiteral("正在进行测试，你要取消本次测试，进行其他课程测试吗？");
+
+// Folders of the data folder.
+const QString kRecordPages = QStringLiteral("7078991652");
+const QString kBlankPage = QStringLiteral("01.htm");
+const QString kStoryFolder = QStringLiteral("5660890113");
+const QString kPersonalFolder = QStringLiteral("个人资源管理");
+
+// The tree keeps a node's key in its first user role.
+constexpr int kKeyRole = Qt::UserRole;
+
+struct Busy {
+  explicit Busy(bool& b) : flag(b) { flag = true; }
+  ~Busy() { flag = false; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+  bool& flag;
+};
+
+QString missingFile(const QString& path) {
+  return QStringLiteral("找不到文件：%1").arg(QDir::toNativeSeparators(path));
+}
+
+QString unwritable(const QString& path, const QString& reason) {
+  return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// Copies the folder source, with everything in it but links, into
+// destParent (as destParent/<its name>), overwriting; false when source is
+// no folder or something could not be copied.
+bool copyFolderInto(const QString& source, const QString& destParent) {
+  namespace fs = std::filesystem;
+  const QFileInfo fi(source);
+  if (!fi.isDir() || fi.isSymLink()) return false;
+  const fs::path from = fs::path(source.toStdString());
+  const fs::path to = fs::path(destParent.toStdString()) / from.filename();
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  if (ec) return false;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::skip_symlinks,
+           ec);
+  return !ec;
+}
+
+}  // namespace
+
+// The columns of a record that the roads read; a column that the table
+// lacks reads as empty.
+struct Opener::Row {
+  QString name, link1, link2, jbmc, bz, mark;
+  locator::Columns columns;
+
+  static Row of(const store::Statement& st) {
+    Row r;
+    r.name = st.text(QStringLiteral("name"));
+    r.link1 = st.text(QStringLiteral("link1"));
+    r.link2 = st.text(QStringLiteral("link2"));
+    r.jbmc = st.text(QStringLiteral("jbmc"));
+    r.bz = st.text(QStringLiteral("bz"));
+    r.mark = st.text(QStringLiteral("mark"));
+    r.columns = {st.text(QStringLiteral("eee")), st.text(QStringLiteral("fff")), st.text(QStringLiteral("ggg")),
+                 st.text(QStringLiteral("hhh"))};
+    return r;
+  }
+};
+
+Opener::Opener(shell::Shell& s) : s_(s), launcher_(s.globals().roots.programFolder) {
+  hooks_.openfold = [this](const QString& foldstr, const QString&, int) {
+    // Until source folders are copied for the user, the folder opens where it lies.
+    if (QFileInfo(foldstr).isDir() && platform::openWithDesktop(foldstr)) return;
+    s_.message(platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(foldstr),
+               platform::MessageKind::Warning);
+  };
+  hooks_.startProgram = [this](const QString& path) { return launcher_.start(path); };
+  hooks_.callexecode = [](const QString&, const QString&) {};
+  hooks_.treeviewtest = [] {};
+  hooks_.thumbnails = [] {};
+  // Whatever shows a page in the content pane takes the video's place.
+  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
+    QObject::connect(page, &platform::PageView::navigating, page, [this, alive = std::weak_ptr<bool>(alive_)] {
+      if (!alive.expired()) closeVideo();
+    });
+  if (auto* code = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser3")))
+    QObject::connect(code, &platform::PageView::loadFinished, code, [this, alive = std::weak_ptr<bool>(alive_)] {
+      if (!alive.expired()) codePageLoaded_ = true;
+    });
+}
+
+Opener::~Opener() { alive_.reset(); }
+
+QString Opener::contentRoot() const {
+  const store::Globals& g = s_.globals();
+  return store::joinPath(g.roots.fileroot, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
+}
+
+QString Opener::dataPath(const QString& rel) const { return store::joinPath(contentRoot(), rel); }
+
+QString Opener::programPath(const QString& rel) const {
+  // These paths name the data folder itself rather than through datafoldname.
+  return store::joinPath(s_.globals().roots.programFolder, store::datafoldname + '/' + rel);
+}
+
+PageAssembler& Opener::assembler() {
+  const QString root = contentRoot();
+  if (!assembler_ || assembler_->contentRoot() != root) assembler_.emplace(root);
+  return *assembler_;
+}
+
+// ---- gototree ----
+
+void Opener::gototree(const QString& code) {
+  if (busy_) return;
+  Busy busy(busy_);
+  open(code, false);
+}
+
+void Opener::open(const QString& code, bool fromTree) {
+  shell::MainState& st = s_.state();
+  store::Globals& g = s_.globals();
+  s_.setText(QStringLiteral("Text16"), code);
+  s_.hide(kPicture16, kVideo);
+  s_.hide(kPicture16, kSource);
+  if (code.isEmpty()) return;
+
+  const Road road = roadOf(code);
+  if (road == Road::Update) {
+    st.recordtable.clear();
+    pageReplaced(fromTree);
+    updateweb(code);
+    visibleweb();
+    return;
+  }
+  const RecordTable* table = recordTableOf(code);
+  if (road == Road::None || !table) {
+    st.recordtable.clear();
+    return;
+  }
+
+  // The record, read on the content database with the code as a bound
+  // value. A query that cannot be run counts as a record without a row.
+  std::optional<Row> row;
+  try {
+    g.openSharedConn();
+    st.recordtable = store::contentTableRef(g, QString::fromLatin1(table->table));
+    store::Statement q =
+        g.sharedconn->prepare(QStringLiteral("select * from ") + st.recordtable + QStringLiteral("  where   xxbh=?"));
+    q.bind(1, code);
+    if (q.next()) row = Row::of(q);
+  } catch (const store::Error& e) {
+    s_.message(e.message(), platform::MessageKind::Warning);
+  }
+
+  pushFromOpener(code);
+  if (!row) {
+    closingSteps();
+    return;
+  }
+
+  // The source and video buttons, by the record's links.
+  const auto link = [this](int index, const QString& value, bool enable) {
+    if (value.isEmpty()) {
+      s_.hide(kPicture16, index);
+      s_.setTag(kPicture16, QString(), index);
+      return false;
+    }
+    if (value.size() <= 6) return false;  // stays hidden
+    s_.show(kPicture16, index);
+    if (enable) s_.enable(kPicture16, true, index);
+    s_.setTag(kPicture16, value, index);
+    return true;
+  };
+  if (link(kSource, row->link1, true) && s_.isVisible(QStringLiteral("Frame6")))
+    s_.setText(QStringLiteral("Text16"), row->name);
+  link(kVideo, row->link2, false);
+
+  if (row->jbmc == QLatin1String("no") || row->jbmc.isEmpty()) {
+    const QWidget* c4 = s_.control(QStringLiteral("Command4"));
+    if (c4 && c4->isEnabled()) s_.enable(QStringLiteral("Command9"), true);
+  }
+  if (s_.isVisible(QStringLiteral("Frame24"))) {
+    s_.setText(QStringLiteral("Text9"), decodeNote(row->bz).text);
+    s_.setText(QStringLiteral("Text10"), row->name);
+  }
+  if (road == Road::Source && !row->mark.isEmpty()) sourceFolder(row->mark);
+
+  if (road == Road::Picture || road == Road::Video) return pictureOrVideo(code, *row, road == Road::Video, fromTree);
+
+  Failure fail = Failure::None;
+  const PageEnd end = assembledPage(code, *row, fromTree, fail);
+  if (end == PageEnd::Shown) closingSteps();
+  // A part that ran out before the first is said only when every later
+  // step went well.
+  if (end != PageEnd::Ended && fail == Failure::ReadPastEnd) s_.message(kTooLong, platform::MessageKind::Warning);
+}
+
+void Opener::closingSteps() {
+  shell::MainState& st = s_.state();
+  if (st.linkson == 0) st.linkson = 1;
+  if (st.scrolloff == 0)
+    if (QTimer* t2 = s_.timer(QStringLiteral("Timer2"))) t2->start();
+  if (QTimer* t3 = s_.timer(QStringLiteral("Timer3"))) t3->start();
+  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+}
+
+void Opener::sourceFolder(const QString& mark) {
+  shell::MainState& st = s_.state();
+  st.foldcopynum = 1;
+  const store::Globals& g = s_.globals();
+  const QString data = store::joinPath(g.roots.programFolder, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
+  // The folder comes from the record: it must lie inside the data folder.
+  const auto folder = store::safeJoin(data, mark);
+  if (!folder) return refused(mark);
+  hooks_.openfold(*folder, st.sourcefold, 1);
+}
+
+void Opener::pictureOrVideo(const QString& code, const Row& row, bool video, bool fromTree) {
+  shell::MainState& st = s_.state();
+  killprocessbyname(st.lastresfile);
+  if (row.columns.eee.isEmpty()) return;
+  const auto file = locator::mediaFile(row.columns);
+  const auto path = file ? locator::contentPath(contentRoot(), file.value) : std::nullopt;
+  if (!path) {
+    s_.message(damagedMessage, platform::MessageKind::Warning);
+    return;
+  }
+  st.lastresfile = file.value.fileName();
+  s_.setText(QStringLiteral("Text7"), st.lastresfile);
+  pageReplaced(fromTree);
+  if (video) return playVideo(*path);
+  if (st.browsermode != QLatin1String("11")) return s_.navigate(*path);
+  s_.setText(QStringLiteral("Text14"), *path);
+  const QString stem = code.left(12);
+  if (stem == QLatin1String("220131810001") || stem == QLatin1String("220131610002")) {
+    // These two show the page of the same name beside the picture.
+    const auto page = locator::contentPath(contentRoot(), locator::FileName{file.value.folder, file.value.name});
+    if (page) s_.navigate(*page);
+    for (int i : {kToggle, kSource, kVideo, kDownload}) s_.hide(kPicture16, i);
+    return;
+  }
+  s_.navigate(*path);
+  s_.hide(kPicture16, kToggle);
+  s_.show(kPicture16, kDownload);
+}
+
+Opener::PageEnd Opener::assembledPage(const QString& code, const Row& row, bool fromTree, Failure& fail) {
+  shell::MainState& st = s_.state();
+  fail = Failure::None;
+  PageAssembler& a = assembler();
+  // The page assembled last becomes a copy of the blank page.
+  if (a.temppage()) {
+    const QString last = a.temppage()->path();
+    QString why;
+    if (a.replaceTemppage(dataPath(kBlankPage), &why)) {
+      navigateView(QStringLiteral("WebBrowser2"), last);
+    } else {
+      fail = Failure::Other;
+      s_.message(why, platform::MessageKind::Warning);
+    }
+  }
+  if (row.columns.eee.isEmpty()) return PageEnd::Ended;
+  // Tables without list files (the source table) have no page of their own.
+  const locator::TableLocator* t = locator::forCode(code);
+  if (!t) return PageEnd::Check;
+  const auto located = locator::locatePage(contentRoot(), *t, row.columns, lists_.reader());
+  switch (located.fault) {
+    case locator::Fault::None: break;
+    case locator::Fault::NoPage: return PageEnd::Check;
+    case locator::Fault::Damaged:
+      s_.message(damagedMessage, platform::MessageKind::Warning);
+      return PageEnd::Check;
+    case locator::Fault::MissingListFile:
+      s_.message(missingFile(located.file), platform::MessageKind::Warning);
+      return PageEnd::Check;
+  }
+  const MergeResult m = a.gotofilefind(located.value);
+  if (!m.written()) {
+    s_.message(m.message, platform::MessageKind::Warning);
+    return PageEnd::Check;
+  }
+  if (m.readPastEnd) fail = Failure::ReadPastEnd;
+  const QString page = m.page.path();
+  pageReplaced(fromTree);
+  navigatePage(page);
+  st.pagepath = page;
+  // The page's pictures, in <name>.files beside it, are kept in SELL too;
+  // a page without them counts as a failed step.
+  if (!copyFolderInto(page.chopped(4) + QStringLiteral(".files"),
+                      store::joinPath(s_.globals().roots.programFolder, QStringLiteral("SELL"))))
+    fail = Failure::Other;
+  if (!visibleweb()) fail = Failure::Other;
+  s_.show(QStringLiteral("WebBrowser1"));
+  s_.setText(QStringLiteral("Text10"), st.recordtitle);
+  return PageEnd::Shown;
+}
+
+// ---- the viewer and programs ----
+
+void Opener::playVideo(const QString& path) {
+  if (!media_) {
+    media_ = new platform::MediaView;
+    s_.addControl(media_, QStringLiteral("MediaView1"), -1, s_.control(QStringLiteral("Picture1")));
+    QObject::connect(media_, &platform::MediaView::finished, media_, [this, alive = std::weak_ptr<bool>(alive_)] {
+      if (alive.expired()) return;
+      const QString why = media_->error();
+      closeVideo();
+      if (!why.isEmpty()) s_.message(why, platform::MessageKind::Warning);
+    });
+  }
+  // Over the page, as large as it is now.
+  const shell::TwipRect page = s_.layout().r(QStringLiteral("WebBrowser1"));
+  shell::Layout& l = s_.layout();
+  const QString name = QStringLiteral("MediaView1");
+  l.setLeft(name, page.left);
+  l.setTop(name, page.top);
+  l.setWidth(name, page.width);
+  l.setHeight(name, page.height);
+  s_.applyLayout();
+  media_->show();
+  media_->raise();
+  if (!media_->play(path)) {
+    const QString why = media_->error();
+    closeVideo();
+    s_.message(why, platform::MessageKind::Warning);
+  }
+}
+
+void Opener::closeVideo() {
+  if (!media_) return;
+  media_->stop();
+  media_->hide();
+}
+
+void Opener::killprocessbyname(const QString& fileName) {
+  if (fileName.isEmpty()) return;
+  launcher_.killprocessbyname(fileName);
+  if (media_ && QFileInfo(media_->file()).fileName().compare(fileName, Qt::CaseInsensitive) == 0) closeVideo();
+}
+
+void Opener::shellbzszcj(const QString& path) {
+  const platform::Launcher::Started r = hooks_.startProgram(path);
+  if (!r.ok)
+    s_.message(r.message.isEmpty() ? platform::fileMissingMessage : r.message, platform::MessageKind::Warning);
+}
+
+void Opener::refused(const QString& path) {
+  s_.message(damagedMessage + '\n' + path, platform::MessageKind::Warning);
+}
+
+void Opener::pageReplaced(bool fromTree) {
+  closeVideo();
+  if (!fromTree) s_.state().lastnodekey.clear();
+}
+
+// ---- history ----
+
+void Opener::historyIn() {
+  const shell::MainState& st = s_.state();
+  history_.setHistorynav(st.historynav);
+  // The walk moves historypos in the shared state.
+  history_.setHistorypos(st.historypos);
+}
+
+void Opener::historyOut() {
+  shell::MainState& st = s_.state();
+  st.historycount = history_.historycount();
+  st.historypos = history_.historypos();
+  st.historylist.clear();
+  for (int i = 1; i <= history_.historycount(); ++i) st.historylist << history_.row(i).entry;
+  // Standing on the newest entry: back leads somewhere, forward nowhere.
+  if (st.historycount > 1 && st.historypos == st.historycount) {
+    s_.enable(QStringLiteral("Label30"), false, 1);
+    s_.enable(QStringLiteral("Label30"), true, 0);
+  }
+}
+
+void Opener::pushFromOpener(const QString& code) {
+  historyIn();
+  history_.pushFromOpener(code, s_.state().recordtitle);
+  historyOut();
+}
+
+// ---- the code view ----
+
+bool Opener::visibleweb() {
+  shell::MainState& st = s_.state();
+  st.codefound = 0;
+  s_.hide(QStringLiteral("Text15"));
+  QFile page(st.pagepath);
+  if (st.pagepath.isEmpty() || !page.open(QIODevice::ReadOnly)) return false;
+  const CodeGather gathered = gatherCode(page.readAll());
+  page.close();
+  if (!gathered.found) {
+    s_.hide(kPicture16, kToggle);
+    return true;
+  }
+  st.codefound = 1;
+  const QString codePage = dataPath(codePageRel);
+  QString why;
+  bool ok = QDir().mkpath(QFileInfo(codePage).path());
+  if (!ok) why = QStringLiteral("无法建立文件夹");
+  ok = ok && writeBytesAtomic(codePage, gathered.page, &why);
+  // A page that could not be written leaves the one before in place.
+  if (!ok) s_.message(unwritable(codePage, why), platform::MessageKind::Warning);
+  codePageLoaded_ = false;
+  navigateView(QStringLiteral("WebBrowser3"), codePage);
+  s_.show(kPicture16, kToggle);
+  return ok;
+}
+
+void Opener::codeToggle() {
+  shell::MainState& st = s_.state();
+  if (s_.tag(kPicture16, kToggle) == kShowDocument) {
+    s_.show(QStringLiteral("WebBrowser1"));
+    s_.hide(QStringLiteral("Text15"));
+    s_.setTag(kPicture16, kShowCode, kToggle);
+    return;
+  }
+  s_.setTag(kPicture16, kShowDocument, kToggle);
+  auto* code = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser3"));
+  if (st.codefound != 1 || !code) return;
+  // The page answers later: the toggle waits for it.
+  s_.enable(kPicture16, false, kToggle);
+  const std::weak_ptr<bool> alive = alive_;
+  const auto take = [this, code, alive] {
+    code->bodyText([this, alive](const QString& text) {
+      if (!alive.expired()) showCode(text);
+    });
+  };
+  if (codePageLoaded_) take();
+  else QObject::connect(code, &platform::PageView::loadFinished, code, take, Qt::SingleShotConnection);
+}
+
+void Opener::showCode(const QString& text) {
+  s_.enable(kPicture16, true, kToggle);
+  // Another road may have taken the page back meanwhile.
+  if (s_.tag(kPicture16, kToggle) != kShowDocument || s_.state().codefound != 1) return;
+  auto* box = s_.ctl<QPlainTextEdit>(QStringLiteral("Text15"));
+  if (!box) return;
+  box->setPlainText(text);
+  const shell::TwipRect page = s_.layout().r(QStringLiteral("WebBrowser1"));
+  shell::Layout& l = s_.layout();
+  const QString name = QStringLiteral("Text15");
+  l.setLeft(name, page.left);
+  l.setTop(name, page.top);
+  l.setWidth(name, page.width);
+  l.setHeight(name, page.height);
+  s_.applyLayout();
+  box->show();
+  box->raise();
+  s_.hide(QStringLiteral("WebBrowser1"));
+}
+
+// ---- the update section ----
+
+void Opener::updateweb(const QString& code) {
+  shell::MainState& st = s_.state();
+  // The selected node names the file only when it is the record being
+  // opened; callers that open by code alone leave another node there.
+  QString key = st.nodekey;
+  if (codeOfKey(key) != code) key = code;
+  const UpdateTarget t = updateTarget(key);
+  const auto placeholder = [this] { s_.navigate(dataPath(placeholderRel)); };
+  // Every stem is a record code before it names a file.
+  const auto file = [&](const QString& extension) -> std::optional<QString> {
+    if (!store::isRecordCode(t.stem)) return std::nullopt;
+    const auto path = store::safeJoin(programPath(updateFolderRel), t.stem + extension);
+    if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
+    return path;
+  };
+  switch (t.row) {
+    case UpdateRow::Program: {
+      const auto path = file(QStringLiteral(".exe"));
+      if (!path || !hooks_.startProgram(*path).ok) placeholder();
+      return;
+    }
+    case UpdateRow::ProgramPlaceholder: return s_.navigate(programPath(placeholderRel));
+    case UpdateRow::Picture: {
+      const auto path = file(QStringLiteral(".jpg"));
+      if (!path) return placeholder();
+      s_.navigate(*path);
+      st.pagepath = *path;
+      s_.setText(QStringLiteral("Text14"), *path);
+      s_.show(QStringLiteral("WebBrowser1"));
+      // The picture download copies what Text14 names.
+      s_.show(kPicture16, kDownload);
+      return;
+    }
+    case UpdateRow::Page:
+    case UpdateRow::BarePage: {
+      const auto path = file(QStringLiteral(".htm"));
+      if (!path) return placeholder();
+      s_.navigate(*path);
+      st.pagepath = *path;
+      s_.show(QStringLiteral("WebBrowser1"));
+      s_.setTag(kPicture16, kShowCode, kToggle);
+      return;
+    }
+    case UpdateRow::Placeholder: return placeholder();
+  }
+}
+
+// ---- browsers ----
+
+void Opener::navigatePage(const QString& path) {
+  const shell::MainState& st = s_.state();
+  if (st.browsermode != QLatin1String("11") || st.batchmode == QLatin1String("00"))
+    navigateView(QStringLiteral("WebBrowser2"), path);
+  else
+    s_.navigate(path);
+}
+
+void Opener::navigateView(const QString& name, const QString& path) {
+  if (auto* v = s_.ctl<platform::PageView>(name)) v->navigate(path);
+}
+
+// ---- the tree click ----
+
+QTreeWidgetItem* Opener::findNode(const QString& key) const {
+  auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
+  if (!tree) return nullptr;
+  QTreeWidgetItem* current = tree->currentItem();
+  if (current && current->data(0, kKeyRole).toString() == key) return current;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, kKeyRole).toString() == key) return *it;
+  return nullptr;
+}
+
+void Opener::TreeView1_NodeClick(const QString& key) {
+  if (busy_) return;
+  Busy busy(busy_);
+  shell::MainState& st = s_.state();
+  QTreeWidgetItem* node = findNode(key);
+  s_.stopTimer(QStringLiteral("Timer2"));
+  st.scrollpos = 0;
+  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+  s_.hide(QStringLiteral("Frame13"));
+  st.nodekey = key;
+  const QChar kind = key.isEmpty() ? QChar() : key.at(0);
+  if (kind == QLatin1Char('f') || kind == QLatin1Char('y')) {
+    st.recordtitle = key.mid(1);
+    hooks_.callexecode(st.recordtitle, QString(kind));
+  }
+  if (st.label5 == QStringLiteral("编程人生")) return storyRoad(key, node);
+  if (st.label5 == QStringLiteral("能力测试")) return quizRoad();
+  if (st.label5 == QStringLiteral("界面资源库") && pictureLibraryRoad(key, node)) return;
+  if (kind == QLatin1Char('m') || kind == QLatin1Char('l') || kind == QLatin1Char('a')) return pageRoad(key, node);
+  if (kind == QLatin1Char('k')) personalRoad(key, node);
+  otherNodes(node);
+}
+
+void Opener::storyRoad(const QString& key, QTreeWidgetItem* node) {
+  const QString code = key.mid(1);
+  if (key.left(17) == QLatin1String("a1013118300050001")) {
+    shellbzszcj(dataPath(QStringLiteral("8156839156/296241384326")));
+    pageReplaced(false);
+    s_.navigate(dataPath(QStringLiteral("5999282828/701.jpg")));
+  } else if (key.left(9) == QLatin1String("a10131183") && key.size() == 17) {
+    if (!store::isRecordCode(code)) return;
+    pageReplaced(false);
+    s_.navigate(dataPath(kStoryFolder + '/' + code + QStringLiteral(".htm")));
+  } else if (key.size() == 17 && node) {
+    // The node's title names the picture; it stays inside the story folder.
+    const auto picture = store::safeJoin(dataPath(kStoryFolder), node->text(0) + QStringLiteral(".jpg"));
+    if (!picture) return refused(node->text(0));
+    pageReplaced(false);
+    s_.navigate(*picture);
+  }
+}
+
+void Opener::quizRoad() {
+  if (s_.text(QStringLiteral("Command50")) != QStringLiteral("下一题")) return hooks_.treeviewtest();
+  if (s_.state().quizcount <= 10 && platform::ask(s_.window(), kQuizQuestion) != platform::Answer::Yes) return;
+  hooks_.treeviewtest();
+}
+
+bool Opener::pictureLibraryRoad(const QString& key, QTreeWidgetItem* node) {
+  const QString bar = QStringLiteral("Picture18");
+  s_.set(bar, shell::Edge::Width, s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Width));
+  s_.hide(QStringLiteral("Label33"));
+  s_.hide(QStringLiteral("Label15"), 1);
+  const QString head = key.left(9);
+  if (head != QLatin1String("a22013111") && head != QLatin1String("a22013131")) return false;
+  if (!node || node->childCount() == 0) {
+    s_.hide(bar);
+    return false;
+  }
+  if (node->child(0)->childCount() > 0) return false;
+  hooks_.thumbnails();
+  s_.set(bar, shell::Edge::Height, 510);
+  s_.set(QStringLiteral("Command49"), shell::Edge::Top, 75);
+  s_.set(QStringLiteral("Command50"), shell::Edge::Top, 75);
+  s_.show(bar);
+  return true;
+}
+
+void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
+  shell::MainState& st = s_.state();
+  store::Globals& g = s_.globals();
+  st.recordtitle = node ? node->text(0) : QString();
+  if (node && node->childCount() > 0) return;
+  if (key == st.lastnodekey) return;
+  const QString code = key.mid(1);
+  // Leaves of no content table (the plug-in records) only toggle.
+  if (roadOf(code) == Road::None) return otherNodes(node);
+  st.lastnodekey = key;
+  auto* quickMarking = qobject_cast<QAbstractButton*>(s_.control(QStringLiteral("check1"), 0));
+  const bool quick = quickMarking && quickMarking->isChecked();
+  if (quick) s_.hide(QStringLiteral("WebBrowser1"));
+  st.recordcode = code;
+
+  if (const RecordTable* table = treeClickTableOf(code)) {
+    // The lookup names the content database's table whatever file the
+    // shared connection is open on.
+    int rows = 0;
+    Row row;
+    try {
+      store::Database& db = store::sharedConnection(g);
+      store::Statement q = db.prepare(QStringLiteral("select * from ") +
+                                      store::contentTableRef(g, QString::fromLatin1(table->table)) +
+                                      QStringLiteral("  where   xxbh=?"));
+      q.bind(1, code);
+      while (rows < 2 && q.next()) {
+        if (rows == 0) row = Row::of(q);
+        ++rows;
+      }
+    } catch (const store::Error& e) {
+      rows = 0;
+      s_.message(e.message(), platform::MessageKind::Warning);
+    }
+    // Both buttons start hidden: a link of one to six characters ("no")
+    // leaves its button off.
+    s_.hide(kPicture16, kSource);
+    s_.hide(kPicture16, kVideo);
+    const auto page = store::isRecordCode(code)
+                          ? store::safeJoin(programPath(kRecordPages), code + QStringLiteral(".htm"))
+                          : std::nullopt;
+    if (rows == 1 && page) {
+      for (const auto& [index, value] : {std::pair{kSource, row.link1}, std::pair{kVideo, row.link2}}) {
+        if (value.isEmpty()) {
+          s_.setTag(kPicture16, QString(), index);
+        } else if (value.size() > 6) {
+          s_.show(kPicture16, index);
+          s_.setTag(kPicture16, value, index);
+        }
+      }
+      pageReplaced(true);
+      s_.navigate(*page);
+      s_.show(QStringLiteral("WebBrowser1"));
+      st.pagepath = *page;
+      s_.setTag(kPicture16, kShowCode, kToggle);
+      visibleweb();
+    } else {
+      s_.setTag(kPicture16, QString(), kSource);
+      s_.setTag(kPicture16, QString(), kVideo);
+    }
+    historyIn();
+    history_.historypush(key, st.recordtitle);
+  } else {
+    // The other tables' leaves: the record opener looks the record up, sets
+    // its buttons and pushes its entry.
+    open(code, true);
+    historyIn();
+  }
+  s_.hide(QStringLiteral("Text15"));
+  history_.setHistorypos(history_.historycount());
+  historyOut();
+  s_.hide(QStringLiteral("Command51"));
+  if (quick) s_.show(QStringLiteral("WebBrowser1"));
+}
+
+void Opener::personalRoad(const QString& key, QTreeWidgetItem* node) {
+  shell::MainState& st = s_.state();
+  store::Globals& g = s_.globals();
+  st.recordtitle = node ? node->text(0) : QString();
+  if (key == st.lastnodekey) return;
+  st.lastnodekey = key;
+  auto* quickMarking = qobject_cast<QAbstractButton*>(s_.control(QStringLiteral("check1"), 0));
+  const bool quick = quickMarking && quickMarking->isChecked();
+  if (quick) s_.hide(QStringLiteral("WebBrowser1"));
+  st.recordcode = key.mid(1);
+  try {
+    store::Statement q = store::sharedConnection(g).prepare(
+        QStringLiteral("select * from ") + store::personalTableRef(g, QStringLiteral("percode")) +
+        QStringLiteral(" where  xxbh =?"));
+    q.bind(1, key.trimmed().mid(1));
+    if (q.next()) {
+      const QString kind = q.text(QStringLiteral("jblb"));
+      // The stored file lies inside the personal resource folder.
+      const QString bz = q.text(QStringLiteral("bz"));
+      const auto file = store::safeJoin(store::joinPath(g.roots.programFolder, kPersonalFolder), bz);
+      if (!file) refused(bz);
+      if (file) {
+        pageReplaced(true);
+        if (kind.endsWith(QLatin1Char('1'))) {
+          s_.navigate(*file);
+          s_.show(QStringLiteral("WebBrowser1"));
+        } else {
+          navigateView(QStringLiteral("WebBrowser2"), *file);
+          s_.navigate(dataPath(QStringLiteral("5999282828/0000001.jpg")));
+        }
+      }
+    }
+  } catch (const store::Error& e) {
+    s_.message(e.message(), platform::MessageKind::Warning);
+  }
+  s_.hide(QStringLiteral("Command51"));
+  if (quick) s_.show(QStringLiteral("WebBrowser1"));
+}
+
+void Opener::otherNodes(QTreeWidgetItem* node) {
+  if (node) node->setExpanded(!node->isExpanded());
+  s_.state().linkson = 0;
+  const QString links = QStringLiteral("Label32");
+  QList<int> loaded = s_.indexes(links);
+  std::reverse(loaded.begin(), loaded.end());
+  for (int i : loaded)
+    if (i > 0) s_.removeControl(links, i);
+  s_.hide(links, 0);
+}
+
+}  // namespace display

@@ -1,0 +1,133 @@
+#pragma once
+// Opening and showing records in the main window: the record opener
+// gototree that every other subsystem calls with a record code, the tree
+// click's dispatch, the code view (visibleweb), the update section's pages
+// (updateweb) and the back/forward history they push onto.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "display/assembly.h"
+#include "display/history.h"
+#include "display/listcache.h"
+#include "platform/launcher.h"
+#include "shell/shell.h"
+
+class QTreeWidgetItem;
+
+namespace platform {
+class MediaView;
+}
+
+namespace display {
+
+// What the record roads ask of the resources subsystem (source folders,
+// programs, quizzes, thumbnails). Each has a plain stand-in until that
+// subsystem fills it.
+struct Hooks {
+  // openfold: copies the folder foldstr into a new numbered folder under
+  // foldmarkstr and opens it. Stand-in: opens foldstr where it lies.
+  std::function<void(const QString& foldstr, const QString& foldmarkstr, int foldsetcount)> openfold;
+  // Starts a program inside the data root (Launcher::start).
+  std::function<platform::Launcher::Started(const QString& path)> startProgram;
+  // callexecode(code, "f" or "y"): a program or resource node. Stand-in: nothing.
+  std::function<void(const QString& code, const QString& key)> callexecode;
+  // treeviewtest: a quiz for the selected node. Stand-in: nothing.
+  std::function<void()> treeviewtest;
+  // The Click of Command48: thumbnails of the selected node's children. Stand-in: nothing.
+  std::function<void()> thumbnails;
+};
+
+class Opener : public shell::Records {
+ public:
+  explicit Opener(shell::Shell& s);
+  ~Opener() override;
+  Opener(const Opener&) = delete;
+  Opener& operator=(const Opener&) = delete;
+
+  // The record opener. A call while an opening or a tree click runs (a
+  // timer ticking behind one of their message boxes) is ignored.
+  void gototree(const QString& code) override;
+  // The NodeClick of TreeView1 (key: the node's key).
+  void TreeView1_NodeClick(const QString& key);
+  // The code view of the page at pagepath; false when a step failed.
+  bool visibleweb();
+  // The update section's file for the opener's code (see updatepage.h).
+  void updateweb(const QString& code);
+  // The code/document toggle, Picture16(0).
+  void codeToggle();
+  // shellbzszcj: starts a program; "文件不存在!!" when it cannot.
+  void shellbzszcj(const QString& path);
+  // killprocessbyname: ends the viewer or program this window started for
+  // that file name.
+  void killprocessbyname(const QString& fileName);
+
+  Hooks& hooks() { return hooks_; }
+  const History& history() const { return history_; }
+  ListCache& lists() { return lists_; }
+  PageAssembler& assembler();
+  platform::Launcher& launcher() { return launcher_; }
+  // The video viewer over the content pane (MediaView1), made at the first video.
+  platform::MediaView* mediaView() const { return media_; }
+  // <fileroot>/cadrum: part files, assembled pages, pictures and videos.
+  QString contentRoot() const;
+
+ private:
+  enum class Failure { None, ReadPastEnd, Other };
+  // How the assembled-page road ended: early (nothing more), before the
+  // page was shown (the failure check only), or with the page shown.
+  enum class PageEnd { Ended, Check, Shown };
+  struct Row;
+
+  // fromTree: the tree click opens a leaf of a table it does not look up
+  // itself; lastnodekey stays the clicked node's.
+  void open(const QString& code, bool fromTree);
+  void pictureOrVideo(const QString& code, const Row& row, bool video, bool fromTree);
+  PageEnd assembledPage(const QString& code, const Row& row, bool fromTree, Failure& fail);
+  void closingSteps();
+  void sourceFolder(const QString& mark);
+  void playVideo(const QString& path);
+  // Another road replaces the page shown: the video viewer closes, and
+  // (unless the tree click itself opens it) the last-clicked node opens
+  // again at its next click.
+  void pageReplaced(bool fromTree);
+  void closeVideo();
+  // A path from data that would leave its folder: said, and nothing done.
+  void refused(const QString& path);
+  // The history: the shared state's walk position and mode taken in, and
+  // the list, its position and the walk's labels given back.
+  void historyIn();
+  void historyOut();
+  void pushFromOpener(const QString& code);
+  void showCode(const QString& text);
+
+  // The tree click's roads.
+  void storyRoad(const QString& key, QTreeWidgetItem* node);
+  void quizRoad();
+  bool pictureLibraryRoad(const QString& key, QTreeWidgetItem* node);
+  void pageRoad(const QString& key, QTreeWidgetItem* node);
+  void personalRoad(const QString& key, QTreeWidgetItem* node);
+  void otherNodes(QTreeWidgetItem* node);
+  QTreeWidgetItem* findNode(const QString& key) const;
+
+  // Pages to the browsers.
+  void navigatePage(const QString& path);  // WebBrowser1, or WebBrowser2 while the modes say so
+  void navigateView(const QString& name, const QString& path);
+  QString dataPath(const QString& rel) const;     // <fileroot>/cadrum/<rel>
+  QString programPath(const QString& rel) const;  // <program folder>/cadrum/<rel>
+
+  shell::Shell& s_;
+  Hooks hooks_;
+  History history_;
+  ListCache lists_;
+  std::optional<PageAssembler> assembler_;
+  platform::Launcher launcher_;
+  platform::MediaView* media_ = nullptr;
+  bool busy_ = false;
+  bool codePageLoaded_ = true;
+  // Answers of page scripts that arrive after the opener is gone are dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace display

@@ -1,0 +1,320 @@
+// The record opener: each road with what it leaves (table reference,
+// history, buttons, pages shown, timers), the failure message of a short
+// part, re-entry behind a message box, the history it pushes, and data that
+// points outside its folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+
+#include "platform/mediaview.h"
+#include "windowfixture.h"
+
+using namespace displaytest;
+
+namespace {
+
+const QString kPage = "10264101", kNoRow = "10264199", kPicture = "2201310101", kVideo = "1026710101",
+              kSource = "1026810101", kUpdate = "901110109902", kShort = "10264102";
+
+const std::array<QByteArray, 4> kParts = {
+    "<html><head><meta charset=gb18030></head><body>\r\n<p class=a1>echo 1;</p>\r\n",
+    "<p>page</p>\r\n<p>two</p>\r\n",
+    "<p>three</p>\r\n<p>more</p>\r\n",
+    "<p>four</p>\r\n</body></html>\r\n",
+};
+const MediaFile kPictureFile{"2201310000", "000000000001", "jpg"};
+const MediaFile kVideoFile{"2671000000", "000000000002", "mkv"};
+
+void fillRoads(databuilder::DataRootBuilder& b) {
+  const TableLocator& jszx = *forTable("jszx");
+  addPageRecord(b, "jszx", kPage, "页面记录", samplePage(jszx), {1, 1}, kParts,
+                {{"link1", "1026810101"}, {"link2", "no"}, {"jbmc", "no"}});
+  // The third part file runs out before the first.
+  addPageRecord(b, "jszx", kShort, "短", samplePage(jszx, "5678"), {2, 2},
+                {"a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\n", "a\r\n", "a\r\nb\r\nc\r\n"});
+  addMediaRecord(b, "jmzx", kPicture, kPictureFile, "not really a picture");
+  addMediaRecord(b, "spzx", kVideo, kVideoFile, "not really a video");
+  b.addRecord("ymzx", kSource, "源码", {{"mark", "8765653355/src1"}});
+  QDir().mkpath(b.dataPath("8765653355/src1"));
+  testsupport::writeFile(b.dataPath("5017921135/" + kUpdate + ".htm"), "<p class=a1>update</p>\r\n");
+}
+
+}  // namespace
+
+TEST(Opener, EachRoadLeavesItsState) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRoads);
+  const QString pagePath = w.data("6412908733/123499999999.htm");
+  const QString picturePath = w.data(kPictureFile.rel());
+  struct Case {
+    const char* name;
+    QString code;
+    QString recordtable;
+    int pushed;
+    bool source, video;
+    QStringList navigated;
+    bool timers;
+  } cases[] = {
+      {"empty code", "", "prev", 0, false, false, {}, false},
+      {"prefix of no table", "999999", "", 0, false, false, {}, false},
+      {"update section", kUpdate, "", 0, false, false, {w.data("5017921135/" + kUpdate + ".htm")}, false},
+      {"no row", kNoRow, "main.jszx", 1, false, false, {}, true},
+      {"picture", kPicture, "main.jmzx", 1, false, false, {picturePath}, false},
+      {"video", kVideo, "main.spzx", 1, false, false, {}, false},
+      {"source folder", kSource, "main.ymzx", 1, false, false, {}, false},
+      {"assembled page", kPage, "main.jszx", 1, true, false, {pagePath}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i : {1, 2}) w.c("Picture16", i)->show();
+    w.st().recordtable = "prev";
+    w.st().scrolloff = 0;
+    w.st().recordtitle = QStringLiteral("标题 ") + c.name;
+    w.navigated().clear();
+    w.shell->stopTimer("Timer2");
+    w.shell->stopTimer("Timer3");
+    const int before = w.st().historycount;
+
+    w.shell->records()->gototree(c.code);
+
+    EXPECT_EQ(w.st().recordtable, c.recordtable);
+    EXPECT_EQ(w.st().historycount, before + c.pushed);
+    if (c.pushed) {
+      EXPECT_EQ(w.st().historylist.last(), c.code);  // the bare code
+      EXPECT_EQ(w.opener->history().row(w.st().historycount).title, w.st().recordtitle);
+      EXPECT_EQ(w.st().historypos, w.st().historycount);
+    }
+    EXPECT_EQ(w.shown("Picture16", 1), c.source);
+    EXPECT_EQ(w.shown("Picture16", 2), c.video);
+    EXPECT_EQ(w.navigated(), c.navigated);
+    EXPECT_EQ(w.active("Timer2"), c.timers);
+    EXPECT_EQ(w.active("Timer3"), c.timers);
+    if (c.timers) {
+      EXPECT_EQ(w.tag("Timer3"), "yes");
+    }
+    EXPECT_EQ(w.invariants(), QStringList());
+  }
+  EXPECT_TRUE(messages.messages.empty());
+
+  // What the roads left beside.
+  EXPECT_EQ(w.c<QLineEdit>("Text14")->text(), picturePath);
+  EXPECT_TRUE(w.shown("Picture16", 5));
+  EXPECT_EQ(w.st().lastresfile, kVideoFile.fileName());
+  auto* video = w.opener->mediaView();
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->file(), w.data(kVideoFile.rel()));
+  EXPECT_EQ(w.folders, QStringList{w.data("8765653355/src1") + " > " + w.st().sourcefold + " #1"});
+  EXPECT_EQ(w.st().foldcopynum, 1);
+  // The page: shown, its code gathered, its buttons set.
+  EXPECT_EQ(w.st().pagepath, pagePath);
+  EXPECT_EQ(testsupport::readFile(pagePath),
+            QByteArray(kParts[0].left(kParts[0].indexOf('\n') + 1)) + "<p>page</p>\r\n<p>three</p>\r\n<p>four</p>\r\n" +
+                "<p class=a1>echo 1;</p>\r\n<p>two</p>\r\n<p>more</p>\r\n</body></html>\r\n");
+  EXPECT_EQ(w.st().codefound, 1);
+  EXPECT_EQ(testsupport::readFile(w.data("5678909090/100378901021.htm")), "\r\n<p class=a1>echo 1;</p>\r\n");
+  EXPECT_EQ(w.location("WebBrowser3"), w.data("5678909090/100378901021.htm"));
+  EXPECT_TRUE(w.shown("Picture16", 0));
+  EXPECT_EQ(w.tag("Picture16", 1), "1026810101");
+  EXPECT_TRUE(w.c("Command9")->isEnabled());
+  EXPECT_EQ(w.st().linkson, 1);
+  EXPECT_TRUE(video->isHidden());  // the page took the video's place
+}
+
+TEST(Opener, TheNextPageReplacesTheLastByTheBlankPage) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRoads);
+  w.shell->records()->gototree(kPage);
+  const QString first = w.data("6412908733/123499999999.htm");
+  w.shell->records()->gototree(kNoRow);  // no page road: the page stays
+  EXPECT_NE(testsupport::readFile(first), testsupport::readFile(w.data("01.htm")));
+  w.shell->records()->gototree(kShort);
+  EXPECT_EQ(testsupport::readFile(first), testsupport::readFile(w.data("01.htm")));
+  EXPECT_EQ(w.location("WebBrowser2"), first);
+}
+
+TEST(Opener, APartThatRunsOutIsSaidWhenTheLaterStepsWentWell) {
+  struct Case {
+    const char* name;
+    bool filesFolder;
+    QString code;
+    QStringList said;
+  } cases[] = {
+      {"the page's picture folder was copied", true, kShort, {"文件超长"}},
+      {"no picture folder: a later step failed", false, kShort, {}},
+      {"parts of equal length", true, kPage, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageRecorder messages;
+    Window w(fillRoads);
+    const QString stem = c.code == kShort ? "567899999999" : "123499999999";
+    if (c.filesFolder) testsupport::writeFile(w.data("6412908733/" + stem + ".files/pic.png"), "png");
+    w.shell->records()->gototree(c.code);
+    QStringList said;
+    for (const auto& m : messages.messages) said << m.text;
+    EXPECT_EQ(said, c.said);
+    if (c.filesFolder) {
+      EXPECT_EQ(testsupport::readFile(w.root.path("SELL/" + stem + ".files/pic.png")), "png");
+    }
+  }
+}
+
+TEST(Opener, ATimerBehindItsMessageBoxDoesNotReenter) {
+  Window w(fillRoads);
+  testsupport::writeFile(w.data("6412908733/567899999999.files/a.png"), "png");
+  int nested = 0;
+  platform::setMessageHandler([&](const platform::Message&) {
+    // The "文件超长" box is modal: a timer that opens a record ticks meanwhile.
+    w.shell->records()->gototree(kNoRow);
+    ++nested;
+    return platform::Answer::Ok;
+  });
+  w.shell->records()->gototree(kShort);
+  platform::setMessageHandler({});
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(w.st().historylist, QStringList{kShort});
+  w.shell->records()->gototree(kNoRow);  // afterwards it opens again
+  EXPECT_EQ(w.st().historylist, (QStringList{kShort, kNoRow}));
+}
+
+TEST(Opener, HistoryThroughTheOpener) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRoads);
+  auto& st = w.st();
+  w.shell->records()->gototree(kNoRow);
+  EXPECT_EQ(st.historypos, 1);
+  w.shell->records()->gototree(kPage);
+  // Back from the record returns to the one before it.
+  EXPECT_EQ(st.historycount, 2);
+  EXPECT_EQ(st.historypos, 2);
+  EXPECT_TRUE(w.c("Label30", 0)->isEnabled());
+  EXPECT_FALSE(w.c("Label30", 1)->isEnabled());
+
+  // A step of the walk opens its entry: nothing is pushed, nothing moves.
+  st.historynav = "ok";
+  st.historypos = 1;
+  w.shell->records()->gototree(kPage);
+  EXPECT_EQ(st.historycount, 2);
+  EXPECT_EQ(st.historypos, 1);
+  st.historynav = "no";
+  for (int i = 0; i < 31; ++i) w.shell->records()->gototree(kNoRow);
+  EXPECT_EQ(st.historycount, 30);
+  EXPECT_EQ(st.historylist.size(), 30);
+  EXPECT_EQ(st.historypos, 30);
+  EXPECT_EQ(w.invariants(), QStringList());
+}
+
+TEST(Opener, DataThatPointsOutsideItsFolderTouchesNothing) {
+  const TableLocator& jszx = *forTable("jszx");
+  // List lines that do not give digits, and a mark, a note path and node
+  // titles that leave their folders.
+  auto fill = [&](databuilder::DataRootBuilder& b) {
+    fillRoads(b);
+    const QString lists = b.dataPath(listFolder);
+    putListLine(lists + "/" + jszx.listFile1, 7, "007../../../../../../../../../../../../");
+    putListLine(lists + "/" + jszx.listFile2, 7, "007/etc/passwd/////////////////////////");
+    const auto m = encodePage(jszx, samplePage(jszx, "7777"), {7, 7});
+    b.addRecord("jszx", "10264107", "escape", {{"eee", m->columns.eee}, {"fff", m->columns.fff},
+                                               {"ggg", m->columns.ggg}, {"hhh", m->columns.hhh}});
+    b.addRecord("ymzx", "1026810102", "up", {{"mark", "../../outside"}});
+    b.addRecord("ymzx", "1026810103", "absolute", {{"mark", "/tmp"}});
+    b.addRecord("ymzx", "1026810104", "backslashes", {{"mark", "..\\..\\outside"}});
+    b.writeOtherDatabases();
+  };
+  testsupport::MessageRecorder messages;
+  Window w(fill);
+  {
+    auto per = store::Database::open(w.root.path("个人资源管理/per.mdb"), testsupport::kContentPassword);
+    per->run("insert into percode (xxbh, name, jblb, bz) values (?, ?, ?, ?)", QString("801"), QString("doc"),
+             QString("1"), QString("../lumtrace.ini"));
+  }
+  w.st().label5 = "编程人生";
+  w.fillTree({{{"a1013128300050002", "../../../../lumtrace", ""}}});
+  const auto before = snapshot(w.root.root());
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } cases[] = {
+      {"list lines", [&] { w.shell->records()->gototree("10264107"); }},
+      {"mark with ..", [&] { w.shell->records()->gototree("1026810102"); }},
+      {"absolute mark", [&] { w.shell->records()->gototree("1026810103"); }},
+      {"mark with backslashes", [&] { w.shell->records()->gototree("1026810104"); }},
+      {"story title", [&] { w.click("a1013128300050002"); }},
+      {"personal resource", [&] {
+         w.st().label5 = "我的代码";
+         w.fillTree({{{"k801", "doc", ""}}});
+         w.click("k801");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.navigated().clear();
+    c.open();
+    EXPECT_TRUE(w.navigated().isEmpty());
+  }
+  EXPECT_TRUE(w.folders.isEmpty());
+  EXPECT_TRUE(w.programs.isEmpty());
+  EXPECT_EQ(snapshot(w.root.root()), before);
+  QStringList said;
+  for (const auto& m : messages.messages) said << m.text.section(QChar(10), 0, 0);
+  EXPECT_EQ(said, QStringList(6, "数据被破坏!!!"));
+}
+
+TEST(Opener, UpdateSectionFiles) {
+  testsupport::MessageRecorder messages;
+  Window w;
+  const QString folder = w.data("5017921135/");
+  for (const char* f : {"901110109902.htm", "9011101188010001.exe", "90111020.jpg"})
+    testsupport::writeFile(folder + f, "x");
+  const QString placeholder = w.data("5999282828/001.jpg");
+  struct Case {
+    const char* name;
+    QString nodekey, code;
+    QStringList navigated, programs;
+    bool newPage;
+  } cases[] = {
+      {"a page node", "m901110109902", "901110109902", {folder + "901110109902.htm"}, {}, true},
+      {"another node selected: the opener's own code", "a102645010001", "901110109902",
+       {folder + "901110109902.htm"}, {}, true},
+      {"a program", "m9011101188010001", "9011101188010001", {}, {folder + "9011101188010001.exe"}, false},
+      {"a program that is missing", "m9011101188010002", "9011101188010002", {placeholder}, {}, false},
+      {"a picture", "m90111020", "90111020", {folder + "90111020.jpg"}, {}, true},
+      {"a group placeholder", "m9011102000010001", "9011102000010001", {placeholder}, {}, false},
+      {"a page that is missing", "m901110109903", "901110109903", {placeholder}, {}, false},
+      {"a search hit", "n901110109902", "901110109902", {placeholder}, {}, false},
+      {"a stem that is no code", "m901110abc", "901110abc", {placeholder}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.st().nodekey = c.nodekey;
+    w.st().pagepath = "before";
+    w.navigated().clear();
+    w.programs.clear();
+    w.shell->records()->gototree(c.code);
+    EXPECT_EQ(w.navigated(), c.navigated);
+    EXPECT_EQ(w.programs, c.programs);
+    EXPECT_EQ(w.st().pagepath, c.newPage ? c.navigated.value(0) : "before");
+    EXPECT_EQ(w.st().historycount, 0);
+  }
+  EXPECT_EQ(w.c<QLineEdit>("Text14")->text(), folder + "90111020.jpg");
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(Opener, APageShownByAnyoneClosesTheVideo) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRoads);
+  w.shell->records()->gototree(kVideo);
+  platform::MediaView* video = w.opener->mediaView();
+  ASSERT_NE(video, nullptr);
+  EXPECT_FALSE(video->isHidden());
+  EXPECT_EQ(w.shell->layout().r("MediaView1"), w.shell->layout().r("WebBrowser1"));
+  // The next picture or video ends it too.
+  w.shell->records()->gototree(kPicture);
+  EXPECT_TRUE(video->isHidden());
+  w.shell->records()->gototree(kVideo);
+  EXPECT_FALSE(video->isHidden());
+  // A section's page, shown by the window.
+  w.c<platform::PageView>("WebBrowser1")->navigate(w.data("5999282828/555.jpg"));
+  EXPECT_TRUE(video->isHidden());
+}

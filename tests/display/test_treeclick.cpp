@@ -1,0 +1,236 @@
+// The tree click: its dispatch by node kind and section, the mends of its
+// lookup (the content table whatever the connection is open on, both
+// buttons reset, the last node opening again once another road showed a
+// page), and the code/document toggle driven by real clicks.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include "navigation/panel.h"
+#include "windowfixture.h"
+
+using namespace displaytest;
+
+namespace {
+
+const QByteArray kCodePage = store::encodeText(
+    QStringLiteral("<html><body>\r\n<p>说明</p>\r\n<p class=a1>代码 echo 1;</p>\r\n</body></html>\r\n"));
+
+void fillTreeRecords(databuilder::DataRootBuilder& b) {
+  b.addRecord("slzx", "10264501", "实例组");
+  b.addRecord("slzx", "102645010001", "例一", {{"link1", "10268101012"}});
+  b.addRecord("slzx", "102645010002", "例二", {{"link1", "no"}, {"link2", "1026710101"}});
+  b.addRecord("slzx", "102645010004", "例四", {{"link1", "1026810199"}});
+  for (const char* code : {"102645010001", "102645010002"})
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm", kCodePage);
+  testsupport::writeFile(b.root() + "/cadrum/7078991652/102645010004.htm", "<p>没有代码</p>\r\n");
+  const TableLocator& jszx = *forTable("jszx");
+  addPageRecord(b, "jszx", "1026410101", "技术", samplePage(jszx), {1, 1},
+                {"<p>1</p>\r\n", "<p>2</p>\r\n", "<p>3</p>\r\n", "<p>4</p>\r\n"});
+  b.writeOtherDatabases();
+}
+
+const std::vector<std::array<QString, 3>> kTree = {
+    {"a10264501", "实例组", ""},
+    {"a102645010001", "例一", "a10264501"},
+    {"a102645010002", "例二", "a10264501"},
+    {"a102645010003", "无记录", "a10264501"},
+    {"a102645010004", "例四", "a10264501"},
+    {"a1026410101", "技术", ""},
+    {"a801112000001", "插件", ""},
+    {"n102645010001", "命中", ""},
+    {"n1026450100010001", "命中之下", "n102645010001"},
+    {"f9791000001", "程序", ""},
+    {"f97910000010001", "程序之下", "f9791000001"},
+    {"a22013111", "界面组", ""},
+    {"a2201311101", "界面一", "a22013111"},
+    {"a1013118300050001", "故事", ""},
+    {"a1013118300050002", "故事二", ""},
+};
+
+}  // namespace
+
+TEST(TreeClick, DispatchByNodeKindAndSection) {
+  testsupport::MessageRecorder messages;
+  Window w(fillTreeRecords);
+  w.fillTree(kTree);
+  auto& st = w.st();
+  const QString recordPage = w.root.path("cadrum/7078991652/102645010001.htm");
+  struct Case {
+    const char* name;
+    const char* section;
+    QString key;
+    QStringList navigated;
+    int pushed;
+    bool toggled;
+    std::function<void()> also;
+  } cases[] = {
+      {"a group opens nothing and keeps its expansion", "实例资源库", "a10264501", {}, 0, false,
+       [&] { EXPECT_EQ(st.recordtitle, "实例组"); }},
+      {"a leaf of the examples: its record page", "实例资源库", "a102645010001", {recordPage}, 1, false,
+       [&] {
+         EXPECT_EQ(st.historylist.last(), "a102645010001");
+         EXPECT_EQ(st.lastnodekey, "a102645010001");
+         EXPECT_EQ(st.recordcode, "102645010001");
+         EXPECT_EQ(st.recordtitle, "例一");
+         EXPECT_EQ(st.pagepath, recordPage);
+         EXPECT_TRUE(w.shown("Picture16", 1));
+         EXPECT_EQ(w.tag("Picture16", 1), "10268101012");
+         EXPECT_FALSE(w.shown("Picture16", 2));
+         EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+         EXPECT_EQ(st.codefound, 1);
+         EXPECT_TRUE(w.shown("Picture16", 0));
+       }},
+      {"the same leaf again does nothing", "实例资源库", "a102645010001", {}, 0, false, {}},
+      {"a cleared link hides its button", "实例资源库", "a102645010002",
+       {w.root.path("cadrum/7078991652/102645010002.htm")}, 1, false,
+       [&] {
+         EXPECT_FALSE(w.shown("Picture16", 1));
+         EXPECT_TRUE(w.shown("Picture16", 2));
+         EXPECT_EQ(w.tag("Picture16", 2), "1026710101");
+       }},
+      {"a page without code hides the toggle", "实例资源库", "a102645010004",
+       {w.root.path("cadrum/7078991652/102645010004.htm")}, 1, false,
+       [&] {
+         EXPECT_EQ(st.codefound, 0);
+         EXPECT_FALSE(w.shown("Picture16", 0));
+         EXPECT_FALSE(w.shown("Picture16", 2));  // no link
+       }},
+      {"a leaf without a row: buttons off, the page stays", "实例资源库", "a102645010003", {}, 1, false,
+       [&] {
+         EXPECT_FALSE(w.shown("Picture16", 1));
+         EXPECT_EQ(w.tag("Picture16", 1), "");
+         EXPECT_EQ(st.pagepath, w.root.path("cadrum/7078991652/102645010004.htm"));
+       }},
+      {"a leaf of another table goes through the opener", "技术资源库", "a1026410101",
+       {w.data("6412908733/123499999999.htm")}, 1, false,
+       [&] {
+         EXPECT_EQ(st.historylist.last(), "1026410101");  // the opener's bare code
+         EXPECT_EQ(st.recordtable, "main.jszx");
+         EXPECT_EQ(st.lastnodekey, "a1026410101");  // a second click does nothing
+       }},
+      {"a plug-in leaf only toggles", "基础插件", "a801112000001", {}, 0, true,
+       [&] {
+         EXPECT_EQ(st.lastnodekey, "a1026410101");
+         EXPECT_EQ(st.linkson, 0);
+       }},
+      {"a search hit toggles", "实例资源库", "n102645010001", {}, 0, true, [&] { EXPECT_EQ(st.linkson, 0); }},
+      {"a program node starts its program and toggles", "开发工具集", "f9791000001", {}, 0, true,
+       [&] {
+         EXPECT_EQ(w.execodes, QStringList{"f9791000001"});
+         EXPECT_EQ(st.recordtitle, "9791000001");
+       }},
+      {"the quiz section starts a quiz", "能力测试", "a102645010002", {}, 0, false,
+       [&] { EXPECT_EQ(w.quizzes, 1); }},
+      {"a picture group shows thumbnails", "界面资源库", "a22013111", {}, 0, false,
+       [&] {
+         EXPECT_EQ(w.thumbnails, 1);
+         EXPECT_TRUE(w.shown("Picture18"));
+         EXPECT_EQ(w.shell->layout().r("Picture18").height, 510);
+       }},
+      {"the story program", "编程人生", "a1013118300050001", {w.data("5999282828/701.jpg")}, 0, false,
+       [&] { EXPECT_EQ(w.programs, QStringList{w.data("8156839156/296241384326")}); }},
+      {"a story page", "编程人生", "a1013118300050002", {w.data("5660890113/1013118300050002.htm")}, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    st.label5 = QString::fromUtf8(c.section);
+    w.navigated().clear();
+    w.shell->timer("Timer2")->start();
+    st.scrollpos = 7;
+    w.shell->setTag("Timer3", "no");
+    w.c("Frame13")->show();
+    const int before = st.historycount;
+    const bool expanded = w.node(c.key)->isExpanded();
+
+    w.click(c.key);
+
+    EXPECT_EQ(w.navigated(), c.navigated);
+    EXPECT_EQ(st.historycount, before + c.pushed);
+    EXPECT_EQ(w.node(c.key)->isExpanded() != expanded, c.toggled);
+    EXPECT_EQ(st.nodekey, c.key);
+    // Every click stops reading and lets the marking run.
+    EXPECT_FALSE(w.active("Timer2"));
+    EXPECT_EQ(st.scrollpos, 0);
+    EXPECT_EQ(w.tag("Timer3"), "yes");
+    EXPECT_FALSE(w.shown("Frame13"));
+    if (c.also) c.also();
+    EXPECT_EQ(w.invariants(), QStringList());
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(TreeClick, TheLookupTheButtonsAndTheLastNode) {
+  testsupport::MessageRecorder messages;
+  Window w(fillTreeRecords);
+  w.fillTree(kTree);
+  auto& st = w.st();
+  st.label5 = "实例资源库";
+  const QString first = w.root.path("cadrum/7078991652/102645010001.htm");
+
+  // The shared connection left on another file: the content table is found all the same.
+  w.g.sharedconn = store::Database::open(w.data("5678909090/109089090991.htm"), testsupport::kContentPassword);
+  w.click("a102645010001");
+  EXPECT_EQ(w.navigated(), QStringList{first});
+
+  // A record opened by code replaces the page: the last node opens again.
+  w.shell->records()->gototree("1026410101");
+  EXPECT_EQ(st.lastnodekey, "");
+  w.navigated().clear();
+  w.click("a102645010001");
+  EXPECT_EQ(w.navigated(), QStringList{first});
+
+  // So does a change of section.
+  st.activetab = "2";
+  w.shell->panels.navigation->setlabelall();
+  w.shell->sections()->switchSection(1);
+  EXPECT_EQ(st.lastnodekey, "");
+
+  // During a step of the walk a found record pushes nothing, and the
+  // position still moves to the newest entry.
+  w.fillTree(kTree);
+  const int count = st.historycount;
+  st.historynav = "ok";
+  st.historypos = 1;
+  w.click("a102645010002");
+  EXPECT_EQ(st.historycount, count);
+  EXPECT_EQ(st.historypos, count);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
+  testsupport::MessageRecorder messages;
+  Window w(fillTreeRecords);
+  w.shell->show();
+  w.fillTree(kTree);
+  w.st().label5 = "实例资源库";
+  w.click("a102645010001");
+  auto* code = w.c<platform::PageView>("WebBrowser3");
+  auto* box = w.c<QPlainTextEdit>("Text15");
+  QWidget* toggle = w.c("Picture16", 0);
+  auto waitFor = [](const std::function<bool()>& done) {
+    QDeadlineTimer dl(20000);
+    while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  };
+  ASSERT_TRUE(waitFor([&] { return code->elementCount() > 0; }));
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !box->isHidden(); }));
+  // The code page has no charset of its own: read as GB18030.
+  EXPECT_EQ(box->toPlainText().trimmed(), "代码 echo 1;");
+  EXPECT_TRUE(w.c("WebBrowser1")->isHidden());
+  EXPECT_EQ(w.tag("Picture16", 0), "显示文档");
+  EXPECT_EQ(w.shell->layout().r("Text15"), w.shell->layout().r("WebBrowser1"));
+  QTest::mouseClick(toggle, Qt::LeftButton);
+  EXPECT_TRUE(box->isHidden());
+  EXPECT_FALSE(w.c("WebBrowser1")->isHidden());
+  EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+  // A page without code: the toggle goes, the code page keeps the last code.
+  const QByteArray kept = testsupport::readFile(w.data("5678909090/100378901021.htm"));
+  w.click("a102645010004");
+  EXPECT_FALSE(w.shown("Picture16", 0));
+  EXPECT_EQ(testsupport::readFile(w.data("5678909090/100378901021.htm")), kept);
+  EXPECT_TRUE(messages.messages.empty());
+}

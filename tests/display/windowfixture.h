@@ -1,0 +1,125 @@
+#pragma once
+// The main window's panels on the fake shell over a small data root, set up
+// as the window's start-up leaves them, with the resources subsystem's
+// hooks recording what they are asked.
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <ostream>
+#include <memory>
+
+#include "display/opener.h"
+#include "display/panel.h"
+#include "displayfixture.h"
+#include "platform/pageview.h"
+#include "shell/invariants.h"
+#include "support/fakeshell.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace displaytest {
+
+// A record with an assembled page: its list lines and part files are
+// written through the mapping, and the row carries the locator columns.
+inline void addPageRecord(databuilder::DataRootBuilder& b, const QString& table, const QString& code,
+                          const QString& name, const PageNames& names, LineNumbers lines,
+                          const std::array<QByteArray, 4>& parts, QMap<QString, QString> extra = {}) {
+  const TableLocator* t = forTable(table);
+  const PageFixture f = writePage(b.root() + "/cadrum", *t, names, lines, parts);
+  extra.insert("eee", f.columns.eee);
+  extra.insert("fff", f.columns.fff);
+  extra.insert("ggg", f.columns.ggg);
+  extra.insert("hhh", f.columns.hhh);
+  b.addRecord(table, code, name, extra);
+}
+
+// A picture or video record and its file.
+inline QString addMediaRecord(databuilder::DataRootBuilder& b, const QString& table, const QString& code,
+                              const MediaFile& file, const QByteArray& bytes) {
+  const auto c = encodeMedia(file);
+  b.addRecord(table, code, "m" + code, {{"eee", c->eee}, {"ggg", c->ggg}});
+  const QString path = b.dataPath(file.rel());
+  testsupport::writeFile(path, bytes);
+  return path;
+}
+
+struct Window {
+  testsupport::DataRoot root;
+  store::Globals g;
+  std::unique_ptr<testsupport::FakeShell> shell;
+  display::Opener* opener = nullptr;
+  // What the hooks were asked.
+  QStringList folders, programs, execodes;
+  int quizzes = 0, thumbnails = 0;
+  bool programsStart = true;
+
+  explicit Window(const std::function<void(databuilder::DataRootBuilder&)>& fill = {}) {
+    testsupport::writeFile(root.path("cadrum/01.htm"), "<html><body></body></html>\r\n");
+    if (fill) fill(root.builder());
+    g = root.globals();
+    shell = std::make_unique<testsupport::FakeShell>(g);
+    opener = &shell->panels.display->opener();
+    shell::MainState& s = st();
+    s.activetab = "2";
+    s.browsermode = "11";
+    s.batchmode = "11";
+    s.contentroot = root.path("cadrum");
+    s.sourcefold = root.path("源码文件夹");
+    display::Hooks& h = opener->hooks();
+    h.openfold = [this](const QString& fold, const QString& mark, int n) {
+      folders << fold + " > " + mark + " #" + QString::number(n);
+    };
+    h.startProgram = [this](const QString& path) {
+      programs << path;
+      platform::Launcher::Started r;
+      r.ok = programsStart;
+      if (!r.ok) r.message = platform::fileMissingMessage;
+      return r;
+    };
+    h.callexecode = [this](const QString& code, const QString& key) { execodes << key + code; };
+    h.treeviewtest = [this] { ++quizzes; };
+    h.thumbnails = [this] { ++thumbnails; };
+  }
+
+  shell::MainState& st() { return shell->state(); }
+  QStringList& navigated() { return shell->navigated; }
+  template <class T = QWidget>
+  T* c(const QString& name, int index = -1) {
+    return shell->ctl<T>(name, index);
+  }
+  bool shown(const QString& name, int index = -1) { return !c(name, index)->isHidden(); }
+  QString tag(const QString& name, int index = -1) { return shell->tag(name, index); }
+  bool active(const QString& timer) { return shell->timer(timer)->isActive(); }
+  QString location(const QString& view) { return c<platform::PageView>(view)->location(); }
+  QString data(const QString& rel) { return root.path("cadrum/" + rel); }
+  QTreeWidget* tree() { return c<QTreeWidget>("TreeView1"); }
+  QStringList invariants() { return shell::checkInvariants(st(), g.sharedconn.get()); }
+
+  // A tree of (key, title, parent key) nodes, as the builders fill it.
+  void fillTree(const std::vector<std::array<QString, 3>>& nodes) {
+    tree()->clear();
+    std::map<QString, QTreeWidgetItem*> items;
+    for (const auto& [key, title, parent] : nodes) {
+      auto* item = parent.isEmpty() ? new QTreeWidgetItem(tree()) : new QTreeWidgetItem(items.at(parent));
+      item->setText(0, title);
+      item->setData(0, Qt::UserRole, key);
+      items[key] = item;
+    }
+  }
+  // A click on the node: selected first, as the tree does, then dispatched.
+  void click(const QString& key) {
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toString() == key) tree()->setCurrentItem(*it);
+    opener->TreeView1_NodeClick(key);
+  }
+  QTreeWidgetItem* node(const QString& key) {
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
+    return nullptr;
+  }
+};
+
+}  // namespace displaytest
