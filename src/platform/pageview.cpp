@@ -1,5 +1,7 @@
 #include "platform/pageview.h"
 
+#include <QApplication>
+
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -49,6 +51,13 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(view_);
+  // Focus goes to the view's focus proxy (the widget that draws the page),
+  // not to the view: the page has focus when the new focus widget lies
+  // inside this view and the old one did not.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    const auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
+    if (inside(now) && !inside(old)) Q_EMIT focused();
+  });
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     if (contextHook_) contextHook_(p);
@@ -163,7 +172,6 @@ void PageView::scrollTo(int x, int y) { runScript(QStringLiteral("window.scrollT
 void PageView::scrollBy(int dx, int dy) { runScript(QStringLiteral("window.scrollBy(%1,%2)").arg(dx).arg(dy)); }
 
 bool PageView::eventFilter(QObject* o, QEvent* e) {
-  if (o == view_ && e->type() == QEvent::FocusIn) Q_EMIT focused();
   return QWidget::eventFilter(o, e);
 }
 

@@ -228,7 +228,7 @@ TEST(PageHooks, AClickInThePageEndsMenuMode) {
     if (c->focusPolicy() != Qt::NoFocus && c->isVisible()) target = c;
   QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
   maintest::waitFor([&] { return focused > 0; }, 3000);
-  if (focused == 0) GTEST_SKIP() << "the page view reports no focus of its focus proxy";
+  ASSERT_GT(focused, 0);
   EXPECT_EQ(win.st().menuopen, "0");
   EXPECT_FALSE(win.shown("Picture8"));
 }
