@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "display/bytefile.h"
+#include "store/textfile.h"
 #include "display/codeview.h"
 #include "display/note.h"
 #include "display/recordtables.h"
@@ -432,7 +432,7 @@ bool Opener::visibleweb() {
   QString why;
   bool ok = QDir().mkpath(QFileInfo(codePage).path());
   if (!ok) why = QStringLiteral("无法建立文件夹");
-  ok = ok && writeBytesAtomic(codePage, gathered.page, &why);
+  ok = ok && store::writeBytesAtomic(codePage, gathered.page, &why);
   // A page that could not be written leaves the one before in place.
   if (!ok) s_.message(unwritable(codePage, why), platform::MessageKind::Warning);
   codePageLoaded_ = false;

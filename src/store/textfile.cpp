@@ -43,10 +43,7 @@ QString readfileline(const QString& path, int n) {
   return lines->at(n - 1);
 }
 
-bool writeFileAtomic(const QString& path, const QString& text, QString* error) {
-  QString t = text;
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  t.replace('\n', QStringLiteral("\r\n"));
+bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) {
     if (error) *error = f.errorString();
@@ -55,7 +52,6 @@ bool writeFileAtomic(const QString& path, const QString& text, QString* error) {
   // A write or flush that fails must stop here: QSaveFile's commit() does
   // not see a failed flush of its buffer (file too large, disk full) and
   // would put the short file in place of the old one.
-  const QByteArray bytes = encodeText(t);
   if (f.write(bytes) != bytes.size() || !f.flush()) {
     if (error) *error = f.errorString();
     f.cancelWriting();
@@ -66,6 +62,13 @@ bool writeFileAtomic(const QString& path, const QString& text, QString* error) {
     return false;
   }
   return true;
+}
+
+bool writeFileAtomic(const QString& path, const QString& text, QString* error) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace('\n', QStringLiteral("\r\n"));
+  return writeBytesAtomic(path, encodeText(t), error);
 }
 
 bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error) {

@@ -23,6 +23,10 @@ std::optional<QStringList> readLines(const QString& path);
 // cannot be read.
 QString readfileline(const QString& path, int n);
 
+// Writes bytes atomically (temporary file beside the target, then rename).
+// Returns false, leaving any earlier file as it was, on failure.
+bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 // Writes text atomically (temporary file, then rename); "\n" in text becomes
 // CR LF. Returns false, leaving any earlier file as it was, on failure.
 bool writeFileAtomic(const QString& path, const QString& text, QString* error = nullptr);
