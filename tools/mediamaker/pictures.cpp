@@ -197,7 +197,7 @@ void header(Screen& c, const QRectF& r, const QStringList& nav, bool onAccent) {
 void drawLogin(Screen& c) {
   QPainter& p = c.p;
   const QRectF r = c.page;
-  const bool card = c.s.items.contains(QStringLiteral("卡片"));
+  const bool card = c.s.variant == QLatin1String("card");
   const QStringList fields = {item(c.s.items, 0, QStringLiteral("用户名")), item(c.s.items, 1, QStringLiteral("密码")),
                               item(c.s.items, 2, QStringLiteral("验证码"))};
   QColor ink = kInk;
@@ -785,7 +785,7 @@ void drawButtons(Screen& c) {
   QPainter& p = c.p;
   const QRectF r = c.page;
   p.fillRect(r, QColor(250, 251, 253));
-  const bool gradient = c.s.items.contains(QStringLiteral("渐变"));
+  const bool gradient = c.s.variant == QLatin1String("gradient");
   text(p, QRectF(r.left() + 30, r.top() + 14, r.width() - 60, 30), c.s.title, font(18, true), kInk);
   const QColor colours[] = {c.s.accent, QColor(46, 160, 90), QColor(236, 140, 40), QColor(210, 70, 70), QColor(110, 90, 200)};
   const QStringList names = {QStringLiteral("确定"), QStringLiteral("保存"), QStringLiteral("警告"), QStringLiteral("删除"),
@@ -955,32 +955,41 @@ QImage drawSteps(const QString& title, const QStringList& steps, QColor accent, 
   const int perCol = (n + cols - 1) / std::max(1, cols);
   const qreal colW = (size.width() - 40) / cols;
   const qreal boxW = std::min<qreal>(260, colW - 40);
-  const qreal rowH = (size.height() - 64) / std::max(1, perCol);
-  const qreal boxH = std::min<qreal>(44, rowH - 18);
-  QPointF previous;
+  const qreal rowH = (size.height() - 70) / std::max(1, perCol);
+  const qreal boxH = std::min<qreal>(44, rowH - 22);
+  QRectF previous;
   for (int i = 0; i < n; ++i) {
     const int col = i / perCol, row = i % perCol;
-    const QRectF b(20 + col * colW + (colW - boxW) / 2, 54 + row * rowH, boxW, boxH);
+    const QRectF b(20 + col * colW + (colW - boxW) / 2, 60 + row * rowH, boxW, boxH);
     if (i > 0) {
-      const QPointF from = previous, to(b.center().x(), b.top());
-      p.setPen(QPen(kMuted, 1.6));
+      const QPointF to(b.center().x(), b.top());
       QPainterPath path;
-      path.moveTo(from);
-      if (col != (i - 1) / perCol)
-        path.cubicTo(QPointF(from.x(), from.y() + 20), QPointF(to.x(), to.y() - 40), to);
-      else
+      if (col != (i - 1) / perCol) {
+        // Into the next column: out of the side, up the gap, over and down.
+        const qreal gap = (previous.right() + b.left()) / 2;
+        const qreal above = b.top() - 12;
+        path.moveTo(previous.right(), previous.center().y());
+        path.lineTo(gap, previous.center().y());
+        path.lineTo(gap, above);
+        path.lineTo(to.x(), above);
         path.lineTo(to);
+      } else {
+        path.moveTo(previous.center().x(), previous.bottom());
+        path.lineTo(to);
+      }
+      p.setPen(QPen(kMuted, 1.6));
       p.setBrush(Qt::NoBrush);
       p.drawPath(path);
       QPolygonF head;
       head << to << QPointF(to.x() - 5, to.y() - 8) << QPointF(to.x() + 5, to.y() - 8);
+      p.setPen(Qt::NoPen);
       p.setBrush(kMuted);
       p.drawPolygon(head);
     }
     box(p, b, i == 0 || i == n - 1 ? accent : pale(accent, 0.85), darker(accent), 8);
     text(p, b.adjusted(8, 0, -8, 0), QStringLiteral("%1. %2").arg(i + 1).arg(steps[i]), font(13, true),
          i == 0 || i == n - 1 ? QColor(Qt::white) : kInk, Qt::AlignCenter);
-    previous = QPointF(b.center().x(), b.bottom());
+    previous = b;
   }
   return img;
 }

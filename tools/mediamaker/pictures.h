@@ -19,6 +19,7 @@ struct InterfaceSpec {
   QString site;         // the name in the mock-up's header
   QColor accent = QColor(52, 120, 196);
   bool dark = false;    // a dark variant of the screen
+  QString variant;      // login: "card"; buttons: "gradient"
   QStringList items;    // what the screen lists: menu entries, fields, columns …
   QSize size{800, 600};
 };
