@@ -90,6 +90,7 @@ QMap<QString, QString> PageStore::storePage(const TableLocator& t, const QString
 }
 
 QString PageStore::reservePageName(const TableLocator& t, const QString& code) {
+  clearOnce();  // before anything (a ".files" folder) goes into the page folder
   const auto it = reserved_.find(code);
   if (it != reserved_.end()) return it->second;
   const QString name = twelveDigits(code + QStringLiteral("/page"), usedNames_[t.pageFolder]);
