@@ -6,6 +6,8 @@
 #include <QMediaPlayer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 namespace platform {
@@ -28,6 +30,9 @@ MediaView::MediaView(QWidget* parent) : QWidget(parent), p_(std::make_unique<Pla
   });
   connect(&p_->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& why) {
     error_ = QStringLiteral("无法播放视频文件：%1\n原因：%2").arg(QDir::toNativeSeparators(file_), why);
+    // The back-end may stay in its playing state after an error; a file that
+    // cannot be played is not playing.
+    p_->player.stop();
     Q_EMIT finished();
   });
 }
@@ -50,5 +55,12 @@ bool MediaView::play(const QString& file) {
 void MediaView::stop() { p_->player.stop(); }
 
 bool MediaView::playing() const { return p_->player.playbackState() == QMediaPlayer::PlayingState; }
+
+qint64 MediaView::position() const { return p_->player.position(); }
+
+QImage MediaView::currentFrame() const {
+  const QVideoSink* sink = p_->video->videoSink();
+  return sink ? sink->videoFrame().toImage() : QImage();
+}
 
 }  // namespace platform

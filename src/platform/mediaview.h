@@ -1,6 +1,7 @@
 #pragma once
 // The embedded media player: plays a video or sound file of the data root
 // in a widget of its own, and tells when it cannot.
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -21,6 +22,10 @@ class MediaView : public QWidget {
   QString file() const { return file_; }
   bool playing() const;
   QString error() const { return error_; }
+  // Milliseconds from the beginning of the file.
+  qint64 position() const;
+  // The frame on screen now; null before the first one.
+  QImage currentFrame() const;
 
  Q_SIGNALS:
   // The file played to its end, or stopped with an error.

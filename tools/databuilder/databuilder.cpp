@@ -9,6 +9,9 @@
 #include <QStringDecoder>
 #include <functional>
 
+#include "databuilder/pagehtml.h"
+#include "databuilder/pagestore.h"
+#include "display/locator.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -171,8 +174,8 @@ void DataRootBuilder::addRecord(const QString& table, const QString& code, const
   st.run();
 }
 
-int DataRootBuilder::loadTsvFolder(const QString& folder) {
-  int rows = 0;
+std::vector<Row> readTsvFolder(const QString& folder) {
+  std::vector<Row> rows;
   const QStringList files = QDir(folder).entryList({"*.tsv"}, QDir::Files, QDir::Name);
   for (const QString& file : files) {
     const QString table = QFileInfo(file).completeBaseName();
@@ -188,15 +191,72 @@ int DataRootBuilder::loadTsvFolder(const QString& folder) {
         header = cells;
         continue;
       }
-      QMap<QString, QString> extra;
+      Row row{table, cells.value(0), cells.value(1), {}};
       for (int c = 2; c < header.size() && c < cells.size(); ++c)
-        if (!cells[c].isEmpty()) extra.insert(header[c], cells[c]);
-      addRecord(table, cells.value(0), cells.value(1), extra);
-      ++rows;
+        if (!cells[c].isEmpty()) row.extra.insert(header[c], cells[c]);
+      rows.push_back(row);
     }
   }
   return rows;
 }
+
+int DataRootBuilder::loadTsvFolder(const QString& folder) {
+  const std::vector<Row> rows = readTsvFolder(folder);
+  for (const Row& r : rows) addRow(r);
+  return int(rows.size());
+}
+
+namespace {
+
+// Text of the synthetic pages: realistic sentences and code, so that page
+// sizes and searches over them behave as on real content.
+PageSource syntheticSource(int variant) {
+  static const QStringList sentences = {
+      QStringLiteral("PHP 是一种在服务器端执行的脚本语言，特别适合 Web 开发。"),
+      QStringLiteral("变量以美元符号开头，类型由赋给它的值决定，不需要事先声明。"),
+      QStringLiteral("数组可以同时保存多个值，键既可以是整数，也可以是字符串。"),
+      QStringLiteral("函数把一段反复使用的代码封装起来，通过参数接收数据，用 return 返回结果。"),
+      QStringLiteral("表单提交的数据保存在超全局变量 $_GET 和 $_POST 中，使用前必须先验证。"),
+      QStringLiteral("用 PDO 的预处理语句执行查询，可以有效防止 SQL 注入。"),
+      QStringLiteral("会话把用户的状态保存在服务器端，浏览器只保存一个会话编号。"),
+      QStringLiteral("异常处理让程序在出错时进入 catch 分支，而不是直接中止。"),
+      QStringLiteral("面向对象编程用类描述事物，用对象保存各自的数据。"),
+      QStringLiteral("字符串函数可以完成查找、替换、截取和格式化等常见操作。"),
+      QStringLiteral("处理中文时应使用 mb_ 开头的多字节函数，并统一使用 UTF-8 编码。"),
+      QStringLiteral("把重复的查询结果缓存起来，可以明显减轻数据库的负担。"),
+  };
+  static const std::vector<QStringList> snippets = {
+      {"<?php", "$name = '张三';", "echo \"你好，{$name}！\";"},
+      {"<?php", "$scores = [90, 85, 77];", "$total = array_sum($scores);", "echo $total / count($scores);"},
+      {"<?php", "function area(float $r): float", "{", "    return M_PI * $r * $r;", "}", "echo round(area(2), 2);"},
+      {"<?php", "$pdo = new PDO($dsn, $user, $pass);", "$stmt = $pdo->prepare('SELECT * FROM news WHERE id = ?');",
+       "$stmt->execute([$id]);", "$row = $stmt->fetch();"},
+      {"<?php", "session_start();", "$_SESSION['count'] = ($_SESSION['count'] ?? 0) + 1;",
+       "echo '第 ' . $_SESSION['count'] . ' 次访问';"},
+      {"<?php", "try {", "    $n = intdiv(10, 0);", "} catch (DivisionByZeroError $e) {", "    echo '除数不能为零';", "}"},
+  };
+  PageSource src;
+  src.code = QStringLiteral("synthetic");
+  for (int i = 0; i < 3; ++i) {
+    Block p;
+    p.lines << sentences[(variant * 3 + i) % sentences.size()] + sentences[(variant * 5 + i + 1) % sentences.size()];
+    src.blocks.push_back(p);
+  }
+  Block code;
+  code.kind = Block::Kind::Code;
+  code.lang = QStringLiteral("php");
+  code.lines = snippets[size_t(variant) % snippets.size()];
+  src.blocks.push_back(code);
+  for (int i = 0; i < 3; ++i) {
+    Block item;
+    item.kind = Block::Kind::Item;
+    item.lines << sentences[(variant + i * 4) % sentences.size()];
+    src.blocks.push_back(item);
+  }
+  return src;
+}
+
+}  // namespace
 
 int DataRootBuilder::addSynthetic(int n) {
   // The examples table takes a fifth of the records (its whole table is one
@@ -211,15 +271,33 @@ int DataRootBuilder::addSynthetic(int n) {
     share[i] = rest / int(prefixes.size() - 1) + (int(k) < rest % int(prefixes.size() - 1) ? 1 : 0);
     ++k;
   }
+  // Each table's pages: a few records own part files, the others share them.
+  constexpr int kOwnPages = 8;
   int added = 0;
   for (size_t i = 0; i < prefixes.size(); ++i) {
     const QString& table = prefixes[i].first;
+    const display::locator::TableLocator* t = display::locator::forTable(table);
     int left = share[i];
     int serial = 0;
+    QStringList owners;
     // Depth-first: sections 01.., each node with up to 10 children, five levels.
     std::function<void(const QString&, int)> grow = [&](const QString& code, int depth) {
       if (left <= 0) return;
-      addRecord(table, code, QStringLiteral("示例记录 %1 第%2层").arg(++serial).arg(depth + 1));
+      const QString name = QStringLiteral("示例记录 %1 第%2层").arg(++serial).arg(depth + 1);
+      QMap<QString, QString> columns;
+      if (t && owners.size() < kOwnPages) {
+        const PageSource source = syntheticSource(serial);
+        PageContext c;
+        c.code = code;
+        c.title = name;
+        c.section = QStringLiteral("示例栏目");
+        c.source = &source;
+        columns = pages().storePage(*t, code, renderPage(c));
+        owners << code;
+      } else if (t) {
+        columns = pages().sharePage(*t, code, owners[serial % kOwnPages]);
+      }
+      addRecord(table, code, name, columns);
       --left;
       ++added;
       if (depth == 4) return;
@@ -228,6 +306,11 @@ int DataRootBuilder::addSynthetic(int n) {
     for (int s = 1; s <= 99 && left > 0; ++s) grow(prefixes[i].second + QStringLiteral("%1").arg(s, 2, 10, QChar('0')), 0);
   }
   return added;
+}
+
+PageStore& DataRootBuilder::pages() {
+  if (!pages_) pages_ = std::make_unique<PageStore>(*this);
+  return *pages_;
 }
 
 void DataRootBuilder::writeOtherDatabases() {
@@ -295,11 +378,14 @@ int DataRootBuilder::loadSettingsFolder(const QString& folder) {
   return files;
 }
 
+void DataRootBuilder::writeDataBytes(const QString& rel, const QByteArray& bytes) { writeBytes(dataPath(rel), bytes); }
+
 void DataRootBuilder::finish() {
   if (content_ && inBatch_) {
     content_->exec(QStringLiteral("commit"));
     inBatch_ = false;
   }
+  if (pages_) pages_->finish();
 }
 
 }  // namespace databuilder

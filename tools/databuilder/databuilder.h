@@ -8,10 +8,25 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "store/database.h"
 
 namespace databuilder {
+
+class PageStore;
+
+// One row of a content table as a source gives it.
+struct Row {
+  QString table;
+  QString code;
+  QString name;
+  QMap<QString, QString> extra;  // further columns by name
+};
+
+// Every <table>.tsv of a folder (header line of column names, "#" comments),
+// in file order. A file that cannot be read throws store::Error.
+std::vector<Row> readTsvFolder(const QString& folder);
 
 // Column lists of every table, by database.
 const QStringList& contentTables();       // the tables with the record columns
@@ -45,12 +60,18 @@ class DataRootBuilder {
   // stay NULL.
   void addRecord(const QString& table, const QString& code, const QString& name,
                  const QMap<QString, QString>& extra = {});
-  // Reads every <table>.tsv of a folder (header line of column names,
-  // "#" comments) into the content database. Returns the rows added.
+  void addRow(const Row& row) { addRecord(row.table, row.code, row.name, row.extra); }
+  // Reads every <table>.tsv of a folder into the content database. Returns
+  // the rows added.
   int loadTsvFolder(const QString& folder);
   // Adds n synthetic records spread over the record tables, several levels
-  // deep, for measurements.
+  // deep, for measurements. The records of the tables with assembled pages
+  // get pages: each its own list lines and page name, the part files shared
+  // by a few records at a time.
   int addSynthetic(int n);
+
+  // The pages of the tables with assembled pages (part files, list files).
+  PageStore& pages();
 
   // The other database files, with their tables and no rows; a file that
   // already exists is left as it is.
@@ -58,13 +79,16 @@ class DataRootBuilder {
 
   // A text file under the data folder, GB18030 with CR LF.
   void writeDataFile(const QString& rel, const QStringList& lines);
+  // Any file under the data folder, as it is.
+  void writeDataBytes(const QString& rel, const QByteArray& bytes);
   void writeUserFile(const QStringList& lines) { writeDataFile(QStringLiteral("5211098735/982612741317.htm"), lines); }
   // Copies every file under folder into <root>/cadrum/<same relative path>;
   // UTF-8 text becomes GB18030 with CR LF line ends, anything else is
   // copied as it is. Returns the number of files written.
   int loadSettingsFolder(const QString& folder);
 
-  // Finishes the open databases (commits pending rows).
+  // Finishes the open databases (commits pending rows) and writes the list
+  // files of the pages stored so far.
   void finish();
 
  private:
@@ -72,6 +96,7 @@ class DataRootBuilder {
   QString root_;
   Passwords pw_;
   std::unique_ptr<store::Database> content_;
+  std::unique_ptr<PageStore> pages_;
   bool inBatch_ = false;
 };
 

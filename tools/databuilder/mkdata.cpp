@@ -2,15 +2,21 @@
 //   lumtrace-mkdata --out DIR [--demo DEMO_DIR] [--synthetic N] [--ini FILE]
 // The passwords come from the ini file (default: lumtrace.ini beside this
 // program); the data root gets a copy of them in its own lumtrace.ini.
-#include <QCoreApplication>
+// --demo DIR writes the demo content of DIR (databuilder/democontent.h):
+// records, pages, pictures, videos, source folders, the update section and
+// the settings files.
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "databuilder/databuilder.h"
+#include "databuilder/democontent.h"
 #include "store/config.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The pictures and video frames are drawn without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QString out, demo, ini = QCoreApplication::applicationDirPath() + "/lumtrace.ini";
   int synthetic = 0;
   const QStringList a = app.arguments();
@@ -36,13 +42,16 @@ int main(int argc, char** argv) {
     b.content();
     b.writeOtherDatabases();
     int rows = 0;
+    QStringList report;
     if (!demo.isEmpty()) {
-      rows += b.loadTsvFolder(QDir(demo).filePath("content"));
-      b.loadSettingsFolder(QDir(demo).filePath("settings"));
+      const databuilder::DemoSummary s = databuilder::writeDemo(b, demo);
+      rows += s.records;
+      report = s.lines();
     }
     if (synthetic > 0) rows += b.addSynthetic(synthetic);
     b.finish();
     std::printf("data root %s: %d records\n", qPrintable(QDir(out).absolutePath()), rows);
+    for (const QString& l : report) std::printf("  %s\n", qPrintable(l));
   } catch (const store::Error& e) {
     std::fprintf(stderr, "lumtrace-mkdata: %s\n", qPrintable(e.message()));
     return 1;

@@ -1,0 +1,276 @@
+// The demo data root: every record resolves to real content by its road,
+// pages are where the openers and the code view look, links name existing
+// records or are cleared, the update section has a file for every key
+// shape, and a rebuild replaces only the builder's own folders.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "databuilder/democontent.h"
+#include "mediamaker/video.h"
+#include "resolve.h"
+
+namespace {
+
+using namespace display::locator;
+
+class DemoRoot : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (mediamaker::encoderProgram().isEmpty()) {
+      skip_ = new QString(QStringLiteral("gst-launch-1.0 is not installed (scripts/setup installs gstreamer1.0-tools)"));
+      return;
+    }
+    root_ = new testsupport::DataRoot();
+    try {
+      summary_ = databuilder::writeDemo(root_->builder(), QStringLiteral(LUMTRACE_DEMO_DIR));
+      root_->builder().finish();
+      db_ = store::Database::open(root_->path("cadrum/9800990069/tvcd.mdb"), testsupport::kContentPassword).release();
+    } catch (const store::Error& e) {
+      error_ = new QString(e.message());
+    }
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    delete root_;
+    delete skip_;
+    delete error_;
+    db_ = nullptr;
+    root_ = nullptr;
+    skip_ = error_ = nullptr;
+  }
+  void SetUp() override {
+    if (skip_) GTEST_SKIP() << skip_->toStdString();
+    ASSERT_EQ(error_, nullptr) << error_->toStdString();
+  }
+  static QString content(const QString& rel = {}) { return root_->path(QStringLiteral("cadrum/") + rel); }
+
+  static testsupport::DataRoot* root_;
+  static store::Database* db_;
+  static databuilder::DemoSummary summary_;
+  static QString* skip_;
+  static QString* error_;
+};
+
+testsupport::DataRoot* DemoRoot::root_ = nullptr;
+store::Database* DemoRoot::db_ = nullptr;
+databuilder::DemoSummary DemoRoot::summary_;
+QString* DemoRoot::skip_ = nullptr;
+QString* DemoRoot::error_ = nullptr;
+
+TEST_F(DemoRoot, EveryRecordResolvesByItsRoad) {
+  const dbtest::Resolution r = dbtest::resolveAll(root_->root(), *db_);
+  EXPECT_TRUE(r.problems.isEmpty()) << r.problems.mid(0, 20).join('\n').toStdString();
+  int total = 0;
+  for (const char* road : {"assembled page", "picture", "video", "source folder", "plug-in"}) {
+    EXPECT_GT(r.roads.at(QLatin1String(road)), 0) << road;
+    total += r.roads.at(QLatin1String(road));
+  }
+  EXPECT_EQ(total, summary_.records);
+  EXPECT_EQ(total, 602);
+  // Record pages for every leaf of the tables that the tree click shows directly.
+  EXPECT_EQ(r.roads.at(QStringLiteral("record page")), summary_.recordPages);
+  int leaves = 0;
+  for (const QString& table : databuilder::recordPageTables())
+    leaves += int(db_->scalar(QStringLiteral("select count(*) from %1 a where not exists (select 1 from %1 b "
+                                             "where length(b.xxbh) > length(a.xxbh) "
+                                             "and substr(b.xxbh, 1, length(a.xxbh)) = a.xxbh)")
+                                  .arg(table))
+                      .toLongLong());
+  EXPECT_EQ(summary_.recordPages, leaves);
+  // The pictures that open as a page of the same name (buttons, warm colours).
+  EXPECT_EQ(r.roads.at(QStringLiteral("show page")), 6);
+}
+
+TEST_F(DemoRoot, PagesCarryKeyParagraphsAtColumnOneAndSomeHaveNone) {
+  const dbtest::Resolution r = dbtest::resolveAll(root_->root(), *db_);
+  EXPECT_GT(r.pagesWithKeyLines, 300);
+  EXPECT_GT(r.pagesWithoutKeyLines, 10);
+  EXPECT_GT(r.multiLineKeyParagraphs, 50);  // what the code prints, over several lines
+  // A key paragraph that is not at column 1 would be missed by the code view.
+  for (const QString& file : QDir(content(databuilder::kRecordPageFolder)).entryList({"*.htm"})) {
+    bool ok = false;
+    const QString html =
+        dbtest::decodeGb18030(testsupport::readFile(content(databuilder::kRecordPageFolder + '/' + file)), &ok);
+    for (const QString& line : html.split(QStringLiteral("\r\n")))
+      for (const char* opening : {"<p class=a1", "<p class=a3", "<p class=af", "<p class=Ms"})
+        EXPECT_TRUE(!line.contains(QLatin1String(opening)) || line.startsWith(QLatin1String(opening))) << file.toStdString();
+  }
+}
+
+TEST_F(DemoRoot, LinksNameExistingRecordsOrAreCleared) {
+  int toSource = 0, toVideo = 0, cleared = 0;
+  for (const TableLocator& t : pageTables()) {
+    store::Statement st = db_->prepare(QStringLiteral("select xxbh, link1, link2 from %1").arg(t.table));
+    while (st.next()) {
+      const std::pair<QString, const char*> links[] = {{st.text(1), "ymzx"}, {st.text(2), "spzx"}};
+      for (const auto& [value, table] : links) {
+        if (value.isEmpty()) continue;
+        if (value == QLatin1String("no")) {
+          ++cleared;
+          continue;
+        }
+        EXPECT_EQ(db_->scalar(QStringLiteral("select count(*) from %1 where xxbh = ?").arg(QLatin1String(table)), value).toInt(), 1)
+            << st.text(0).toStdString() << " links to " << value.toStdString();
+        ++(QLatin1String(table) == QLatin1String("ymzx") ? toSource : toVideo);
+      }
+    }
+  }
+  EXPECT_GT(toSource, 5);
+  EXPECT_GT(toVideo, 5);
+  EXPECT_GE(cleared, 2);
+  EXPECT_EQ(cleared, summary_.clearedLinks);
+}
+
+TEST_F(DemoRoot, UpdateSectionHasAFileForEveryKeyShape) {
+  const QString folder = content(databuilder::kUpdateFolder) + '/';
+  struct Case {
+    const char* name;
+    const char* stem;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"the program group itself", "901110118801", "exe"},
+      {"a program below the group", "9011101188010001", "exe"},
+      {"the picture section's root", "90111020", "jpg"},
+      {"a 13-character picture key", "901110200001", "jpg"},
+      {"a 21-character picture key", "90111020000100010001", "jpg"},
+      {"the 13-character page under the placeholder rule", "901110109902", "htm"},
+      {"a 21-character page below a placeholder", "90111011990100010001", "htm"},
+      {"a plain page", "901110100001", "htm"},
+  };
+  for (const Case& c : cases) {
+    const QFileInfo f(folder + c.stem + '.' + c.extension);
+    EXPECT_TRUE(f.isFile()) << c.name;
+    // A bare code always looks for the page of the whole code.
+    EXPECT_TRUE(QFileInfo(folder + c.stem + ".htm").isFile()) << c.name;
+    if (QLatin1String(c.extension) == QLatin1String("exe")) {
+      ASSERT_TRUE(f.isExecutable()) << c.name;
+      QProcess p;
+      p.start(f.filePath(), {});
+      ASSERT_TRUE(p.waitForFinished(10000)) << c.name;
+      EXPECT_EQ(p.exitCode(), 0) << c.name << ": " << p.readAllStandardOutput().toStdString();
+      EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("PHP Lumtrace"))) << c.name;
+    }
+  }
+  // Every file of the section is named after a record code of the section.
+  for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+    const QString stem = QFileInfo(name).completeBaseName();
+    EXPECT_TRUE(stem.startsWith(QLatin1String("901110")) && store::isRecordCode(stem)) << name.toStdString();
+  }
+}
+
+TEST_F(DemoRoot, BlankPageTemplatePageAndOneFilesFolder) {
+  for (const QString& rel : {databuilder::kBlankPage, databuilder::kTemplatePage}) {
+    bool ok = false;
+    const QString html = dbtest::decodeGb18030(testsupport::readFile(content(rel)), &ok);
+    EXPECT_TRUE(ok && html.contains(QStringLiteral("charset=gb18030")) && html.contains(QStringLiteral("</html>")))
+        << rel.toStdString();
+  }
+  QStringList filesFolders;
+  for (const QString& folder : pageFolders())
+    for (const QString& entry : QDir(content(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      filesFolders << folder + '/' + entry;
+  // The reserved page folders hold nothing but ".files" folders before any page is assembled.
+  ASSERT_EQ(filesFolders.size(), 1) << filesFolders.join(' ').toStdString();
+  EXPECT_TRUE(filesFolders[0].endsWith(QLatin1String(".files")));
+  EXPECT_FALSE(QImage(content(filesFolders[0] + "/image001.png")).isNull());
+  // It belongs to the page that shows its picture.
+  const QString pageName = QFileInfo(filesFolders[0]).completeBaseName();
+  int owners = 0;
+  for (const TableLocator& t : pageTables()) {
+    store::Statement st = db_->prepare(QStringLiteral("select eee, fff, ggg, hhh from %1").arg(t.table));
+    while (st.next()) {
+      const auto names = locatePage(content(), t, {st.text(0), st.text(1), st.text(2), st.text(3)});
+      if (names && names.value.page.name == pageName) ++owners;
+    }
+  }
+  EXPECT_EQ(owners, 1);
+}
+
+// A small demo folder of one table, written by the test.
+struct MiniDemo {
+  QTemporaryDir dir;
+  void write(const QString& rel, const QByteArray& text) { testsupport::writeFile(dir.filePath(rel), text); }
+  MiniDemo() {
+    write("content/jqzx.tsv", "xxbh\tname\n10266101\t编码技巧\n102661010001\t第一条\n102661010002\t第二条\n");
+    write("pages/jqzx.txt",
+          "@section 技巧资源库\n== 102661010001\n第一条的说明。\n```php\n<?php\necho 1;\n```\n"
+          "== 102661010002\n第二条没有代码。\n@source no\n");
+    write("update/update.txt", "== 90111010 升级说明\n说明文字。\n");
+    QDir(dir.path()).mkpath("settings");
+  }
+};
+
+TEST(DemoSources, RebuildReplacesTheBuildersFoldersAndKeepsTheUsersFiles) {
+  MiniDemo demo;
+  testsupport::DataRoot root;
+  databuilder::writeDemo(root.builder(), demo.dir.path());
+  root.builder().writeOtherDatabases();
+  root.builder().finish();
+  const QString partFolder = root.path("cadrum/6726610001");
+  ASSERT_TRUE(QDir(partFolder).exists());
+  testsupport::writeFile(partFolder + "/999999999999.htm", "left over");
+  testsupport::writeFile(root.path("cadrum/7078991652/102645010001.htm"), "left over");
+  const QString favourites = root.path("cadrum/5678909090/109089090991.htm");
+  const QByteArray favouritesBefore = testsupport::readFile(favourites);
+  ASSERT_FALSE(favouritesBefore.isEmpty());
+
+  databuilder::DataRootBuilder again(root.root(), {testsupport::kContentPassword, testsupport::kLinksPassword});
+  again.writeSkeleton();
+  again.content();
+  again.writeOtherDatabases();
+  const databuilder::DemoSummary s = databuilder::writeDemo(again, demo.dir.path());
+  again.finish();
+  EXPECT_FALSE(QFileInfo::exists(partFolder + "/999999999999.htm"));
+  EXPECT_FALSE(QFileInfo::exists(root.path("cadrum/7078991652/102645010001.htm")));
+  EXPECT_EQ(testsupport::readFile(favourites), favouritesBefore);
+  EXPECT_EQ(s.storedPages, 3);
+  EXPECT_EQ(s.pagesWithCode, 1);
+  EXPECT_EQ(s.clearedLinks, 1);
+  auto db = store::Database::open(root.path("cadrum/9800990069/tvcd.mdb"), testsupport::kContentPassword);
+  // A table of three records makes short pages.
+  const dbtest::Resolution r = dbtest::resolveAll(root.root(), *db, {.titles = true, .longPages = false, .recordPages = true});
+  EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('\n').toStdString();
+  EXPECT_EQ(r.roads.at(QStringLiteral("assembled page")), 3);
+}
+
+TEST(DemoSources, BadSourcesAreRefusedNamingTheFile) {
+  struct Case {
+    const char* name;
+    const char* file;      // rewritten in the mini demo
+    const char* text;
+    const char* named;     // the file the message names
+    const char* saying;    // part of the reason
+  };
+  const Case cases[] = {
+      {"a leaf without text", "pages/jqzx.txt", "@section 技巧资源库\n== 102661010001\n只有一条。\n", "pages/jqzx.txt",
+       "102661010002"},
+      {"a link to a video that does not exist", "pages/jqzx.txt",
+       "@section 技巧资源库\n== 102661010001\n甲。\n== 102661010002\n乙。\n@video 102671019999\n", "pages/jqzx.txt",
+       "第 4 行：@video 102671019999"},
+      {"text of a record that does not exist", "pages/jqzx.txt",
+       "@section 技巧资源库\n== 102661010001\n甲。\n== 102661010002\n乙。\n== 102661019999\n丙。\n", "pages/jqzx.txt",
+       "102661019999"},
+      {"a library table without its caption", "pages/jqzx.txt", "== 102661010001\n甲。\n== 102661010002\n乙。\n",
+       "pages/jqzx.txt", "@section"},
+      {"an update page without a title", "update/update.txt", "== 90111010\n说明。\n", "update/update.txt", "标题"},
+      {"a program page without its script", "update/update.txt", "== 901110118801 升级程序\n@program\n说明。\n",
+       "update/update.txt", "#!"},
+  };
+  for (const Case& c : cases) {
+    MiniDemo demo;
+    demo.write(QLatin1String(c.file), c.text);
+    testsupport::DataRoot root;
+    try {
+      databuilder::writeDemo(root.builder(), demo.dir.path());
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const store::Error& e) {
+      EXPECT_TRUE(e.file.endsWith(QLatin1String(c.named))) << c.name << ": " << e.message().toStdString();
+      EXPECT_TRUE(e.reason.contains(QString::fromUtf8(c.saying))) << c.name << ": " << e.message().toStdString();
+    }
+  }
+}
+
+}  // namespace
