@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 
+#include "reporter.h"
 #include "shell/skinpictures.h"
 #include "skinrender/skinrender.h"
 #include "support/fakeshell.h"
@@ -101,18 +102,6 @@ BENCHMARK(BM_ToolbarHover)->Apply(common);
 BENCHMARK(BM_BigButtonHoverUncached)->Apply(common);
 BENCHMARK(BM_BigButtonHover)->Apply(common);
 
-// Keeps the median real time of each benchmark (microseconds).
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> median;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
-        median[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,7 +115,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   fixture = &f;
-  Reporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\nhover handlers, median per move (goal %.2f ms):\n", kGoalMs);

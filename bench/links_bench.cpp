@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 
+#include "reporter.h"
 #include "databuilder/databuilder.h"
 #include "links/linkdb.h"
 #include "links/nearlinks.h"
@@ -161,18 +162,6 @@ BENCHMARK(BM_LabelClick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotesPlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadNotesList)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time per iteration for the summary.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        ms[r.run_name.function_name] = r.GetAdjustedRealTime();  // in the benchmark's unit
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,7 +173,7 @@ int main(int argc, char** argv) {
   fixture = &f;
   std::printf("ptv holds %lld of the technology rows; %d records carry a note\n",
               f.tableRows[QStringLiteral("ptv")], f.notes);
-  Reporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

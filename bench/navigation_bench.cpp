@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "reporter.h"
 #include "navigation/sections.h"
 #include "navigation/subsection.h"
 #include "support/fakeshell.h"
@@ -85,18 +86,6 @@ BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildLargestTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubsectionSwitch)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time per iteration for the ratios.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        ms[r.run_name.function_name] = r.GetAdjustedRealTime();  // in the benchmark's unit
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +98,7 @@ int main(int argc, char** argv) {
   fixture = &f;
   const qint64 rows = f.root.count(kTable);
   std::printf("largest section tree: %s, %lld rows\n", qPrintable(kTable), rows);
-  Reporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const double plain = reporter.ms["BM_PlainRead"];

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <map>
 
+#include "reporter.h"
 #include "display/listcache.h"
 #include "display/locator.h"
 #include "display/panel.h"
@@ -126,17 +127,6 @@ BENCHMARK(BM_GotoTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocateKeptLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocateReadingLists)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +146,7 @@ int main(int argc, char** argv) {
   first.start();
   f.window.records()->gototree(f.code);
   std::printf("first opening (list files read): %.2f ms\n", double(first.nsecsElapsed()) / 1e6);
-  Reporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const double plain = reporter.ms["BM_PlainRead"];

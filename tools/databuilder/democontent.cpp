@@ -124,22 +124,6 @@ QString summaryOf(const Tree& tree, const std::map<QString, PageSource>& sources
   return QStringLiteral("包括 %1 项：%2。").arg(kids.size()).arg(names.join(QStringLiteral("、")));
 }
 
-// The same FNV-1a naming as the page store: twelve digits from a key, unique
-// within the set.
-QString twelveDigits(const QString& key, QSet<QString>& used) {
-  for (int salt = 0;; ++salt) {
-    quint64 h = 1469598103934665603ull;
-    for (const char c : (key + QLatin1Char('#') + QString::number(salt)).toUtf8()) {
-      h ^= quint8(c);
-      h *= 1099511628211ull;
-    }
-    const QString name = QStringLiteral("%1").arg(h % 1000000000000ull, 12, 10, QLatin1Char('0'));
-    if (!used.contains(name)) {
-      used.insert(name);
-      return name;
-    }
-  }
-}
 
 QMap<QString, QString> mediaColumns(const display::locator::MediaFile& f, const QString& code) {
   const auto c = display::locator::encodeMedia(f, uint(qHash(code)));

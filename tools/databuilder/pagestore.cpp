@@ -44,7 +44,7 @@ void PageStore::clearOnce() {
   for (const QString& f : folders) QDir(b_.dataPath(f)).removeRecursively();
 }
 
-QString PageStore::twelveDigits(const QString& key, QSet<QString>& used) const {
+QString twelveDigits(const QString& key, QSet<QString>& used) {
   // FNV-1a over the key; a clash takes the next salt.
   for (int salt = 0;; ++salt) {
     quint64 h = 1469598103934665603ull;

@@ -17,6 +17,10 @@ namespace databuilder {
 
 class DataRootBuilder;
 
+// Twelve digits named from a key (FNV-1a), unique within `used`: a clash
+// takes the next salt. Part files, pages, pictures and videos are named so.
+QString twelveDigits(const QString& key, QSet<QString>& used);
+
 class PageStore {
  public:
   explicit PageStore(DataRootBuilder& builder);
@@ -46,7 +50,6 @@ class PageStore {
     QStringList first, second;  // line n at index n - 1
     int serial = 0;
   };
-  QString twelveDigits(const QString& key, QSet<QString>& used) const;
   QMap<QString, QString> locate(const display::locator::TableLocator& t, const QString& code,
                                 const display::locator::PageNames& names);
   void clearOnce();

@@ -1,0 +1,28 @@
+#pragma once
+// Google Benchmark's console table, keeping each benchmark's real time (in
+// its own unit) for the ratios a benchmark prints after the table: the time
+// per iteration in `ms`, and the median of repeated runs in `median`.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ms;
+  std::map<std::string, double> median;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        median[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace bench
