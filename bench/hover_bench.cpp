@@ -105,7 +105,7 @@ BENCHMARK(BM_BigButtonHover)->Apply(common);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::prepareQt();
   benchmark::Initialize(&argc, argv);
   QApplication app(argc, argv);
   Fixture f;

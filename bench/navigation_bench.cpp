@@ -89,7 +89,7 @@ BENCHMARK(BM_SubsectionSwitch)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::prepareQt();
   benchmark::Initialize(&argc, argv);
   QApplication app(argc, argv);
   std::printf("building the synthetic data root (100000 records) ...\n");

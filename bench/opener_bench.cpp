@@ -130,8 +130,7 @@ BENCHMARK(BM_LocateReadingLists)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  bench::prepareQt();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   benchmark::Initialize(&argc, argv);
   QApplication app(argc, argv);

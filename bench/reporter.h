@@ -1,14 +1,26 @@
 #pragma once
-// Google Benchmark's console table, keeping each benchmark's real time (in
+// What every benchmark shares. Google Benchmark's console table, keeping each benchmark's real time (in
 // its own unit) for the ratios a benchmark prints after the table: the time
 // per iteration in `ms`, and the median of repeated runs in `median`.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QtGlobal>
 
 #include <map>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// Before the application object: widgets offscreen unless a display is
+// asked for, and the page view's renderer without its sandbox when running
+// as root (it refuses to start otherwise).
+inline void prepareQt() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
 
 class Reporter : public benchmark::ConsoleReporter {
  public:
