@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "databuilder/databuilder.h"
+#include "search/textindex.h"
 #include "store/config.h"
 
 int main(int argc, char** argv) {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     }
     if (synthetic > 0) rows += b.addSynthetic(synthetic);
     b.finish();
+    search::buildIndex(b.content());
     std::printf("data root %s: %d records\n", qPrintable(QDir(out).absolutePath()), rows);
   } catch (const store::Error& e) {
     std::fprintf(stderr, "lumtrace-mkdata: %s\n", qPrintable(e.message()));
