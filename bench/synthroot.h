@@ -11,16 +11,32 @@ namespace bench {
 class SyntheticRoot {
  public:
   // records: how many synthetic records (the examples table gets a fifth).
-  explicit SyntheticRoot(int records = 100000);
+  // pages: every record also gets a page (eee) and realistic page text of
+  // about 5 KB (mark), Chinese prose and PHP code, and the search index is
+  // built over it.
+  explicit SyntheticRoot(int records = 100000, bool pages = false);
   QString root() const { return root_; }
   store::Globals& globals() { return g_; }
   // Rows of a content table.
   qint64 count(const QString& table);
+  // The search index's build time and size (pages only).
+  double indexSeconds() const { return indexSeconds_; }
+  qint64 indexBytes();
+  qint64 databaseBytes();
 
  private:
   QTemporaryDir dir_;
   QString root_;
   store::Globals g_;
+  double indexSeconds_ = 0;
 };
+
+// The page text of synthetic record n: deterministic, about 5 KB of UTF-8.
+// Words follow a steep frequency curve; each page also holds three rare
+// identifiers ("mb_" and six letters) and three rare Chinese word pairs.
+QString pageText(int n);
+// A rare identifier and a rare Chinese pair of record n's page.
+QString rareIdentifier(int n);
+QString rarePair(int n);
 
 }  // namespace bench

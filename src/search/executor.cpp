@@ -1,30 +1,38 @@
 #include "search/executor.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace search {
 
 namespace {
 
-// Candidates of a part, as a "rowid in (…)" condition; "" when the part
-// scans.
-QString titleCandidates(const QString& table, Match match) {
-  if (match == Match::Contains)
-    return QStringLiteral("rowid in (select rowid from %1 where name like ?1 escape '\\')").arg(table);
-  // Titles that begin with the keyword, ASCII letters folded as LIKE folds
-  // them: a range of the NOCASE index (x'ff' follows every UTF-8 text), and
-  // blobs, which sort after all text.
+// Titles that begin with the keyword, ASCII letters folded as LIKE folds
+// them: a range of the NOCASE index (x'ff' follows every UTF-8 text), and
+// blobs, which sort after all text.
+QString prefixCandidates(const QString& table) {
   return QStringLiteral(
              "rowid in (select rowid from %1 where name collate nocase >= ?2 and name collate nocase < ?2 || x'ff' "
              "union all select rowid from %1 where name >= x'')")
       .arg(table);
 }
 
-QString gramCandidates(const QString& table) {
+// The same titles in binary order: none sorts before the keyword in capitals
+// or after it in small letters (SQLite's upper and lower change A-Z only).
+// Blobs are left out, which is exact where LIKE never matches a blob.
+const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < lower(?2) || x'ff'");
+
+QString gramCandidates(const QString& gram, const QString& table) {
   return QStringLiteral(
              "rowid in (select rowid from %1 where %1 match ?3 union all select rid from lum_search_dirty where tab = "
              "'%2')")
-      .arg(gramTable(table), table);
+      .arg(gram, table);
+}
+
+bool likeIgnoresBlobs() {
+  static const bool yes = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
+  return yes;
 }
 
 constexpr int kStaleEvery = 256;
@@ -41,10 +49,10 @@ QString Executor::source(const Query& q, const QString& table) {
   return table;
 }
 
-bool Executor::dense(const QString& table, const QString& grams, const IndexState& state) {
+bool Executor::dense(const QString& gram, const QString& table, const QString& grams, const IndexState& state) {
   const qint64 threshold = std::max<qint64>(200, state.rows.value(table) / 20);
-  store::Statement st = db_.prepare(
-      QStringLiteral("select count(*) from (select rowid from %1 where %1 match ?1 limit ?2)").arg(gramTable(table)));
+  store::Statement st =
+      db_.prepare(QStringLiteral("select count(*) from (select rowid from %1 where %1 match ?1 limit ?2)").arg(gram));
   st.bind(1, grams).bind(2, threshold + 1);
   return st.next() && st.integer(0) > threshold;
 }
@@ -54,23 +62,35 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
   Plan p;
   const bool indexed = path == Path::Index && q.source == Source::Content && state.ready;
   const QString grams = indexed ? gramMatch(keyword) : QString();
-  // With a limit on an ordered union, a part with many candidates walks its
+  // With a limit on an ordered union, a part whose rows are many walks its
   // table in (name, xxbh) order and stops with the merge.
   const bool mayWalk = indexed && limit > 0 && offset == 0 && q.order() == Order::NameCode;
   QStringList parts;
   for (const Part& part : q.parts) {
-    const QString table = source(q, part.table);
-    QString narrowing, from = table;
-    if (indexed && part.field == Field::Title) {
-      narrowing = titleCandidates(part.table, q.match);
-      if (q.match == Match::Prefix) p.usesKeyword = true;
-    } else if (indexed && part.field == Field::Content && !grams.isEmpty() && state.serves(part.table)) {
-      if (mayWalk && dense(part.table, grams, state)) {
-        from = table + QStringLiteral(" indexed by ") + orderIndex(part.table);
+    const QString& t = part.table;
+    const QString walk = t + QStringLiteral(" indexed by ") + orderIndex(t);
+    QString narrowing, from = source(q, t);
+    auto byGrams = [&](const QString& gram) {
+      if (mayWalk && dense(gram, t, grams, state)) {
+        from = walk;
       } else {
-        narrowing = gramCandidates(part.table);
+        narrowing = gramCandidates(gram, t);
         p.usesGrams = true;
       }
+    };
+    if (indexed && part.field == Field::Title && q.match == Match::Prefix) {
+      p.usesKeyword = true;
+      if (mayWalk && likeIgnoresBlobs()) {
+        from = walk;
+        narrowing = kPrefixRange;
+      } else {
+        narrowing = prefixCandidates(t);
+      }
+    } else if (indexed && part.field == Field::Title) {
+      if (!grams.isEmpty() && state.servesTitles(t)) byGrams(titleGramTable(t));
+      else if (mayWalk) from = walk;  // one character: the first rows in order
+    } else if (indexed && part.field == Field::Content && !grams.isEmpty() && state.serves(t)) {
+      byGrams(gramTable(t));
     }
     parts << partSql(part, from, narrowing);
   }

@@ -59,7 +59,7 @@ class Executor {
   QString source(const Query& q, const QString& table);
   // A served content part whose candidates are so many that walking the
   // table in the final order finds the first rows sooner.
-  bool dense(const QString& table, const QString& grams, const IndexState& state);
+  bool dense(const QString& gram, const QString& table, const QString& grams, const IndexState& state);
   store::Statement prepare(const Plan& p, const Query& q, const QString& keyword);
   Hits collect(store::Statement& st, const std::function<bool()>& stale);
 

@@ -230,9 +230,57 @@ QStringList existing(store::Database& db, const QStringList& tables) {
   return out;
 }
 
-bool gramUsable(const QString& t, const QMap<QString, QString>& meta, const QSet<QString>& names) {
-  return meta.value(QStringLiteral("gram:") + t) == QLatin1String("1") && names.contains(gramTable(t)) &&
+// The tables with a gram table of either kind; titles include every
+// table whose page text is searched.
+QStringList indexedTables() {
+  QStringList out = titleTables();
+  for (const QString& t : contentTables())
+    if (!out.contains(t)) out << t;
+  return out;
+}
+
+// A gram table is used while its meta entry, the table itself and both
+// triggers of its content table are there.
+bool usable(const QString& kind, const QString& gram, const QString& t, const QMap<QString, QString>& meta,
+            const QSet<QString>& names) {
+  return meta.value(kind + u':' + t) == QLatin1String("1") && names.contains(gram) &&
          names.contains(insertTrigger(t)) && names.contains(updateTrigger(t));
+}
+bool gramUsable(const QString& t, const QMap<QString, QString>& meta, const QSet<QString>& names) {
+  return usable(QStringLiteral("gram"), gramTable(t), t, meta, names);
+}
+bool titleGramUsable(const QString& t, const QMap<QString, QString>& meta, const QSet<QString>& names) {
+  return usable(QStringLiteral("tgram"), titleGramTable(t), t, meta, names);
+}
+
+void createGramTable(store::Database& db, const QString& g, const QString& column) {
+  db.exec(QStringLiteral("create virtual table %1 using fts5(%2, content='', detail=none, columnsize=0, "
+                         "tokenize='%3')")
+              .arg(g, column, QString::fromLatin1(kTokenizer)));
+  db.run(QStringLiteral("insert into %1 (%1, rank) values ('pgsz', 4050)").arg(g));
+}
+
+// Fills a gram table from a column of its table, a batch per transaction.
+bool fillGramTable(store::Database& db, const QString& g, const QString& t, const QString& column,
+                   const std::function<bool()>& stop, qint64& rows) {
+  const qint64 last = db.scalar(QStringLiteral("select max(rowid) from %1").arg(t)).toLongLong();
+  store::Statement batch = db.prepare(QStringLiteral("insert into %1 (rowid, %3) select rowid, %3 from %2 "
+                                                     "where rowid > ?1 and rowid <= ?2 and %3 is not null")
+                                          .arg(g, t, column));
+  for (qint64 from = db.scalar(QStringLiteral("select min(rowid) from %1").arg(t)).toLongLong() - 1; from < last;
+       from += kBatchRows) {
+    if (stop && stop()) return false;
+    store::Database::Transaction tx(db);
+    batch.reset();
+    batch.bind(1, from).bind(2, from + kBatchRows).run();
+    rows += db.changes();
+    tx.commit();
+  }
+  batch.close();
+  store::Database::Transaction tx(db);
+  db.run(QStringLiteral("insert into %1 (%1) values ('optimize')").arg(g));
+  tx.commit();
+  return true;
 }
 
 }  // namespace
@@ -248,6 +296,7 @@ void registerTokenizer(store::Database& db) {
 }
 
 QString gramTable(const QString& table) { return QStringLiteral("lum_%1_gram").arg(table); }
+QString titleGramTable(const QString& table) { return QStringLiteral("lum_%1_tgram").arg(table); }
 QString titleIndex(const QString& table) { return QStringLiteral("lum_%1_title").arg(table); }
 QString orderIndex(const QString& table) { return QStringLiteral("lum_%1_order").arg(table); }
 
@@ -261,10 +310,11 @@ IndexState readIndexState(store::Database& db) {
   for (const QString& t : titleTables())
     if (!names.contains(titleIndex(t)) && db.hasTable(t)) return s;
   s.ready = true;
-  for (const QString& t : contentTables()) {
+  for (const QString& t : contentTables())
     if (gramUsable(t, meta, names)) s.gramTables.insert(t);
-    s.rows.insert(t, meta.value(QStringLiteral("rows:") + t).toLongLong());
-  }
+  for (const QString& t : titleTables())
+    if (titleGramUsable(t, meta, names)) s.titleGramTables.insert(t);
+  for (const QString& t : indexedTables()) s.rows.insert(t, meta.value(QStringLiteral("rows:") + t).toLongLong());
   return s;
 }
 
@@ -279,9 +329,12 @@ Health checkIndex(store::Database& db) {
     if (!names.contains(titleIndex(t)) || !names.contains(orderIndex(t)))
       return {false, QStringLiteral("缺少标题索引：") + t};
   qint64 rows = 0;
-  for (const QString& t : existing(db, contentTables())) {
+  const QStringList contents = contentTables();
+  const QStringList titles = titleTables();
+  for (const QString& t : existing(db, indexedTables())) {
     if (integerKey(db, t).isEmpty()) continue;  // scanned, never indexed
-    if (!gramUsable(t, meta, names)) return {false, QStringLiteral("缺少全文索引：") + t};
+    if (contents.contains(t) && !gramUsable(t, meta, names)) return {false, QStringLiteral("缺少全文索引：") + t};
+    if (titles.contains(t) && !titleGramUsable(t, meta, names)) return {false, QStringLiteral("缺少标题索引：") + t};
     rows += meta.value(QStringLiteral("rows:") + t).toLongLong();
   }
   if (!db.hasTable(kDirty)) return {false, QStringLiteral("缺少变更表")};
@@ -309,24 +362,24 @@ BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop) {
       db.exec(QStringLiteral("create index if not exists %1 on %2 (name collate nocase)").arg(titleIndex(t), t));
       db.exec(QStringLiteral("create index if not exists %1 on %2 (name, xxbh)").arg(orderIndex(t), t));
     }
-    for (const QString& t : contents) {
+    for (const QString& t : existing(db, indexedTables())) {
       db.exec(QStringLiteral("drop trigger if exists %1").arg(insertTrigger(t)));
       db.exec(QStringLiteral("drop trigger if exists %1").arg(updateTrigger(t)));
       db.exec(QStringLiteral("drop table if exists %1").arg(gramTable(t)));
+      db.exec(QStringLiteral("drop table if exists %1").arg(titleGramTable(t)));
       const QString key = integerKey(db, t);
-      setMeta(db, QStringLiteral("gram:") + t, key.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+      const QString on = key.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+      if (contents.contains(t)) setMeta(db, QStringLiteral("gram:") + t, on);
+      if (titles.contains(t)) setMeta(db, QStringLiteral("tgram:") + t, on);
       if (key.isEmpty()) continue;
       indexed << t;
-      const QString g = gramTable(t);
-      db.exec(QStringLiteral("create virtual table %1 using fts5(mark, content='', detail=none, columnsize=0, "
-                             "tokenize='%2')")
-                  .arg(g, QString::fromLatin1(kTokenizer)));
-      db.run(QStringLiteral("insert into %1 (%1, rank) values ('pgsz', 4050)").arg(g));
+      if (contents.contains(t)) createGramTable(db, gramTable(t), QStringLiteral("mark"));
+      if (titles.contains(t)) createGramTable(db, titleGramTable(t), QStringLiteral("name"));
       const QString tab = quoted(t);
       db.exec(QStringLiteral("create trigger %1 after insert on %2 begin "
                              "insert or ignore into %3 (tab, rid) values (%4, new.rowid); end")
                   .arg(insertTrigger(t), t, kDirty, tab));
-      db.exec(QStringLiteral("create trigger %1 after update of %2, mark on %3 begin "
+      db.exec(QStringLiteral("create trigger %1 after update of %2, name, mark on %3 begin "
                              "insert or ignore into %4 (tab, rid) values (%5, old.rowid); "
                              "insert or ignore into %4 (tab, rid) values (%5, new.rowid); end")
                   .arg(updateTrigger(t), key, t, kDirty, tab));
@@ -334,26 +387,12 @@ BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop) {
     tx.commit();
   }
   for (const QString& t : indexed) {
-    const QString g = gramTable(t);
-    const qint64 last = db.scalar(QStringLiteral("select max(rowid) from %1").arg(t)).toLongLong();
-    store::Statement batch = db.prepare(QStringLiteral("insert into %1 (rowid, mark) select rowid, mark from %2 "
-                                                       "where rowid > ?1 and rowid <= ?2 and mark is not null")
-                                            .arg(g, t));
-    for (qint64 from = db.scalar(QStringLiteral("select min(rowid) from %1").arg(t)).toLongLong() - 1; from < last;
-         from += kBatchRows) {
-      if (stop && stop()) {
-        result.stopped = true;
-        return result;
-      }
-      store::Database::Transaction tx(db);
-      batch.reset();
-      batch.bind(1, from).bind(2, from + kBatchRows).run();
-      result.rows += db.changes();
-      tx.commit();
-    }
-    batch.close();
+    if (contents.contains(t) && !fillGramTable(db, gramTable(t), t, QStringLiteral("mark"), stop, result.rows))
+      return {result.rows, true};
+    qint64 titleRows = 0;
+    if (titles.contains(t) && !fillGramTable(db, titleGramTable(t), t, QStringLiteral("name"), stop, titleRows))
+      return {result.rows, true};
     store::Database::Transaction tx(db);
-    db.run(QStringLiteral("insert into %1 (%1) values ('optimize')").arg(g));
     setMeta(db, QStringLiteral("rows:") + t,
             QString::number(db.scalar(QStringLiteral("select count(*) from %1").arg(t)).toLongLong()));
     tx.commit();

@@ -6,28 +6,29 @@
 // matching row out, and may let through rows that do not match.
 //
 // What it holds, all in the content database:
-//  - lum_<t>_gram, one FTS5 table per content table whose page text (mark)
-//    a query tests: contentless, detail=none, tokenizer "lumgram" (ours,
-//    registered on every connection that reads or writes these tables). A
-//    page gives each distinct bigram and trigram of its text once, letters
-//    A-Z folded to a-z (exactly what LIKE ignores) and the text decoded the
-//    way SQLite's LIKE decodes it. A keyword of two characters asks for its
-//    bigram; a longer one for all of its trigrams (AND). Keywords of one
-//    character or none are not served (the part scans).
+//  - lum_<t>_gram over the page text (mark) of every table whose text a
+//    query tests, and lum_<t>_tgram over the title (name) of every table
+//    whose titles a query tests: FTS5 tables, contentless, detail=none,
+//    tokenizer "lumgram" (ours, registered on every connection that reads
+//    or writes them). A text gives each distinct bigram and trigram of its
+//    characters once, letters A-Z folded to a-z (exactly what LIKE ignores),
+//    read the way SQLite's LIKE reads UTF-8. A keyword of two characters
+//    asks for its bigram, a longer one for all of its trigrams (AND);
+//    keywords of one character or none are not served.
 //  - lum_<t>_title (name COLLATE NOCASE) and lum_<t>_order (name, xxbh),
-//    indexes on every table whose titles a query tests: title candidates
-//    come from a scan of the narrow index (contains) or a range of it
-//    (prefix), and the (name, xxbh) order lets a query with a limit walk a
-//    table in its final order. SQLite keeps them current itself.
-//  - lum_search_dirty (tab, rid): rows inserted or whose page text or rowid
-//    changed since the build, written by the triggers lum_<t>_ins and
-//    lum_<t>_upd; they are always candidates, so the index stays exact
+//    indexes on every table whose titles a query tests: the type-ahead's
+//    titles that begin with the text are a range of the first, and the
+//    (name, xxbh) order lets a query with a limit walk a table in its final
+//    order and stop early. SQLite keeps both current itself.
+//  - lum_search_dirty (tab, rid): rows inserted, or whose title, page text
+//    or rowid changed, since the build, written by the triggers lum_<t>_ins
+//    and lum_<t>_upd; they are always candidates, so the index stays exact
 //    between builds. Deleted rows need nothing: their rowids find no row.
 //  - lum_search_meta: the format version, the state ("building" while a
-//    build runs, "ready" after) and, per table, whether it is indexed and
-//    how many rows it had.
-// A table is indexed only when it has an INTEGER PRIMARY KEY, so its rowids
-// survive VACUUM; any other table scans.
+//    build runs, "ready" after) and, per table, what is indexed and how many
+//    rows it had.
+// A table is indexed only when it has an INTEGER PRIMARY KEY, so that its
+// rowids survive VACUUM; any other table scans.
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -43,16 +44,19 @@ inline constexpr int kIndexVersion = 1;
 // store::Error when the database engine has no FTS5.
 void registerTokenizer(store::Database& db);
 
-QString gramTable(const QString& table);    // lum_<t>_gram
+QString gramTable(const QString& table);       // lum_<t>_gram (page text)
+QString titleGramTable(const QString& table);  // lum_<t>_tgram (title)
 QString titleIndex(const QString& table);   // lum_<t>_title
 QString orderIndex(const QString& table);   // lum_<t>_order
 
 // The index as one search finds it.
 struct IndexState {
   bool ready = false;             // built by this version and not being rebuilt
-  QSet<QString> gramTables;       // content tables whose page text the index serves
+  QSet<QString> gramTables;       // tables whose page text the index serves
+  QSet<QString> titleGramTables;  // tables whose titles it serves
   QMap<QString, qint64> rows;     // rows of each indexed table at the build
   bool serves(const QString& table) const { return ready && gramTables.contains(table); }
+  bool servesTitles(const QString& table) const { return ready && titleGramTables.contains(table); }
 };
 IndexState readIndexState(store::Database& db);
 
@@ -78,7 +82,7 @@ BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop = 
 // it built.
 bool refreshIndex(store::Database& db, const std::function<bool()>& stop = {});
 
-// The MATCH text for a keyword over lum_<t>_gram: its bigram for two
+// The MATCH text for a keyword over the gram tables: its bigram for two
 // characters, its trigrams joined by AND for more; "" for fewer.
 QString gramMatch(const QString& keyword);
 // Characters as SQLite's LIKE counts them.

@@ -6,11 +6,19 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "databuilder/databuilder.h"
+#include "search/executor.h"
 #include "store/database.h"
 #include "support/fixture.h"
+
+namespace search {
+inline void PrintTo(const Hit& h, std::ostream* os) {
+  *os << "(" << h.name.toStdString() << ", " << h.code.toStdString() << ")";
+}
+}  // namespace search
 
 namespace searchtest {
 

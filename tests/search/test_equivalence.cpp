@@ -10,10 +10,6 @@
 #include "search/executor.h"
 #include "searchfixture.h"
 
-namespace search {
-void PrintTo(const Hit& h, std::ostream* os) { *os << "(" << h.name.toStdString() << ", " << h.code.toStdString() << ")"; }
-}  // namespace search
-
 namespace {
 
 using search::Executor;
@@ -129,6 +125,8 @@ TEST(Equivalence, AfterWritesTheIndexHasNotSeenAndVacuum) {
   db.exec("insert into slzx (xxbh, name, eee, mark) values ('1026459999', '新加的数组', '1', '新写的全文索引 Array')");
   db.exec("update jszx set mark = '改过的正文：正则表达式 a_b' where rowid in (select rowid from jszx limit 40)");
   db.exec("update slzx set mark = null where rowid in (select rowid from slzx limit 5 offset 50)");
+  db.exec("update spzx set name = '改名的视频 Array' where rowid in (select rowid from spzx limit 10)");
+  db.exec("update jszx set name = null where rowid in (select rowid from jszx limit 3 offset 60)");
   db.exec("update slzx set id = 100000 where id = (select min(id) from slzx)");
   db.exec("delete from cjxt where rowid in (select rowid from cjxt limit 30)");
   const qint64 top = db.scalar("select max(id) from study").toLongLong();
@@ -138,7 +136,7 @@ TEST(Equivalence, AfterWritesTheIndexHasNotSeenAndVacuum) {
               .arg(top));
   EXPECT_GT(db.scalar("select count(*) from lum_search_dirty").toLongLong(), 40);
   EXPECT_TRUE(search::checkIndex(db).current);
-  const QStringList kws = searchtest::keywords(31, 40) + QStringList{"改过的", "正则", "全文索引", "换了", "新加"};
+  const QStringList kws = searchtest::keywords(31, 40) + QStringList{"改过的", "正则", "全文索引", "换了", "新加", "改名", "改名的视频"};
   Coverage cov;
   expectSame(*r.ex, kws, cov);
   db.exec("vacuum");
