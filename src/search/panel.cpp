@@ -283,10 +283,12 @@ void Panel::wire() {
       *o.value = QString::fromLatin1(o.text);
       setdatalistviewhow(o.line, o.number);
     });
-  auto rowAt = [this](const shell::Input& in) {
-    const QModelIndex idx = datalist2_->indexAt(datalist2_->viewport()->mapFrom(datalist2_, in.pos));
+  // The line under the pointer of a list's input.
+  auto lineAt = [](QAbstractItemView* view, const shell::Input& in) {
+    const QModelIndex idx = view->indexAt(view->viewport()->mapFrom(view, in.pos));
     return idx.isValid() ? idx.row() : -1;
   };
+  auto rowAt = [this, lineAt](const shell::Input& in) { return lineAt(datalist2_, in); };
   s.on(Event::Click, QStringLiteral("datalist2"), [this, rowAt](const shell::Input& in) {
     if (in.button == Qt::LeftButton) datalist2_Click(rowAt(in));
   });
@@ -298,8 +300,8 @@ void Panel::wire() {
   QObject::connect(s.ctl<QComboBox>(QStringLiteral("Combo99")), &QComboBox::editTextChanged, ctx,
                    [this] { combo299free(); });
   s.on(Event::Click, QStringLiteral("Option99"), [this](const shell::Input&) { combo299free(); });
-  s.on(Event::DblClick, QStringLiteral("dataList6"), [this](const shell::Input&) {
-    dataList6_DblClick(s_.ctl<QListWidget>(QStringLiteral("dataList6"))->currentRow());
+  s.on(Event::DblClick, QStringLiteral("dataList6"), [this, lineAt](const shell::Input& in) {
+    dataList6_DblClick(lineAt(s_.ctl<QListWidget>(QStringLiteral("dataList6")), in));
   });
 }
 
@@ -491,7 +493,8 @@ void Panel::Combo2_Change() {
     pw = password(g);
   } catch (const store::Error&) {
   }
-  st.treesql = scanSql(branch == Branch::Personal ? personalQuery() : typeaheadQuery(), [](const QString& t) { return t; });
+  if (branch != Branch::None)
+    st.treesql = scanSql(branch == Branch::Personal ? personalQuery() : typeaheadQuery(), [](const QString& t) { return t; });
   suggestWorker_->submit([this, branch, text, suggest, personal, pw](Worker::Ticket& t) {
     Hits list, suggestions;
     try {
