@@ -571,6 +571,12 @@ void Panel::Command99_Click() {
     return;
   }
   treeBeforeHistory_ = !s_.isVisible(QStringLiteral("datalist2"));
+  // The filter row just above the button under the tree, the list down to it.
+  shell::Layout& l = s_.layout();
+  const int filterTop = l.r(QStringLiteral("Command4")).top - l.r(QStringLiteral("Frame99")).height;
+  l.setTop(QStringLiteral("Frame99"), filterTop);
+  l.setHeight(QStringLiteral("dataList6"), std::max(0, filterTop - l.r(QStringLiteral("dataList6")).top));
+  s_.applyLayout();
   s_.hide(QStringLiteral("TreeView1"));
   s_.hide(QStringLiteral("datalist2"));
   s_.hide(QStringLiteral("List5"));
