@@ -308,7 +308,7 @@ IndexState readIndexState(store::Database& db) {
     return s;
   const QSet<QString> names = schemaNames(db);
   for (const QString& t : titleTables())
-    if (!names.contains(titleIndex(t)) && db.hasTable(t)) return s;
+    if ((!names.contains(titleIndex(t)) || !names.contains(orderIndex(t))) && db.hasTable(t)) return s;
   s.ready = true;
   for (const QString& t : contentTables())
     if (gramUsable(t, meta, names)) s.gramTables.insert(t);
@@ -407,13 +407,6 @@ bool refreshIndex(store::Database& db, const std::function<bool()>& stop) {
   if (checkIndex(db).current) return false;
   buildIndex(db, stop);
   return true;
-}
-
-int likeLength(const QString& keyword) {
-  const QByteArray u = keyword.toUtf8();
-  std::vector<Char> chars;
-  decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), chars);
-  return int(chars.size());
 }
 
 QString gramMatch(const QString& keyword) {

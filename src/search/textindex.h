@@ -85,8 +85,6 @@ bool refreshIndex(store::Database& db, const std::function<bool()>& stop = {});
 // The MATCH text for a keyword over the gram tables: its bigram for two
 // characters, its trigrams joined by AND for more; "" for fewer.
 QString gramMatch(const QString& keyword);
-// Characters as SQLite's LIKE counts them.
-int likeLength(const QString& keyword);
 
 // The tokens of a text as the index stores them (tests).
 QList<QByteArray> gramTokens(const QByteArray& utf8);

@@ -55,7 +55,6 @@ TEST(TextIndex, MatchTextOfAKeyword) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(search::gramMatch(QString::fromUtf8(c.keyword)), QString::fromUtf8(c.match)) << c.keyword;
-  EXPECT_EQ(search::likeLength(QStringLiteral("数组a")), 3);
 }
 
 TEST(TextIndex, TextThatIsNoUtf8IsFoundAsLikeFindsIt) {
@@ -100,6 +99,11 @@ TEST(TextIndex, PresentAndCurrent) {
       {"another version", [&] { db.exec("update lum_search_meta set value = '0' where key = 'version'"); }, false},
       {"built again", [&] { search::buildIndex(db); }, true},
       {"a title index dropped", [&] { db.exec("drop index lum_spzx_title"); }, false},
+      {"built again", [&] { search::buildIndex(db); }, true},
+      {"an order index dropped: searches scan", [&] {
+         db.exec("drop index lum_jszx_order");
+         EXPECT_FALSE(search::readIndexState(db).ready);
+       }, false},
       {"refreshed", [&] { EXPECT_TRUE(search::refreshIndex(db)); }, true},
       {"refreshed when current", [&] { EXPECT_FALSE(search::refreshIndex(db)); }, true},
   };
