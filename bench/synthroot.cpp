@@ -1,12 +1,15 @@
 #include "synthroot.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include "databuilder/databuilder.h"
 #include "display/locator.h"
 #include "store/database.h"
 #include "store/textfile.h"
+#include "search/textindex.h"
 
 namespace bench {
 
@@ -48,9 +51,87 @@ display::locator::PageNames namesOf(const display::locator::TableLocator& t, int
   return n;
 }
 
+// Prose words, most frequent first.
+const char* const kWords[] = {
+    "数组", "的", "函数", "是", "变量", "在", "字符串", "使用", "可以", "对象", "一个", "返回", "参数", "和", "数据库",
+    "查询", "类", "方法", "值", "如果", "这个", "文件", "表单", "提交", "我们", "需要", "循环", "条件", "判断",
+    "连接", "服务器", "请求", "响应", "页面", "用户", "会话", "缓存", "配置", "错误", "处理", "异常", "调试",
+    "输出", "显示", "模板", "视图", "控制器", "模型", "路由", "框架", "组件", "扩展", "模块", "命名空间",
+    "自动加载", "依赖", "注入", "单例", "工厂", "观察者", "迭代器", "生成器", "闭包", "匿名", "回调", "排序",
+    "搜索", "分页", "统计", "图片", "验证码", "邮件", "发送", "接收", "时间", "日期", "时区", "格式", "打印",
+    "网站", "登录", "注册", "权限", "管理", "后台", "前台", "性能", "优化", "索引", "事务", "并发", "进程",
+    "线程", "内存", "释放", "引用", "复制", "比较", "合并", "拆分", "截取", "长度", "位置", "大小写", "空格",
+    "换行", "编码", "解码", "加密", "安全", "过滤", "跨站", "上传", "下载", "目录", "路径", "正则", "表达式",
+    "匹配", "替换", "整数", "浮点", "布尔", "空值", "类型", "转换", "默认", "接口", "继承", "多态", "封装",
+    "静态", "常量", "属性", "实例", "抽象", "特性", "协程", "队列", "管道", "信号", "套接字", "协议", "报文",
+};
+const char* const kCode[] = {
+    "$result = mysqli_query($conn, $sql);", "foreach ($rows as $key => $value) {", "echo htmlspecialchars($name);",
+    "$list = array_merge($first, $second);", "if (isset($_POST['submit'])) {", "return json_encode($data);",
+    "$pos = strpos($haystack, $needle);", "$len = strlen($str);", "$parts = explode(',', $line);",
+    "$stmt = $pdo->prepare('SELECT * FROM users WHERE id = ?');", "$stmt->execute([$id]);",
+    "while ($row = $stmt->fetch()) {", "session_start();", "header('Location: index.php');",
+    "$text = str_replace('a', 'b', $text);", "preg_match('/^[a-z]+$/i', $input, $m);", "}", "} else {",
+    "$date = date('Y-m-d H:i:s');", "class User extends Model {", "public function save() {",
+    "private static $instance = null;", "$this->name = trim($name);", "var_dump($value);", "sort($items);",
+};
+const char kRareChars[] = "璀璨琳琅瑰丽璞玉琥珀琉璃翡翠玳瑁珊瑚砗磲鹦鹉鸳鸯蝴蝶蜻蜓蟋蟀螳螂蚂蚱蜘蛛蝙蝠骆驼麒麟凤凰饕餮貔貅";
+
+QString rareChar(quint32 i) {
+  static const QString chars = QString::fromUtf8(kRareChars);
+  return chars.mid(int(i % quint32(chars.size())), 1);
+}
+
+// A word index with a steep curve: low ranks far more often.
+int zipf(QRandomGenerator& rng, int n) {
+  const double r = rng.generateDouble();
+  return std::min(n - 1, int(n * r * r * r));
+}
+
 }  // namespace
 
-SyntheticRoot::SyntheticRoot(int records, bool pages) {
+QString rareIdentifier(int n) {
+  QRandomGenerator rng(quint32(n) * 7919u + 1u);
+  QString id = QStringLiteral("mb_");
+  for (int i = 0; i < 6; ++i) id += QChar(u'a' + int(rng.bounded(26)));
+  return id;
+}
+
+QString rarePair(int n) {
+  QRandomGenerator rng(quint32(n) * 104729u + 3u);
+  return rareChar(rng.generate()) + rareChar(rng.generate());
+}
+
+QString pageText(int n) {
+  QRandomGenerator rng(quint32(n) + 12345u);
+  const int words = int(sizeof(kWords) / sizeof(kWords[0]));
+  const int code = int(sizeof(kCode) / sizeof(kCode[0]));
+  QString text;
+  qsizetype bytes = 0;
+  auto add = [&](const QString& piece) {
+    text += piece;
+    for (QChar c : piece) bytes += c.unicode() < 0x80 ? 1 : (c.unicode() < 0x800 ? 2 : 3);
+  };
+  int rare = 0;
+  while (bytes < 5000) {
+    if (rng.bounded(4) == 0) {
+      add(QString::fromUtf8(kCode[zipf(rng, code)]) + u'\n');
+      continue;
+    }
+    const int count = 4 + int(rng.bounded(7));
+    for (int i = 0; i < count; ++i) add(QString::fromUtf8(kWords[zipf(rng, words)]));
+    if (rare < 3 && rng.bounded(5) == 0) {
+      // The page's own rare words: an identifier and a pair of rare characters.
+      add(u' ' + (rare == 0 ? rareIdentifier(n) : rareIdentifier(n * 3 + rare)) + u' ');
+      add(rare == 0 ? rarePair(n) : rarePair(n * 3 + rare));
+      ++rare;
+    }
+    add(rng.bounded(3) == 0 ? QStringLiteral("。") : QStringLiteral("，"));
+  }
+  return text;
+}
+
+SyntheticRoot::SyntheticRoot(int records, bool pages, bool withText) {
   root_ = dir_.path() + "/prog";
   {
     databuilder::DataRootBuilder b(root_, {kPassword, QStringLiteral("bench-links-pw")});
@@ -58,6 +139,24 @@ SyntheticRoot::SyntheticRoot(int records, bool pages) {
     b.content();
     b.addSynthetic(records);
     b.finish();
+    if (withText) {
+      store::Database& db = b.content();
+      int n = 0;
+      store::Database::Transaction tx(db);
+      for (const QString& t : databuilder::contentTables()) {
+        store::Statement st = db.prepare(QStringLiteral("update %1 set eee = '0', mark = ? where rowid = ?").arg(t));
+        store::Statement ids = db.prepare(QStringLiteral("select rowid from %1 order by rowid").arg(t));
+        while (ids.next()) {
+          st.reset();
+          st.bind(1, pageText(n++)).bind(2, ids.integer(0)).run();
+        }
+      }
+      tx.commit();
+      QElapsedTimer timer;
+      timer.start();
+      search::buildIndex(db);
+      indexSeconds_ = timer.elapsed() / 1000.0;
+    }
   }
   if (pages) writePages();
   g_.executableFolder = root_;
@@ -116,6 +215,16 @@ QString SyntheticRoot::middleRecordWithPage(const QString& table) {
   return g_.sharedconn
       ->scalar(QStringLiteral("select xxbh from %1 where eee is not null order by rowid limit 1 offset ?").arg(table), n / 2)
       .toString();
+}
+
+qint64 SyntheticRoot::indexBytes() {
+  return g_.sharedconn->scalar(QStringLiteral("select sum(pgsize) from dbstat where name like 'lum\\_%' escape '\\'"))
+      .toLongLong();
+}
+
+qint64 SyntheticRoot::databaseBytes() {
+  return g_.sharedconn->scalar(QStringLiteral("select page_count * page_size from pragma_page_count, pragma_page_size"))
+      .toLongLong();
 }
 
 }  // namespace bench

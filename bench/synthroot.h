@@ -15,13 +15,19 @@ class SyntheticRoot {
   // named through the locator mapping: a line of each of its table's two
   // list files, four part files of long page text (shared by groups of
   // records), the blank page 01.htm.
-  explicit SyntheticRoot(int records = 100000, bool pages = false);
+  // withText: every record gets realistic page text of about 5 KB (mark),
+  // Chinese prose and PHP code, and the search index is built over it.
+  explicit SyntheticRoot(int records = 100000, bool pages = false, bool withText = false);
   QString root() const { return root_; }
   store::Globals& globals() { return g_; }
   // Rows of a content table.
   qint64 count(const QString& table);
   // The code of the record in the middle of a table's records with pages.
   QString middleRecordWithPage(const QString& table);
+  // The search index's build time and size (pages only).
+  double indexSeconds() const { return indexSeconds_; }
+  qint64 indexBytes();
+  qint64 databaseBytes();
 
  private:
   void writePages();
@@ -29,6 +35,15 @@ class SyntheticRoot {
   QTemporaryDir dir_;
   QString root_;
   store::Globals g_;
+  double indexSeconds_ = 0;
 };
+
+// The page text of synthetic record n: deterministic, about 5 KB of UTF-8.
+// Words follow a steep frequency curve; each page also holds three rare
+// identifiers ("mb_" and six letters) and three rare Chinese word pairs.
+QString pageText(int n);
+// A rare identifier and a rare Chinese pair of record n's page.
+QString rareIdentifier(int n);
+QString rarePair(int n);
 
 }  // namespace bench

@@ -130,8 +130,8 @@ void skinSteps(PlanBuilder& b, int skin, int tab) {
   // 5. The label row of the open tab.
   b.labelRow();
   // 6, 7. The search row.
-  for (const char* c : {"Command3", "Command9"}) b.background(c, -1, colour::white);
-  for (const char* c : {"Command3", "Command9"}) b.picture(c, -1, 771);
+  for (const char* c : {"Command3", "Command9", "Command99"}) b.background(c, -1, colour::white);
+  for (const char* c : {"Command3", "Command9", "Command99"}) b.picture(c, -1, 771);
   for (const char* c : {"Combo2", "Combo3", "Picture13", "Command8"}) b.background(c, -1, colour::white);
   // 8. Search options and the search row's labels.
   for (int i = 0; i <= 1; ++i) {
@@ -169,8 +169,8 @@ void skin0Steps(PlanBuilder& b, int tab) {
   litTab(b, tab);
   b.labelRow();
   for (const char* c : {"Combo2", "Combo3", "Picture13", "Command8"}) b.background(c, -1, colour::orange);
-  for (const char* c : {"Command3", "Command9"}) b.background(c, -1, colour::paleYellow);
-  for (const char* c : {"Command3", "Command9"}) b.picture(c, -1, 771);
+  for (const char* c : {"Command3", "Command9", "Command99"}) b.background(c, -1, colour::paleYellow);
+  for (const char* c : {"Command3", "Command9", "Command99"}) b.picture(c, -1, 771);
   for (int i = 0; i <= 4; ++i) b.folderPicture("Picture16", i, 200 + i);
   for (const char* c : {"Label12", "Label13", "Label14"}) b.foreground(c, -1, colour::highlightText);
   b.background("check1", 0, colour::checkBlue);

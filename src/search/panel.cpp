@@ -1,10 +1,27 @@
 #include "search/panel.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/picturebutton.h"
 #include "shell/skinpictures.h"
+#include "platform/pageview.h"
+#include "search/catalogue.h"
+#include "search/executor.h"
+#include "search/history.h"
+#include "search/options.h"
+#include "search/textindex.h"
+#include "store/globals.h"
 
 namespace search {
 
@@ -18,19 +35,18 @@ constexpr shell::ControlSpec kControls[] = {
     {"Combo3", -1, Kind::Combo, "", "", true},
     {"Label12", -1, Kind::Text, "", "查询文字：", true},
     {"Combo2", -1, Kind::Combo, "", "", true},
-    {"List5", -1, Kind::List, "", "", false},
     {"Picture13", -1, Kind::Pic, "", "", true},
     {"Label14", -1, Kind::Text, "Picture13", "设置查询范围", true},
     {"Option4", 0, Kind::Radio, "Picture13", "标题查询", true},
     {"Option4", 1, Kind::Radio, "Picture13", "全文查询", true},
     {"Command3", -1, Kind::Button, "", "搜索", true},
     {"Command9", -1, Kind::Button, "", "高级", true},
+    {"Command99", -1, Kind::Button, "", "查询记录", true},
     {"Command8", -1, Kind::Button, "", "查询设置", false},
     {"Command16", -1, Kind::Button, "", "", false},
     {"Label4", -1, Kind::Text, "", "", false},
     {"Frame6", -1, Kind::Frame, "", "", false},
     // Result lists and query panels in the navigation frame.
-    {"datalist2", -1, Kind::List, "Frame5", "", false},
     {"HScroll1", -1, Kind::Scroll, "Frame5", "", false},
     {"dataList6", -1, Kind::List, "Frame5", "", false},
     {"Command25", -1, Kind::Button, "Frame5", "返回查询界面", false},
@@ -56,6 +72,13 @@ constexpr shell::ControlSpec kControls[] = {
     {"Line6", -1, Kind::Line, "Frame20", "", true},
     {"Line9", -1, Kind::Line, "Frame19", "", true},
     {"Line10", -1, Kind::Line, "Frame18", "", true},
+    // The scope and location options, never shown.
+    {"Frame8", 1, Kind::Frame, "Frame5", "设置范围选择", false},
+    {"Option8", -1, Kind::Radio, "Frame8(1)", "技术中心", true},
+    {"Option9", -1, Kind::Radio, "Frame8(1)", "所有中心", true},
+    {"Frame8", 3, Kind::Frame, "Frame5", "查询结果包含关键字设置", false},
+    {"Option1", -1, Kind::Radio, "Frame8(3)", "显示位置", true},
+    {"Option2", -1, Kind::Radio, "Frame8(3)", "不显示位置", true},
 };
 
 constexpr shell::RectSpec kRects[] = {
@@ -68,6 +91,7 @@ constexpr shell::RectSpec kRects[] = {
     {"Command9", {7935, 2110, 1005, 330}},
     {"Command8", {9030, 2110, 1100, 330}},
     {"Picture13", {9120, 2085, 4500, 375}},
+    {"Command99", {13710, 2110, 1005, 330}},
     {"Label14", {60, 75, 1350, 255}},
     {"Option4(0)", {1425, 45, 1350, 285}},
     {"Option4(1)", {2850, 45, 1350, 285}},
@@ -100,25 +124,559 @@ constexpr shell::RectSpec kRects[] = {
     {"Line6", {0, 0, 3465, 15}},
     {"Line9", {0, 0, 3465, 15}},
     {"Line10", {0, 0, 3465, 15}},
+    {"Frame8(1)", {0, 420, 3720, 700}},
+    {"Option8", {120, 300, 1500, 255}},
+    {"Option9", {1800, 300, 1500, 255}},
+    {"Frame8(3)", {0, 1200, 3720, 700}},
+    {"Option1", {120, 300, 1500, 255}},
+    {"Option2", {1800, 300, 1500, 255}},
 };
+
+const QString kMyCode = QStringLiteral("我的代码");
+const QString kSearchSection = QStringLiteral(" 检索 ");
+const QString kNoHits = QStringLiteral("没有检索到数据!!");
+const QString kPersonalDb = QStringLiteral("个人资源管理/per.mdb");
+const QString kBoxTip = QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。");
+// Rows the result list shows before the rest of a search arrives, and the
+// suggestions under the keyword box.
+constexpr int kFirstRows = 100;
+constexpr int kSuggestions = 10;
+// A build that another program's lock stopped is tried again after this.
+constexpr int kIndexRetryMs = 60000;
+
+// List5: Enter on an entry is its own event.
+class SuggestionList : public QListWidget {
+ public:
+  std::function<void(int key)> onKey;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onKey) {
+      onKey(e->key());
+      return;
+    }
+    QListWidget::keyPressEvent(e);
+  }
+};
+
+QString password(store::Globals& g) { return g.config.requirePassword(QStringLiteral("content")); }
+
+// A worker's read connection on the content database, with the tokenizer
+// of the search index.
+std::unique_ptr<store::Database> openReader(store::Globals& g) {
+  std::unique_ptr<store::Database> db = store::Database::open(g.contentDbPath(), password(g));
+  registerTokenizer(*db);
+  db->exec(QStringLiteral("pragma query_only = 1"));
+  db->exec(QStringLiteral("pragma cache_size = -65536"));
+  return db;
+}
+
+bool lockedOut(const store::Error& e) {
+  return e.reason.startsWith(QStringLiteral("数据库正被其他程序使用")) ||
+         e.reason.startsWith(QStringLiteral("数据库表已被锁定"));
+}
 
 }  // namespace
 
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Shell& s) : s_(s) {
+Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.addRects(kRects);
   s.addControls(kControls);
+  // The result list over its model, and the suggestion list, made here.
+  datalist2_ = new QListView;
+  datalist2_->setModel(&results_);
+  datalist2_->setUniformItemSizes(true);
+  datalist2_->setSelectionMode(QAbstractItemView::SingleSelection);
+  datalist2_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  datalist2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  s.addControl(datalist2_, QStringLiteral("datalist2"), -1, s.control(QStringLiteral("Frame5")))->hide();
+  auto* list5 = new SuggestionList;
+  list5->onKey = [this](int key) { List5_KeyDown(key); };
+  list5->setStyleSheet(QStringLiteral("QListWidget{background:#CCFFFF;}"));
+  list5->setFocusPolicy(Qt::ClickFocus);
+  list5_ = list5;
+  s.addControl(list5_, QStringLiteral("List5"), -1, nullptr)->hide();
+
   s.ctl<QRadioButton>(QStringLiteral("Option4"), 1)->setChecked(true);
   // The big buttons wear their picture at rest; the frame lights them on hover.
   for (const char* name : {"Command14", "Command15", "Command27"})
     platform::PictureButton::setFace(s.control(QString::fromLatin1(name)),
                                      shell::cachedBuiltinPixmap(shell::kBigButtonNormal));
-  s.control(QStringLiteral("Combo2"))
-      ->setToolTip(QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。"));
-  for (const char* name : {"Command3", "Command9", "Label12", "Label13"})
-    s.on(shell::Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { s.hoverReset(); });
+  s.ctl<QRadioButton>(QStringLiteral("Option9"))->setChecked(true);
+  s.ctl<QRadioButton>(QStringLiteral("Option2"))->setChecked(true);
+  for (const char* o : {"Option1", "Option2", "Option8", "Option9"}) s.enable(QString::fromLatin1(o), false);
+  s.ctl<QRadioButton>(QStringLiteral("Option99"), 1)->setChecked(true);
+  s.control(QStringLiteral("Option1"))->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
+  s.control(QStringLiteral("Option8"))->setToolTip(QStringLiteral("查询结果包含记录来源位置"));
+  s.control(QStringLiteral("Option2"))->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
+  s.control(QStringLiteral("Option9"))->setToolTip(QStringLiteral("查询结果中不显示记录来源位置"));
+
+  auto* combo2 = s.ctl<QComboBox>(QStringLiteral("Combo2"));
+  combo2->setToolTip(kBoxTip);
+  combo2->setInsertPolicy(QComboBox::NoInsert);
+  auto* combo3 = s.ctl<QComboBox>(QStringLiteral("Combo3"));
+  combo3->addItems(scopes());
+  combo3->setCurrentIndex(0);
+  auto* combo99 = s.ctl<QComboBox>(QStringLiteral("Combo99"));
+  combo99->setToolTip(kBoxTip);
+  combo99->setInsertPolicy(QComboBox::NoInsert);
+  combo99->setStyleSheet(QStringLiteral("QComboBox{background:#CCFFFF;}"));
+  // The history lines are laid out in byte columns: a fixed-width font in
+  // which a Chinese character is two columns wide.
+  QFont mono(QStringLiteral("Noto Sans Mono CJK SC"));
+  mono.setStyleHint(QFont::Monospace);
+  s.control(QStringLiteral("dataList6"))->setFont(mono);
+
+  store::Globals& g = s.globals();
+  searchWorker_ = std::make_unique<Worker>([&g] { return openReader(g); });
+  suggestWorker_ = std::make_unique<Worker>([&g] { return openReader(g); });
+  indexWorker_ = std::make_unique<Worker>([&g] {
+    std::unique_ptr<store::Database> db = store::Database::open(g.contentDbPath(), password(g));
+    db->exec(QStringLiteral("pragma busy_timeout = 10000"));
+    return db;
+  });
+
+  wire();
+  // The options are read at start, while the option handlers are idle.
+  if (s.state().optionguard == 0) datalistviewhow();
+  QTimer::singleShot(0, context_.get(), [this] { checkIndex(); });
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, context_.get(), [this] {
+    if (s_.state().formstarted == QLatin1String("ok")) saveKeywordList();
+  });
+}
+
+Panel::~Panel() {
+  searchWorker_.reset();
+  suggestWorker_.reset();
+  indexWorker_.reset();
+}
+
+void Panel::wire() {
+  using shell::Event;
+  shell::Shell& s = s_;
+  QObject* ctx = context_.get();
+  for (const char* name : {"Command3", "Command9", "Label12", "Label13", "Command99"})
+    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { s.hoverReset(); });
+  s.on(Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) { searchbtmarkno(searchwhere_); });
+  auto* combo2 = s.ctl<QComboBox>(QStringLiteral("Combo2"));
+  QObject::connect(combo2->lineEdit(), &QLineEdit::returnPressed, ctx, [this] { searchbtmarkno(searchwhere_); });
+  QObject::connect(combo2, &QComboBox::editTextChanged, ctx, [this] { Combo2_Change(); });
+  auto* combo3 = s.ctl<QComboBox>(QStringLiteral("Combo3"));
+  auto browse = [this, combo3] {
+    s_.state().browsestep = combo3->currentText() == QStringLiteral("向下") ? 1 : -1;
+  };
+  QObject::connect(combo3, &QComboBox::editTextChanged, ctx, browse);
+  QObject::connect(combo3, &QComboBox::activated, ctx, browse);
+  // Selecting a mode button, by a click or by the program, runs its handler.
+  for (int i = 0; i < 2; ++i)
+    QObject::connect(s.ctl<QRadioButton>(QStringLiteral("Option4"), i), &QRadioButton::toggled, ctx, [this, i](bool on) {
+      if (on && s_.state().optionguard == 1) setdatalistviewhow(2, i);
+    });
+  struct OptionEffect {
+    const char* name;
+    QString* value;
+    const char* text;
+    int line, number;
+  };
+  for (const OptionEffect& o : {OptionEffect{"Option1", &searchwhere_, "v", 1, 0},
+                                OptionEffect{"Option2", &searchwhere_, "n", 1, 1},
+                                OptionEffect{"Option8", &searchscope_, "s", 0, 0},
+                                OptionEffect{"Option9", &searchscope_, "a", 0, 1}})
+    s.on(Event::Click, QString::fromLatin1(o.name), [this, o](const shell::Input&) {
+      if (s_.state().optionguard != 1) return;
+      *o.value = QString::fromLatin1(o.text);
+      setdatalistviewhow(o.line, o.number);
+    });
+  // The line under the pointer of a list's input.
+  auto lineAt = [](QAbstractItemView* view, const shell::Input& in) {
+    const QModelIndex idx = view->indexAt(view->viewport()->mapFrom(view, in.pos));
+    return idx.isValid() ? idx.row() : -1;
+  };
+  auto rowAt = [this, lineAt](const shell::Input& in) { return lineAt(datalist2_, in); };
+  s.on(Event::Click, QStringLiteral("datalist2"), [this, rowAt](const shell::Input& in) {
+    if (in.button == Qt::LeftButton) datalist2_Click(rowAt(in));
+  });
+  s.on(Event::DblClick, QStringLiteral("datalist2"), [this, rowAt](const shell::Input& in) { datalist2_DblClick(rowAt(in)); });
+  QObject::connect(s.ctl<QScrollBar>(QStringLiteral("HScroll1")), &QScrollBar::valueChanged, ctx,
+                   [this] { HScroll1_Change(); });
+  s.on(Event::DblClick, QStringLiteral("List5"), [this](const shell::Input&) { List5_DblClick(); });
+  s.on(Event::Click, QStringLiteral("Command99"), [this](const shell::Input&) { Command99_Click(); });
+  QObject::connect(s.ctl<QComboBox>(QStringLiteral("Combo99")), &QComboBox::editTextChanged, ctx,
+                   [this] { combo299free(); });
+  s.on(Event::Click, QStringLiteral("Option99"), [this](const shell::Input&) { combo299free(); });
+  s.on(Event::DblClick, QStringLiteral("dataList6"), [this, lineAt](const shell::Input& in) {
+    dataList6_DblClick(lineAt(s_.ctl<QListWidget>(QStringLiteral("dataList6")), in));
+  });
+}
+
+// ---- The keyword search ----
+
+void Panel::searchbtmarkno(const QString& searchbtmarknotype) {
+  Q_UNUSED(searchbtmarknotype);  // the location labels are empty: every line is the title
+  shell::MainState& st = s_.state();
+  const bool fullText = !s_.ctl<QRadioButton>(QStringLiteral("Option4"), 0)->isChecked();
+  const QString keyword = s_.ctl<QComboBox>(QStringLiteral("Combo2"))->currentText();
+  const QString scope = s_.ctl<QComboBox>(QStringLiteral("Combo3"))->currentText();
+  suggestWorker_->cancel();
+  suggesting_ = false;
+  s_.hide(QStringLiteral("List5"));
+  st.highlight1 = keyword;
+  resultsShown_ = false;
+  const std::optional<Query> q = keywordQuery(scope, fullText);
+  if (!q) {
+    // A scope that is no entry runs no query: no hits.
+    searchWorker_->cancel();
+    searchRows({}, true);
+    return;
+  }
+  st.searchsql = scanSql(*q, [](const QString& t) { return t; });
+  recordKeyword(keyword);
+  searching_ = true;
+  setBusy(true);
+  store::Globals& g = s_.globals();
+  const QString personal = store::joinPath(g.roots.dbroot, kPersonalDb);
+  const Query query = *q;
+  searchWorker_->submit([this, query, keyword, personal](Worker::Ticket& t) {
+    try {
+      Executor ex(t.db(), personal);
+      ex.stream(
+          query, keyword, kFirstRows,
+          [&](Hits rows, bool last) { t.post([this, rows = std::move(rows), last] { searchRows(rows, last); }); },
+          [&] { return t.stale(); });
+    } catch (const store::Error& e) {
+      if (t.stale()) return;
+      t.post([this, file = e.file, reason = e.reason] { searchFailed(file, reason); });
+    }
+  });
+}
+
+void Panel::searchRows(const Hits& rows, bool last) {
+  if (!resultsShown_) {
+    if (last && rows.empty()) {
+      searching_ = false;
+      setBusy(false);
+      s_.message(kNoHits);
+      results_.clear();
+      showResults();
+      return;
+    }
+    results_.fill(rows, false, true);
+    showResults();
+  } else {
+    results_.fill(rows, true, true);
+  }
+  if (last) {
+    searching_ = false;
+    setBusy(false);
+  }
+}
+
+void Panel::searchFailed(const QString& file, const QString& reason) {
+  searching_ = false;
+  setBusy(false);
+  s_.message(QStringLiteral("无法完成查询：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
+             platform::MessageKind::Warning);
+  results_.clear();
+  showResults();
+}
+
+void Panel::showResults() {
+  resultsShown_ = true;
+  datalist2_->scrollToTop();
+  s_.hide(QStringLiteral("TreeView1"));
+  s_.hide(QStringLiteral("dataList6"));
+  s_.hide(QStringLiteral("Frame99"));
+  s_.enable(QStringLiteral("Command3"), true);
+  s_.show(QStringLiteral("datalist2"));
+  s_.enable(QStringLiteral("Frame4"), true);
+}
+
+void Panel::setBusy(bool on) {
+  if (QWidget* frame = s_.control(QStringLiteral("Frame5"))) {
+    if (on) frame->setCursor(Qt::BusyCursor);
+    else frame->unsetCursor();
+  }
+}
+
+// ---- The result list ----
+
+void Panel::datalist2_Click(int row) {
+  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+  datalist2_DblClick(row);
+}
+
+void Panel::datalist2_DblClick(int row) {
+  if (results_.rowCount() == 0 || s_.state().listsql.isEmpty() || row < 0 || row >= results_.rowCount()) return;
+  // The click before a double-click opened the line already: one open for
+  // the gesture.
+  if (row == lastOpened_ && openedAt_.isValid() && openedAt_.elapsed() < QApplication::doubleClickInterval()) return;
+  openRow(row);
+}
+
+void Panel::openRow(int row) {
+  shell::Records* records = s_.records();
+  if (!records) return;
+  shell::MainState& st = s_.state();
+  lastOpened_ = row;
+  openedAt_.start();
+  st.recordtitle = results_.line(row);
+  st.nodekey = results_.code(row);
+  records->gototree(st.nodekey);
+  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) {
+    page->scrollBy(0, 2000000);
+    page->scrollBy(0, -2000000);
+  }
+  s_.show(QStringLiteral("WebBrowser1"));
+}
+
+void Panel::HScroll1_Change() {
+  auto* bar = s_.ctl<QScrollBar>(QStringLiteral("HScroll1"));
+  shell::Layout& l = s_.layout();
+  const int value = bar->value();
+  l.setWidth(QStringLiteral("datalist2"), l.r(QStringLiteral("HScroll1")).width + value + 30);
+  l.setLeft(QStringLiteral("datalist2"), -value);
+  s_.applyLayout();
+}
+
+// ---- The search options ----
+
+void Panel::setdatalistviewhow(int setdatalistviewhowis, int setdatalistviewhowwhere) {
+  auto checked = [this](const char* name, int index = -1) {
+    auto* b = s_.ctl<QRadioButton>(QString::fromLatin1(name), index);
+    return b && b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  };
+  const std::array<QString, 3> current = {checked("Option9"), checked("Option2"), checked("Option4", 1)};
+  const QString path = optionsPath(s_.globals().syspath);
+  QString error;
+  if (!search::setdatalistviewhow(path, setdatalistviewhowis, setdatalistviewhowwhere, current, &error))
+    s_.message(QStringLiteral("无法保存查询设置：%1\n原因：%2").arg(QDir::toNativeSeparators(path), error),
+               platform::MessageKind::Warning);
+}
+
+void Panel::datalistviewhow() {
+  if (s_.globals().syspath.isEmpty()) return;
+  const std::optional<QChar> scope = search::datalistviewhow(optionsPath(s_.globals().syspath));
+  if (!scope) return;
+  searchscope_ = *scope;
+  s_.ctl<QRadioButton>(*scope == u'a' ? QStringLiteral("Option9") : QStringLiteral("Option8"))->setChecked(true);
+}
+
+// ---- Type-ahead ----
+
+void Panel::setKeyword(const QString& text) {
+  suppressSuggest_ = true;
+  s_.ctl<QComboBox>(QStringLiteral("Combo2"))->setEditText(text);
+  suppressSuggest_ = false;
+}
+
+void Panel::Combo2_Change() {
+  auto* combo2 = s_.ctl<QComboBox>(QStringLiteral("Combo2"));
+  const QString text = combo2->currentText();
+  if (strdeloption(text) == QLatin1String("exit")) {
+    s_.message(kRefusedText);
+    combo2->setEditText(QString());
+    return;
+  }
+  shell::MainState& st = s_.state();
+  const Branch branch = st.label5 == kSearchSection ? Branch::Titles
+                        : st.label5 == kMyCode      ? Branch::Personal
+                                                    : Branch::None;
+  if (branch == Branch::None) st.linkson = 1;
+  const bool suggest = !suppressSuggest_ && !text.isEmpty();
+  if (!suggest) s_.hide(QStringLiteral("List5"));
+  if (branch == Branch::None && !suggest) {
+    suggestWorker_->cancel();
+    suggesting_ = false;
+    return;
+  }
+  suggesting_ = true;
+  store::Globals& g = s_.globals();
+  const QString personal = store::joinPath(g.roots.dbroot, kPersonalDb);
+  QString pw;
+  try {
+    pw = password(g);
+  } catch (const store::Error&) {
+  }
+  if (branch != Branch::None)
+    st.treesql = scanSql(branch == Branch::Personal ? personalQuery() : typeaheadQuery(), [](const QString& t) { return t; });
+  suggestWorker_->submit([this, branch, text, suggest, personal, pw](Worker::Ticket& t) {
+    Hits list, suggestions;
+    try {
+      Executor ex(t.db(), personal, pw);
+      if (branch == Branch::Titles) list = ex.run(typeaheadQuery(), text);
+      if (branch == Branch::Personal) list = ex.run(personalQuery(), text);
+      if (suggest) {
+        if (branch == Branch::Titles) suggestions.assign(list.begin(), list.begin() + std::min<size_t>(list.size(), kSuggestions));
+        else suggestions = ex.run(typeaheadQuery(), text, Path::Index, kSuggestions);
+      }
+    } catch (const store::Error&) {
+      // A failing lookup while typing shows nothing; the search says why.
+    }
+    if (t.stale()) return;
+    t.post([this, branch, list, suggest, suggestions] { typeaheadRows(branch, list, suggest, suggestions); });
+  });
+}
+
+void Panel::typeaheadRows(Branch branch, const Hits& list, bool suggest, const Hits& suggestions) {
+  suggesting_ = false;
+  if (branch != Branch::None && !list.empty()) {
+    results_.fill(list, false, false);
+    s_.show(QStringLiteral("datalist2"));
+  }
+  if (!suggest) return;
+  list5_->clear();
+  for (const Hit& h : suggestions)
+    if (!h.name.isEmpty()) list5_->addItem(h.name);
+  if (list5_->count() == 0) return s_.hide(QStringLiteral("List5"));
+  list5_->setCurrentRow(0);
+  list5_->raise();
+  s_.show(QStringLiteral("List5"));
+}
+
+void Panel::List5_DblClick() {
+  s_.hide(QStringLiteral("List5"));
+  const QListWidgetItem* item = list5_->currentItem();
+  setKeyword(item ? item->text() : QString());
+  searchbtmarkno(searchwhere_);
+}
+
+void Panel::List5_KeyDown(int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+  const QListWidgetItem* item = list5_->currentItem();
+  setKeyword(item ? item->text() : QString());
+  searchbtmarkno(searchwhere_);
+  s_.hide(QStringLiteral("List5"));
+}
+
+// ---- The search history ----
+
+QString Panel::historyRef() {
+  store::Globals& g = s_.globals();
+  if (!g.sharedconn) throw store::Error(g.contentDbPath(), QStringLiteral("内容数据库没有打开"));
+  return g.sharedconn->tableRef(historyDbPath(g.roots), password(g), QStringLiteral("howsearch"));
+}
+
+void Panel::recordKeyword(const QString& keyword) {
+  if (keyword.isEmpty()) return;
+  try {
+    recordSearch(*s_.globals().sharedconn, historyRef(), keyword, QDateTime::currentDateTime());
+  } catch (const store::Error& e) {
+    s_.message(QStringLiteral("无法写入查询记录：%1\n原因：%2").arg(QDir::toNativeSeparators(e.file), e.reason),
+               platform::MessageKind::Warning);
+  }
+}
+
+void Panel::Command99_Click() {
+  if (s_.isVisible(QStringLiteral("Frame99"))) {
+    s_.hide(QStringLiteral("Frame99"));
+    s_.hide(QStringLiteral("dataList6"));
+    s_.setVisible(QStringLiteral("TreeView1"), treeBeforeHistory_);
+    s_.setVisible(QStringLiteral("datalist2"), !treeBeforeHistory_);
+    return;
+  }
+  treeBeforeHistory_ = !s_.isVisible(QStringLiteral("datalist2"));
+  // The filter row just above the button under the tree, the list down to it.
+  shell::Layout& l = s_.layout();
+  const int filterTop = l.r(QStringLiteral("Command4")).top - l.r(QStringLiteral("Frame99")).height;
+  l.setTop(QStringLiteral("Frame99"), filterTop);
+  l.setHeight(QStringLiteral("dataList6"), std::max(0, filterTop - l.r(QStringLiteral("dataList6")).top));
+  s_.applyLayout();
+  s_.hide(QStringLiteral("TreeView1"));
+  s_.hide(QStringLiteral("datalist2"));
+  s_.hide(QStringLiteral("List5"));
+  s_.show(QStringLiteral("dataList6"));
+  s_.show(QStringLiteral("Frame99"));
+  historyErrorShown_ = false;
+  combo299free();
+}
+
+void Panel::combo299free() {
+  const bool byCount = s_.ctl<QRadioButton>(QStringLiteral("Option99"), 0)->isChecked();
+  const QString filter = s_.ctl<QComboBox>(QStringLiteral("Combo99"))->currentText();
+  std::vector<HistoryEntry> rows;
+  try {
+    rows = readHistory(*s_.globals().sharedconn, historyRef(), filter, byCount);
+  } catch (const store::Error& e) {
+    if (!historyErrorShown_)
+      s_.message(QStringLiteral("无法读取查询记录：%1\n原因：%2").arg(QDir::toNativeSeparators(e.file), e.reason),
+                 platform::MessageKind::Warning);
+    historyErrorShown_ = true;
+    return;
+  }
+  if (rows.empty()) return;
+  auto* list = s_.ctl<QListWidget>(QStringLiteral("dataList6"));
+  list->clear();
+  list->addItem(historyHeader());
+  for (const HistoryEntry& r : rows) {
+    auto* item = new QListWidgetItem(r.line);
+    item->setData(Qt::UserRole, r.keyword);
+    list->addItem(item);
+  }
+}
+
+void Panel::dataList6_DblClick(int row) {
+  s_.hide(QStringLiteral("Text15"));
+  auto* list = s_.ctl<QListWidget>(QStringLiteral("dataList6"));
+  if (row <= 0 || row >= list->count()) return;
+  setKeyword(list->item(row)->data(Qt::UserRole).toString());
+  s_.hide(QStringLiteral("dataList6"));
+  s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
+  searchbtmarkno(searchwhere_);
+  if (QWidget* c4 = s_.control(QStringLiteral("Command4"))) c4->setStyleSheet(QString());
+  s_.show(QStringLiteral("Command3"));
+  s_.show(QStringLiteral("Combo2"));
+  s_.hide(QStringLiteral("Frame99"));
+  s_.state().listfilled = 2;
+}
+
+void Panel::saveKeywordList() {
+  const store::Roots& roots = s_.globals().roots;
+  if (roots.fileroot.isEmpty()) return;
+  auto* combo2 = s_.ctl<QComboBox>(QStringLiteral("Combo2"));
+  QStringList entries;
+  for (int i = 0; i < combo2->count(); ++i) entries << combo2->itemText(i);
+  const QString path = keywordListPath(roots);
+  QString error;
+  if (!writeKeywordList(path, entries, &error))
+    s_.message(QStringLiteral("无法保存关键字列表：%1\n原因：%2").arg(QDir::toNativeSeparators(path), error),
+               platform::MessageKind::Warning);
+}
+
+// ---- The search index ----
+
+void Panel::checkIndex() {
+  checkingIndex_ = true;
+  indexWorker_->submit([this](Worker::Ticket& t) {
+    store::Database* db = nullptr;
+    try {
+      db = &t.db();
+    } catch (const store::Error&) {
+      // No content database: the window has said so; searches will too.
+      t.post([this] { checkingIndex_ = false; });
+      return;
+    }
+    try {
+      refreshIndex(*db, [&] { return t.stale(); });
+      t.post([this] { checkingIndex_ = false; });
+    } catch (const store::Error& e) {
+      if (t.stale()) return;
+      if (lockedOut(e)) {
+        t.post([this] {
+          checkingIndex_ = false;
+          QTimer::singleShot(kIndexRetryMs, context_.get(), [this] { checkIndex(); });
+        });
+        return;
+      }
+      t.post([this, file = e.file, reason = e.reason] {
+        checkingIndex_ = false;
+        s_.message(QStringLiteral("无法建立搜索索引：%1\n原因：%2\n搜索仍可使用，但会慢一些。")
+                       .arg(QDir::toNativeSeparators(file), reason),
+                   platform::MessageKind::Warning);
+      });
+    }
+  });
 }
 
 }  // namespace search

@@ -1,9 +1,20 @@
 #pragma once
 // The search panel of the main window: the search row under the title row
-// and the query panels inside the navigation frame.
+// (scope, keyword box with its suggestions, search button, mode buttons, the
+// history button) and the lists and query panels inside the navigation
+// frame (the result list, the search history). Queries run on workers with
+// connections of their own, so typing never waits for a search.
+#include <QElapsedTimer>
+#include <QObject>
+#include <memory>
 #include <span>
 
+#include "search/resultmodel.h"
+#include "search/worker.h"
 #include "shell/shell.h"
+
+class QListView;
+class QListWidget;
 
 namespace search {
 
@@ -11,14 +22,75 @@ class Panel {
  public:
   // After the navigation panel: the query panels lie in its frame.
   explicit Panel(shell::Shell& s);
+  ~Panel();
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
   static std::span<const shell::ControlSpec> controls();
   static std::span<const shell::RectSpec> rects();
 
+  // The keyword search with the keyword, scope and mode of the search row;
+  // searchbtmarknotype "v" asks for location labels (there are none).
+  void searchbtmarkno(const QString& searchbtmarknotype);
+  // The keyword box's change: the input check, then the type-ahead.
+  void Combo2_Change();
+  void List5_DblClick();
+  void List5_KeyDown(int key);
+  // A click, or a double-click, on line `row` of the result list.
+  void datalist2_Click(int row);
+  void datalist2_DblClick(int row);
+  void HScroll1_Change();
+  // The search options file: one line replaced; the start-up reader.
+  void setdatalistviewhow(int setdatalistviewhowis, int setdatalistviewhowwhere);
+  void datalistviewhow();
+  // The search history: opened and closed from the search row, filled by
+  // the filter and the order, a double-click searches again.
+  void Command99_Click();
+  void combo299free();
+  void dataList6_DblClick(int row);
+  // Writes the keyword box's list to "coolsys.ini" (the window's unload).
+  void saveKeywordList();
+
+  const ResultModel& results() const { return results_; }
+  QString searchwhere() const { return searchwhere_; }
+  QString searchscope() const { return searchscope_; }
+  // A search, a type-ahead or the start-up index check is still running.
+  bool searching() const { return searching_; }
+  bool suggesting() const { return suggesting_; }
+  bool checkingIndex() const { return checkingIndex_; }
+  // The start-up check of the search index, run on a worker (rebuilding
+  // the index when it is missing or out of date); the window runs it once
+  // the event loop runs.
+  void checkIndex();
+
  private:
+  enum class Branch { None, Titles, Personal };
+  void wire();
+  void setKeyword(const QString& text);
+  void searchRows(const Hits& rows, bool last);
+  void searchFailed(const QString& file, const QString& reason);
+  void showResults();
+  void typeaheadRows(Branch branch, const Hits& list, bool suggest, const Hits& suggestions);
+  void recordKeyword(const QString& keyword);
+  QString historyRef();
+  void openRow(int row);
+  void setBusy(bool on);
+
   shell::Shell& s_;
+  ResultModel results_;
+  QListView* datalist2_ = nullptr;
+  QListWidget* list5_ = nullptr;
+  std::unique_ptr<QObject> context_;  // receiver of the panel's own signal connections
+  QString searchwhere_, searchscope_;
+  bool searching_ = false, suggesting_ = false, checkingIndex_ = false;
+  bool resultsShown_ = false;     // the running search has shown its list
+  bool suppressSuggest_ = false;  // the box is being set by the program
+  bool historyErrorShown_ = false;
+  bool treeBeforeHistory_ = true;
+  int lastOpened_ = -1;
+  QElapsedTimer openedAt_;
+  // Last: the workers end (and their posts are dropped) before the rest.
+  std::unique_ptr<Worker> searchWorker_, suggestWorker_, indexWorker_;
 };
 
 }  // namespace search

@@ -30,6 +30,7 @@ struct MainState {
   QString tableref;           // current section table, "alias.table" (or "" / "search11")
   QString tableref2;
   QString treesql, listsql, namesql;
+  QString searchsql;          // the query text of the last keyword search
   QString sectionstr;
   QString plugingroup;        // 80111200..80111206 on the fourth tab
 

@@ -57,7 +57,15 @@ MessageRecorder::MessageRecorder() {
   });
 }
 
-MessageRecorder::~MessageRecorder() { platform::setMessageHandler({}); }
+MessageRecorder::~MessageRecorder() { failOnUnexpectedMessages(); }
+
+void failOnUnexpectedMessages() {
+  platform::setMessageHandler([](const platform::Message& m) {
+    ADD_FAILURE() << "a message no test expected: " << m.text.toStdString();
+    if (m.buttons == platform::Buttons::Ok) return platform::Answer::Ok;
+    return m.buttons == platform::Buttons::YesNo ? platform::Answer::No : platform::Answer::Cancel;
+  });
+}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());

@@ -36,6 +36,10 @@ class DataRoot {
   std::unique_ptr<databuilder::DataRootBuilder> builder_;
 };
 
+// Outside a MessageRecorder, a message box would wait for a click that never
+// comes: every message fails the test instead (installed for every test).
+void failOnUnexpectedMessages();
+
 // Records the messages shown while it lives, and answers the questions
 // asked (platform::ask) from a queue, first answer first. A question with no
 // answer left fails the test and is answered by closing the box.

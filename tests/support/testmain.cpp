@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "shell/shell.h"
+#include "support/fixture.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // A control name that is neither registered nor waiting for its subsystem
   // is a programming error.
+  testsupport::failOnUnexpectedMessages();
   shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
   return RUN_ALL_TESTS();
 }

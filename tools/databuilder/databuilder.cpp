@@ -62,8 +62,11 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
   if (!f.commit()) throw store::Error(path, f.errorString());
 }
 
-void createTable(store::Database& db, const QString& table, const QStringList& columns, const QString& index) {
+void createTable(store::Database& db, const QString& table, const QStringList& columns, const QString& index,
+                 bool rowKey = false) {
   QStringList defs;
+  // Record tables keep their rowids through VACUUM (the search index names rows by rowid).
+  if (rowKey) defs << "id integer primary key";
   for (const QString& c : columns) defs << c + " text";
   db.exec(QStringLiteral("create table %1 (%2)").arg(table, defs.join(", ")));
   if (!index.isEmpty())
@@ -140,7 +143,7 @@ store::Database& DataRootBuilder::content() {
     QDir().mkpath(dataPath("9800990069"));
     content_ = store::Database::create(dataPath("9800990069/tvcd.mdb"), pw_.content);
     for (const QString& t : contentTables()) {
-      createTable(*content_, t, contentColumns(), "xxbh");
+      createTable(*content_, t, contentColumns(), "xxbh", true);
       content_->exec(QStringLiteral("create index %1_name on %1 (name)").arg(t));
     }
     for (const QString& t : {QStringLiteral("manth"), QStringLiteral("test"), QStringLiteral("lzgs")})

@@ -11,6 +11,7 @@
 
 #include "databuilder/databuilder.h"
 #include "databuilder/democontent.h"
+#include "search/textindex.h"
 #include "store/config.h"
 
 int main(int argc, char** argv) {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     }
     if (synthetic > 0) rows += b.addSynthetic(synthetic);
     b.finish();
+    search::buildIndex(b.content());
     std::printf("data root %s: %d records\n", qPrintable(QDir(out).absolutePath()), rows);
     for (const QString& l : report) std::printf("  %s\n", qPrintable(l));
   } catch (const store::Error& e) {

@@ -1,0 +1,181 @@
+// Keyword search, type-ahead and the result list on a synthetic data root of
+// 100,000 records with about 5 KB of page text each: every query through
+// the search index beside the plain LIKE scan of the same query, in the
+// same run.
+//
+//   search_bench [--records N] [--benchmark_* options]
+//
+// Prints Google Benchmark's table, then each goal with its time, the scan's
+// time and their ratio, and the index's build time and size.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "search/executor.h"
+#include "search/resultmodel.h"
+#include "synthroot.h"
+
+namespace {
+
+struct Case {
+  std::string name;
+  std::string goal;
+  double goalMs;
+  search::Query query;
+  QString keyword;
+  int limit;  // the first rows only (the scan still needs every row of an ordered union)
+};
+
+struct Fixture {
+  bench::SyntheticRoot root;
+  std::unique_ptr<store::Database> db;
+  std::unique_ptr<search::Executor> ex;
+  explicit Fixture(int records) : root(records, false, true) {
+    db = store::Database::open(root.globals().contentDbPath(), QStringLiteral("bench-content-pw"));
+    db->exec(QStringLiteral("pragma cache_size = -65536"));
+    ex = std::make_unique<search::Executor>(*db);
+  }
+};
+
+Fixture* fixture = nullptr;
+
+// A rare identifier and a rare pair of characters from a page of the
+// examples table (its page text is searched in every full-text scope).
+std::pair<QString, QString> rareWords() {
+  const QString text = fixture->db->scalar(QStringLiteral("select mark from slzx where mark like '%mb\\_%' escape '\\' "
+                                                          "order by rowid limit 1 offset 100"))
+                           .toString();
+  const int at = int(text.indexOf(QStringLiteral("mb_")));
+  return {text.mid(at, 9), text.mid(at + 10, 2)};
+}
+
+std::vector<Case> cases() {
+  const auto [identifier, pair] = rareWords();
+  const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
+  const search::Query titles = *search::keywordQuery(QStringLiteral("所有内容"), false);
+  return {
+      {"fulltext_selective", "full text, selective keyword of >= 3 characters", 5, all, identifier, -1},
+      {"fulltext_2char_chinese", "full text, 2-character Chinese keyword", 10, all, pair, -1},
+      {"fulltext_common_first100", "full text, common keyword: the first 100 rows", 20, all, QStringLiteral("数组"), 100},
+      {"title_1char_first100", "title search, 1 character: the first 100 rows", 50, titles, QStringLiteral("9"), 100},
+      {"title_1char", "title search, 1 character: every row", 50, titles, QStringLiteral("9"), -1},
+      {"title_2char", "title search, 2 characters", 50, titles, QStringLiteral("第3"), -1},
+      {"title_5char", "title search, 5 characters", 50, titles, QStringLiteral("记录 123"), -1},
+  };
+}
+
+void run(benchmark::State& state, const Case& c, search::Path path) {
+  // The plain scan of an ordered union has its first rows only once it has
+  // all of them.
+  const int limit = path == search::Path::Scan ? -1 : c.limit;
+  size_t rows = 0;
+  for (auto _ : state) {
+    const search::Hits hits = fixture->ex->run(c.query, c.keyword, path, limit);
+    rows = hits.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = double(rows);
+}
+
+// 100,000 lines into the result list, and the list painted.
+void BM_ResultList100k(benchmark::State& state) {
+  search::Hits hits;
+  for (int i = 0; i < 100000; ++i)
+    hits.push_back({QStringLiteral("示例记录 %1 第%2层").arg(i).arg(i % 5 + 1), QStringLiteral("1026450%1").arg(i)});
+  search::ResultModel model;
+  QListView view;
+  view.setUniformItemSizes(true);
+  view.setModel(&model);
+  view.resize(300, 600);
+  view.show();
+  for (auto _ : state) {
+    model.fill(hits, false, true);
+    QCoreApplication::processEvents();
+  }
+}
+
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ms;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+// Typing: each keystroke of a few words is one type-ahead query (the first
+// ten suggestions); the 95th percentile of their times.
+std::pair<double, double> typeaheadP95() {
+  const QStringList typed = {QStringLiteral("示例记录 1234"), QStringLiteral("示例记录 98"), QStringLiteral("PHP 数组"),
+                             QStringLiteral("登录界面")};
+  std::vector<double> index, scan;
+  for (const QString& word : typed)
+    for (int n = 1; n <= word.size(); ++n)
+      for (int round = 0; round < 3; ++round)
+        for (auto [path, out] : {std::pair{search::Path::Index, &index}, std::pair{search::Path::Scan, &scan}}) {
+          QElapsedTimer t;
+          t.start();
+          fixture->ex->run(search::typeaheadQuery(), word.left(n), path, 10);
+          out->push_back(t.nsecsElapsed() / 1e6);
+        }
+  auto p95 = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
+  };
+  return {p95(index), p95(scan)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int records = 100000;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--records" && i + 1 < argc) records = std::atoi(argv[++i]);
+    else args.push_back(argv[i]);
+  }
+  int n = int(args.size());
+  benchmark::Initialize(&n, args.data());
+  QApplication app(n, args.data());
+  std::printf("building the synthetic data root (%d records with page text) and its search index ...\n", records);
+  std::fflush(stdout);
+  Fixture f(records);
+  fixture = &f;
+  const std::vector<Case> all = cases();
+  for (const Case& c : all) {
+    benchmark::RegisterBenchmark((c.name + "/index").c_str(), [&c](benchmark::State& s) { run(s, c, search::Path::Index); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((c.name + "/scan").c_str(), [&c](benchmark::State& s) { run(s, c, search::Path::Scan); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+  }
+  benchmark::RegisterBenchmark("result_list_100k", BM_ResultList100k)->Unit(benchmark::kMillisecond);
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto [taIndex, taScan] = typeaheadP95();
+
+  std::printf("\nsearch index: built in %.1f s, %.1f MB (the content database with it: %.1f MB)\n",
+              f.root.indexSeconds(), f.root.indexBytes() / 1e6, f.root.databaseBytes() / 1e6);
+  std::printf("%-52s %10s %10s %10s %8s\n", "goal", "index ms", "scan ms", "scan/index", "goal ms");
+  for (const Case& c : all) {
+    const double i = reporter.ms[c.name + "/index"], s = reporter.ms[c.name + "/scan"];
+    std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f  keyword \"%s\"\n", c.goal.c_str(), i, s, i > 0 ? s / i : 0.0,
+                c.goalMs, qPrintable(c.keyword));
+  }
+  std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f\n", "type-ahead, one keystroke, 95th percentile", taIndex, taScan,
+              taIndex > 0 ? taScan / taIndex : 0.0, 30.0);
+  std::printf("%-52s %10.2f %10s %10s %8.0f\n", "result list: 100,000 lines filled and painted",
+              reporter.ms["result_list_100k"], "-", "-", 300.0);
+  std::printf("%-52s %10s\n", "highlighting 1,000 hits in a 1 MB page", "not built");
+  fixture = nullptr;
+  return 0;
+}

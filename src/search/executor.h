@@ -1,0 +1,70 @@
+#pragma once
+// Runs the queries of the catalogue on one connection: through the search
+// index for every part it can serve, as the plain scan for the others. Both
+// give the same rows in the same order (see catalogue.h and textindex.h).
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "search/catalogue.h"
+#include "search/textindex.h"
+#include "store/database.h"
+
+namespace search {
+
+struct Hit {
+  QString name;  // "" for NULL
+  QString code;
+  bool operator==(const Hit&) const = default;
+};
+using Hits = std::vector<Hit>;
+
+enum class Path {
+  Index,  // the index narrows the parts it can serve
+  Scan    // every part scans its table (the reference)
+};
+
+class Executor {
+ public:
+  // db: a connection on the content database, its tables by plain name.
+  // personalDb: the personal resource database, attached on its first use.
+  explicit Executor(store::Database& db, QString personalDb = {}, QString password = {});
+
+  // Rows of the query from `offset`, at most `limit` (< 0: every row).
+  // Throws store::Error.
+  Hits run(const Query& q, const QString& keyword, Path path = Path::Index, int limit = -1, int offset = 0);
+
+  // Every row of the query, handed over in two batches inside one read
+  // transaction: the first `first` rows as soon as they are known, then the
+  // rest (last = true on the final batch, which may be the first). Stops
+  // without a final batch when stale() says a newer request came. Throws
+  // store::Error (an interrupted statement as well).
+  void stream(const Query& q, const QString& keyword, int first, const std::function<void(Hits, bool last)>& sink,
+              const std::function<bool()>& stale = {});
+
+  // The SQL text run() uses.
+  QString sql(const Query& q, const QString& keyword, Path path, int limit = -1, int offset = 0);
+  // The query as the plain scan runs it (the text kept as searchsql).
+  QString scanText(const Query& q);
+
+  store::Database& db() { return db_; }
+
+ private:
+  struct Plan {
+    QString sql;
+    bool usesKeyword = false;  // ?2
+    bool usesGrams = false;    // ?3
+  };
+  Plan plan(const Query& q, const QString& keyword, Path path, const IndexState& state, int limit, int offset);
+  QString source(const Query& q, const QString& table);
+  // A served content part whose candidates are so many that walking the
+  // table in the final order finds the first rows sooner.
+  bool dense(const QString& gram, const QString& table, const QString& grams, const IndexState& state);
+  store::Statement prepare(const Plan& p, const Query& q, const QString& keyword);
+  Hits collect(store::Statement& st, const std::function<bool()>& stale);
+
+  store::Database& db_;
+  QString personalDb_, password_;
+};
+
+}  // namespace search

@@ -1,0 +1,441 @@
+#include "search/textindex.h"
+
+#include <sqlite3.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "search/catalogue.h"
+
+namespace search {
+
+namespace {
+
+const char* kTokenizer = "lumgram";
+const QString kMeta = QStringLiteral("lum_search_meta");
+const QString kDirty = QStringLiteral("lum_search_dirty");
+constexpr qint64 kBatchRows = 2000;
+
+// ---- Text as LIKE sees it ----
+
+// SQLite's own UTF-8 reader (the one LIKE uses): a lead byte takes every
+// continuation byte after it, and what decodes to an overlong form, a
+// surrogate or U+FFFE/U+FFFF becomes U+FFFD; a stray continuation byte is a
+// character of its own. Codepoints above U+10FFFF (malformed input) become
+// U+FFFD as well; they only add candidates.
+const unsigned char kTrans1[64] = {
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+};
+
+struct Char {
+  quint32 code;
+  int start, end;  // byte offsets
+};
+
+quint32 fold(quint32 c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+void decode(const unsigned char* z, int n, std::vector<Char>& out) {
+  out.clear();
+  int i = 0;
+  while (i < n) {
+    const int start = i;
+    quint32 c = z[i++];
+    if (c >= 0xc0) {
+      c = kTrans1[c - 0xc0];
+      while (i < n && (z[i] & 0xc0) == 0x80) c = (c << 6) + (0x3f & z[i++]);
+      if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
+    }
+    if (c > 0x10FFFF) c = 0xFFFD;
+    out.push_back({fold(c), start, i});
+  }
+}
+
+// Writes c as UTF-8 at out; returns the bytes written.
+int putUtf8(char* out, quint32 c) {
+  if (c < 0x80) {
+    out[0] = char(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = char(0xC0 | (c >> 6));
+    out[1] = char(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = char(0xE0 | (c >> 12));
+    out[1] = char(0x80 | ((c >> 6) & 0x3F));
+    out[2] = char(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = char(0xF0 | (c >> 18));
+  out[1] = char(0x80 | ((c >> 12) & 0x3F));
+  out[2] = char(0x80 | ((c >> 6) & 0x3F));
+  out[3] = char(0x80 | (c & 0x3F));
+  return 4;
+}
+
+QByteArray gramBytes(const Char* c, int n) {
+  char buf[16];
+  int len = 0;
+  for (int i = 0; i < n; ++i) len += putUtf8(buf + len, c[i].code);
+  return QByteArray(buf, len);
+}
+
+// ---- The tokenizer ----
+
+// A set of gram keys, cleared between documents without a new allocation.
+class GramSet {
+ public:
+  // True when the key was not in the set.
+  bool insert(quint64 key) {
+    if ((used_.size() + 1) * 2 > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (slots_[i] != kEmpty) {
+      if (slots_[i] == key) return false;
+      i = (i + 1) & mask;
+    }
+    slots_[i] = key;
+    used_.push_back(i);
+    return true;
+  }
+  void clear() {
+    for (size_t i : used_) slots_[i] = kEmpty;
+    used_.clear();
+  }
+
+ private:
+  static constexpr quint64 kEmpty = ~0ull;
+  void grow() {
+    std::vector<quint64> old;
+    old.swap(slots_);
+    slots_.assign(std::max<size_t>(1024, old.size() * 2), kEmpty);
+    used_.clear();
+    for (quint64 k : old)
+      if (k != kEmpty) insert(k);
+  }
+  std::vector<quint64> slots_;
+  std::vector<size_t> used_;
+};
+
+struct Tokenizer {
+  std::vector<Char> chars;
+  GramSet seen;
+};
+
+int xCreate(void*, const char**, int nArg, Fts5Tokenizer** out) {
+  if (nArg != 0) return SQLITE_ERROR;
+  *out = reinterpret_cast<Fts5Tokenizer*>(new Tokenizer);
+  return SQLITE_OK;
+}
+
+void xDelete(Fts5Tokenizer* t) { delete reinterpret_cast<Tokenizer*>(t); }
+
+using TokenFn = int (*)(void*, int, const char*, int, int, int);
+
+int emit(TokenFn xToken, void* ctx, const Char* c, int n) {
+  char buf[16];
+  int len = 0;
+  for (int i = 0; i < n; ++i) len += putUtf8(buf + len, c[i].code);
+  return xToken(ctx, 0, buf, len, c[0].start, c[n - 1].end);
+}
+
+int xTokenize(Fts5Tokenizer* self, void* ctx, int flags, const char* text, int n, TokenFn xToken) {
+  auto* t = reinterpret_cast<Tokenizer*>(self);
+  decode(reinterpret_cast<const unsigned char*>(text), n, t->chars);
+  const Char* c = t->chars.data();
+  const int count = int(t->chars.size());
+  // A query asks for one gram: the whole phrase is the token.
+  if ((flags & FTS5_TOKENIZE_QUERY) && (count == 2 || count == 3)) return emit(xToken, ctx, c, count);
+  t->seen.clear();
+  for (int i = 0; i + 1 < count; ++i) {
+    const quint64 bi = (1ull << 63) | (quint64(c[i].code) << 21) | c[i + 1].code;
+    if (t->seen.insert(bi)) {
+      if (const int rc = emit(xToken, ctx, c + i, 2); rc != SQLITE_OK) return rc;
+    }
+    if (i + 2 < count) {
+      const quint64 tri = (quint64(c[i].code) << 42) | (quint64(c[i + 1].code) << 21) | c[i + 2].code;
+      if (t->seen.insert(tri)) {
+        if (const int rc = emit(xToken, ctx, c + i, 3); rc != SQLITE_OK) return rc;
+      }
+    }
+  }
+  return SQLITE_OK;
+}
+
+fts5_tokenizer kTokenizerMethods = {xCreate, xDelete, xTokenize};
+
+fts5_api* fts5(sqlite3* db) {
+  fts5_api* api = nullptr;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "select fts5(?1)", -1, &st, nullptr) != SQLITE_OK) return nullptr;
+  sqlite3_bind_pointer(st, 1, reinterpret_cast<void*>(&api), "fts5_api_ptr", nullptr);
+  sqlite3_step(st);
+  sqlite3_finalize(st);
+  return api;
+}
+
+// ---- Schema ----
+
+QString quoted(const QString& s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// The table's INTEGER PRIMARY KEY column, or "" when it has none.
+QString integerKey(store::Database& db, const QString& table) {
+  store::Statement st = db.prepare(QStringLiteral("pragma table_info(%1)").arg(table));
+  QString key;
+  int keys = 0;
+  while (st.next()) {
+    if (st.integer(st.columnIndex(QStringLiteral("pk"))) > 0) {
+      ++keys;
+      if (st.text(QStringLiteral("type")).compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0)
+        key = st.text(QStringLiteral("name"));
+    }
+  }
+  return keys == 1 ? key : QString();
+}
+
+QString insertTrigger(const QString& t) { return QStringLiteral("lum_%1_ins").arg(t); }
+QString updateTrigger(const QString& t) { return QStringLiteral("lum_%1_upd").arg(t); }
+
+// Names of the index's objects in the schema.
+QSet<QString> schemaNames(store::Database& db) {
+  QSet<QString> out;
+  store::Statement st = db.prepare(
+      QStringLiteral("select name from sqlite_master where name like 'lum\\_%' escape '\\'"));
+  while (st.next()) out.insert(st.text(0));
+  return out;
+}
+
+QMap<QString, QString> readMeta(store::Database& db) {
+  QMap<QString, QString> meta;
+  if (!db.hasTable(kMeta)) return meta;
+  store::Statement st = db.prepare(QStringLiteral("select key, value from %1").arg(kMeta));
+  while (st.next()) meta.insert(st.text(0), st.text(1));
+  return meta;
+}
+
+void setMeta(store::Database& db, const QString& key, const QString& value) {
+  db.run(QStringLiteral("insert or replace into %1 (key, value) values (?, ?)").arg(kMeta), key, value);
+}
+
+QStringList existing(store::Database& db, const QStringList& tables) {
+  QStringList out;
+  for (const QString& t : tables)
+    if (db.hasTable(t)) out << t;
+  return out;
+}
+
+// The tables with a gram table of either kind; titles include every
+// table whose page text is searched.
+QStringList indexedTables() {
+  QStringList out = titleTables();
+  for (const QString& t : contentTables())
+    if (!out.contains(t)) out << t;
+  return out;
+}
+
+// A gram table is used while its meta entry, the table itself and both
+// triggers of its content table are there.
+bool usable(const QString& kind, const QString& gram, const QString& t, const QMap<QString, QString>& meta,
+            const QSet<QString>& names) {
+  return meta.value(kind + u':' + t) == QLatin1String("1") && names.contains(gram) &&
+         names.contains(insertTrigger(t)) && names.contains(updateTrigger(t));
+}
+bool gramUsable(const QString& t, const QMap<QString, QString>& meta, const QSet<QString>& names) {
+  return usable(QStringLiteral("gram"), gramTable(t), t, meta, names);
+}
+bool titleGramUsable(const QString& t, const QMap<QString, QString>& meta, const QSet<QString>& names) {
+  return usable(QStringLiteral("tgram"), titleGramTable(t), t, meta, names);
+}
+
+void createGramTable(store::Database& db, const QString& g, const QString& column) {
+  db.exec(QStringLiteral("create virtual table %1 using fts5(%2, content='', detail=none, columnsize=0, "
+                         "tokenize='%3')")
+              .arg(g, column, QString::fromLatin1(kTokenizer)));
+  db.run(QStringLiteral("insert into %1 (%1, rank) values ('pgsz', 4050)").arg(g));
+}
+
+// Fills a gram table from a column of its table, a batch per transaction.
+bool fillGramTable(store::Database& db, const QString& g, const QString& t, const QString& column,
+                   const std::function<bool()>& stop, qint64& rows) {
+  const qint64 last = db.scalar(QStringLiteral("select max(rowid) from %1").arg(t)).toLongLong();
+  store::Statement batch = db.prepare(QStringLiteral("insert into %1 (rowid, %3) select rowid, %3 from %2 "
+                                                     "where rowid > ?1 and rowid <= ?2 and %3 is not null")
+                                          .arg(g, t, column));
+  for (qint64 from = db.scalar(QStringLiteral("select min(rowid) from %1").arg(t)).toLongLong() - 1; from < last;
+       from += kBatchRows) {
+    if (stop && stop()) return false;
+    store::Database::Transaction tx(db);
+    batch.reset();
+    batch.bind(1, from).bind(2, from + kBatchRows).run();
+    rows += db.changes();
+    tx.commit();
+  }
+  batch.close();
+  store::Database::Transaction tx(db);
+  db.run(QStringLiteral("insert into %1 (%1) values ('optimize')").arg(g));
+  tx.commit();
+  return true;
+}
+
+}  // namespace
+
+void registerTokenizer(store::Database& db) {
+  fts5_api* api = fts5(db.handle());
+  if (!api) throw store::Error(db.path(), QStringLiteral("数据库引擎不支持全文索引（FTS5）"));
+  void* existing = nullptr;
+  fts5_tokenizer found{};
+  if (api->xFindTokenizer(api, kTokenizer, &existing, &found) == SQLITE_OK) return;
+  if (api->xCreateTokenizer(api, kTokenizer, nullptr, &kTokenizerMethods, nullptr) != SQLITE_OK)
+    throw store::Error(db.path(), QStringLiteral("无法注册全文索引的分词器"));
+}
+
+QString gramTable(const QString& table) { return QStringLiteral("lum_%1_gram").arg(table); }
+QString titleGramTable(const QString& table) { return QStringLiteral("lum_%1_tgram").arg(table); }
+QString titleIndex(const QString& table) { return QStringLiteral("lum_%1_title").arg(table); }
+QString orderIndex(const QString& table) { return QStringLiteral("lum_%1_order").arg(table); }
+
+IndexState readIndexState(store::Database& db) {
+  IndexState s;
+  const QMap<QString, QString> meta = readMeta(db);
+  if (meta.value(QStringLiteral("version")) != QString::number(kIndexVersion) ||
+      meta.value(QStringLiteral("state")) != QLatin1String("ready"))
+    return s;
+  const QSet<QString> names = schemaNames(db);
+  for (const QString& t : titleTables())
+    if ((!names.contains(titleIndex(t)) || !names.contains(orderIndex(t))) && db.hasTable(t)) return s;
+  s.ready = true;
+  for (const QString& t : contentTables())
+    if (gramUsable(t, meta, names)) s.gramTables.insert(t);
+  for (const QString& t : titleTables())
+    if (titleGramUsable(t, meta, names)) s.titleGramTables.insert(t);
+  for (const QString& t : indexedTables()) s.rows.insert(t, meta.value(QStringLiteral("rows:") + t).toLongLong());
+  return s;
+}
+
+Health checkIndex(store::Database& db) {
+  const QMap<QString, QString> meta = readMeta(db);
+  if (meta.isEmpty()) return {false, QStringLiteral("没有索引")};
+  if (meta.value(QStringLiteral("version")) != QString::number(kIndexVersion))
+    return {false, QStringLiteral("索引版本不符")};
+  if (meta.value(QStringLiteral("state")) != QLatin1String("ready")) return {false, QStringLiteral("索引未建完")};
+  const QSet<QString> names = schemaNames(db);
+  for (const QString& t : existing(db, titleTables()))
+    if (!names.contains(titleIndex(t)) || !names.contains(orderIndex(t)))
+      return {false, QStringLiteral("缺少标题索引：") + t};
+  qint64 rows = 0;
+  const QStringList contents = contentTables();
+  const QStringList titles = titleTables();
+  for (const QString& t : existing(db, indexedTables())) {
+    if (integerKey(db, t).isEmpty()) continue;  // scanned, never indexed
+    if (contents.contains(t) && !gramUsable(t, meta, names)) return {false, QStringLiteral("缺少全文索引：") + t};
+    if (titles.contains(t) && !titleGramUsable(t, meta, names)) return {false, QStringLiteral("缺少标题索引：") + t};
+    rows += meta.value(QStringLiteral("rows:") + t).toLongLong();
+  }
+  if (!db.hasTable(kDirty)) return {false, QStringLiteral("缺少变更表")};
+  const qint64 dirty = db.scalar(QStringLiteral("select count(*) from %1").arg(kDirty)).toLongLong();
+  if (dirty > std::max<qint64>(1000, rows / 100)) return {false, QStringLiteral("变更过多")};
+  return {true, {}};
+}
+
+BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop) {
+  registerTokenizer(db);
+  BuildResult result;
+  const QStringList titles = existing(db, titleTables());
+  const QStringList contents = existing(db, contentTables());
+  QStringList indexed;
+  {
+    store::Database::Transaction tx(db);
+    db.exec(QStringLiteral("create table if not exists %1 (key text primary key, value text)").arg(kMeta));
+    setMeta(db, QStringLiteral("state"), QStringLiteral("building"));
+    setMeta(db, QStringLiteral("version"), QString::number(kIndexVersion));
+    db.exec(QStringLiteral("drop table if exists %1").arg(kDirty));
+    db.exec(QStringLiteral("create table %1 (tab text not null, rid integer not null, primary key (tab, rid)) "
+                           "without rowid")
+                .arg(kDirty));
+    for (const QString& t : titles) {
+      db.exec(QStringLiteral("create index if not exists %1 on %2 (name collate nocase)").arg(titleIndex(t), t));
+      db.exec(QStringLiteral("create index if not exists %1 on %2 (name, xxbh)").arg(orderIndex(t), t));
+    }
+    for (const QString& t : existing(db, indexedTables())) {
+      db.exec(QStringLiteral("drop trigger if exists %1").arg(insertTrigger(t)));
+      db.exec(QStringLiteral("drop trigger if exists %1").arg(updateTrigger(t)));
+      db.exec(QStringLiteral("drop table if exists %1").arg(gramTable(t)));
+      db.exec(QStringLiteral("drop table if exists %1").arg(titleGramTable(t)));
+      const QString key = integerKey(db, t);
+      const QString on = key.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+      if (contents.contains(t)) setMeta(db, QStringLiteral("gram:") + t, on);
+      if (titles.contains(t)) setMeta(db, QStringLiteral("tgram:") + t, on);
+      if (key.isEmpty()) continue;
+      indexed << t;
+      if (contents.contains(t)) createGramTable(db, gramTable(t), QStringLiteral("mark"));
+      if (titles.contains(t)) createGramTable(db, titleGramTable(t), QStringLiteral("name"));
+      const QString tab = quoted(t);
+      db.exec(QStringLiteral("create trigger %1 after insert on %2 begin "
+                             "insert or ignore into %3 (tab, rid) values (%4, new.rowid); end")
+                  .arg(insertTrigger(t), t, kDirty, tab));
+      db.exec(QStringLiteral("create trigger %1 after update of %2, name, mark on %3 begin "
+                             "insert or ignore into %4 (tab, rid) values (%5, old.rowid); "
+                             "insert or ignore into %4 (tab, rid) values (%5, new.rowid); end")
+                  .arg(updateTrigger(t), key, t, kDirty, tab));
+    }
+    tx.commit();
+  }
+  for (const QString& t : indexed) {
+    if (contents.contains(t) && !fillGramTable(db, gramTable(t), t, QStringLiteral("mark"), stop, result.rows))
+      return {result.rows, true};
+    qint64 titleRows = 0;
+    if (titles.contains(t) && !fillGramTable(db, titleGramTable(t), t, QStringLiteral("name"), stop, titleRows))
+      return {result.rows, true};
+    store::Database::Transaction tx(db);
+    setMeta(db, QStringLiteral("rows:") + t,
+            QString::number(db.scalar(QStringLiteral("select count(*) from %1").arg(t)).toLongLong()));
+    tx.commit();
+  }
+  store::Database::Transaction tx(db);
+  setMeta(db, QStringLiteral("state"), QStringLiteral("ready"));
+  tx.commit();
+  return result;
+}
+
+bool refreshIndex(store::Database& db, const std::function<bool()>& stop) {
+  if (checkIndex(db).current) return false;
+  buildIndex(db, stop);
+  return true;
+}
+
+QString gramMatch(const QString& keyword) {
+  const QByteArray u = keyword.toUtf8();
+  std::vector<Char> c;
+  decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), c);
+  auto phrase = [](const QByteArray& gram) {
+    return u'"' + QString::fromUtf8(gram).replace(u'"', QStringLiteral("\"\"")) + u'"';
+  };
+  if (c.size() < 2) return {};
+  if (c.size() == 2) return phrase(gramBytes(c.data(), 2));
+  QStringList terms;
+  for (size_t i = 0; i + 2 < c.size(); ++i) {
+    const QString p = phrase(gramBytes(c.data() + i, 3));
+    if (!terms.contains(p)) terms << p;
+  }
+  return terms.join(QStringLiteral(" AND "));
+}
+
+QList<QByteArray> gramTokens(const QByteArray& utf8) {
+  QList<QByteArray> out;
+  Tokenizer t;
+  auto collect = [](void* ctx, int, const char* tok, int n, int, int) {
+    static_cast<QList<QByteArray>*>(ctx)->append(QByteArray(tok, n));
+    return SQLITE_OK;
+  };
+  xTokenize(reinterpret_cast<Fts5Tokenizer*>(&t), &out, FTS5_TOKENIZE_DOCUMENT, utf8.constData(), int(utf8.size()),
+            collect);
+  return out;
+}
+
+}  // namespace search

@@ -1,0 +1,92 @@
+#pragma once
+// The search index of the content database. It only narrows: a query run
+// through it is the plain query with "rowid in (candidates)" added to a
+// part, so SQLite itself still tests every candidate against the exact
+// predicate and combines and orders the rows; the index must never leave a
+// matching row out, and may let through rows that do not match.
+//
+// What it holds, all in the content database:
+//  - lum_<t>_gram over the page text (mark) of every table whose text a
+//    query tests, and lum_<t>_tgram over the title (name) of every table
+//    whose titles a query tests: FTS5 tables, contentless, detail=none,
+//    tokenizer "lumgram" (ours, registered on every connection that reads
+//    or writes them). A text gives each distinct bigram and trigram of its
+//    characters once, letters A-Z folded to a-z (exactly what LIKE ignores),
+//    read the way SQLite's LIKE reads UTF-8. A keyword of two characters
+//    asks for its bigram, a longer one for all of its trigrams (AND);
+//    keywords of one character or none are not served.
+//  - lum_<t>_title (name COLLATE NOCASE) and lum_<t>_order (name, xxbh),
+//    indexes on every table whose titles a query tests: the type-ahead's
+//    titles that begin with the text are a range of the first, and the
+//    (name, xxbh) order lets a query with a limit walk a table in its final
+//    order and stop early. SQLite keeps both current itself.
+//  - lum_search_dirty (tab, rid): rows inserted, or whose title, page text
+//    or rowid changed, since the build, written by the triggers lum_<t>_ins
+//    and lum_<t>_upd; they are always candidates, so the index stays exact
+//    between builds. Deleted rows need nothing: their rowids find no row.
+//  - lum_search_meta: the format version, the state ("building" while a
+//    build runs, "ready" after) and, per table, what is indexed and how many
+//    rows it had.
+// A table is indexed only when it has an INTEGER PRIMARY KEY, so that its
+// rowids survive VACUUM; any other table scans.
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+#include "store/database.h"
+
+namespace search {
+
+inline constexpr int kIndexVersion = 1;
+
+// Registers the "lumgram" tokenizer on the connection (idempotent). Throws
+// store::Error when the database engine has no FTS5.
+void registerTokenizer(store::Database& db);
+
+QString gramTable(const QString& table);       // lum_<t>_gram (page text)
+QString titleGramTable(const QString& table);  // lum_<t>_tgram (title)
+QString titleIndex(const QString& table);   // lum_<t>_title
+QString orderIndex(const QString& table);   // lum_<t>_order
+
+// The index as one search finds it.
+struct IndexState {
+  bool ready = false;             // built by this version and not being rebuilt
+  QSet<QString> gramTables;       // tables whose page text the index serves
+  QSet<QString> titleGramTables;  // tables whose titles it serves
+  QMap<QString, qint64> rows;     // rows of each indexed table at the build
+  bool serves(const QString& table) const { return ready && gramTables.contains(table); }
+  bool servesTitles(const QString& table) const { return ready && titleGramTables.contains(table); }
+};
+IndexState readIndexState(store::Database& db);
+
+// Whether the index is present and current; why not, when it is not.
+struct Health {
+  bool current = false;
+  QString why;
+};
+Health checkIndex(store::Database& db);
+
+// Builds the index anew, committing every few thousand rows so that other
+// connections go on reading and writing meanwhile (they scan until the
+// build ends). stop() is asked between batches; a stopped build leaves the
+// state "building", which the next check finds. The connection must not be
+// inside a transaction. Throws store::Error.
+struct BuildResult {
+  qint64 rows = 0;      // page texts indexed
+  bool stopped = false;
+};
+BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop = {});
+
+// Builds when checkIndex finds the index missing or out of date; true when
+// it built.
+bool refreshIndex(store::Database& db, const std::function<bool()>& stop = {});
+
+// The MATCH text for a keyword over the gram tables: its bigram for two
+// characters, its trigrams joined by AND for more; "" for fewer.
+QString gramMatch(const QString& keyword);
+
+// The tokens of a text as the index stores them (tests).
+QList<QByteArray> gramTokens(const QByteArray& utf8);
+
+}  // namespace search

@@ -1,0 +1,166 @@
+// Every query of the catalogue returns through the search index exactly the
+// rows, in the same order, that the plain scan returns: for keywords of
+// every kind, on hand-made rows and on a generated root, after writes that
+// the index has not seen, after VACUUM, while a build runs and for a table
+// the index cannot serve.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "search/executor.h"
+#include "searchfixture.h"
+
+namespace {
+
+using search::Executor;
+using search::Hits;
+using search::Path;
+
+struct Named {
+  QString label;
+  search::Query query;
+};
+
+std::vector<Named> allQueries() {
+  std::vector<Named> out;
+  for (const QString& scope : search::scopes())
+    for (bool full : {false, true})
+      out.push_back({scope + (full ? QStringLiteral("/全文") : QStringLiteral("/标题")), *search::keywordQuery(scope, full)});
+  out.push_back({QStringLiteral("type-ahead"), search::typeaheadQuery()});
+  return out;
+}
+
+// What the checks went through: they must have used the index's every way.
+struct Coverage {
+  int gramParts = 0;   // parts narrowed by the gram index
+  int walks = 0;       // first rows by walking a table in order
+  int hits = 0;        // queries with at least one row
+};
+
+void expectSame(Executor& ex, const QStringList& keywords, Coverage& cov) {
+  for (const QString& kw : keywords) {
+    for (const Named& n : allQueries()) {
+      SCOPED_TRACE((n.label + QStringLiteral(" [") + kw + QStringLiteral("]")).toStdString());
+      const Hits scan = ex.run(n.query, kw, Path::Scan);
+      ASSERT_EQ(ex.run(n.query, kw, Path::Index), scan);
+      cov.gramParts += int(ex.sql(n.query, kw, Path::Index).count(QStringLiteral("match ?3")));
+      if (!scan.empty()) ++cov.hits;
+      if (n.query.parts.size() < 2) continue;
+      // The first rows by a plan of their own, and the rest after them.
+      const int first = 20;
+      if (ex.sql(n.query, kw, Path::Index, first).contains(QLatin1String(" indexed by "))) ++cov.walks;
+      const Hits head = ex.run(n.query, kw, Path::Index, first);
+      ASSERT_EQ(head, Hits(scan.begin(), scan.begin() + std::min<size_t>(first, scan.size())));
+      Hits streamed;
+      int batches = 0;
+      bool ended = false;
+      ex.stream(n.query, kw, first, [&](Hits rows, bool last) {
+        streamed.insert(streamed.end(), rows.begin(), rows.end());
+        ++batches;
+        ended = last;
+      });
+      ASSERT_TRUE(ended);
+      ASSERT_EQ(streamed, scan);
+    }
+  }
+}
+
+struct Root {
+  testsupport::DataRoot root;
+  std::unique_ptr<store::Database> db;
+  std::unique_ptr<Executor> ex;
+  explicit Root(const std::function<void(databuilder::DataRootBuilder&)>& fill, bool index = true) {
+    fill(root.builder());
+    db = searchtest::openContent(root);
+    if (index) search::buildIndex(*db);
+    ex = std::make_unique<Executor>(*db);
+  }
+};
+
+std::vector<searchtest::Row> edgeRows() {
+  using searchtest::Row;
+  std::vector<Row> rows;
+  const QStringList texts = {"数组和字符串", "ARRAY and array", "a_b", "axb", "100%", "C:\\www\\", "sql group",
+                             "sql and group", "  leading blanks", "ÄÖ äö", "组", "数", ""};
+  int i = 0;
+  for (const char* table : {"slzx", "jszx", "cjxt", "spzx", "jmzx", "mkzx", "jqzx", "tspzx", "study"}) {
+    const QString t = QString::fromLatin1(table);
+    for (const QString& text : texts) {
+      const QString code = QStringLiteral("1026%1").arg(++i, 6, 10, QChar('0'));
+      rows.push_back({t, code, text, QStringLiteral("1"), QStringLiteral("正文：") + text});
+      rows.push_back({t, code + "1", std::nullopt, QStringLiteral("1"), text});
+      rows.push_back({t, code + "2", text, std::nullopt, std::nullopt});
+      rows.push_back({t, code + "3", text, QString(), QString()});
+    }
+    // The same title and code twice: a union returns it once.
+    rows.push_back({t, QStringLiteral("10269999"), QStringLiteral("重复"), QStringLiteral("1"), QStringLiteral("重复")});
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST(Equivalence, HandMadeRows) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addRows(b, edgeRows()); });
+  Coverage cov;
+  expectSame(*r.ex, searchtest::keywords(7, 60), cov);
+  EXPECT_GT(cov.gramParts, 0);
+  EXPECT_GT(cov.hits, 100);
+}
+
+TEST(Equivalence, GeneratedRoot) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 3000, 11); });
+  Coverage cov;
+  expectSame(*r.ex, searchtest::keywords(23, 70), cov);
+  EXPECT_GT(cov.gramParts, 100);
+  EXPECT_GT(cov.walks, 0);
+  EXPECT_GT(cov.hits, 500);
+}
+
+TEST(Equivalence, AfterWritesTheIndexHasNotSeenAndVacuum) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 1500, 5); });
+  store::Database& db = *r.db;
+  // New rows, changed page texts, a changed rowid, deleted rows and a rowid
+  // used again after its row was deleted.
+  db.exec("insert into slzx (xxbh, name, eee, mark) values ('1026459999', '新加的数组', '1', '新写的全文索引 Array')");
+  db.exec("update jszx set mark = '改过的正文：正则表达式 a_b' where rowid in (select rowid from jszx limit 40)");
+  db.exec("update slzx set mark = null where rowid in (select rowid from slzx limit 5 offset 50)");
+  db.exec("update spzx set name = '改名的视频 Array' where rowid in (select rowid from spzx limit 10)");
+  db.exec("update jszx set name = null where rowid in (select rowid from jszx limit 3 offset 60)");
+  db.exec("update slzx set id = 100000 where id = (select min(id) from slzx)");
+  db.exec("delete from cjxt where rowid in (select rowid from cjxt limit 30)");
+  const qint64 top = db.scalar("select max(id) from study").toLongLong();
+  db.exec(QStringLiteral("delete from study where id = %1").arg(top));
+  db.exec(QStringLiteral("insert into study (id, xxbh, name, eee, mark) values (%1, '102611999', '换了的行', '1', "
+                         "'换了的全文 数组')")
+              .arg(top));
+  EXPECT_GT(db.scalar("select count(*) from lum_search_dirty").toLongLong(), 40);
+  EXPECT_TRUE(search::checkIndex(db).current);
+  const QStringList kws = searchtest::keywords(31, 40) + QStringList{"改过的", "正则", "全文索引", "换了", "新加", "改名", "改名的视频"};
+  Coverage cov;
+  expectSame(*r.ex, kws, cov);
+  db.exec("vacuum");
+  expectSame(*r.ex, kws, cov);
+  EXPECT_GT(cov.gramParts, 0);
+}
+
+TEST(Equivalence, WhileBuildingAndForATableWithoutIntegerKey) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 800, 3); }, false);
+  store::Database& db = *r.db;
+  // The examples table as an older builder made it: no INTEGER PRIMARY KEY.
+  db.exec("create table slzx_old as select xxbh, name, eee, fff, ggg, hhh, mark, bz, jbmc, jbnr, link1, link2 from slzx");
+  db.exec("drop table slzx");
+  db.exec("alter table slzx_old rename to slzx");
+  search::buildIndex(db);
+  EXPECT_FALSE(search::readIndexState(db).gramTables.contains("slzx"));
+  EXPECT_TRUE(search::readIndexState(db).gramTables.contains("jszx"));
+  Coverage cov;
+  const QStringList kws = searchtest::keywords(41, 30);
+  expectSame(*r.ex, kws, cov);
+  // A build that stopped half-way leaves the index unused.
+  search::buildIndex(db, [n = 0]() mutable { return ++n > 1; });
+  EXPECT_FALSE(search::readIndexState(db).ready);
+  Coverage none;
+  expectSame(*r.ex, kws, none);
+  EXPECT_EQ(none.gramParts, 0);
+}

@@ -1,0 +1,120 @@
+// The search index: the grams a text gives, the MATCH text of a keyword,
+// and when the index counts as present and current.
+#include <gtest/gtest.h>
+
+#include "search/executor.h"
+#include "searchfixture.h"
+
+namespace {
+
+QList<QByteArray> grams(const char* utf8) { return search::gramTokens(QByteArray(utf8)); }
+
+struct Indexed {
+  testsupport::DataRoot root;
+  std::unique_ptr<store::Database> db;
+  Indexed() {
+    searchtest::addGenerated(root.builder(), 300, 9);
+    db = searchtest::openContent(root);
+  }
+};
+
+}  // namespace
+
+TEST(TextIndex, GramsOfAText) {
+  struct Case {
+    const char* why;
+    QByteArray text;
+    QList<QByteArray> want;
+  } cases[] = {
+      {"bigrams and trigrams, A-Z folded", "AbC", {"ab", "abc", "bc"}},
+      {"each distinct gram once", "aaaa", {"aa", "aaa"}},
+      {"other letters keep their case", "ÄB", {"Äb"}},
+      {"blanks and LIKE's special characters are characters", "a_ %", {"a_", "a_ ", "_ ", "_ %", " %"}},
+      {"one character gives nothing", "数", {}},
+      {"Chinese", "数组和", {"数组", "数组和", "组和"}},
+      // A stray continuation byte is a character of its own (U+0080 here),
+      // as SQLite's LIKE reads it.
+      {"bytes that are no UTF-8", QByteArray("\x80" "ab", 3), {"\xC2\x80" "a", "\xC2\x80" "ab", "ab"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(search::gramTokens(c.text), c.want) << c.why;
+  EXPECT_EQ(grams("").size(), 0);
+}
+
+TEST(TextIndex, MatchTextOfAKeyword) {
+  struct Case {
+    const char* keyword;
+    const char* match;
+  } cases[] = {
+      {"", ""},
+      {"数", ""},
+      {"数组", "\"数组\""},
+      {"AB", "\"ab\""},
+      {"abab", "\"aba\" AND \"bab\""},
+      {"a\"b", "\"a\"\"b\""},
+      {"abcab", "\"abc\" AND \"bca\" AND \"cab\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(search::gramMatch(QString::fromUtf8(c.keyword)), QString::fromUtf8(c.match)) << c.keyword;
+}
+
+TEST(TextIndex, TextThatIsNoUtf8IsFoundAsLikeFindsIt) {
+  Indexed f;
+  // LIKE reads a stray continuation byte as a character of its own, and
+  // lets a lead byte take every continuation byte after it ("数" with one
+  // more is no "璀").
+  f.db->exec("update slzx set mark = cast('a' || x'80' || 'b璀' || x'e7928080' || '璨z' as text) "
+             "where rowid = (select min(rowid) from slzx)");
+  search::buildIndex(*f.db);
+  search::Executor ex(*f.db);
+  const search::Query q = *search::keywordQuery(QStringLiteral("实例资源库"), true);
+  struct Case {
+    QString keyword;
+    bool found;
+  } cases[] = {{"a\u0080b", true}, {"\u0080b璀", true}, {"璨z", true}, {"璀璨", false}, {"b璀璨", false}};
+  for (const Case& c : cases) {
+    const search::Hits scan = ex.run(q, c.keyword, search::Path::Scan);
+    EXPECT_EQ(!scan.empty(), c.found) << c.keyword.toStdString();
+    EXPECT_EQ(ex.run(q, c.keyword, search::Path::Index), scan) << c.keyword.toStdString();
+  }
+}
+
+TEST(TextIndex, PresentAndCurrent) {
+  Indexed f;
+  store::Database& db = *f.db;
+  // The builder gives the record tables an INTEGER PRIMARY KEY.
+  EXPECT_EQ(db.scalar("select type from pragma_table_info('slzx') where pk = 1").toString(), "INTEGER");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool current;
+  } steps[] = {
+      {"no index", [] {}, false},
+      {"built", [&] { search::buildIndex(db); }, true},
+      {"a few rows written since", [&] { db.exec("update jszx set mark = 'x' where rowid in (select rowid from jszx limit 5)"); }, true},
+      {"many rows written since", [&] { db.exec("with recursive n(v) as (select 100000 union all select v + 1 from n where v < 101500) "
+                                                             "insert into lum_search_dirty select 'slzx', v from n"); }, false},
+      {"built again", [&] { search::buildIndex(db); }, true},
+      {"a trigger dropped", [&] { db.exec("drop trigger lum_jszx_upd"); }, false},
+      {"built again", [&] { search::buildIndex(db); }, true},
+      {"another version", [&] { db.exec("update lum_search_meta set value = '0' where key = 'version'"); }, false},
+      {"built again", [&] { search::buildIndex(db); }, true},
+      {"a title index dropped", [&] { db.exec("drop index lum_spzx_title"); }, false},
+      {"built again", [&] { search::buildIndex(db); }, true},
+      {"an order index dropped: searches scan", [&] {
+         db.exec("drop index lum_jszx_order");
+         EXPECT_FALSE(search::readIndexState(db).ready);
+       }, false},
+      {"refreshed", [&] { EXPECT_TRUE(search::refreshIndex(db)); }, true},
+      {"refreshed when current", [&] { EXPECT_FALSE(search::refreshIndex(db)); }, true},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(search::checkIndex(db).current, s.current) << s.what << ": " << search::checkIndex(db).why.toStdString();
+  }
+  // A table whose trigger is gone is not served, the others are.
+  db.exec("drop trigger lum_jszx_ins");
+  const search::IndexState state = search::readIndexState(db);
+  EXPECT_TRUE(state.ready);
+  EXPECT_FALSE(state.serves("jszx"));
+  EXPECT_TRUE(state.serves("slzx"));
+}

@@ -1,0 +1,432 @@
+// The search panel on the main window's shell, driven with real input where
+// the user's hands matter: the search row, the result list and the record
+// opener, the type-ahead, the search history, the options file, and typing
+// while a long search runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "search/catalogue.h"
+#include "search/history.h"
+#include "search/panel.h"
+#include "shell/invariants.h"
+#include "searchfixture.h"
+#include "support/fakeshell.h"
+
+namespace {
+
+using searchtest::Row;
+
+// The opener as the display subsystem will offer it, recording its calls.
+struct RecordingRecords : shell::Records {
+  QStringList opened;
+  void gototree(const QString& code) override { opened << code; }
+};
+
+std::vector<Row> someRows() {
+  return {
+      {"jszx", "1026410101", "PHP 核心技术", "1", "讲数组和字符串"},
+      {"jszx", "1026410102", "php 数组函数", "1", "数组"},
+      {"jszx", "1026410103", "", "1", "数组 空标题"},
+      {"jszx", "1026410104", "数组排序", "1", "排序"},
+      {"jszx", "1026410105", "sql group 用法", "1", "分组查询"},
+      {"jszx", "1026410106", " PHP 前有空格", "1", "空格"},
+      {"slzx", "1026450101", "PHP 实例", "1", "实例"},
+      {"tspzx", "1011160101", "PHP 视频", std::nullopt, std::nullopt},
+      {"jmzx", "2201310101", "登录界面", "1", std::nullopt},
+  };
+}
+
+struct Host {
+  testsupport::DataRoot root;
+  store::Globals g;
+  std::unique_ptr<testsupport::FakeShell> shell;
+  search::Panel* panel = nullptr;
+
+  explicit Host(const std::function<void(databuilder::DataRootBuilder&)>& fill = {}, bool index = true,
+                const std::function<void(testsupport::DataRoot&)>& before = {}) {
+    root.builder().writeOtherDatabases();
+    searchtest::addRows(root.builder(), someRows());
+    if (fill) fill(root.builder());
+    if (index) search::buildIndex(*searchtest::openContent(root));
+    g = root.globals();
+    if (before) before(root);
+    shell = std::make_unique<testsupport::FakeShell>(g);
+    panel = shell->panels.search.get();
+    st().activetab = "2";
+    // Every section leaves its list query here.
+    st().listsql = "select name,xxbh from jszx";
+    shell->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->checkingIndex(); }, 30000));
+  }
+  shell::MainState& st() { return shell->state(); }
+  template <class T = QWidget>
+  T* c(const QString& name, int index = -1) {
+    return shell->ctl<T>(name, index);
+  }
+  QComboBox* box() { return c<QComboBox>("Combo2"); }
+  void scope(const char* text) { c<QComboBox>("Combo3")->setEditText(QString::fromUtf8(text)); }
+  void mode(bool fullText) { QTest::mouseClick(c("Option4", fullText ? 1 : 0), Qt::LeftButton, {}, QPoint(6, 8)); }
+  bool idle() {
+    return QTest::qWaitFor([this] { return !panel->searching() && !panel->suggesting(); }, 30000);
+  }
+  // Keyword, scope and mode into the search row, then a click on "搜索".
+  void search(const QString& keyword, const char* where, bool fullText) {
+    box()->setEditText(keyword);
+    scope(where);
+    mode(fullText);
+    QTest::mouseClick(c("Command3"), Qt::LeftButton);
+    ASSERT_TRUE(idle());
+  }
+  QStringList lines() {
+    QStringList out;
+    for (int i = 0; i < panel->results().rowCount(); ++i) out << panel->results().line(i);
+    return out;
+  }
+  QListView* list() { return c<QListView>("datalist2"); }
+  void clickLine(int row) {
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(panel->results().index(row)).center());
+  }
+  qint64 searches(const QString& keyword) {
+    auto db = store::Database::open(search::historyDbPath(g.roots), testsupport::kContentPassword);
+    return db->scalar("select readhow from howsearch where name = ?", keyword).toLongLong();
+  }
+  QStringList suggestions() {
+    QStringList out;
+    auto* l5 = c<QListWidget>("List5");
+    for (int i = 0; i < l5->count(); ++i) out << l5->item(i)->text();
+    return out;
+  }
+};
+
+#define EXPECT_INVARIANTS(h)                                                            \
+  do {                                                                                  \
+    const QStringList broken = shell::checkInvariants((h).st(), (h).g.sharedconn.get()); \
+    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                   \
+  } while (0)
+
+}  // namespace
+
+TEST(SearchPanel, SearchRowListsHitsInPlaceOfTheTree) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  EXPECT_EQ(h.c<QComboBox>("Combo3")->currentText(), QStringLiteral("所有内容"));
+  EXPECT_EQ(h.c<QComboBox>("Combo3")->count(), 13);
+
+  h.search(QStringLiteral("数组"), "技术资源库", false);
+  // Title mode: the titles that hold the keyword, in stored order.
+  EXPECT_EQ(h.lines(), (QStringList{"php 数组函数", "数组排序"}));
+  EXPECT_EQ(h.searches(QStringLiteral("数组")), 1);
+  EXPECT_TRUE(h.c("TreeView1")->isHidden());
+  EXPECT_FALSE(h.list()->isHidden());
+  EXPECT_TRUE(h.c("Command3")->isEnabled());
+  EXPECT_EQ(h.st().highlight1, QStringLiteral("数组"));
+  EXPECT_TRUE(h.st().searchsql.contains(QLatin1String("from jszx where (name like ?1")));
+
+  // Full text, started with Enter in the keyword box: titles and texts, each
+  // record once, by title; the row without a title takes no line and no slot.
+  h.mode(true);
+  h.box()->setFocus();
+  QTest::keyClick(h.box(), Qt::Key_Return);
+  ASSERT_TRUE(h.idle());
+  EXPECT_EQ(h.lines(), (QStringList{"PHP 核心技术", "php 数组函数", "数组排序"}));
+  EXPECT_EQ(h.panel->results().resultcount(), 4);
+  EXPECT_EQ(h.panel->results().code(0), "1026410101");
+  EXPECT_EQ(h.panel->results().code(2), "1026410104");
+  EXPECT_EQ(h.searches(QStringLiteral("数组")), 2);
+  EXPECT_TRUE(rec.messages.empty());
+  EXPECT_INVARIANTS(h);
+}
+
+TEST(SearchPanel, NoHitsAnUnknownScopeAndAFailingQuery) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  h.search(QStringLiteral("不存在的词"), "所有内容", true);
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, QStringLiteral("没有检索到数据!!"));
+  EXPECT_TRUE(h.lines().isEmpty());
+  EXPECT_FALSE(h.list()->isHidden());
+  EXPECT_TRUE(h.c("TreeView1")->isHidden());
+
+  // A scope that is no entry runs nothing, not the query before it.
+  h.search(QStringLiteral("数组"), "技术资源库", true);
+  const QString before = h.st().searchsql;
+  h.search(QStringLiteral("数组"), "技术资源", true);
+  EXPECT_EQ(rec.messages.back().text, QStringLiteral("没有检索到数据!!"));
+  EXPECT_TRUE(h.lines().isEmpty());
+  EXPECT_EQ(h.st().searchsql, before);
+
+  // A query that fails says why and where, and leaves an empty list.
+  searchtest::openContent(h.root)->exec("drop table jszx");
+  rec.messages.clear();
+  h.search(QStringLiteral("数组"), "技术资源库", true);
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral("无法完成查询："))) << rec.messages[0].text.toStdString();
+  EXPECT_TRUE(rec.messages[0].text.contains(QLatin1String("tvcd.mdb")));
+  EXPECT_TRUE(rec.messages[0].text.contains(QLatin1String("jszx")));
+  EXPECT_TRUE(h.lines().isEmpty());
+  EXPECT_FALSE(h.list()->isHidden());
+}
+
+TEST(SearchPanel, AHitOpensThroughTheRecordOpener) {
+  Host h;
+  h.shell->offer(static_cast<shell::Records*>(nullptr));
+  h.search(QStringLiteral("数组"), "技术资源库", true);
+  ASSERT_EQ(h.lines().size(), 3);
+  // No opener offered: a click does nothing.
+  h.clickLine(0);
+  EXPECT_TRUE(h.st().nodekey.isEmpty());
+
+  RecordingRecords records;
+  h.shell->offer(&records);
+  h.shell->setTag("Timer3", QString());
+  h.clickLine(2);
+  EXPECT_EQ(records.opened, QStringList{"1026410104"});
+  EXPECT_EQ(h.st().nodekey, "1026410104");
+  EXPECT_EQ(h.st().recordtitle, QStringLiteral("数组排序"));
+  EXPECT_EQ(h.shell->tag("Timer3"), "yes");
+  EXPECT_FALSE(h.c("WebBrowser1")->isHidden());
+  // A double-click opens its line once.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  QTest::mouseDClick(h.list()->viewport(), Qt::LeftButton, {}, h.list()->visualRect(h.panel->results().index(1)).center());
+  QTest::qWait(20);
+  EXPECT_EQ(records.opened, (QStringList{"1026410104", "1026410102"}));
+  // Clicked again later, it opens again.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  h.clickLine(1);
+  EXPECT_EQ(records.opened.size(), 3);
+  // Without the list query of a section nothing opens.
+  h.st().listsql.clear();
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  h.clickLine(0);
+  EXPECT_EQ(records.opened.size(), 3);
+  h.shell->offer(static_cast<shell::Records*>(nullptr));
+  EXPECT_INVARIANTS(h);
+}
+
+TEST(SearchPanel, HScroll1SlidesTheListSideways) {
+  Host h;
+  auto* bar = h.c<QScrollBar>("HScroll1");
+  bar->setMaximum(1000);
+  const int barWidth = h.shell->layout().r("HScroll1").width;
+  bar->setValue(1000);
+  EXPECT_EQ(h.shell->layout().r("datalist2").width, barWidth + 1030);
+  EXPECT_EQ(h.shell->layout().r("datalist2").left, -1000);
+  bar->setValue(0);
+  EXPECT_EQ(h.shell->layout().r("datalist2").width, barWidth + 30);
+  EXPECT_EQ(h.shell->layout().r("datalist2").left, 0);
+}
+
+TEST(SearchPanel, TypeAheadSuggestsTitlesThatBeginWithTheText) {
+  Host h([](databuilder::DataRootBuilder& b) {
+    auto per = store::Database::open(b.root() + "/个人资源管理/per.mdb", testsupport::kContentPassword);
+    per->exec("insert into percode (name, xxbh, mark) values ('我的排序', 'k1', '冒泡 php')");
+  });
+  testsupport::MessageRecorder rec;
+  auto* edit = h.box()->lineEdit();
+  auto* list5 = h.c<QListWidget>("List5");
+  // Typed: the titles of six tables that begin with the text, any case.
+  QTest::keyClicks(edit, "ph");
+  ASSERT_TRUE(h.idle());
+  EXPECT_FALSE(list5->isHidden());
+  EXPECT_EQ(h.suggestions(), (QStringList{"PHP 实例", "PHP 核心技术", "PHP 视频", "php 数组函数"}));
+  EXPECT_EQ(h.st().linkson, 1);  // no section with a list of its own
+  EXPECT_TRUE(h.list()->isHidden());
+  // The text is not trimmed.
+  edit->clear();
+  ASSERT_TRUE(h.idle());
+  EXPECT_TRUE(list5->isHidden());
+  QTest::keyClicks(edit, " P");
+  ASSERT_TRUE(h.idle());
+  EXPECT_EQ(h.suggestions(), QStringList{" PHP 前有空格"});
+  // Nothing begins so: no suggestions.
+  QTest::keyClicks(edit, "Q");
+  ASSERT_TRUE(h.idle());
+  EXPECT_TRUE(list5->isHidden());
+  // A refused character: the message, and the box ends empty.
+  edit->clear();
+  QTest::keyClicks(edit, "it'");
+  ASSERT_TRUE(h.idle());
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, search::kRefusedText);
+  EXPECT_EQ(h.box()->currentText(), QString());
+  EXPECT_TRUE(list5->isHidden());
+
+  // A double-click on a suggestion searches for it.
+  QTest::keyClicks(edit, "PHP ");
+  edit->insert(QStringLiteral("实"));  // as an input method puts it in
+  ASSERT_TRUE(h.idle());
+  h.scope("所有内容");
+  h.mode(false);
+  QTest::mouseDClick(list5->viewport(), Qt::LeftButton, {}, list5->visualItemRect(list5->item(0)).center());
+  ASSERT_TRUE(h.idle());
+  EXPECT_TRUE(list5->isHidden());
+  EXPECT_EQ(h.box()->currentText(), QStringLiteral("PHP 实例"));
+  EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
+  // Enter on a suggestion does the same.
+  edit->clear();
+  QTest::keyClicks(edit, "sql");
+  ASSERT_TRUE(h.idle());
+  list5->setFocus();
+  QTest::keyClick(list5, Qt::Key_Return);
+  ASSERT_TRUE(h.idle());
+  EXPECT_TRUE(list5->isHidden());
+  EXPECT_EQ(h.lines(), QStringList{"sql group 用法"});
+}
+
+TEST(SearchPanel, TypeAheadListsOfTheSearchAndPersonalCodeSections) {
+  Host h([](databuilder::DataRootBuilder& b) {
+    auto per = store::Database::open(b.root() + "/个人资源管理/per.mdb", testsupport::kContentPassword);
+    per->exec("insert into percode (name, xxbh, mark) values ('我的排序', 'k1', '冒泡 php'), ('php 笔记', 'k2', null)");
+  });
+  auto type = [&](const QString& text) {
+    h.box()->setEditText(text);
+    ASSERT_TRUE(h.idle());
+  };
+  h.st().linkson = 0;
+  h.st().label5 = QStringLiteral(" 检索 ");
+  type(QStringLiteral("php"));
+  EXPECT_FALSE(h.list()->isHidden());
+  EXPECT_EQ(h.lines(), (QStringList{"PHP 实例", "PHP 核心技术", "PHP 视频", "php 数组函数"}));
+  EXPECT_EQ(h.st().linkson, 0);
+  // A text that matches nothing leaves the lines and their codes.
+  type(QStringLiteral("php 不存在"));
+  EXPECT_EQ(h.lines().size(), 4);
+  EXPECT_EQ(h.panel->results().code(3), "1026410102");
+  // An empty box lists every title of the six tables.
+  type(QString());
+  EXPECT_EQ(h.lines().size(), 9);  // jszx 6 (one with an empty title), slzx, tspzx, jmzx
+  h.st().label5 = QStringLiteral("我的代码");
+  type(QStringLiteral("php"));
+  EXPECT_EQ(h.lines(), (QStringList{"php 笔记", "我的排序"}));
+  EXPECT_EQ(h.panel->results().code(1), "k1");
+}
+
+TEST(SearchPanel, TypingStaysAnsweredWhileAOneCharacterSearchRuns) {
+  // Enough page text that a search of one character, which scans every
+  // page, runs long after a keystroke has its suggestions.
+  Host h([](databuilder::DataRootBuilder& b) {
+    const QString text = QString(2000, u'甲') + QStringLiteral("数组");
+    for (int i = 0; i < 15000; ++i)
+      b.addRecord("slzx", QStringLiteral("10264502%1").arg(i, 6, 10, QChar('0')), QStringLiteral("长页 %1").arg(i),
+                  {{"eee", "1"}, {"mark", text}});
+  });
+  testsupport::MessageRecorder rec;
+  h.box()->setEditText(QStringLiteral("乙"));
+  h.scope("所有内容");
+  h.mode(true);
+  QTest::mouseClick(h.c("Command3"), Qt::LeftButton);
+  // The click returned while the search goes on on its worker.
+  EXPECT_TRUE(h.panel->searching());
+  h.box()->lineEdit()->clear();
+  QTest::keyClicks(h.box()->lineEdit(), "PHP");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->suggesting(); }, 30000));
+  EXPECT_FALSE(h.c("List5")->isHidden());
+  EXPECT_TRUE(h.panel->searching());
+  ASSERT_TRUE(h.idle());
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, QStringLiteral("没有检索到数据!!"));
+}
+
+TEST(SearchPanel, SearchHistoryPanel) {
+  Host h;
+  h.search(QStringLiteral("数组"), "所有内容", true);
+  h.search(QStringLiteral("sql group"), "所有内容", false);
+  h.search(QStringLiteral("数组"), "所有内容", false);
+  auto* history = h.c<QListWidget>("dataList6");
+  QTest::mouseClick(h.c("Command99"), Qt::LeftButton);
+  EXPECT_FALSE(h.c("Frame99")->isHidden());
+  EXPECT_FALSE(history->isHidden());
+  EXPECT_TRUE(h.list()->isHidden());
+  ASSERT_EQ(history->count(), 3);
+  EXPECT_EQ(history->item(0)->text(), search::historyHeader());
+  // By count.
+  QTest::mouseClick(h.c("Option99", 0), Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_TRUE(history->item(1)->text().startsWith(QStringLiteral("数组") + QString(18, u' ') + "0002   "));
+  EXPECT_TRUE(history->item(2)->text().startsWith(QStringLiteral("sql group") + QString(13, u' ') + "0001   "));
+  // The filter.
+  QTest::keyClicks(h.c<QComboBox>("Combo99")->lineEdit(), "sql");
+  ASSERT_EQ(history->count(), 2);
+  // The header does nothing; a keyword line searches again with the whole keyword.
+  QTest::mouseDClick(history->viewport(), Qt::LeftButton, {}, history->visualItemRect(history->item(0)).center());
+  EXPECT_FALSE(history->isHidden());
+  QTest::mouseDClick(history->viewport(), Qt::LeftButton, {}, history->visualItemRect(history->item(1)).center());
+  ASSERT_TRUE(h.idle());
+  EXPECT_EQ(h.box()->currentText(), QStringLiteral("sql group"));
+  EXPECT_EQ(h.lines(), QStringList{"sql group 用法"});
+  EXPECT_EQ(h.searches(QStringLiteral("sql group")), 2);
+  EXPECT_TRUE(history->isHidden());
+  EXPECT_TRUE(h.c("Frame99")->isHidden());
+  EXPECT_EQ(h.shell->tag("Command25"), "yes");
+  EXPECT_EQ(h.st().listfilled, 2);
+  // Opened and closed again from the search row: the tree comes back.
+  h.shell->setVisible(QStringLiteral("datalist2"), false);
+  h.shell->setVisible(QStringLiteral("TreeView1"), true);
+  QTest::mouseClick(h.c("Command99"), Qt::LeftButton);
+  EXPECT_TRUE(h.c("TreeView1")->isHidden());
+  QTest::mouseClick(h.c("Command99"), Qt::LeftButton);
+  EXPECT_FALSE(h.c("TreeView1")->isHidden());
+  EXPECT_TRUE(history->isHidden());
+  EXPECT_INVARIANTS(h);
+}
+
+TEST(SearchPanel, AMissingHistoryFileIsNamed) {
+  Host h({}, true, [](testsupport::DataRoot& r) { QFile::remove(r.path("cadrum/6809854763/slinkmore.htm")); });
+  testsupport::MessageRecorder rec;
+  h.search(QStringLiteral("数组"), "技术资源库", false);
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral("无法写入查询记录：")));
+  EXPECT_TRUE(rec.messages[0].text.contains(QLatin1String("slinkmore.htm")));
+  EXPECT_EQ(h.lines().size(), 2);  // the search itself went on
+  QTest::mouseClick(h.c("Command99"), Qt::LeftButton);
+  QTest::keyClicks(h.c<QComboBox>("Combo99")->lineEdit(), "ab");
+  ASSERT_EQ(rec.messages.size(), 2u);  // once for the panel, not for each keystroke
+  EXPECT_TRUE(rec.messages[1].text.contains(QLatin1String("slinkmore.htm")));
+}
+
+TEST(SearchPanel, OptionsFileAtStartAndOnModeChanges) {
+  QString path;
+  Host h({}, true, [&](testsupport::DataRoot& r) {
+    path = r.sysFolder() + "/rcontrolmt.ini";
+    testsupport::writeFile(path, "1\r\n1\r\n1\r\n");
+  });
+  EXPECT_EQ(h.panel->searchscope(), "a");
+  EXPECT_TRUE(h.c<QRadioButton>("Option9")->isChecked());
+  // Before the window's load step ends the handlers do nothing.
+  h.mode(false);
+  EXPECT_EQ(testsupport::readFile(path), "1\r\n1\r\n1\r\n");
+  h.st().optionguard = 1;
+  h.mode(true);
+  EXPECT_EQ(testsupport::readFile(path), "1\r\n1\r\n1\r\n");
+  h.mode(false);
+  EXPECT_EQ(testsupport::readFile(path), "1\r\n1\r\n0\r\n");
+  // Without a file the first change stores every choice.
+  QFile::remove(path);
+  h.mode(true);
+  EXPECT_EQ(testsupport::readFile(path), "1\r\n1\r\n1\r\n");
+  // A file that cannot be written is named.
+  testsupport::MessageRecorder rec;
+  QFile::remove(path);
+  QDir().mkpath(path);
+  h.mode(false);
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_TRUE(rec.messages[0].text.contains(QLatin1String("rcontrolmt.ini")));
+}
+
+TEST(SearchPanel, StartupBuildsAMissingIndexAndUnloadWritesTheKeywordList) {
+  Host h({}, false);
+  auto db = searchtest::openContent(h.root);
+  EXPECT_TRUE(search::checkIndex(*db).current);
+  h.panel->saveKeywordList();
+  EXPECT_EQ(testsupport::readFile(h.root.path("cadrum/coolsys.ini")), "\r\n");
+}
