@@ -43,18 +43,6 @@ const QString kPersonalFolder = QStringLiteral("个人资源管理");
 // The tree keeps a node's key in its first user role.
 constexpr int kKeyRole = Qt::UserRole;
 
-struct Busy {
-  explicit Busy(bool& b) : flag(b) { flag = true; }
-  ~Busy() { flag = false; }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
-  bool& flag;
-};
-
-QString missingFile(const QString& path) {
-  return QStringLiteral("找不到文件：%1").arg(QDir::toNativeSeparators(path));
-}
-
 QString unwritable(const QString& path, const QString& reason) {
   return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
 }
@@ -121,6 +109,12 @@ Opener::Opener(shell::Shell& s) : s_(s), launcher_(s.globals().roots.programFold
 }
 
 Opener::~Opener() { alive_.reset(); }
+
+QString Opener::missingFile(const QString& path) {
+  return QStringLiteral("找不到文件：%1").arg(QDir::toNativeSeparators(path));
+}
+
+QString Opener::recordPagesFolder() const { return programPath(kRecordPages); }
 
 QString Opener::contentRoot() const {
   const store::Globals& g = s_.globals();

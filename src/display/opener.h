@@ -53,6 +53,10 @@ class Opener : public shell::Records {
   void TreeView1_NodeClick(const QString& key);
   // The code view of the page at pagepath; false when a step failed.
   bool visibleweb();
+  // getdata: shows the record with this code from the current section's
+  // table (tableref) in the page view the modes choose, with no history
+  // entry, for automatic browsing. A call while an opening runs is ignored.
+  void getdata(const QString& strwebgo);
   // The update section's file for the opener's code (see updatepage.h).
   void updateweb(const QString& code);
   // The code/document toggle, Picture16(0).
@@ -72,8 +76,20 @@ class Opener : public shell::Records {
   platform::MediaView* mediaView() const { return media_; }
   // <fileroot>/cadrum: part files, assembled pages, pictures and videos.
   QString contentRoot() const;
+  // <program folder>/cadrum/7078991652: the record pages of the tree's nodes.
+  QString recordPagesFolder() const;
 
  private:
+  // A flag raised while an opening runs.
+  struct Busy {
+    explicit Busy(bool& b) : flag(b) { flag = true; }
+    ~Busy() { flag = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+    bool& flag;
+  };
+  static QString missingFile(const QString& path);
+
   enum class Failure { None, ReadPastEnd, Other };
   // How the assembled-page road ended: early (nothing more), before the
   // page was shown (the failure check only), or with the page shown.

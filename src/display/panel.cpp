@@ -89,8 +89,11 @@ constexpr int kItemLeft = 150, kItemStep = 560, kItemWidth = 540;
 // Page-toolbar items.
 constexpr int kCopyItem = 2, kPaneItem = 7;
 
-const QString kPlainCaption = QStringLiteral("color:#FFFFFF; background:transparent;");
-const QString kLitCaption = QStringLiteral("color:#FFFF00; background:transparent;");
+// A caption that is off (back or forward with nowhere to go) is greyed.
+const QString kPlainCaption =
+    QStringLiteral("QLabel{color:#FFFFFF; background:transparent;} QLabel:disabled{color:#8C8C8C;}");
+const QString kLitCaption =
+    QStringLiteral("QLabel{color:#FFFF00; background:transparent;} QLabel:disabled{color:#8C8C8C;}");
 
 }  // namespace
 
@@ -164,6 +167,10 @@ Panel::Panel(shell::Shell& s) : s_(s) {
     if (in.index == 0) opener_->codeToggle();
   });
   QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, frame4, [this] { Timer1_Timer(); });
+
+  // The page toolbar's walk, search and page top; automatic reading.
+  toolbar_ = std::make_unique<PageToolbar>(s, *opener_);
+  reading_ = std::make_unique<Reading>(s, opener_->recordPagesFolder());
 }
 
 Panel::~Panel() {
@@ -189,8 +196,7 @@ void Panel::Label2_MouseMove(int index) {
   const shell::TwipRect item = s_.layout().r(shell::controlKey(QStringLiteral("Label2"), index));
   s_.layout().setLeft(QStringLiteral("Shape9"), item.left);
   s_.applyLayout();
-  shape->setStyleSheet(QStringLiteral("QFrame#Shape9{border:1px solid %1;}")
-                           .arg(s_.window()->palette().color(QPalette::Button).name()));
+  shape->setStyleSheet(PageToolbar::shape9Style(s_.window()->palette().color(QPalette::Button), false));
   shape->show();
   s_.control(QStringLiteral("Label30"), index)->setStyleSheet(kLitCaption);
   s_.show(QStringLiteral("Image6"), index);
@@ -210,7 +216,10 @@ void Panel::Label30_MouseMove() {
 }
 
 void Panel::Label2_Click(int index) {
+  // Every item first closes the menus and the favourites and notes panels.
   s_.closeMenus();
+  s_.hide(QStringLiteral("Frame22"));
+  s_.hide(QStringLiteral("Frame24"));
   s_.toolbarItem(index);
 }
 

@@ -5,6 +5,8 @@
 #include <span>
 
 #include "display/opener.h"
+#include "display/reading.h"
+#include "display/toolbar.h"
 #include "shell/shell.h"
 
 namespace display {
@@ -27,6 +29,9 @@ class Panel {
 
   // The record opener, the tree click, the code view and the history.
   Opener& opener() { return *opener_; }
+  // The page toolbar's items, and automatic reading.
+  PageToolbar& toolbar() { return *toolbar_; }
+  Reading& reading() { return *reading_; }
 
  private:
   void plainPageToolbar();
@@ -34,6 +39,8 @@ class Panel {
 
   shell::Shell& s_;
   std::unique_ptr<Opener> opener_;
+  std::unique_ptr<PageToolbar> toolbar_;
+  std::unique_ptr<Reading> reading_;
 };
 
 }  // namespace display

@@ -1,5 +1,7 @@
 #include "platform/messages.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace platform {
@@ -8,6 +10,11 @@ namespace {
 
 std::function<Answer(const Message&)>& handler() {
   static std::function<Answer(const Message&)> h;
+  return h;
+}
+
+std::function<QString(const QString&, const QString&)>& inputHandler() {
+  static std::function<QString(const QString&, const QString&)> h;
   return h;
 }
 
@@ -65,6 +72,15 @@ void showMessage(QWidget* parent, const QString& text, MessageKind kind) {
 
 Answer ask(QWidget* parent, const QString& text, Buttons buttons, MessageKind kind) {
   return present(parent, Message{kind, programTitle, text, buttons});
+}
+
+void setInputHandler(std::function<QString(const QString&, const QString&)> h) { inputHandler() = std::move(h); }
+
+QString inputBox(QWidget* parent, const QString& prompt, const QString& title) {
+  if (inputHandler()) return inputHandler()(prompt, title);
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
+  return ok ? text : QString();
 }
 
 }  // namespace platform

@@ -36,4 +36,11 @@ Answer ask(QWidget* parent, const QString& text, Buttons buttons = Buttons::YesN
 // an answer that is not one of the box's buttons counts as closing the box.
 void setMessageHandler(std::function<Answer(const Message&)> handler);
 
+// An input box (modal) with a title of its own: the line typed, or "" when
+// the user cancels (as the old input box answered both).
+QString inputBox(QWidget* parent, const QString& prompt, const QString& title);
+// Replaces the input box with a handler (tests) that gives the line typed;
+// an empty one restores the box.
+void setInputHandler(std::function<QString(const QString& prompt, const QString& title)> handler);
+
 }  // namespace platform

@@ -1,8 +1,15 @@
 #include "shell/layout.h"
 
+#include <algorithm>
+
 #include "platform/geometry.h"
 
 namespace shell {
+
+namespace {
+// Between two buttons of a row.
+constexpr int kButtonGap = 30;
+}  // namespace
 
 Layout::Layout() {
   isVisible = [](const QString&) { return true; };
@@ -72,10 +79,12 @@ void Layout::paneTail() {
   const TwipRect f5 = r("Frame5");
   setWidth("Command25", f5.width);
   setTop("Command4", r("TreeView1").top + r("TreeView1").height + 10);
-  setLeft("Command91", 0);
-  setTop("Command91", r("Command4").top);
-  setWidth("Command91", f5.width - 10);
-  setHeight("Command91", r("Command4").height);
+  // The automatic run sits beside Command4 in the row under the tree, never over it.
+  const TwipRect c4 = r("Command4");
+  setLeft("Command91", c4.left + c4.width + kButtonGap);
+  setTop("Command91", c4.top);
+  setWidth("Command91", std::max(0, f5.width - 10 - r("Command91").left));
+  setHeight("Command91", c4.height);
   setLeft("Commandcj1", r("Command91").left);
   setTop("Commandcj1", r("Command91").top);
   setWidth("Commandcj1", r("Command91").width);

@@ -98,6 +98,10 @@ struct MainState {
   QString panelmode;
   QString highlight1, highlight2, highlight3;
   QString autorunon = QStringLiteral("no");
+
+  // The note material the record fetch offers through Command45 ("查看心得"):
+  // the record's jbmc, jbnr and name.
+  QString notetitle, notetext, noterecname;
 };
 
 }  // namespace shell

@@ -68,8 +68,10 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   EXPECT_EQ(win.nav().label1Count(), 9);
   EXPECT_EQ(win.w->control("Label1", 8)->x(), platform::px(11350));
   EXPECT_FALSE(win.w->control("Commandcj1")->isVisibleTo(win.w.get()));
-  // As created: the automatic run hidden, quick marking ticked.
-  EXPECT_FALSE(win.w->control("Command91")->isVisibleTo(win.w.get()));
+  // The automatic run beside the tree's Command4, never over it; quick
+  // marking ticked as created.
+  EXPECT_TRUE(win.w->control("Command91")->isVisibleTo(win.w.get()));
+  EXPECT_FALSE(win.w->control("Command91")->geometry().intersects(win.w->control("Command4")->geometry()));
   EXPECT_TRUE(win.w->ctl<QCheckBox>("check1", 0)->isChecked());
   EXPECT_EQ(win.w->ctl<QLabel>("Label35")->text(), QStringLiteral("新版本已发布"));
   EXPECT_TRUE(win.w->ctl<QLabel>("Label35")->isEnabled());

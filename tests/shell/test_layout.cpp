@@ -99,6 +99,9 @@ TEST(Layout, StartupPanesAndNestedPaneRules) {
   EXPECT_EQ(l.r("TreeView1").height, N.height - 850);
   EXPECT_EQ(l.r("Command4").top, l.r("TreeView1").top + l.r("TreeView1").height + 10);
   EXPECT_EQ(l.r("Command91").top, l.r("Command4").top);
+  // The run button beside Command4, never over it, and within the frame.
+  EXPECT_GT(l.r("Command91").left, l.r("Command4").left + l.r("Command4").width);
+  EXPECT_LE(l.r("Command91").left + l.r("Command91").width, l.r("Frame5").width);
   EXPECT_EQ(l.r("Commandcj1").left, l.r("Command91").left);
   EXPECT_FALSE(vis["HScroll1"]);  // follows datalist2
 }

@@ -1,0 +1,141 @@
+// The record fetch of automatic browsing: a record of the current section's
+// table shown without a history entry, and with much less of the window's
+// state touched than the record opener.
+#include <QRegularExpression>
+#include <QTimer>
+#include <optional>
+
+#include "display/note.h"
+#include "display/opener.h"
+#include "store/globals.h"
+#include "store/paths.h"
+
+namespace display {
+
+namespace {
+
+// The page copied over the page assembled last before each fetch.
+const QString kTemplatePage = QStringLiteral("1759844598/989854654312.htm");
+
+// The tables whose records the fetch shows as assembled pages.
+const QStringList kAssembledTables = {QStringLiteral("jszx"), QStringLiteral("slzx"), QStringLiteral("xmzx"),
+                                      QStringLiteral("fazx")};
+
+// tableref is "alias.table" or a plain table name; nothing else goes into
+// the query text.
+bool isTableRef(const QString& ref) {
+  static const QRegularExpression re(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*$"));
+  return re.match(ref).hasMatch();
+}
+
+struct FetchRow {
+  QString name, bz, jbmc, jbnr;
+  locator::Columns columns;
+};
+
+// bz of a picture record names its folder under the data folder, written
+// "\<folder>"; the same column holds the user's note on the record. A value
+// that is this record's note, or that does not begin with a separator,
+// names no folder. The folder comes back without its leading separator.
+std::optional<QString> bzFolder(const QString& bz, const QString& code) {
+  const QString v = bz.trimmed();
+  if (v.size() < 2 || (v[0] != QLatin1Char('\\') && v[0] != QLatin1Char('/'))) return std::nullopt;
+  if (decodeNote(v).code == code) return std::nullopt;
+  return v.mid(1);
+}
+
+}  // namespace
+
+void Opener::getdata(const QString& strwebgo) {
+  if (busy_) return;
+  Busy busy(busy_);
+  shell::MainState& st = s_.state();
+  s_.hide(QStringLiteral("Frame13"));
+  const QString table = st.tableref.right(4);
+  const locator::TableLocator* pageTable = kAssembledTables.contains(table) ? locator::forTable(table) : nullptr;
+  const auto show = [this, &st](const QString& path) {
+    if (st.browsermode == QLatin1String("11")) s_.navigate(path);
+    else navigateView(QStringLiteral("WebBrowser2"), path);
+  };
+
+  // The page assembled last becomes a copy of the template page.
+  PageAssembler& a = assembler();
+  if (a.temppage()) {
+    QString why;
+    if (!a.replaceTemppage(dataPath(kTemplatePage), &why)) s_.message(why, platform::MessageKind::Warning);
+  }
+
+  // The record, read on the shared connection as it is. A query that
+  // cannot be run counts as a code without a row.
+  std::optional<FetchRow> row;
+  if (isTableRef(st.tableref)) {
+    try {
+      store::Statement q = store::sharedConnection(s_.globals())
+                               .prepare(QStringLiteral("select * from ") + st.tableref +
+                                        QStringLiteral("  where eee and xxbh=?"));
+      q.bind(1, strwebgo);
+      if (q.next()) {
+        row = FetchRow{q.text(QStringLiteral("name")), q.text(QStringLiteral("bz")), q.text(QStringLiteral("jbmc")),
+                       q.text(QStringLiteral("jbnr")),
+                       {q.text(QStringLiteral("eee")), q.text(QStringLiteral("fff")), q.text(QStringLiteral("ggg")),
+                        q.text(QStringLiteral("hhh"))}};
+      }
+    } catch (const store::Error&) {
+      row.reset();
+    }
+  }
+
+  if (row) {
+    // The note material, offered through Command45.
+    if (st.notebtnflag == QLatin1String("1") && !row->jbmc.isEmpty()) {
+      s_.show(QStringLiteral("Command45"));
+      st.notetitle = row->jbmc;
+      st.notetext = row->jbnr;
+      st.noterecname = row->name;
+    } else {
+      s_.hide(QStringLiteral("Command45"));
+    }
+
+    // A picture, or a page, named by bz: shown, and the fetch ends there.
+    if (table == QLatin1String("jmzx") || table == QLatin1String("tszx")) {
+      const std::optional<QString> folder = bzFolder(row->bz, strwebgo);
+      if (!folder) return;
+      const QString rel = table == QLatin1String("jmzx")
+                              ? *folder + '/' + row->name.trimmed() + QStringLiteral(".jpg")
+                              : *folder + QStringLiteral(".htm");
+      const std::optional<QString> path = store::safeJoin(contentRoot(), rel);
+      if (!path) return refused(rel);
+      show(*path);
+      return;
+    }
+
+    if (pageTable) {
+      const auto located = locator::locatePage(contentRoot(), *pageTable, row->columns, lists_.reader());
+      std::optional<PagePlace> page;
+      switch (located.fault) {
+        case locator::Fault::None: {
+          const MergeResult m = a.gotofilefind(located.value);
+          if (m.written()) page = m.page;
+          else s_.message(m.message, platform::MessageKind::Warning);
+          break;
+        }
+        case locator::Fault::NoPage: break;
+        case locator::Fault::Damaged: s_.message(damagedMessage, platform::MessageKind::Warning); break;
+        case locator::Fault::MissingListFile:
+          s_.message(missingFile(located.file), platform::MessageKind::Warning);
+          break;
+      }
+      // No page made: nothing is shown and the page variables stay.
+      if (page) {
+        show(page->path());
+        st.pagepath = page->path();
+        visibleweb();
+      }
+    }
+  }
+
+  if (QTimer* t3 = s_.timer(QStringLiteral("Timer3"))) t3->start();
+  st.recordcode = strwebgo;
+}
+
+}  // namespace display

@@ -1,0 +1,128 @@
+#include "display/toolbar.h"
+
+#include <QAbstractButton>
+
+#include "display/opener.h"
+#include "display/toolbarlogic.h"
+#include "platform/messages.h"
+#include "platform/pageview.h"
+#include "store/paths.h"
+
+namespace display {
+
+namespace {
+
+const QString kLabel30 = QStringLiteral("Label30");
+const QString kSearchTitle = QStringLiteral("TaverinQuorvix");
+const QString kSearchPrompt = QStringLiteral("请输入要查询的内容");
+// The quick marking scrolls the page to its end and back after a search.
+constexpr int kQuickScroll = 2000000;
+constexpr int kPageTopScroll = 20000;
+
+constexpr int kBack = 0, kForward = 1, kSearch = 4, kPageTop = 6;
+
+}  // namespace
+
+PageToolbar::PageToolbar(shell::Shell& s, Opener& opener) : s_(s), opener_(opener) {
+  using shell::Event;
+  s.onToolbarItem(kBack, [this] { back(); });
+  s.onToolbarItem(kForward, [this] { forward(); });
+  s.onToolbarItem(kSearch, [this] { search(); });
+  s.onToolbarItem(kPageTop, [this] { pageTop(); });
+  s.on(Event::MouseDown, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseDown(in.index); });
+  s.on(Event::MouseUp, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseUp(in.index); });
+}
+
+PageToolbar::~PageToolbar() { alive_.reset(); }
+
+QString PageToolbar::shape9Style(const QColor& face, bool pressed) {
+  return pressed ? QStringLiteral("QFrame#Shape9{border:1px solid %1; background:rgb(64,64,64);}").arg(face.name())
+                 : QStringLiteral("QFrame#Shape9{border:1px solid %1;}").arg(face.name());
+}
+
+// ---- the history walk ----
+
+void PageToolbar::back() { walk(false); }
+void PageToolbar::forward() { walk(true); }
+
+void PageToolbar::walk(bool forward) {
+  shell::MainState& st = s_.state();
+  // While the walk opens an entry nothing is pushed.
+  st.historynav = QStringLiteral("ok");
+  const WalkStep step =
+      forward ? stepForward(st.historypos, st.historycount, st.historylist) : stepBack(st.historypos, st.historylist);
+  st.historypos = step.pos;
+  if (!step.entry.isEmpty()) showEntry(step.entry);
+  if (step.forward) s_.enable(kLabel30, *step.forward, kForward);
+  if (step.back) s_.enable(kLabel30, *step.back, kBack);
+  st.historynav = QStringLiteral("no");
+}
+
+void PageToolbar::showEntry(const QString& entry) {
+  const EntryTarget t = entryTarget(entry);
+  switch (t.kind) {
+    case EntryTarget::Kind::None: return;
+    case EntryTarget::Kind::Opener: return opener_.gototree(t.code);
+    case EntryTarget::Kind::RecordPage: {
+      const auto page = store::safeJoin(opener_.recordPagesFolder(), t.code + QStringLiteral(".htm"));
+      if (!page) return;
+      // Another page is shown: the node clicked last opens again at its next click.
+      s_.state().lastnodekey.clear();
+      s_.navigate(*page);
+      return;
+    }
+  }
+}
+
+// ---- search in the page ----
+
+void PageToolbar::search() { searchInPage(platform::inputBox(s_.window(), kSearchPrompt, kSearchTitle)); }
+
+void PageToolbar::searchInPage(const QString& text, std::function<void(int)> done) {
+  if (text.isEmpty()) return;
+  findcolorindex_ = nextFindColorIndex(findcolorindex_);
+  auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
+  if (!page) return;
+  auto* quick = qobject_cast<QAbstractButton*>(s_.control(QStringLiteral("check1"), 0));
+  const bool scroll = quick && quick->isChecked();
+  const QString colour = findColour(findcolorindex_);
+  const std::weak_ptr<bool> alive = alive_;
+  // The text reaches the page's script as a JSON string (markText).
+  const auto mark = [page, text, colour, scroll, alive, done = std::move(done)] {
+    page->markText(text, colour, [page, scroll, alive, done](int marked) {
+      if (alive.expired()) return;
+      if (scroll) {
+        page->scrollBy(0, kQuickScroll);
+        page->scrollBy(0, -kQuickScroll);
+      }
+      if (done) done(marked);
+    });
+  };
+  // A page that is loading is marked once it is there.
+  if (page->loading())
+    QObject::connect(page, &platform::PageView::loadFinished, &context_, mark, Qt::SingleShotConnection);
+  else
+    mark();
+}
+
+// ---- page top, and the pressed look ----
+
+void PageToolbar::pageTop() {
+  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) page->scrollBy(0, -kPageTopScroll);
+}
+
+void PageToolbar::Label2_MouseDown(int index) {
+  if (QWidget* item = s_.control(QStringLiteral("Label2"), index))
+    item->setStyleSheet(QStringLiteral("color:#0000FF; background:transparent;"));
+  if (QWidget* shape = s_.control(QStringLiteral("Shape9")))
+    shape->setStyleSheet(shape9Style(s_.window()->palette().color(QPalette::Button), true));
+}
+
+void PageToolbar::Label2_MouseUp(int index) {
+  if (QWidget* item = s_.control(QStringLiteral("Label2"), index))
+    item->setStyleSheet(QStringLiteral("color:#000000; background:transparent;"));
+  if (QWidget* shape = s_.control(QStringLiteral("Shape9")))
+    shape->setStyleSheet(shape9Style(s_.window()->palette().color(QPalette::Button), false));
+}
+
+}  // namespace display

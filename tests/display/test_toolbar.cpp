@@ -1,0 +1,422 @@
+// The page toolbar and automatic reading in the window, driven by real
+// input: the walk over the history (record pages and records opened again
+// by code), the tidy-up of every item, the search in a real page that shows
+// tags as text, page top, copy, Command91 walking the tree to its end,
+// Check6 scrolling a long page, and nextselection.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QTest>
+
+#include "display/reading.h"
+#include "navigation/treeview.h"
+#include "platform/messages.h"
+#include "windowfixture.h"
+
+using namespace displaytest;
+
+namespace {
+
+template <class F>
+bool waitFor(F done, int ms = 20000) {
+  QDeadlineTimer dl(ms);
+  while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// Answers the input box for the life of the object and records what it asked.
+struct InputAnswers {
+  QStringList answers;
+  QStringList asked;
+  InputAnswers() {
+    platform::setInputHandler([this](const QString& prompt, const QString& title) {
+      asked << title + "|" + prompt;
+      return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+  }
+  ~InputAnswers() { platform::setInputHandler({}); }
+  InputAnswers(const InputAnswers&) = delete;
+  InputAnswers& operator=(const InputAnswers&) = delete;
+};
+
+const QString kPage1 = "102645010001", kPage2 = "102645010002", kByCode = "1026410101";
+
+void fillRecords(databuilder::DataRootBuilder& b) {
+  b.addRecord("slzx", "10264501", "实例组");
+  b.addRecord("slzx", kPage1, "例一");
+  b.addRecord("slzx", kPage2, "例二");
+  for (const QString& code : {kPage1, kPage2})
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm", "<p>" + code.toLatin1() + "</p>\r\n");
+  addPageRecord(b, "jszx", kByCode, "技术", samplePage(*forTable("jszx")), {1, 1},
+                {"<p>1</p>\r\n", "<p>2</p>\r\n", "<p>3</p>\r\n", "<p>4</p>\r\n"});
+}
+
+const std::vector<std::array<QString, 3>> kTree = {
+    {"a10264501", "实例组", ""},
+    {"a102645010001", "例一", "a10264501"},
+    {"a102645010002", "例二", "a10264501"},
+    {"a10264502", "第二组", ""},
+    {"a102645020001", "例三", "a10264502"},
+};
+
+// Navigates the real page view and waits for the page and its element count.
+bool load(platform::PageView& pv, const QString& path) {
+  bool finished = false;
+  const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { finished = true; });
+  pv.navigate(path);
+  const bool ok = waitFor([&] { return finished; });
+  QObject::disconnect(c);
+  return ok;
+}
+
+QVariant evaluate(platform::PageView& pv, const QString& script) {
+  QVariant out;
+  bool answered = false;
+  pv.runScript(script, [&](const QVariant& v) {
+    out = v;
+    answered = true;
+  });
+  waitFor([&] { return answered; });
+  return out;
+}
+
+// The window shown with its panes, as the user sees them.
+void showWindow(Window& w) {
+  w.shell->show();
+  w.c("usekz")->show();
+}
+
+QString bodyOf(platform::PageView& pv) {
+  QString text;
+  bool answered = false;
+  pv.bodyText([&](const QString& t) {
+    text = t;
+    answered = true;
+  });
+  waitFor([&] { return answered; });
+  return text;
+}
+
+}  // namespace
+
+TEST(PageToolbar, BackAndForwardWalkTheHistory) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRecords);
+  showWindow(w);
+  w.fillTree(kTree);
+  auto& st = w.st();
+  st.label5 = "实例资源库";
+  const QString page1 = w.root.path("cadrum/7078991652/" + kPage1 + ".htm");
+  const QString page2 = w.root.path("cadrum/7078991652/" + kPage2 + ".htm");
+  const QString assembled = w.data("6412908733/123499999999.htm");
+
+  // Two record pages by the tree, one record by code.
+  w.click("a" + kPage1);
+  w.click("a" + kPage2);
+  st.recordtitle = "技术";
+  w.shell->records()->gototree(kByCode);
+  ASSERT_EQ(st.historylist, (QStringList{"a" + kPage1, "a" + kPage2, kByCode}));
+  ASSERT_EQ(st.historypos, 3);
+  const QString nodekey = st.nodekey, recordcode = st.recordcode;
+
+  QWidget* back = w.c("Label2", 0);
+  QWidget* forward = w.c("Label2", 1);
+  const auto enabled = [&](int i) { return w.c("Label30", i)->isEnabled(); };
+  struct Step {
+    const char* name;
+    QWidget* item;
+    QStringList navigated;
+    int pos;
+    bool back, forward;
+  } steps[] = {
+      {"back to a record page", back, {page2}, 2, true, true},
+      {"back to the first", back, {page1}, 1, false, true},
+      {"back at the first shows nothing", back, {}, 1, false, true},
+      {"forward", forward, {page2}, 2, true, true},
+      {"forward to a code: opened again by the record opener", forward, {assembled}, 3, true, false},
+      {"forward at the newest shows nothing", forward, {}, 3, true, false},
+      {"back from the code", back, {page2}, 2, true, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    w.navigated().clear();
+    QTest::mouseClick(s.item, Qt::LeftButton);
+    EXPECT_EQ(w.navigated(), s.navigated);
+    EXPECT_EQ(st.historypos, s.pos);
+    EXPECT_EQ(enabled(0), s.back);
+    EXPECT_EQ(enabled(1), s.forward);
+    // The walk pushes nothing and leaves the record state.
+    EXPECT_EQ(st.historycount, 3);
+    EXPECT_EQ(st.historylist, (QStringList{"a" + kPage1, "a" + kPage2, kByCode}));
+    EXPECT_EQ(st.historynav, "no");
+    EXPECT_EQ(st.nodekey, nodekey);
+    EXPECT_EQ(st.recordcode, recordcode);
+    EXPECT_EQ(w.invariants(), QStringList());
+  }
+  // Record pages leave pagepath as it was: the page the opener assembled.
+  EXPECT_EQ(st.pagepath, assembled);
+  // After the walk showed another page, the node clicked last opens again.
+  st.lastnodekey = "a" + kPage1;
+  w.navigated().clear();
+  QTest::mouseClick(back, Qt::LeftButton);
+  ASSERT_EQ(w.navigated(), QStringList{page1});
+  w.navigated().clear();
+  w.click("a" + kPage1);
+  EXPECT_EQ(w.navigated(), QStringList{page1});
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(PageToolbar, WithOneEntryBackAndForwardShowNothing) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRecords);
+  w.fillTree(kTree);
+  w.st().label5 = "实例资源库";
+  w.click("a" + kPage1);
+  w.navigated().clear();
+  w.shell->panels.display->toolbar().back();
+  w.shell->panels.display->toolbar().forward();
+  EXPECT_TRUE(w.navigated().isEmpty());
+  EXPECT_EQ(w.st().historypos, 1);
+  EXPECT_FALSE(w.c("Label30", 0)->isEnabled());
+  EXPECT_FALSE(w.c("Label30", 1)->isEnabled());
+}
+
+TEST(PageToolbar, EveryItemFirstClosesMenusAndPanelsAndPressedItemsShowIt) {
+  testsupport::MessageRecorder messages;
+  InputAnswers input;  // the search item asks; no answer
+  Window w;
+  showWindow(w);
+  for (int item = 0; item < 9; ++item) {
+    SCOPED_TRACE(item);
+    w.st().menuopen = "1";
+    for (const char* panel : {"Image24", "Picture5", "Frame22", "Frame24"}) w.c(panel)->show();
+    QWidget* area = w.c("Label2", item);
+    QTest::mousePress(area, Qt::LeftButton);
+    // Pressed: the item's text blue, the hover frame filled dark.
+    EXPECT_TRUE(area->styleSheet().contains("#0000FF"));
+    EXPECT_TRUE(w.c("Shape9")->styleSheet().contains("rgb(64,64,64)"));
+    QTest::mouseRelease(area, Qt::LeftButton);
+    EXPECT_TRUE(area->styleSheet().contains("#000000"));
+    EXPECT_FALSE(w.c("Shape9")->styleSheet().contains("rgb(64,64,64)"));
+    EXPECT_EQ(w.st().menuopen, "0");
+    for (const char* panel : {"Image24", "Picture5", "Frame22", "Frame24"}) EXPECT_TRUE(w.c(panel)->isHidden()) << panel;
+  }
+  EXPECT_EQ(input.asked, QStringList{"TaverinQuorvix|请输入要查询的内容"});
+}
+
+TEST(PageToolbar, SearchMarksTheTypedTextInTurnColoursAndKeepsThePage) {
+  testsupport::MessageRecorder messages;
+  InputAnswers input;
+  Window w;
+  showWindow(w);
+  auto* page = w.c<platform::PageView>("WebBrowser1");
+  page->show();
+  page->resize(600, 400);
+  // A PHP page that shows tags as text.
+  const QString path = w.root.path("cadrum/tags.htm");
+  testsupport::writeFile(path, store::encodeText(QStringLiteral(
+                                   "<html><body><p>用 &lt;b&gt;粗体&lt;/b&gt; 和 &lt;b&gt;。</p>"
+                                   "<pre>&lt;?php echo \"hi\"; ?&gt;</pre><p>it's \"quoted\" \\ here</p></body></html>")));
+  ASSERT_TRUE(load(*page, path));
+  const QString before = bodyOf(*page);
+  ASSERT_TRUE(before.contains("<b>"));
+
+  display::PageToolbar& toolbar = w.shell->panels.display->toolbar();
+  QWidget* item = w.c("Label2", 4);
+  const auto spans = [&] { return evaluate(*page, "document.querySelectorAll('span').length").toInt(); };
+  struct Case {
+    const char* answer;
+    int added;          // marks added by this search
+    int colourIndex;    // findcolorindex after it
+    const char* colour; // of the newest mark
+  } cases[] = {
+      {"<b>", 2, 1, "green"},
+      {"<?php", 1, 2, "blue"},
+      {"", 0, 2, ""},                       // an empty answer (or a cancel) changes nothing
+      {"不在页面上", 0, 3, ""},             // no hit, but a colour is used up
+      {"it's \"quoted\" \\", 1, 4, "magenta"},  // quotes and a backslash reach the page as text
+  };
+  int total = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    input.answers = {QString::fromUtf8(c.answer)};
+    QTest::mouseClick(item, Qt::LeftButton);
+    total += c.added;
+    ASSERT_TRUE(waitFor([&] { return spans() == total; })) << spans();
+    EXPECT_EQ(toolbar.findcolorindex(), c.colourIndex);
+    if (c.added) {
+      EXPECT_EQ(evaluate(*page, "var s = document.querySelectorAll('span'); s[s.length - 1].style.background")
+                    .toString()
+                    .toLower(),
+                QString::fromLatin1(c.colour));
+    }
+  }
+  // The marks hold the page's own text: nothing of it changed.
+  EXPECT_EQ(bodyOf(*page), before);
+  EXPECT_EQ(evaluate(*page, "document.querySelectorAll('b').length").toInt(), 0);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(PageToolbar, PageTopAndCopy) {
+  testsupport::MessageRecorder messages;
+  Window w;
+  showWindow(w);
+  auto* page = w.c<platform::PageView>("WebBrowser1");
+  page->show();
+  page->resize(400, 200);
+  QByteArray html = "<html><body>";
+  for (int i = 0; i < 200; ++i) html += "<p>line " + QByteArray::number(i) + "</p>";
+  html += "</body></html>";
+  const QString path = w.root.path("cadrum/long.htm");
+  testsupport::writeFile(path, html);
+  ASSERT_TRUE(load(*page, path));
+  evaluate(*page, "window.scrollTo(0, 1500)");
+  ASSERT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() > 0; }));
+  QTest::mouseClick(w.c("Label2", 6), Qt::LeftButton);
+  EXPECT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() == 0; }));
+
+  // Copy: the code view's selection while it is shown, else the page's.
+  auto* code = w.c<QPlainTextEdit>("Text15");
+  code->setPlainText("echo 1;\necho 2;");
+  code->selectAll();
+  code->show();
+  QTest::mouseClick(w.c("Label2", 2), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "echo 1;\necho 2;");
+  code->hide();
+  w.st().pageseltext = QStringLiteral("页面所选");
+  QTest::mouseClick(w.c("Label2", 2), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("页面所选"));
+}
+
+TEST(AutomaticReading, Command91WalksTheTreeToItsEnd) {
+  testsupport::MessageRecorder messages;
+  Window w;
+  showWindow(w);
+  w.shell->relayout();
+  w.fillTree(kTree);
+  w.tree()->setCurrentItem(nullptr);
+  auto& st = w.st();
+  st.autoruninterval = 10;
+  QTimer* timer2 = w.shell->timer("Timer2");
+  timer2->setInterval(10);  // as a tick before left it
+  auto* run = w.c<QAbstractButton>("Command91");
+  // The button is there, beside Command4, never over it.
+  EXPECT_TRUE(run->isVisible());
+  EXPECT_TRUE(w.c("Command4")->isVisible());
+  EXPECT_FALSE(run->geometry().intersects(w.c("Command4")->geometry()));
+  EXPECT_EQ(run->y(), w.c("Command4")->y());
+
+  QTest::mouseClick(run, Qt::LeftButton);
+  EXPECT_TRUE(timer2->isActive());
+  EXPECT_EQ(run->text(), "停止运行");
+  EXPECT_EQ(navigation::nodeKey(w.tree()->currentItem()), "a10264501");
+  ASSERT_TRUE(waitFor([&] { return !timer2->isActive(); }, 5000));
+  // Groups were only selected; the end stopped the run.
+  const QString pages = w.root.path("cadrum/7078991652/");
+  EXPECT_EQ(w.navigated(), (QStringList{pages + "102645010001.htm", pages + "102645010002.htm",
+                                        pages + "102645020001.htm"}));
+  EXPECT_EQ(st.pagepath, pages + "102645020001.htm");
+  EXPECT_EQ(run->text(), "自动执行");
+  EXPECT_EQ(navigation::nodeKey(w.tree()->currentItem()), "a102645020001");
+  EXPECT_EQ(st.historycount, 0);  // the run pushes no history
+
+  // Started and stopped again by the button.
+  w.tree()->setCurrentItem(w.node("a10264501"));
+  timer2->setInterval(60000);
+  QTest::mouseClick(run, Qt::LeftButton);
+  EXPECT_TRUE(timer2->isActive());
+  QTest::mouseClick(run, Qt::LeftButton);
+  EXPECT_FALSE(timer2->isActive());
+  EXPECT_EQ(run->text(), "自动执行");
+  EXPECT_EQ(w.invariants(), QStringList());
+}
+
+TEST(AutomaticReading, Check6ScrollsALongPage) {
+  testsupport::MessageRecorder messages;
+  Window w;
+  showWindow(w);
+  auto& st = w.st();
+  auto* page = w.c<platform::PageView>("WebBrowser1");
+  page->show();
+  page->resize(400, 200);
+  QByteArray html = "<html><body>";
+  for (int i = 0; i < 120; ++i) html += "<p>line " + QByteArray::number(i) + "</p>";
+  html += "</body></html>";
+  const QString path = w.root.path("cadrum/long.htm");
+  testsupport::writeFile(path, html);
+  ASSERT_TRUE(load(*page, path));
+  ASSERT_EQ(page->elementCount(), 123);
+  st.autoscrollinterval = 10;
+  w.shell->timer("Timer2")->setInterval(10);
+  auto* box = w.c<QCheckBox>("Check6");
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(st.scrolloff, 0);
+  EXPECT_EQ(w.c<QAbstractButton>("Command91")->text(), "自动运行");
+  ASSERT_TRUE(waitFor([&] { return !w.shell->timer("Timer2")->isActive(); }, 5000));
+  // 30, 60 … 270: past twice the element count the scrolling stops.
+  EXPECT_EQ(st.scrollpos, 270);
+  EXPECT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() > 1000; }));
+  EXPECT_EQ(w.c<QAbstractButton>("Command91")->text(), "自动执行");
+
+  // The caption label: the first click ticks the box, the second unticks it.
+  QWidget* label = w.c("check6label");
+  QTest::mouseClick(label, Qt::LeftButton);  // box already ticked: unticked
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_EQ(st.scrolloff, 1);
+  QTest::mouseClick(label, Qt::LeftButton);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_TRUE(w.shell->timer("Timer2")->isActive());
+  QTest::mouseClick(label, Qt::LeftButton);
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(w.shell->timer("Timer2")->isActive());
+}
+
+TEST(AutomaticReading, NextselectionStepsPastAnAncestorAndEndsAfterTheLast) {
+  QTreeWidget tree;
+  const auto add = [](QTreeWidgetItem* parent, const QString& key) {
+    auto* item = new QTreeWidgetItem(parent);
+    item->setData(0, Qt::UserRole, key);
+    return item;
+  };
+  auto* root1 = new QTreeWidgetItem(&tree);
+  root1->setData(0, Qt::UserRole, "a10264501");
+  auto* root2 = new QTreeWidgetItem(&tree);
+  root2->setData(0, Qt::UserRole, "a10264502");
+  auto* group1 = add(root1, "a102645010001");
+  auto* group2 = add(root1, "a102645010002");
+  auto* leaf11 = add(group1, "a1026450100010001");
+  auto* leaf21 = add(group2, "a1026450100020001");
+  auto* leaf3 = add(root2, "a102645020001");
+  struct Case {
+    const char* name;
+    QTreeWidgetItem* selected;
+    double strsel;
+    bool opened;
+    const char* code;
+    double strselAfter;
+  } cases[] = {
+      {"the parent's next sibling", leaf11, 0, true, "102645010002", 0},
+      {"the parent is the last: on to the grandparent's next sibling", leaf21, 0, true, "10264502", 1},
+      {"below 0 the steps start at 0", leaf11, -3, true, "102645010002", 0},
+      {"no ancestor has a next sibling: ends after the last depth", leaf3, 0, false, "", 8},
+      {"a depth past the deepest", leaf11, 9, false, "", 9},
+      {"no selection", nullptr, 0, false, "", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.setCurrentItem(c.selected);
+    double strsel = c.strsel;
+    QStringList opened;
+    EXPECT_EQ(display::nextselection(tree, strsel, [&](const QString& code) { opened << code; }), c.opened);
+    EXPECT_EQ(opened, c.opened ? QStringList{c.code} : QStringList());
+    EXPECT_EQ(strsel, c.strselAfter);
+    if (!c.opened) {
+      EXPECT_EQ(tree.currentItem(), c.selected);
+    }
+  }
+}
