@@ -1,6 +1,9 @@
 #include "platform/messages.h"
 
+#include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace platform {
 
@@ -8,6 +11,11 @@ namespace {
 
 std::function<Answer(const Message&)>& handler() {
   static std::function<Answer(const Message&)> h;
+  return h;
+}
+
+std::function<std::optional<QString>(const Message&, const QString&)>& textHandler() {
+  static std::function<std::optional<QString>(const Message&, const QString&)> h;
   return h;
 }
 
@@ -65,6 +73,23 @@ void showMessage(QWidget* parent, const QString& text, MessageKind kind) {
 
 Answer ask(QWidget* parent, const QString& text, Buttons buttons, MessageKind kind) {
   return present(parent, Message{kind, programTitle, text, buttons});
+}
+
+QString askText(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) {
+  if (textHandler())
+    return textHandler()(Message{MessageKind::Question, title, prompt, Buttons::Ok}, defaultText).value_or(QString());
+  QInputDialog box(parent);
+  box.setWindowTitle(title);
+  box.setLabelText(prompt);
+  box.setTextValue(defaultText);
+  box.setInputMode(QInputDialog::TextInput);
+  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen) box.move(screen->geometry().center());
+  return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+void setTextHandler(std::function<std::optional<QString>(const Message&, const QString& defaultText)> h) {
+  textHandler() = std::move(h);
 }
 
 }  // namespace platform

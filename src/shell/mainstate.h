@@ -44,6 +44,9 @@ struct MainState {
   QString hovertab, hoverbase;
   QString hoverredraw;
   QString notebtnflag;
+  // The note material the automatic browsing offers through the view-note
+  // button: the browsed record's keywords and its title.
+  QString notetitle, notetext, noterecname;
   int tickercount = 0;
   int splitterdrag = 0;
   int browsestep = 1;
@@ -54,6 +57,7 @@ struct MainState {
 
   // Record shown.
   QString nodekey, recordcode, recordtitle, recordtable;
+  QString shownrecord;        // code of the record whose page is on screen ("" for other pages)
   QString lastnodekey;        // the node whose page the tree click showed last
   QString pagepath;
   QString lastresfile;

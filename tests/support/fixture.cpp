@@ -19,6 +19,9 @@ DataRoot::DataRoot(bool skeleton) {
   if (skeleton) {
     builder_->writeSkeleton();
     builder_->content();
+    // A data root always has its other database files (link databases,
+    // favourites …): the record opener looks up related links.
+    builder_->writeOtherDatabases();
     builder_->finish();
   }
 }
@@ -55,9 +58,22 @@ MessageRecorder::MessageRecorder() {
     answers.pop_front();
     return a;
   });
+  platform::setTextHandler([this](const platform::Message& m, const QString& defaultText) -> std::optional<QString> {
+    prompts.push_back({m, defaultText});
+    if (texts.empty()) {
+      ADD_FAILURE() << "no text queued for the box: " << m.text.toStdString();
+      return std::nullopt;
+    }
+    const std::optional<QString> t = texts.front();
+    texts.pop_front();
+    return t;
+  });
 }
 
-MessageRecorder::~MessageRecorder() { platform::setMessageHandler({}); }
+MessageRecorder::~MessageRecorder() {
+  platform::setMessageHandler({});
+  platform::setTextHandler({});
+}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "databuilder/databuilder.h"
@@ -38,7 +39,9 @@ class DataRoot {
 
 // Records the messages shown while it lives, and answers the questions
 // asked (platform::ask) from a queue, first answer first. A question with no
-// answer left fails the test and is answered by closing the box.
+// answer left fails the test and is answered by closing the box. Text boxes
+// (platform::askText) are answered from texts (nothing: cancel); each is
+// recorded in prompts with its default answer.
 class MessageRecorder {
  public:
   MessageRecorder();
@@ -47,6 +50,12 @@ class MessageRecorder {
   MessageRecorder& operator=(const MessageRecorder&) = delete;
   std::vector<platform::Message> messages;
   std::deque<platform::Answer> answers;
+  struct Prompt {
+    platform::Message message;
+    QString defaultText;
+  };
+  std::vector<Prompt> prompts;
+  std::deque<std::optional<QString>> texts;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes);

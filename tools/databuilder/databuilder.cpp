@@ -7,11 +7,14 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "databuilder/pagehtml.h"
 #include "databuilder/pagestore.h"
 #include "display/locator.h"
+#include "links/linkdb.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -68,6 +71,18 @@ void createTable(store::Database& db, const QString& table, const QStringList& c
   db.exec(QStringLiteral("create table %1 (%2)").arg(table, defs.join(", ")));
   if (!index.isEmpty())
     db.exec(QStringLiteral("create index %1_%2 on %1 (%2)").arg(table, index));
+}
+
+// The two keyword-link databases, under the data folder.
+const QStringList& linkDatabases() {
+  static const QStringList l = {links::linkDbRel(links::LinkDb::Technology), links::linkDbRel(links::LinkDb::Instance)};
+  return l;
+}
+
+// The 27 tables of a link database and the indexes its look-ups use.
+void fillLinkDatabase(store::Database& db) {
+  for (const QString& t : links::linkTables()) createTable(db, t, {"link", "name", "xxbh", "setx"}, "link");
+  links::createLinkIndexes(db);
 }
 
 }  // namespace
@@ -320,18 +335,12 @@ void DataRootBuilder::writeOtherDatabases() {
     QDir().mkpath(QFileInfo(rel).absolutePath());
     auto db = store::Database::create(rel, password);
     fill(*db);
+    made_.insert(rel);
   };
   make(dataPath("7573241925/tvcd.mdb"), pw_.content, [](store::Database& db) {
     for (const char* t : {"fzcd", "rescode", "tools"}) createTable(db, t, {"xxbh", "name", "bz"}, "xxbh");
   });
-  QStringList linkTables;
-  for (char c = 'a'; c <= 'z'; ++c) linkTables << QString(QChar(c)) + "tv";
-  linkTables << "othertv";
-  for (const char* rel : {"2167167235/97208978563.mdb", "2687091153/936532879876.mdb"}) {
-    make(dataPath(rel), pw_.links, [&](store::Database& db) {
-      for (const QString& t : linkTables) createTable(db, t, {"link", "name", "xxbh", "setx"}, "link");
-    });
-  }
+  for (const QString& rel : linkDatabases()) make(dataPath(rel), pw_.links, fillLinkDatabase);
   make(dataPath("5678909090/109089090991.htm"), pw_.content,
        [](store::Database& db) { createTable(db, "cellection", {"name", "xxbh", "cellname"}, "xxbh"); });
   make(dataPath("6809854763/slinkmore.htm"), pw_.content, [](store::Database& db) {
@@ -345,6 +354,27 @@ void DataRootBuilder::writeOtherDatabases() {
         "jbmc text, option text, xxbh text, mark text, bz text, jbbh text, jblb text)");
     db.exec("create index percode_xxbh on percode (xxbh)");
   });
+}
+
+void DataRootBuilder::writeLinkDatabases() {
+  for (const QString& rel : linkDatabases()) {
+    const QString path = dataPath(rel);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Made beside, then put in place: a failure leaves the old file.
+    const QString fresh = path + QStringLiteral(".new");
+    QFile::remove(fresh);
+    {
+      auto db = store::Database::create(fresh, pw_.links);
+      fillLinkDatabase(*db);
+    }
+    std::error_code ec;
+    std::filesystem::rename(fresh.toStdString(), path.toStdString(), ec);
+    if (ec) throw store::Error(path, QString::fromStdString(ec.message()));
+  }
+}
+
+std::unique_ptr<store::Database> DataRootBuilder::openData(const QString& rel) const {
+  return store::Database::open(dataPath(rel), linkDatabases().contains(rel) ? pw_.links : pw_.content);
 }
 
 void DataRootBuilder::writeDataFile(const QString& rel, const QStringList& lines) {
