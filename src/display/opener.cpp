@@ -392,7 +392,6 @@ void Opener::refused(const QString& path) {
 
 void Opener::pageReplaced(bool fromTree) {
   closeVideo();
-  s_.state().shownrecord.clear();
   if (!fromTree) s_.state().lastnodekey.clear();
 }
 

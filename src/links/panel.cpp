@@ -151,6 +151,29 @@ class LinkPanelPicture : public QLabel {
 
 QString colourCss(const QColor& c) { return c.name(); }
 
+// The instance panel's picture: its caption band above the list.
+QPixmap instanceHeader(int width) {
+  QPixmap pm(width, platform::px(345));
+  QPainter p(&pm);
+  QLinearGradient g(0, 0, 0, pm.height());
+  g.setColorAt(0, QColor(0x6E, 0x9B, 0xC5));
+  g.setColorAt(1, QColor(0x3C, 0x6E, 0x9F));
+  p.fillRect(pm.rect(), g);
+  p.setPen(Qt::white);
+  p.setFont(platform::songFont(9, true));
+  p.drawText(pm.rect().adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("相关实例"));
+  return pm;
+}
+
+// One List6 entry per 250 twips, as the panel's height counts them.
+void fillInstanceList(QListWidget* list, const QStringList& titles) {
+  list->clear();
+  for (const QString& t : titles) {
+    auto* item = new QListWidgetItem(t, list);
+    item->setSizeHint(QSize(0, platform::px(250)));
+  }
+}
+
 }  // namespace
 
 QPixmap collapseIcon(int number) {
@@ -215,6 +238,8 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   s.enable(QStringLiteral("Text10"), false);
   s.enable(QStringLiteral("option7"), false);
   s.enable(QStringLiteral("Command37"), false);
+  // The note list holds the notes' titles only: typed text is no entry.
+  s.ctl<QComboBox>(QStringLiteral("Combo7"))->setInsertPolicy(QComboBox::NoInsert);
   s.control(QStringLiteral("Label20"), 0)->setFont(platform::songFont(10.5, true));
   s.ctl<QLabel>(QStringLiteral("Label23"))->setWordWrap(true);
   for (const char* f : {"Frame22", "Frame24"})
@@ -223,15 +248,14 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   auto* list6 = s.ctl<QListWidget>(QStringLiteral("List6"));
   list6->setStyleSheet(QStringLiteral("QListWidget#List6{background:%1; color:%2; border:none;}")
                            .arg(colourCss(kListBack), colourCss(kListText)));
+  list6->setFrameShape(QFrame::NoFrame);
+  list6->setUniformItemSizes(true);
   list6->setCursor(Qt::PointingHandCursor);
-  s.control(kPicture12)
-      ->setStyleSheet(QStringLiteral("QLabel#Picture12{background:qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6E9BC5, "
-                                     "stop:0.12 #3C6E9F, stop:0.121 %1, stop:1 %1); color:#FFFFFF; border:1px solid #3C6E9F;}")
-                          .arg(colourCss(kListBack)));
-  auto* header = s.ctl<QLabel>(kPicture12);
-  header->setText(QStringLiteral(" 相关实例"));
-  header->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  header->setCursor(Qt::PointingHandCursor);
+  auto* instance = s.ctl<QLabel>(kPicture12);
+  instance->setStyleSheet(QStringLiteral("QLabel#Picture12{background:%1; border:1px solid #3C6E9F;}").arg(colourCss(kListBack)));
+  instance->setPixmap(instanceHeader(platform::px(s.layout().r(kPicture12).width)));
+  instance->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  instance->setCursor(Qt::PointingHandCursor);
 
   // The authoring panel, hidden until the author opens it.
   auto* author = new QGroupBox;
@@ -291,6 +315,11 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   });
   s.on(Event::Click, QStringLiteral("authorClose"), [this](const shell::Input&) { s_.hide(QStringLiteral("authorPanel")); });
   s.onShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), [this] { toggleMaintenance(); });
+
+  // Whatever page the content pane shows next is no record until the
+  // record opener says which one it is.
+  if (auto* page = s.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
+    QObject::connect(page, &platform::PageView::navigating, panel, [this] { s_.state().shownrecord.clear(); });
 
   s.offer(static_cast<shell::Links*>(this));
 }
@@ -442,9 +471,7 @@ void Panel::instancePart(const Related& r) {
     s_.applyLayout();
     return;
   }
-  auto* list = s_.ctl<QListWidget>(QStringLiteral("List6"));
-  list->clear();
-  list->addItems(r.titles);
+  fillInstanceList(s_.ctl<QListWidget>(QStringLiteral("List6")), r.titles);
   const int room = instanceRoom();
   l.setHeight(kPicture12, instancePanelHeight(r.rows, room));
   l.setHeight(QStringLiteral("List6"), instanceListHeight(r.rows, room));
@@ -593,6 +620,8 @@ void Panel::Timer7_Timer() {
 void Panel::TreeView1_MouseDown() {
   s_.state().linkson = 0;
   removeLabels();
+  // The panel the labels leave empty goes with them.
+  s_.hide(kPicture14);
 }
 
 // ---- favourites ----

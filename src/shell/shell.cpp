@@ -91,7 +91,8 @@ void Shell::setText(const QString& name, const QString& text, int index) const {
   if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
   else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
   else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(text);
+  // A multi-line box shows stored CR LF line ends as its line breaks.
+  else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QString Shell::text(const QString& name, int index) const {

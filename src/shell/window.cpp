@@ -281,7 +281,10 @@ bool Window::eventFilter(QObject* o, QEvent* e) {
     in.key = k->key();
     in.text = k->text();
     in.modifiers = k->modifiers();
-    return dispatch(kind, name, in);
+    // The key goes on to the control after its handler (typing into a box
+    // whose keys are watched still types).
+    dispatch(kind, name, in);
+    return false;
   }
   auto* m = static_cast<QMouseEvent*>(e);
   in.button = m->button();
