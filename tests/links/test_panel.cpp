@@ -277,6 +277,9 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
   w.showPage("page.htm", "<p>第一段</p>\n<p>第二段</p>");
   w.shell->records()->gototree(kNotes);
   ASSERT_EQ(w.st().shownrecord, kNotes);
+  // The record last chosen in the tree is another one: the favourite is the
+  // record on screen.
+  w.st().recordcode = kSqlInjection;
 
   // The panel lists the stored favourites when it first shows.
   ASSERT_TRUE(w.shell->toolbarItem(3));
@@ -301,6 +304,8 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
   EXPECT_EQ(messages.prompts[1].message.title, links::kFavNameTitle);
   EXPECT_EQ(messages.prompts[1].defaultText, QStringLiteral("PHP 是什么"));
   EXPECT_EQ(w.items("List3"), (QStringList{QStringLiteral("Tom's 收藏"), QStringLiteral("入门第一课")}));
+  auto favourites = store::Database::open(links::Favourites::pathIn(w.g.roots), testsupport::kContentPassword);
+  EXPECT_EQ(favourites->scalar("select xxbh from cellection where cellname = ?", QStringLiteral("入门第一课")).toString(), kNotes);
 
   // A page without a line break is no record to keep.
   w.showPage("oneline.htm", "一行");

@@ -81,8 +81,23 @@ const QStringList& linkDatabases() {
 
 // The 27 tables of a link database and the indexes its look-ups use.
 void fillLinkDatabase(store::Database& db) {
-  for (const QString& t : links::linkTables()) createTable(db, t, {"link", "name", "xxbh", "setx"}, "link");
+  {
+    store::Database::Transaction t(db);
+    for (const QString& table : links::linkTables()) createTable(db, table, {"link", "name", "xxbh", "setx"}, "link");
+    t.commit();
+  }
   links::createLinkIndexes(db);
+}
+
+// A new database file with its tables, made in one transaction.
+std::unique_ptr<store::Database> createDatabase(const QString& path, const QString& password,
+                                                const std::function<void(store::Database&)>& tables) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  auto db = store::Database::create(path, password);
+  store::Database::Transaction t(*db);
+  tables(*db);
+  t.commit();
+  return db;
 }
 
 }  // namespace
@@ -153,14 +168,15 @@ void DataRootBuilder::writeComponents() {
 store::Database& DataRootBuilder::content() {
   if (!content_) {
     QDir().mkpath(dataPath("9800990069"));
-    content_ = store::Database::create(dataPath("9800990069/tvcd.mdb"), pw_.content);
-    for (const QString& t : contentTables()) {
-      createTable(*content_, t, contentColumns(), "xxbh");
-      content_->exec(QStringLiteral("create index %1_name on %1 (name)").arg(t));
-    }
-    for (const QString& t : {QStringLiteral("manth"), QStringLiteral("test"), QStringLiteral("lzgs")})
-      createTable(*content_, t, columnsOf(t), "xxbh");
-    createTable(*content_, "ques", columnsOf("ques"), "topic");
+    content_ = createDatabase(dataPath("9800990069/tvcd.mdb"), pw_.content, [](store::Database& db) {
+      for (const QString& t : contentTables()) {
+        createTable(db, t, contentColumns(), "xxbh");
+        db.exec(QStringLiteral("create index %1_name on %1 (name)").arg(t));
+      }
+      for (const QString& t : {QStringLiteral("manth"), QStringLiteral("test"), QStringLiteral("lzgs")})
+        createTable(db, t, columnsOf(t), "xxbh");
+      createTable(db, "ques", columnsOf("ques"), "topic");
+    });
   }
   return *content_;
 }
@@ -332,15 +348,19 @@ void DataRootBuilder::writeOtherDatabases() {
   // Files that already exist hold the user's own rows and are kept.
   auto make = [&](const QString& rel, const QString& password, const std::function<void(store::Database&)>& fill) {
     if (QFileInfo::exists(rel)) return;
-    QDir().mkpath(QFileInfo(rel).absolutePath());
-    auto db = store::Database::create(rel, password);
-    fill(*db);
+    createDatabase(rel, password, fill);
     made_.insert(rel);
   };
   make(dataPath("7573241925/tvcd.mdb"), pw_.content, [](store::Database& db) {
     for (const char* t : {"fzcd", "rescode", "tools"}) createTable(db, t, {"xxbh", "name", "bz"}, "xxbh");
   });
-  for (const QString& rel : linkDatabases()) make(dataPath(rel), pw_.links, fillLinkDatabase);
+  for (const QString& rel : linkDatabases()) {
+    const QString path = dataPath(rel);
+    if (QFileInfo::exists(path)) continue;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    fillLinkDatabase(*store::Database::create(path, pw_.links));
+    made_.insert(path);
+  }
   make(dataPath("5678909090/109089090991.htm"), pw_.content,
        [](store::Database& db) { createTable(db, "cellection", {"name", "xxbh", "cellname"}, "xxbh"); });
   make(dataPath("6809854763/slinkmore.htm"), pw_.content, [](store::Database& db) {
