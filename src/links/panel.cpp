@@ -136,6 +136,9 @@ const QColor kShapeBorder(255, 128, 0);  // &H000080FF&
 const QColor kCaptionRed(255, 0, 0);     // &H000000FF&
 const QColor kListBack(0xE0, 0xE0, 0xE0);
 const QColor kListText(0x40, 0x40, 0x00);  // &H00004040&
+// A related-link label in the button-text colour, and under the pointer.
+const QString kLabelPlain = QStringLiteral("background:transparent; color:palette(button-text);");
+const QString kLabelLit = QStringLiteral("background:transparent; color:#FF0000;");
 
 // The label panel: its Resize runs the panel's own handler.
 class LinkPanelPicture : public QLabel {
@@ -170,7 +173,7 @@ void fillInstanceList(QListWidget* list, const QStringList& titles) {
   list->clear();
   for (const QString& t : titles) {
     auto* item = new QListWidgetItem(t, list);
-    item->setSizeHint(QSize(0, platform::px(250)));
+    item->setSizeHint(QSize(0, 250 / platform::twipsPerPixel));
   }
 }
 
@@ -358,7 +361,7 @@ QWidget* Panel::label(int index) {
   QFont f = platform::songFont(10.5);
   f.setUnderline(true);
   l->setFont(f);
-  l->setStyleSheet(QStringLiteral("background:transparent;"));
+  l->setStyleSheet(kLabelPlain);
   l->setCursor(Qt::PointingHandCursor);
   s_.addControl(l, kLabel32, index, s_.control(kPicture14));
   return l;
@@ -437,7 +440,7 @@ void Panel::technologyPart(const Related& r) {
   for (int i = 0; i < int(r.titles.size()); ++i) {
     auto* lab = qobject_cast<QLabel*>(label(i));
     lab->setText(kLabelMark + r.titles[i]);
-    lab->setStyleSheet(QStringLiteral("background:transparent;"));
+    lab->setStyleSheet(kLabelPlain);
     const QSize size = lab->sizeHint();
     in.widths.push_back(platform::twips(size.width()));
     heights.push_back(platform::twips(size.height()));
@@ -518,9 +521,8 @@ void Panel::Label32_Click(int index) {
 void Panel::Label32_MouseMove(int index) {
   for (int i : s_.indexes(kLabel32)) {
     QWidget* w = s_.control(kLabel32, i);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, i == index ? kCaptionRed : s_.window()->palette().color(QPalette::ButtonText));
-    w->setPalette(pal);
+    const QString& want = i == index ? kLabelLit : kLabelPlain;
+    if (w->styleSheet() != want) w->setStyleSheet(want);
   }
 }
 
@@ -694,6 +696,8 @@ void Panel::Command37_Click() {
     return failed(e);
   }
   delete list->takeItem(index);
+  // No entry is chosen after a delete: a second click deletes nothing.
+  list->setCurrentRow(-1);
 }
 
 void Panel::List3_Click() {

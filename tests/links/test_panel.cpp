@@ -162,6 +162,26 @@ TEST(LinksPanel, OpeningARecordFillsThePanelsFromItsKeywordsOrItsTitle) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST(LinksPanel, OneRowOfLabelsWhereThePanelStands) {
+  testsupport::MessageRecorder messages;
+  PanelWindow w(fillLinks);
+  const shell::TwipRect panel = w.rect("Picture14");
+  w.panel().gosearnear("MYSQL");
+  EXPECT_EQ(w.panel().techkeyword(), "mysql");
+  EXPECT_EQ(w.labels(), marked(std::begin(kMysqlRecords), std::end(kMysqlRecords)));
+  const int top = w.rect("Label32(0)").top;
+  for (int i = 1; i < 3; ++i) {
+    const shell::TwipRect prev = w.rect(shell::controlKey("Label32", i - 1));
+    EXPECT_EQ(w.rect(shell::controlKey("Label32", i)).top, top);
+    EXPECT_EQ(w.rect(shell::controlKey("Label32", i)).left, prev.left + prev.width + 200);
+  }
+  EXPECT_EQ(w.st().linkson, 1);
+  // The panel is neither shown nor moved.
+  EXPECT_FALSE(w.shown("Picture14"));
+  EXPECT_EQ(w.rect("Picture14"), panel);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST(LinksPanel, ClicksOnALabelOrAnEntryOpenTheirRecord) {
   testsupport::MessageRecorder messages;
   PanelWindow w(fillLinks);
@@ -321,6 +341,9 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
   // Deleting the earlier run's entry takes its row, not the other.
   w.clickItem("List3", 0);
   EXPECT_EQ(w.lastOpened(), kSqlInjection);
+  w.click("Command37");
+  EXPECT_EQ(w.items("List3"), QStringList{QStringLiteral("入门第一课")});
+  // Nothing is chosen after the delete: another click deletes nothing.
   w.click("Command37");
   EXPECT_EQ(w.items("List3"), QStringList{QStringLiteral("入门第一课")});
   EXPECT_EQ(messages.messages.size(), 3u);
