@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -69,7 +70,7 @@ bool copyFolderInto(const QString& source, const QString& destParent) {
 // The columns of a record that the roads read; a column that the table
 // lacks reads as empty.
 struct Opener::Row {
-  QString name, link1, link2, jbmc, bz, mark;
+  QString name, link1, link2, jbmc, jbnr, bz, mark;
   locator::Columns columns;
 
   static Row of(const store::Statement& st) {
@@ -78,6 +79,7 @@ struct Opener::Row {
     r.link1 = st.text(QStringLiteral("link1"));
     r.link2 = st.text(QStringLiteral("link2"));
     r.jbmc = st.text(QStringLiteral("jbmc"));
+    r.jbnr = st.text(QStringLiteral("jbnr"));
     r.bz = st.text(QStringLiteral("bz"));
     r.mark = st.text(QStringLiteral("mark"));
     r.columns = {st.text(QStringLiteral("eee")), st.text(QStringLiteral("fff")), st.text(QStringLiteral("ggg")),
@@ -183,6 +185,14 @@ void Opener::open(const QString& code, bool fromTree) {
     closingSteps();
     return;
   }
+  // Last, whatever road the record takes: it is the record on screen, and
+  // the related-link panels show its keywords' links (its title stands in
+  // for an empty keyword).
+  const auto relatedLinks = qScopeGuard([&] {
+    st.shownrecord = code;
+    if (shell::Links* l = s_.links())
+      l->golinknear(row->jbmc.isEmpty() ? row->name : row->jbmc, row->jbnr.isEmpty() ? row->name : row->jbnr);
+  });
 
   // The source and video buttons, by the record's links.
   const auto link = [this](int index, const QString& value, bool enable) {
@@ -675,6 +685,7 @@ void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
       s_.navigate(*page);
       s_.show(QStringLiteral("WebBrowser1"));
       st.pagepath = *page;
+      st.shownrecord = code;
       s_.setTag(kPicture16, kShowCode, kToggle);
       visibleweb();
     } else {

@@ -36,8 +36,6 @@ constexpr shell::ControlSpec kControls[] = {
     // The full path of the picture shown last, for the picture download.
     {"Text14", -1, Kind::Edit, "Picture1", "", false},
     {"Flash1", -1, Kind::Pic, "Picture1", "", false},
-    {"Picture12", -1, Kind::Pic, "Picture1", "", false},
-    {"Picture14", -1, Kind::Pic, "Picture1", "", false},
     {"Picture18", -1, Kind::Pic, "Picture1", "", false},
     {"Command48", -1, Kind::Button, "Picture18", "缩略图显示", true},
     {"Command51", -1, Kind::Button, "Picture18", "恢复缩略图", false},
@@ -45,10 +43,6 @@ constexpr shell::ControlSpec kControls[] = {
     {"Label33", -1, Kind::Pic, "Picture18", "", true},
     {"Picture19", -1, Kind::Pic, "Picture1", "", false},
     {"Label15", 0, Kind::Text, "Picture19", "测试记录台：", true},
-    {"Frame22", -1, Kind::Frame, "Picture1", "", false},
-    {"Frame24", -1, Kind::Frame, "Picture1", "", false},
-    {"option7", -1, Kind::Check, "Frame24", "查询时是否显示心得查看按钮", true},
-    {"Command45", -1, Kind::Button, "usekz", "查看心得", false},
 };
 
 constexpr shell::RectSpec kRects[] = {
@@ -68,8 +62,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Text15", {315, 1170, 4845, 4680}},
     {"Text14", {0, 0, 1200, 285}},
     {"Flash1", {315, 1170, 4845, 4680}},
-    {"Picture12", {8000, 500, 2565, 1800}},
-    {"Picture14", {6465, 30, 4000, 435}},
     {"Picture18", {0, 5920, 10000, 420}},
     {"Picture19", {0, 0, 4845, 420}},
     {"Label15(0)", {60, 90, 4145, 255}},
@@ -77,10 +69,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Label33", {0, 0, 4845, 30}},
     {"Command48", {2240, 60, 1050, 330}},
     {"Command51", {3400, 60, 1300, 330}},
-    {"Frame22", {6000, 600, 3500, 3000}},
-    {"Frame24", {6000, 600, 3500, 3600}},
-    {"option7", {120, 3240, 3300, 255}},
-    {"Command45", {9800, 640, 1100, 300}},
 };
 
 const char* kPageToolbar[9] = {"后退", "前进", "复制", "收藏", "搜索", "心得", "页首", "切换", "书签"};

@@ -76,7 +76,7 @@ void PageToolbar::showEntry(const QString& entry) {
 
 // ---- search in the page ----
 
-void PageToolbar::search() { searchInPage(platform::inputBox(s_.window(), kSearchPrompt, kSearchTitle)); }
+void PageToolbar::search() { searchInPage(platform::askText(s_.window(), kSearchPrompt, kSearchTitle, QString())); }
 
 void PageToolbar::searchInPage(const QString& text, std::function<void(int)> done) {
   if (text.isEmpty()) return;

@@ -2,10 +2,12 @@
 
 namespace links {
 
-QString linkDbPath(const store::Roots& roots, LinkDb which) {
-  return roots.dbFile(which == LinkDb::Technology ? QStringLiteral("2167167235/97208978563.mdb")
-                                                  : QStringLiteral("2687091153/936532879876.mdb"));
+QString linkDbRel(LinkDb which) {
+  return which == LinkDb::Technology ? QStringLiteral("2167167235/97208978563.mdb")
+                                     : QStringLiteral("2687091153/936532879876.mdb");
 }
+
+QString linkDbPath(const store::Roots& roots, LinkDb which) { return roots.dbFile(linkDbRel(which)); }
 
 std::unique_ptr<store::Database> openLinkDb(const store::Globals& g, LinkDb which) {
   return store::Database::open(linkDbPath(g.roots, which), g.config.requirePassword(QStringLiteral("links")));

@@ -20,6 +20,8 @@ enum class LinkDb {
   Instance,    // <dbroot>/cadrum/2687091153/936532879876.mdb
 };
 
+// The file under the data folder ("2167167235/97208978563.mdb" …).
+QString linkDbRel(LinkDb which);
 QString linkDbPath(const store::Roots& roots, LinkDb which);
 
 // Opens a link database with the link-database password of lumtrace.ini.

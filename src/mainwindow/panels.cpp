@@ -7,6 +7,7 @@ Panels::Panels(shell::Shell& s)
       navigation(std::make_unique<navigation::Panel>(s)),
       search(std::make_unique<search::Panel>(s)),
       display(std::make_unique<display::Panel>(s)),
+      links(std::make_unique<links::Panel>(s)),
       preferences(std::make_unique<preferences::Panel>(s)) {
   frame->attach([this] { display->Label30_MouseMove(); });
 }

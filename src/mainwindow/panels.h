@@ -1,12 +1,13 @@
 #pragma once
 // The panels of the main window, composed in the order their controls nest:
 // the frame first, then navigation (in the frame's left pane), search (in
-// the search row and the navigation frame), display (in the right pane) and
-// preferences. Once all are there the frame attaches what it keeps in the
+// the search row and the navigation frame), display (in the right pane),
+// links (over display's page) and preferences. Once all are there the frame attaches what it keeps in the
 // others' controls (its hooks on the page view, its page-toolbar button).
 #include <memory>
 
 #include "display/panel.h"
+#include "links/panel.h"
 #include "mainwindow/frame.h"
 #include "navigation/panel.h"
 #include "preferences/panel.h"
@@ -20,6 +21,7 @@ struct Panels {
   std::unique_ptr<navigation::Panel> navigation;
   std::unique_ptr<search::Panel> search;
   std::unique_ptr<display::Panel> display;
+  std::unique_ptr<links::Panel> links;
   std::unique_ptr<preferences::Panel> preferences;
 };
 

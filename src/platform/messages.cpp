@@ -1,8 +1,9 @@
 #include "platform/messages.h"
 
+#include <QGuiApplication>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace platform {
 
@@ -13,8 +14,8 @@ std::function<Answer(const Message&)>& handler() {
   return h;
 }
 
-std::function<QString(const QString&, const QString&)>& inputHandler() {
-  static std::function<QString(const QString&, const QString&)> h;
+std::function<std::optional<QString>(const Message&, const QString&)>& textHandler() {
+  static std::function<std::optional<QString>(const Message&, const QString&)> h;
   return h;
 }
 
@@ -74,13 +75,21 @@ Answer ask(QWidget* parent, const QString& text, Buttons buttons, MessageKind ki
   return present(parent, Message{kind, programTitle, text, buttons});
 }
 
-void setInputHandler(std::function<QString(const QString&, const QString&)> h) { inputHandler() = std::move(h); }
+QString askText(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) {
+  if (textHandler())
+    return textHandler()(Message{MessageKind::Question, title, prompt, Buttons::Ok}, defaultText).value_or(QString());
+  QInputDialog box(parent);
+  box.setWindowTitle(title);
+  box.setLabelText(prompt);
+  box.setTextValue(defaultText);
+  box.setInputMode(QInputDialog::TextInput);
+  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen) box.move(screen->geometry().center());
+  return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
 
-QString inputBox(QWidget* parent, const QString& prompt, const QString& title) {
-  if (inputHandler()) return inputHandler()(prompt, title);
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
-  return ok ? text : QString();
+void setTextHandler(std::function<std::optional<QString>(const Message&, const QString& defaultText)> h) {
+  textHandler() = std::move(h);
 }
 
 }  // namespace platform

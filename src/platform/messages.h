@@ -3,6 +3,7 @@
 // program's title, and tests can answer messages instead of showing them.
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -31,16 +32,18 @@ void showMessage(QWidget* parent, const QString& text, MessageKind kind = Messag
 Answer ask(QWidget* parent, const QString& text, Buttons buttons = Buttons::YesNo,
            MessageKind kind = MessageKind::Question);
 
+// Asks for one line of text (modal) under a title of its own, with a
+// prompt and a default answer; the box's top-left corner stands at the
+// centre of the screen. Cancel, or closing the box, gives "".
+QString askText(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText);
+
+// Replaces the text box with a handler (tests): given the prompt (in text),
+// the title and the default answer, it gives the text, or nothing for cancel.
+void setTextHandler(std::function<std::optional<QString>(const Message&, const QString& defaultText)> handler);
+
 // Replaces the message box with a handler (tests) that gives the answer; an
 // empty one restores the box. The answer to an OK-only message is ignored;
 // an answer that is not one of the box's buttons counts as closing the box.
 void setMessageHandler(std::function<Answer(const Message&)> handler);
-
-// An input box (modal) with a title of its own: the line typed, or "" when
-// the user cancels (as the old input box answered both).
-QString inputBox(QWidget* parent, const QString& prompt, const QString& title);
-// Replaces the input box with a handler (tests) that gives the line typed;
-// an empty one restores the box.
-void setInputHandler(std::function<QString(const QString& prompt, const QString& title)> handler);
 
 }  // namespace platform

@@ -45,6 +45,9 @@ struct MainState {
   QString hovertab, hoverbase;
   QString hoverredraw;
   QString notebtnflag;
+  // The note material the record fetch offers through Command45 ("查看心得"):
+  // the browsed record's jbmc, jbnr and name.
+  QString notetitle, notetext, noterecname;
   int tickercount = 0;
   int splitterdrag = 0;
   int browsestep = 1;
@@ -55,6 +58,7 @@ struct MainState {
 
   // Record shown.
   QString nodekey, recordcode, recordtitle, recordtable;
+  QString shownrecord;        // code of the record whose page is on screen ("" for other pages)
   QString lastnodekey;        // the node whose page the tree click showed last
   QString pagepath;
   QString lastresfile;
@@ -99,9 +103,6 @@ struct MainState {
   QString highlight1, highlight2, highlight3;
   QString autorunon = QStringLiteral("no");
 
-  // The note material the record fetch offers through Command45 ("查看心得"):
-  // the record's jbmc, jbnr and name.
-  QString notetitle, notetext, noterecname;
 };
 
 }  // namespace shell

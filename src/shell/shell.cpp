@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -28,12 +29,10 @@ constexpr NotBuilt kNotBuilt[] = {
     {"Frame21", 4},      // the wait bar
     {"Frame12", 4},      // hit highlighting
     {"Command28", 4},    // smart query
-    {"Label32", 5},      // related-link labels
-    {"Text9", 5},        // notes panel: the note
-    {"Text10", 5},       // notes panel: the record's title
     {"Command49", 6},    // thumbnails: previous page
     {"Command50", 6},    // thumbnails: next page
     {"Text16", 6},       // source-link editor: the record code
+    {"Command17", 6},    // the export tool's button
     {"Image7", 6},       // thumbnails
     // Dialogs of the system menu (the menu entry of each stays unregistered
     // until its dialog is built).
@@ -43,6 +42,11 @@ constexpr NotBuilt kNotBuilt[] = {
     {"frm_loginset", 8},   // entry 3
     {"frm_userset", 8},    // entry 5
 };
+
+// The link tools' two buttons, the source folder button, the export tool's
+// button and the note-button check box of the notes panel. (The source-link
+// editor joins them when it is built.)
+constexpr const char* kMaintenance[] = {"Command56", "Command57", "Command16", "Command17", "option7"};
 
 }  // namespace
 
@@ -58,6 +62,8 @@ void reportUnknownName(const QString& key) {
 }
 
 std::span<const NotBuilt> notBuilt() { return kNotBuilt; }
+
+std::span<const char* const> maintenanceControls() { return kMaintenance; }
 
 bool isNotBuilt(const QString& name) {
   return std::any_of(std::begin(kNotBuilt), std::end(kNotBuilt),
@@ -85,6 +91,8 @@ void Shell::setText(const QString& name, const QString& text, int index) const {
   if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
   else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
   else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+  // A multi-line box shows stored CR LF line ends as its line breaks.
+  else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QString Shell::text(const QString& name, int index) const {
@@ -92,6 +100,7 @@ QString Shell::text(const QString& name, int index) const {
   if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
   if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
   if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+  if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
   return {};
 }
 

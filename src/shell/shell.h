@@ -5,6 +5,7 @@
 // reaches the rest of the window only through this interface: controls by
 // checked name, the shared state, geometry through the Layout, the page
 // view, the window's messages and the procedures other subsystems offer.
+#include <QKeySequence>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,16 @@ class Records {
   virtual void gototree(const QString& code) = 0;
 };
 
+// What the links subsystem offers the others.
+class Links {
+ public:
+  virtual ~Links() = default;
+  // golinknear: the related-link panels for the record just opened, from
+  // its technology keyword (the label panel) and its instance keyword (the
+  // list beside the page).
+  virtual void golinknear(const QString& gonearstr, const QString& goslstr) = 0;
+};
+
 // The key of a control in tables and in the layout: "Name" or "Name(index)".
 QString controlKey(const QString& name, int index);
 
@@ -120,6 +131,8 @@ class Shell {
   virtual bool toolbarItem(int n) = 0;
   // A part of the hover reset; the parts run in the order they were added.
   virtual void onHoverReset(std::function<void()> h) = 0;
+  // A key sequence anywhere in the main window (the maintenance shortcut).
+  virtual void onShortcut(const QKeySequence& keys, std::function<void()> h) = 0;
 
   // ---- Services
   virtual Layout& layout() = 0;
@@ -143,6 +156,8 @@ class Shell {
   virtual void offer(Sections* s) = 0;
   virtual Records* records() const = 0;
   virtual void offer(Records* r) = 0;
+  virtual Links* links() const = 0;
+  virtual void offer(Links* l) = 0;
 
   // ---- Helpers over control(); each does nothing for a control not built yet.
   void show(const QString& name, int index = -1) const;
@@ -182,5 +197,9 @@ struct NotBuilt {
 };
 std::span<const NotBuilt> notBuilt();
 bool isNotBuilt(const QString& name);
+
+// The maintenance controls of the program, hidden at start: the author's
+// tools that the maintenance shortcut (Ctrl+Shift+F12) shows and hides.
+std::span<const char* const> maintenanceControls();
 
 }  // namespace shell

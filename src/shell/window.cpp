@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -92,8 +93,10 @@ void Window::detachPanels() {
   menuEntries_.clear();
   toolbarItems_.clear();
   hoverParts_.clear();
+  shortcuts_.clear();
   sections_ = nullptr;
   records_ = nullptr;
+  links_ = nullptr;
 }
 
 QWidget* Window::control(const QString& name, int index) const {
@@ -146,6 +149,15 @@ QWidget* Window::addControl(QWidget* w, const QString& name, int index, QWidget*
       in.button = Qt::LeftButton;
       in.text = item ? item->data(0, Qt::UserRole).toString() : QString();
       dispatch(Event::NodeClick, name, in);
+    });
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // A combo box's click is the choice of an entry from its list.
+    connect(combo, &QComboBox::activated, this, [this, name, index] {
+      Input in;
+      in.index = index;
+      in.button = Qt::LeftButton;
+      dispatch(Event::Click, name, in);
     });
   }
   if (auto* button = qobject_cast<QAbstractButton*>(w)) {
@@ -217,6 +229,20 @@ bool Window::toolbarItem(int n) {
 
 void Window::onHoverReset(std::function<void()> h) { hoverParts_.push_back(std::move(h)); }
 
+void Window::onShortcut(const QKeySequence& keys, std::function<void()> h) {
+  const QString key = keys.toString();
+  if (!shortcuts_.contains(key)) {
+    auto* sc = new QShortcut(keys, this);
+    sc->setContext(Qt::WindowShortcut);
+    connect(sc, &QShortcut::activated, this, [this, key] {
+      // A copy: the handler may replace itself.
+      const auto h = shortcuts_.value(key);
+      if (h) h();
+    });
+  }
+  shortcuts_.insert(key, std::move(h));
+}
+
 void Window::hoverReset() {
   for (const auto& part : hoverParts_) part();
 }
@@ -255,17 +281,20 @@ bool Window::eventFilter(QObject* o, QEvent* e) {
     in.key = k->key();
     in.text = k->text();
     in.modifiers = k->modifiers();
-    return dispatch(kind, name, in);
+    // The key goes on to the control after its handler (typing into a box
+    // whose keys are watched still types).
+    dispatch(kind, name, in);
+    return false;
   }
   auto* m = static_cast<QMouseEvent*>(e);
   in.button = m->button();
   in.modifiers = m->modifiers();
   in.pos = w->mapFromGlobal(m->globalPosition().toPoint());
   dispatch(kind, name, in);
-  // A release over the control it was pressed on is its click (buttons
-  // report theirs themselves).
+  // A release over the control it was pressed on is its click (buttons and
+  // combo boxes report theirs themselves).
   if (kind == Event::MouseUp && m->button() == Qt::LeftButton && !qobject_cast<QAbstractButton*>(w) &&
-      w->rect().contains(in.pos))
+      !qobject_cast<QComboBox*>(w) && w->rect().contains(in.pos))
     dispatch(Event::Click, name, in);
   return false;
 }

@@ -47,6 +47,7 @@ class Window : public QWidget, public Shell {
   bool menuEntry(int n) override;
   bool toolbarItem(int n) override;
   void onHoverReset(std::function<void()> h) override;
+  void onShortcut(const QKeySequence& keys, std::function<void()> h) override;
 
   Layout& layout() override { return layout_; }
   void applyLayout() override;
@@ -60,6 +61,8 @@ class Window : public QWidget, public Shell {
   void offer(Sections* s) override { sections_ = s; }
   Records* records() const override { return records_; }
   void offer(Records* r) override { records_ = r; }
+  Links* links() const override { return links_; }
+  void offer(Links* l) override { links_ = l; }
 
   // Forgets every handler and offered procedure: the panels go before the
   // window's widgets do.
@@ -90,8 +93,10 @@ class Window : public QWidget, public Shell {
   QHash<QString, Handler> handlers_;
   QHash<int, std::function<void()>> menuEntries_, toolbarItems_;
   std::vector<std::function<void()>> hoverParts_;
+  QHash<QString, std::function<void()>> shortcuts_;  // by QKeySequence::toString()
   Sections* sections_ = nullptr;
   Records* records_ = nullptr;
+  Links* links_ = nullptr;
   bool applying_ = false;
 };
 

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 
 #include "databuilder/democontent.h"
+#include "display/note.h"
+#include "links/linkdb.h"
+#include "links/recordtables.h"
 #include "mediamaker/video.h"
 #include "resolve.h"
 
@@ -123,6 +126,80 @@ TEST_F(DemoRoot, LinksNameExistingRecordsOrAreCleared) {
   EXPECT_EQ(cleared, summary_.clearedLinks);
 }
 
+TEST_F(DemoRoot, KeywordLinksFavouritesAndANoteNameRealRecords) {
+  // The title of a record of any content table.
+  const auto title = [&](const QString& code) -> std::optional<QString> {
+    for (const QString& t : databuilder::contentTables()) {
+      const QVariant v = db_->scalar(QStringLiteral("select name from %1 where xxbh = ?").arg(t), code);
+      if (v.isValid()) return v.toString();
+    }
+    return std::nullopt;
+  };
+  const auto keywordOf = [&](const QString& code, const char* column) {
+    for (const QString& t : databuilder::contentTables()) {
+      const QVariant v = db_->scalar(QStringLiteral("select %1 from %2 where xxbh = ?").arg(QLatin1String(column), t), code);
+      if (v.isValid()) return v.toString();
+    }
+    return QString();
+  };
+  struct Db {
+    links::LinkDb which;
+    const char* column;
+    std::map<QString, int> keywords;  // rows per keyword
+  } dbs[] = {{links::LinkDb::Technology, "jbmc", {}}, {links::LinkDb::Instance, "jbnr", {}}};
+  for (Db& d : dbs) {
+    auto links = store::Database::open(links::linkDbPath(store::Roots::forProgramFolder(root_->root()), d.which),
+                                       testsupport::kLinksPassword);
+    for (const QString& table : links::linkTables()) {
+      // The look-ups' indexes are there.
+      EXPECT_TRUE(links->scalar("select 1 from sqlite_master where type = 'index' and name = ?", table + "_link_nocase").isValid())
+          << table.toStdString();
+      store::Statement st = links->prepare(QStringLiteral("select link, name, xxbh from %1").arg(table));
+      while (st.next()) {
+        EXPECT_EQ(links::linkTable(st.text(0)), table);
+        EXPECT_EQ(title(st.text(2)), st.text(1)) << st.text(2).toStdString();
+        EXPECT_FALSE(keywordOf(st.text(2), d.column).isEmpty()) << st.text(2).toStdString();
+        ++d.keywords[st.text(0)];
+      }
+    }
+  }
+  // A Chinese technology keyword of about fifteen rows, MySQL with three, an
+  // instance keyword of about five.
+  const auto& tech = dbs[0].keywords;
+  EXPECT_TRUE(std::any_of(tech.begin(), tech.end(), [](const auto& k) {
+    return links::linkTable(k.first) == QLatin1String("othertv") && k.second >= 12 && k.second <= 18;
+  }));
+  EXPECT_EQ(tech.count("MySQL") ? tech.at("MySQL") : 0, 3);
+  ASSERT_EQ(dbs[1].keywords.size(), 1u);
+  EXPECT_EQ(dbs[1].keywords.begin()->second, 5);
+  EXPECT_EQ(summary_.technologyLinks + summary_.instanceLinks, 23);
+
+  // Two stored favourites of records in the record-table list.
+  auto favourites = store::Database::open(root_->path("cadrum/5678909090/109089090991.htm"), testsupport::kContentPassword);
+  store::Statement fav = favourites->prepare("select name, xxbh, cellname from cellection");
+  int stored = 0;
+  while (fav.next()) {
+    ++stored;
+    EXPECT_FALSE(links::recordTable(fav.text(1)).isEmpty());
+    EXPECT_EQ(title(fav.text(1)), fav.text(0));
+    EXPECT_FALSE(fav.text(2).isEmpty());
+  }
+  EXPECT_EQ(stored, 2);
+
+  // One note, read back as the record opener reads it.
+  int notes = 0;
+  for (const QString& t : links::recordTables()) {
+    store::Statement st = db_->prepare(QStringLiteral("select xxbh, bz from %1 where length(bz) > 8").arg(t));
+    while (st.next()) {
+      const display::Note n = display::decodeNote(st.text(1));
+      EXPECT_EQ(n.code, st.text(0));
+      EXPECT_TRUE(n.text.contains(QStringLiteral("\r\n")));
+      ++notes;
+    }
+  }
+  EXPECT_EQ(notes, 1);
+}
+
 TEST_F(DemoRoot, UpdateSectionHasAFileForEveryKeyShape) {
   const QString folder = content(databuilder::kUpdateFolder) + '/';
   struct Case {
@@ -199,6 +276,8 @@ struct MiniDemo {
           "@section 技巧资源库\n== 102661010001\n第一条的说明。\n```php\n<?php\necho 1;\n```\n"
           "== 102661010002\n第二条没有代码。\n@source no\n");
     write("update/update.txt", "== 90111010 升级说明\n说明文字。\n");
+    write("links/technology.tsv", "link\txxbh\n技巧\t102661010001\n");
+    write("links/favourites.tsv", "cellname\txxbh\n第一条收藏\t102661010001\n");
     QDir(dir.path()).mkpath("settings");
   }
 };
@@ -225,7 +304,13 @@ TEST(DemoSources, RebuildReplacesTheBuildersFoldersAndKeepsTheUsersFiles) {
   again.finish();
   EXPECT_FALSE(QFileInfo::exists(partFolder + "/999999999999.htm"));
   EXPECT_FALSE(QFileInfo::exists(root.path("cadrum/7078991652/102645010001.htm")));
+  // The user's favourites are kept; the link database is the demo's again.
   EXPECT_EQ(testsupport::readFile(favourites), favouritesBefore);
+  EXPECT_EQ(store::Database::open(favourites, testsupport::kContentPassword)->scalar("select count(*) from cellection").toInt(), 1);
+  EXPECT_EQ(store::Database::open(root.path("cadrum/2167167235/97208978563.mdb"), testsupport::kLinksPassword)
+                ->scalar("select count(*) from othertv")
+                .toInt(),
+            1);
   EXPECT_EQ(s.storedPages, 3);
   EXPECT_EQ(s.pagesWithCode, 1);
   EXPECT_EQ(s.clearedLinks, 1);
@@ -258,6 +343,9 @@ TEST(DemoSources, BadSourcesAreRefusedNamingTheFile) {
       {"an update page without a title", "update/update.txt", "== 90111010\n说明。\n", "update/update.txt", "标题"},
       {"a program page without its script", "update/update.txt", "== 901110118801 升级程序\n@program\n说明。\n",
        "update/update.txt", "#!"},
+      {"a link row naming no record", "links/technology.tsv", "link\txxbh\n技巧\t102661010001\n技巧\t102661019999\n",
+       "links/technology.tsv", "第 3 行：没有编号为 102661019999"},
+      {"a note too short", "links/notes.tsv", "xxbh\tnote\n102661010001\t太短\n", "links/notes.tsv", "第 2 行"},
   };
   for (const Case& c : cases) {
     MiniDemo demo;

@@ -33,12 +33,13 @@ struct InputAnswers {
   QStringList answers;
   QStringList asked;
   InputAnswers() {
-    platform::setInputHandler([this](const QString& prompt, const QString& title) {
-      asked << title + "|" + prompt;
-      return answers.isEmpty() ? QString() : answers.takeFirst();
+    platform::setTextHandler([this](const platform::Message& m, const QString&) -> std::optional<QString> {
+      asked << m.title + "|" + m.text;
+      if (answers.isEmpty()) return std::nullopt;
+      return answers.takeFirst();
     });
   }
-  ~InputAnswers() { platform::setInputHandler({}); }
+  ~InputAnswers() { testsupport::failOnUnexpectedMessages(); }
   InputAnswers(const InputAnswers&) = delete;
   InputAnswers& operator=(const InputAnswers&) = delete;
 };
@@ -203,7 +204,11 @@ TEST(PageToolbar, EveryItemFirstClosesMenusAndPanelsAndPressedItemsShowIt) {
     EXPECT_TRUE(area->styleSheet().contains("#000000"));
     EXPECT_FALSE(w.c("Shape9")->styleSheet().contains("rgb(64,64,64)"));
     EXPECT_EQ(w.st().menuopen, "0");
-    for (const char* panel : {"Image24", "Picture5", "Frame22", "Frame24"}) EXPECT_TRUE(w.c(panel)->isHidden()) << panel;
+    // Items 3 (favourites) and 5 (notes) then open their own panel.
+    for (const char* panel : {"Image24", "Picture5", "Frame22", "Frame24"}) {
+      const bool own = (item == 3 && QLatin1String(panel) == "Frame22") || (item == 5 && QLatin1String(panel) == "Frame24");
+      EXPECT_EQ(w.c(panel)->isHidden(), !own) << panel;
+    }
   }
   EXPECT_EQ(input.asked, QStringList{"TaverinQuorvix|请输入要查询的内容"});
 }

@@ -19,6 +19,9 @@ DataRoot::DataRoot(bool skeleton) {
   if (skeleton) {
     builder_->writeSkeleton();
     builder_->content();
+    // A data root always has its other database files (link databases,
+    // favourites …): the record opener looks up related links.
+    builder_->writeOtherDatabases();
     builder_->finish();
   }
 }
@@ -55,6 +58,16 @@ MessageRecorder::MessageRecorder() {
     answers.pop_front();
     return a;
   });
+  platform::setTextHandler([this](const platform::Message& m, const QString& defaultText) -> std::optional<QString> {
+    prompts.push_back({m, defaultText});
+    if (texts.empty()) {
+      ADD_FAILURE() << "no text queued for the box: " << m.text.toStdString();
+      return std::nullopt;
+    }
+    const std::optional<QString> t = texts.front();
+    texts.pop_front();
+    return t;
+  });
 }
 
 MessageRecorder::~MessageRecorder() { failOnUnexpectedMessages(); }
@@ -64,6 +77,10 @@ void failOnUnexpectedMessages() {
     ADD_FAILURE() << "a message no test expected: " << m.text.toStdString();
     if (m.buttons == platform::Buttons::Ok) return platform::Answer::Ok;
     return m.buttons == platform::Buttons::YesNo ? platform::Answer::No : platform::Answer::Cancel;
+  });
+  platform::setTextHandler([](const platform::Message& m, const QString&) -> std::optional<QString> {
+    ADD_FAILURE() << "a text box no test expected: " << m.text.toStdString();
+    return std::nullopt;
   });
 }
 

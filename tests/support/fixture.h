@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "databuilder/databuilder.h"
@@ -36,13 +37,16 @@ class DataRoot {
   std::unique_ptr<databuilder::DataRootBuilder> builder_;
 };
 
-// Outside a MessageRecorder, a message box would wait for a click that never
-// comes: every message fails the test instead (installed for every test).
+// Outside a MessageRecorder, a message or text box would wait for a click
+// that never comes: each one fails the test instead (installed for every
+// test, and again when a recorder ends).
 void failOnUnexpectedMessages();
 
 // Records the messages shown while it lives, and answers the questions
 // asked (platform::ask) from a queue, first answer first. A question with no
-// answer left fails the test and is answered by closing the box.
+// answer left fails the test and is answered by closing the box. Text boxes
+// (platform::askText) are answered from texts (nothing: cancel); each is
+// recorded in prompts with its default answer.
 class MessageRecorder {
  public:
   MessageRecorder();
@@ -51,6 +55,12 @@ class MessageRecorder {
   MessageRecorder& operator=(const MessageRecorder&) = delete;
   std::vector<platform::Message> messages;
   std::deque<platform::Answer> answers;
+  struct Prompt {
+    platform::Message message;
+    QString defaultText;
+  };
+  std::vector<Prompt> prompts;
+  std::deque<std::optional<QString>> texts;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes);

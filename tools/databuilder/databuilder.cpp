@@ -7,11 +7,14 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 #include "databuilder/pagehtml.h"
 #include "databuilder/pagestore.h"
 #include "display/locator.h"
+#include "links/linkdb.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -71,6 +74,33 @@ void createTable(store::Database& db, const QString& table, const QStringList& c
   db.exec(QStringLiteral("create table %1 (%2)").arg(table, defs.join(", ")));
   if (!index.isEmpty())
     db.exec(QStringLiteral("create index %1_%2 on %1 (%2)").arg(table, index));
+}
+
+// The two keyword-link databases, under the data folder.
+const QStringList& linkDatabases() {
+  static const QStringList l = {links::linkDbRel(links::LinkDb::Technology), links::linkDbRel(links::LinkDb::Instance)};
+  return l;
+}
+
+// The 27 tables of a link database and the indexes its look-ups use.
+void fillLinkDatabase(store::Database& db) {
+  {
+    store::Database::Transaction t(db);
+    for (const QString& table : links::linkTables()) createTable(db, table, {"link", "name", "xxbh", "setx"}, "link");
+    t.commit();
+  }
+  links::createLinkIndexes(db);
+}
+
+// A new database file with its tables, made in one transaction.
+std::unique_ptr<store::Database> createDatabase(const QString& path, const QString& password,
+                                                const std::function<void(store::Database&)>& tables) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  auto db = store::Database::create(path, password);
+  store::Database::Transaction t(*db);
+  tables(*db);
+  t.commit();
+  return db;
 }
 
 }  // namespace
@@ -141,14 +171,15 @@ void DataRootBuilder::writeComponents() {
 store::Database& DataRootBuilder::content() {
   if (!content_) {
     QDir().mkpath(dataPath("9800990069"));
-    content_ = store::Database::create(dataPath("9800990069/tvcd.mdb"), pw_.content);
-    for (const QString& t : contentTables()) {
-      createTable(*content_, t, contentColumns(), "xxbh", true);
-      content_->exec(QStringLiteral("create index %1_name on %1 (name)").arg(t));
-    }
-    for (const QString& t : {QStringLiteral("manth"), QStringLiteral("test"), QStringLiteral("lzgs")})
-      createTable(*content_, t, columnsOf(t), "xxbh");
-    createTable(*content_, "ques", columnsOf("ques"), "topic");
+    content_ = createDatabase(dataPath("9800990069/tvcd.mdb"), pw_.content, [](store::Database& db) {
+      for (const QString& t : contentTables()) {
+        createTable(db, t, contentColumns(), "xxbh", true);
+        db.exec(QStringLiteral("create index %1_name on %1 (name)").arg(t));
+      }
+      for (const QString& t : {QStringLiteral("manth"), QStringLiteral("test"), QStringLiteral("lzgs")})
+        createTable(db, t, columnsOf(t), "xxbh");
+      createTable(db, "ques", columnsOf("ques"), "topic");
+    });
   }
   return *content_;
 }
@@ -320,20 +351,18 @@ void DataRootBuilder::writeOtherDatabases() {
   // Files that already exist hold the user's own rows and are kept.
   auto make = [&](const QString& rel, const QString& password, const std::function<void(store::Database&)>& fill) {
     if (QFileInfo::exists(rel)) return;
-    QDir().mkpath(QFileInfo(rel).absolutePath());
-    auto db = store::Database::create(rel, password);
-    fill(*db);
+    createDatabase(rel, password, fill);
+    made_.insert(rel);
   };
   make(dataPath("7573241925/tvcd.mdb"), pw_.content, [](store::Database& db) {
     for (const char* t : {"fzcd", "rescode", "tools"}) createTable(db, t, {"xxbh", "name", "bz"}, "xxbh");
   });
-  QStringList linkTables;
-  for (char c = 'a'; c <= 'z'; ++c) linkTables << QString(QChar(c)) + "tv";
-  linkTables << "othertv";
-  for (const char* rel : {"2167167235/97208978563.mdb", "2687091153/936532879876.mdb"}) {
-    make(dataPath(rel), pw_.links, [&](store::Database& db) {
-      for (const QString& t : linkTables) createTable(db, t, {"link", "name", "xxbh", "setx"}, "link");
-    });
+  for (const QString& rel : linkDatabases()) {
+    const QString path = dataPath(rel);
+    if (QFileInfo::exists(path)) continue;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    fillLinkDatabase(*store::Database::create(path, pw_.links));
+    made_.insert(path);
   }
   make(dataPath("5678909090/109089090991.htm"), pw_.content,
        [](store::Database& db) { createTable(db, "cellection", {"name", "xxbh", "cellname"}, "xxbh"); });
@@ -348,6 +377,27 @@ void DataRootBuilder::writeOtherDatabases() {
         "jbmc text, option text, xxbh text, mark text, bz text, jbbh text, jblb text)");
     db.exec("create index percode_xxbh on percode (xxbh)");
   });
+}
+
+void DataRootBuilder::writeLinkDatabases() {
+  for (const QString& rel : linkDatabases()) {
+    const QString path = dataPath(rel);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Made beside, then put in place: a failure leaves the old file.
+    const QString fresh = path + QStringLiteral(".new");
+    QFile::remove(fresh);
+    {
+      auto db = store::Database::create(fresh, pw_.links);
+      fillLinkDatabase(*db);
+    }
+    std::error_code ec;
+    std::filesystem::rename(fresh.toStdString(), path.toStdString(), ec);
+    if (ec) throw store::Error(path, QString::fromStdString(ec.message()));
+  }
+}
+
+std::unique_ptr<store::Database> DataRootBuilder::openData(const QString& rel) const {
+  return store::Database::open(dataPath(rel), linkDatabases().contains(rel) ? pw_.links : pw_.content);
 }
 
 void DataRootBuilder::writeDataFile(const QString& rel, const QStringList& lines) {

@@ -4,6 +4,7 @@
 // The demo data root, the synthetic benchmark root and the tests' fixtures
 // are all made with it.
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -76,6 +77,16 @@ class DataRootBuilder {
   // The other database files, with their tables and no rows; a file that
   // already exists is left as it is.
   void writeOtherDatabases();
+  // Whether writeOtherDatabases made this file (a path under the data
+  // folder, relative to it) while this builder lives: a new file, not one
+  // holding the user's rows.
+  bool madeNow(const QString& rel) const { return made_.contains(dataPath(rel)); }
+  // The two keyword-link databases made anew, empty: the author's rows
+  // replace whatever they held.
+  void writeLinkDatabases();
+  // A database file under the data folder, opened with its password (the
+  // link databases' for those two, the content database's for the others).
+  std::unique_ptr<store::Database> openData(const QString& rel) const;
 
   // A text file under the data folder, GB18030 with CR LF.
   void writeDataFile(const QString& rel, const QStringList& lines);
@@ -98,6 +109,7 @@ class DataRootBuilder {
   std::unique_ptr<store::Database> content_;
   std::unique_ptr<PageStore> pages_;
   bool inBatch_ = false;
+  QSet<QString> made_;
 };
 
 }  // namespace databuilder

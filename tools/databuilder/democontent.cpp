@@ -12,6 +12,9 @@
 #include "databuilder/pagesource.h"
 #include "databuilder/pagestore.h"
 #include "display/locator.h"
+#include "links/linkdb.h"
+#include "links/notes.h"
+#include "links/recordtables.h"
 #include "mediamaker/paint.h"
 #include "mediamaker/pictures.h"
 #include "mediamaker/video.h"
@@ -192,6 +195,7 @@ class Demo {
     writeSourceFolders();
     writeUpdateSection();
     writeFixedPages();
+    writeLinks();
     for (const Row& r : rows_) b_.addRow(r);
     sum_.records = int(rows_.size());
     sum_.settingsFiles = b_.loadSettingsFolder(dir_ + QStringLiteral("/settings"));
@@ -513,6 +517,98 @@ class Demo {
     }
   }
 
+  // The rows of a demo/links/*.tsv file after its header (which must be
+  // header), each with its line number; none when the file is missing.
+  struct TsvLine {
+    int line;
+    QStringList cells;
+  };
+  std::vector<TsvLine> readLinksFile(const QString& name, const QStringList& header) const {
+    const QString path = dir_ + QStringLiteral("/links/") + name;
+    std::vector<TsvLine> out;
+    if (!QFileInfo::exists(path)) return out;
+    bool headerSeen = false;
+    int n = 0;
+    for (const QString& l : readUtf8Lines(path)) {
+      ++n;
+      if (l.trimmed().isEmpty() || l.startsWith(QLatin1Char('#'))) continue;
+      const QStringList cells = l.split(QLatin1Char('\t'));
+      if (!headerSeen) {
+        if (cells != header) fail(path, QStringLiteral("第 %1 行：表头应是 %2").arg(n).arg(header.join(QLatin1Char(' '))));
+        headerSeen = true;
+        continue;
+      }
+      if (cells.size() != header.size() || cells.contains(QString()))
+        fail(path, QStringLiteral("第 %1 行：应有 %2 栏，且都不为空").arg(n).arg(header.size()));
+      out.push_back({n, cells});
+    }
+    return out;
+  }
+
+  Row* recordOf(const QString& file, const TsvLine& l, const QString& code) {
+    for (Row& r : rows_)
+      if (r.code == code) return &r;
+    fail(dir_ + QStringLiteral("/links/") + file, QStringLiteral("第 %1 行：没有编号为 %2 的记录").arg(l.line).arg(code));
+  }
+
+  // The keyword-link databases made anew from demo/links, the records'
+  // keywords, the stored favourites (into a new favourites file only) and
+  // the notes.
+  void writeLinks() {
+    if (!QFileInfo(dir_ + QStringLiteral("/links")).isDir()) return;
+    b_.writeLinkDatabases();
+    const std::pair<const char*, const char*> dbs[] = {
+        {"technology.tsv", "jbmc"},
+        {"instance.tsv", "jbnr"},
+    };
+    for (const auto& [file, column] : dbs) {
+      const bool technology = QLatin1String(column) == QLatin1String("jbmc");
+      auto db = b_.openData(links::linkDbRel(technology ? links::LinkDb::Technology : links::LinkDb::Instance));
+      store::Database::Transaction t(*db);
+      for (const TsvLine& l : readLinksFile(QLatin1String(file), {QStringLiteral("link"), QStringLiteral("xxbh")})) {
+        const QString keyword = l.cells[0].trimmed();
+        Row& r = *recordOf(QLatin1String(file), l, l.cells[1]);
+        db->run(QStringLiteral("insert into %1 (link, name, xxbh, setx) values (?, ?, ?, ?)").arg(links::linkTable(keyword)),
+                keyword, r.name, r.code, r.name);
+        if (!r.extra.contains(QLatin1String(column))) {
+          r.extra.insert(QLatin1String(column), keyword);
+          ++sum_.keywordRecords;
+        }
+        ++(technology ? sum_.technologyLinks : sum_.instanceLinks);
+      }
+      t.commit();
+    }
+
+    const QString favouritesRel = QStringLiteral("5678909090/109089090991.htm");
+    b_.writeOtherDatabases();
+    const auto favourites = readLinksFile(QStringLiteral("favourites.tsv"), {QStringLiteral("cellname"), QStringLiteral("xxbh")});
+    if (b_.madeNow(favouritesRel)) {
+      auto db = b_.openData(favouritesRel);
+      store::Database::Transaction t(*db);
+      for (const TsvLine& l : favourites) {
+        const Row& r = *recordOf(QStringLiteral("favourites.tsv"), l, l.cells[1]);
+        if (links::recordTable(r.code).isEmpty())
+          fail(dir_ + QStringLiteral("/links/favourites.tsv"), QStringLiteral("第 %1 行：这条记录不能收藏").arg(l.line));
+        db->run(QStringLiteral("insert into cellection (name, xxbh, cellname) values (?, ?, ?)"), r.name, r.code, l.cells[0]);
+        ++sum_.favourites;
+      }
+      t.commit();
+    }
+
+    for (const TsvLine& l : readLinksFile(QStringLiteral("notes.tsv"), {QStringLiteral("xxbh"), QStringLiteral("note")})) {
+      Row& r = *recordOf(QStringLiteral("notes.tsv"), l, l.cells[0]);
+      const QString text = links::noteText(QString(l.cells[1]).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+      if (links::recordTable(r.code).isEmpty() || text.size() < links::kNoteMinLength || text.size() > links::kNoteMaxLength)
+        fail(dir_ + QStringLiteral("/links/notes.tsv"),
+             QStringLiteral("第 %1 行：心得要写在可加心得的记录上，长 %2 到 %3 个字符")
+                 .arg(l.line)
+                 .arg(links::kNoteMinLength)
+                 .arg(links::kNoteMaxLength));
+      r.extra.insert(QStringLiteral("bz"), links::encodeNote(text, r.code));
+      ++sum_.notes;
+    }
+  }
+
   void writeFixedPages() {
     b_.writeDataFile(kBlankPage, renderNotice(QStringLiteral("PHP Lumtrace"), {QStringLiteral("正在打开页面，请稍候……")}));
     b_.writeDataFile(kTemplatePage,
@@ -547,6 +643,12 @@ QStringList DemoSummary::lines() const {
           .arg(sourceFolders),
       QStringLiteral("links: %1 to source folders, %2 to videos, %3 cleared (\"no\")").arg(sourceLinks).arg(videoLinks).arg(clearedLinks),
       QStringLiteral("update section files: %1, settings files: %2").arg(updateFiles).arg(settingsFiles),
+      QStringLiteral("keyword links: %1 technology, %2 instance (%3 records with a keyword); favourites: %4, notes: %5")
+          .arg(technologyLinks)
+          .arg(instanceLinks)
+          .arg(keywordRecords)
+          .arg(favourites)
+          .arg(notes),
   };
 }
 

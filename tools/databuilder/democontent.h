@@ -12,6 +12,8 @@
 //   demo/update/*.txt          the pages, pictures and programs of the update
 //                              section
 //   demo/settings/             settings files, copied
+//   demo/links/                the keyword-link databases' rows (with the
+//                              records' keywords), stored favourites, notes
 //
 // Every record gets real content by its road: a page (record page for the
 // leaves of the tables the tree click shows directly, four part files and
@@ -50,6 +52,11 @@ struct DemoSummary {
   int clearedLinks = 0;    // link1 or link2 "no"
   int updateFiles = 0;
   int settingsFiles = 0;
+  int technologyLinks = 0;  // rows of the technology link database
+  int instanceLinks = 0;    // rows of the instance link database
+  int keywordRecords = 0;   // records given a jbmc or a jbnr
+  int favourites = 0;       // stored (only into a new favourites file)
+  int notes = 0;
   QStringList lines() const;
 };
 

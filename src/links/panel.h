@@ -1,0 +1,121 @@
+#pragma once
+// The links panel of the main window: the related-link panels over the
+// page (the label panel Picture14 and the instance list Picture12), the
+// favourites panel Frame22, the notes panel Frame24 with the view-note
+// button, and the hidden keyword-link authoring tools. The record opener
+// calls golinknear through the shell when it has opened a record.
+#include <QPixmap>
+#include <QSet>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "links/favourites.h"
+#include "links/linkdb.h"
+#include "links/nearlinks.h"
+#include "links/notes.h"
+#include "shell/shell.h"
+
+namespace links {
+
+class Panel : public shell::Links {
+ public:
+  // After the display panel: the panels lie over its page.
+  explicit Panel(shell::Shell& s);
+  ~Panel() override;
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+  static std::span<const shell::ControlSpec> controls();
+  static std::span<const shell::RectSpec> rects();
+
+  // ---- Related links
+  void golinknear(const QString& gonearstr, const QString& goslstr) override;
+  // One row of labels from the technology link database, into the label
+  // panel where it stands.
+  void gosearnear(const QString& gosearnearstr);
+  void Label32_Click(int index);
+  void Label32_MouseMove(int index);
+  void List6_Click();
+  void Picture12_Click();
+  void Image4_Click();
+  void Image4_MouseMove(const QPoint& pos);
+  void Picture14_MouseMove();
+  void Picture14_Resize();
+  // The panel slide (the Click of Label9 and of Picture14).
+  void slidePanel();
+  void Timer7_Timer();
+  void TreeView1_MouseDown();
+  const QString& techkeyword() const { return techkeyword_; }
+  const QString& instkeyword() const { return instkeyword_; }
+
+  // ---- Favourites (Frame22)
+  void showFavourites();  // page-toolbar item 3
+  void Command36_Click();
+  void Command37_Click();
+  void List3_Click();
+  void Command38_Click();
+
+  // ---- Notes (Frame24)
+  void showNotes();  // page-toolbar item 5
+  void Command44_Click();
+  void Command43_Click();
+  void Combo7_Click();
+  void Combo7_KeyDown(int key);
+  void Command42_Click();
+  void Command45_Click();
+  void option7_Click();
+
+  // ---- Authoring tools
+  void Command56_Click();
+  void Command57_Click();
+  void Command16_Click();
+  void viewmaindec();
+  void findlinkdec();
+  void viewlist7is(const QString& isfromlist7);
+  void addmainlinkdec(const QString& howdec);
+  int authormode() const { return authormode_; }
+  // The maintenance shortcut: shows or hides every maintenance control.
+  void toggleMaintenance();
+
+ private:
+  // A look-up that fails is said (once per text in a run) and counts as
+  // one without rows.
+  Related lookUp(LinkDb which, const QString& keyword);
+  void technologyPart(const Related& r);
+  void instancePart(const Related& r);
+  QWidget* label(int index);  // Label32(index), loaded when it is not
+  void removeLabels();
+  void setIcon(int number);
+  int instanceRoom();
+  void place(const QString& key, const shell::TwipRect& r);
+  void reportOnce(const QString& message);
+  void failed(const store::Error& e);
+  std::unique_ptr<store::Database> content();
+
+  // The stored lists, read when their panel first shows.
+  bool loadFavourites();
+  bool loadNotes();
+  void fillList3();
+  void favouriteAdd(const QString& bodyText);
+  void noteAdd(const QString& bodyText);
+  void authoringMode(int mode);
+
+  shell::Shell& s_;
+  QString techkeyword_, instkeyword_;
+  int authormode_ = 0;
+  bool maintenance_ = false;
+  std::optional<Favourites> favourites_;
+  bool favouritesLoaded_ = false;
+  Notes notes_;
+  bool notesLoaded_ = false;
+  QSet<QString> reported_;
+  // Answers of the page that arrive after the panel is gone are dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The pictures of the collapse button: 111 expanded, 112 collapsed, 1016
+// and 1015 the same under the pointer.
+QPixmap collapseIcon(int number);
+
+}  // namespace links

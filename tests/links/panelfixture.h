@@ -1,0 +1,121 @@
+#pragma once
+// The main window's panels on the fake shell over a small data root with
+// link rows, shown for real input, and helpers to drive the links panel.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "links/panel.h"
+#include "linksfixture.h"
+#include "platform/pageview.h"
+#include "shell/invariants.h"
+#include "support/fakeshell.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace linkstest {
+
+// Runs the event loop until done() holds or the time is up.
+template <class F>
+bool waitFor(F done, int ms = 20000) {
+  QDeadlineTimer dl(ms);
+  while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+struct PanelWindow {
+  LinksRoot root;
+  store::Globals g;
+  std::unique_ptr<testsupport::FakeShell> shell;
+
+  explicit PanelWindow(const std::function<void(LinksRoot&)>& fill = {}) {
+    if (fill) fill(root);
+    start();
+  }
+  // A start of the program over the same data root (the last one ends).
+  void start() {
+    shell.reset();
+    g = root.root.globals();
+    shell = std::make_unique<testsupport::FakeShell>(g);
+    shell::MainState& s = st();
+    s.activetab = "0";
+    s.browsermode = "11";
+    s.batchmode = "11";
+    for (const char* c : {"usekz", "WebBrowser1"}) shell->show(QString::fromLatin1(c));
+  }
+  // The window as the user sees it, for input.
+  void showForInput() {
+    shell->show();
+    shell->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+  }
+
+  links::Panel& panel() { return *shell->panels.links; }
+  shell::MainState& st() { return shell->state(); }
+  template <class T = QWidget>
+  T* c(const QString& name, int index = -1) {
+    return shell->ctl<T>(name, index);
+  }
+  bool shown(const QString& name, int index = -1) { return shell->isVisible(name, index); }
+  shell::TwipRect rect(const QString& key) { return shell->layout().r(key); }
+  QStringList invariants() { return shell::checkInvariants(st(), g.sharedconn.get()); }
+  QStringList labels() {
+    QStringList out;
+    for (int i : shell->indexes("Label32"))
+      if (shown("Label32", i)) out << c<QLabel>("Label32", i)->text();
+    return out;
+  }
+  QStringList items(const QString& list) {
+    QStringList out;
+    auto* l = c<QListWidget>(list);
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+  }
+  QStringList comboItems() {
+    QStringList out;
+    auto* combo = c<QComboBox>("Combo7");
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+    return out;
+  }
+  // The code that the record opener pushed last.
+  QString lastOpened() { return st().historylist.isEmpty() ? QString() : st().historylist.last(); }
+
+  // WebBrowser1 shows a page with this body, written into the data root.
+  void showPage(const QString& name, const QByteArray& body) {
+    const QString path = root.root.path("cadrum/" + name);
+    testsupport::writeFile(path, "<html><head><meta charset=utf-8></head><body>" + body + "</body></html>");
+    auto* page = c<platform::PageView>("WebBrowser1");
+    QSignalSpy loaded(page, &platform::PageView::loadFinished);
+    page->navigate(path);
+    ASSERT_TRUE(loaded.wait(20000));
+  }
+  // A click with the mouse on a control's centre.
+  void click(const QString& name, int index = -1) {
+    QWidget* w = c(name, index);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+  }
+  // A click on an entry of a list.
+  void clickItem(const QString& list, int row) {
+    auto* l = c<QListWidget>(list);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+  }
+  // A button whose click waits for the page's answer: disabled until then.
+  void clickAndWait(const QString& button) {
+    click(button);
+    EXPECT_FALSE(c(button)->isEnabled()) << button.toStdString() << " waits for the page";
+    EXPECT_TRUE(waitFor([&] { return c(button)->isEnabled(); })) << button.toStdString();
+  }
+};
+
+}  // namespace linkstest
