@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "support/wait.h"
 #include "display/reading.h"
 #include "navigation/treeview.h"
 #include "platform/messages.h"
@@ -21,12 +22,7 @@ using namespace displaytest;
 
 namespace {
 
-template <class F>
-bool waitFor(F done, int ms = 20000) {
-  QDeadlineTimer dl(ms);
-  while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::waitFor;
 
 // Answers the input box for the life of the object and records what it asked.
 struct InputAnswers {
@@ -74,16 +70,7 @@ bool load(platform::PageView& pv, const QString& path) {
   return ok;
 }
 
-QVariant evaluate(platform::PageView& pv, const QString& script) {
-  QVariant out;
-  bool answered = false;
-  pv.runScript(script, [&](const QVariant& v) {
-    out = v;
-    answered = true;
-  });
-  waitFor([&] { return answered; });
-  return out;
-}
+using testsupport::evaluate;
 
 // The window shown with its panes, as the user sees them.
 void showWindow(Window& w) {

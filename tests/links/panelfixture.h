@@ -14,6 +14,7 @@
 #include <memory>
 #include <ostream>
 
+#include "support/wait.h"
 #include "links/panel.h"
 #include "linksfixture.h"
 #include "platform/pageview.h"
@@ -25,13 +26,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace linkstest {
 
-// Runs the event loop until done() holds or the time is up.
-template <class F>
-bool waitFor(F done, int ms = 20000) {
-  QDeadlineTimer dl(ms);
-  while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::waitFor;
 
 struct PanelWindow {
   LinksRoot root;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/wait.h"
 #include "mainwindow/frmmain.h"
 #include "shell/invariants.h"
 #include "support/fixture.h"
@@ -73,12 +74,6 @@ struct Window {
     EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                        \
   } while (0)
 
-// Runs the event loop until done() holds or the time is up.
-template <class F>
-bool waitFor(F done, int ms = 20000) {
-  QDeadlineTimer dl(ms);
-  while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::waitFor;
 
 }  // namespace maintest

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
+#include "support/wait.h"
 #include "platform/pageview.h"
 #include "store/textfile.h"
 #include "support/fixture.h"
@@ -18,13 +19,7 @@ QList<QWebEngineView*> parentlessEngineViews() {
   return views;
 }
 
-// Runs the event loop until done() holds or 20 s pass.
-template <class F>
-bool waitFor(F done) {
-  QDeadlineTimer dl(20000);
-  while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
+using testsupport::waitFor;
 
 }  // namespace
 
@@ -66,17 +61,7 @@ TEST(PageView, TakesOverThePrewarmedViewAndShowsPagesWithIt) {
 
 namespace {
 
-// Runs a script and waits for its answer.
-QVariant evaluate(platform::PageView& pv, const QString& script) {
-  QVariant out;
-  bool answered = false;
-  pv.runScript(script, [&](const QVariant& v) {
-    out = v;
-    answered = true;
-  });
-  waitFor([&] { return answered; });
-  return out;
-}
+using testsupport::evaluate;
 
 QString bodyOf(platform::PageView& pv) {
   QString text;

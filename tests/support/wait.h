@@ -1,0 +1,32 @@
+#pragma once
+// Waiting in tests for what arrives through the event loop: page loads,
+// script answers, timers.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QVariant>
+
+#include "platform/pageview.h"
+
+namespace testsupport {
+
+// Runs the event loop until done() holds or the time is up; done()'s last value.
+template <class F>
+bool waitFor(F done, int ms = 20000) {
+  QDeadlineTimer dl(ms);
+  while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+// Runs a script in the page and waits for its answer (invalid when none came).
+inline QVariant evaluate(platform::PageView& pv, const QString& script) {
+  QVariant out;
+  bool answered = false;
+  pv.runScript(script, [&](const QVariant& v) {
+    out = v;
+    answered = true;
+  });
+  waitFor([&] { return answered; });
+  return out;
+}
+
+}  // namespace testsupport
