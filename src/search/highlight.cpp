@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/pageview.h"
 
@@ -142,7 +143,7 @@ void Highlight::runPass(std::size_t i) {
     // something; the green one at its end.
     if (pass.slot == 1) {
       s_.setText(QStringLiteral("Label7"), caption(count_, keywords_.mid(0, 1)));
-      s_.show(QStringLiteral("Frame13"));
+      showCount();
       if (quick_ && page_) page_->scrollBy(0, kFarUp);
     } else if (pass.slot == 2 && n > 0) {
       s_.setText(QStringLiteral("Label7"), caption(count_, keywords_.mid(0, 2)));
@@ -151,6 +152,20 @@ void Highlight::runPass(std::size_t i) {
     }
     runPass(i + 1);
   });
+}
+
+void Highlight::showCount() {
+  // The line lies over the foot of the result list, above its scroll bar.
+  shell::Layout& l = s_.layout();
+  const shell::TwipRect list = l.r(QStringLiteral("datalist2"));
+  const shell::TwipRect bar = l.r(QStringLiteral("HScroll1"));
+  shell::TwipRect& frame = l.r(QStringLiteral("Frame13"));
+  frame.left = 0;
+  frame.width = list.width;
+  frame.top = std::min(bar.top, list.top + list.height) - frame.height;
+  s_.applyLayout();
+  s_.show(QStringLiteral("Frame13"));
+  if (QWidget* w = s_.control(QStringLiteral("Frame13"))) w->raise();
 }
 
 void Highlight::finish() {

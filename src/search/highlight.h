@@ -57,6 +57,7 @@ class Highlight {
   platform::PageView* page();
   void attach();
   void runPass(std::size_t i);
+  void showCount();
   void finish();
 
   shell::Shell& s_;

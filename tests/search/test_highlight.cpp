@@ -111,12 +111,15 @@ TEST(Highlight, MarksTheSlotsInTheLoadedPageAndCountsTheHits) {
     h.st().highlight1 = QString::fromUtf8(c.slot1);
     h.st().highlight2 = QString::fromUtf8(c.slot2);
     h.shell->setText("Label7", "old");
+    h.shell->hide("Frame13");
     h.timer()->start();
     h.tick();
     EXPECT_EQ(h.spans("red"), c.red);
     EXPECT_EQ(h.spans("blue"), c.blue);
     EXPECT_EQ(h.hl->hits(), c.red + c.blue);
     EXPECT_EQ(h.label7(), *c.caption ? QString::fromUtf8(c.caption) : QStringLiteral("old"));
+    // The count is shown when the red pass wrote it.
+    EXPECT_EQ(h.shell->isVisible("Frame13"), *c.caption != 0);
     // The page reads as before: the marks hold the page's own text.
     EXPECT_EQ(h.bodyText(), before);
     EXPECT_EQ(h.eval("document.getElementsByTagName('b').length").toInt(), 0);
