@@ -1,6 +1,7 @@
 #include "search/highlight.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QMetaObject>
 #include <QObject>
@@ -192,6 +193,26 @@ void Highlight::Label25_Click(int index) {
   if (!self || !other) return;
   self->setChecked(!self->isChecked());
   other->setChecked(!self->isChecked());
+}
+
+void Highlight::setbed() {
+  auto* quickMode = s_.ctl<QAbstractButton>(kMode, 0);
+  const bool quick = quickMode && quickMode->isChecked();
+  if (quick) s_.hide(kPage);
+  auto* box = s_.ctl<QComboBox>(QStringLiteral("Combo2"));
+  const QString keyword = box ? box->currentText() : QString();
+  QPointer<QObject> alive = context_.get();
+  auto done = [this, alive] {
+    if (!alive) return;
+    if (page_) {
+      page_->scrollBy(0, -kFarUp);
+      page_->scrollBy(0, kFarUp);
+    }
+    s_.show(kPage);
+  };
+  platform::PageView* p = page();
+  if (keyword.isEmpty() || !p) return done();
+  p->markText(keyword, QStringLiteral("RED"), [done](int) { done(); });
 }
 
 }  // namespace search

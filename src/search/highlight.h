@@ -38,6 +38,8 @@ class Highlight {
   void Timer3_Timer();
   void check1_Click(int index);
   void Label25_Click(int index);
+  // Marks the keyword box's text in the page, without counting.
+  void setbed();
 
   // The caption of the hit count: "   共找到 ", the count, " 个" and the
   // keywords joined by "或".

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -232,6 +233,20 @@ TEST(Highlight, The300MsStartWhenThePageHasLoadedAndTheNewPageIsMarked) {
   EXPECT_GT(h.timer()->remainingTime(), 200);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 10000));
   EXPECT_EQ(h.hl->hits(), 1);
+}
+
+TEST(Highlight, SetbedMarksTheBoxTextWithThePagesOwnLettersAndCountsNothing) {
+  Host h;
+  h.load(QStringLiteral("<p>PHP 与 php</p>"));
+  const QString before = h.bodyText();
+  h.shell->setText("Label7", "old");
+  h.shell->ctl<QComboBox>("Combo2")->setEditText("php");
+  h.hl->setbed();
+  EXPECT_FALSE(h.shell->isVisible("WebBrowser1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.shell->isVisible("WebBrowser1"); }, 10000));
+  EXPECT_EQ(h.spans("red"), 2);
+  EXPECT_EQ(h.bodyText(), before);
+  EXPECT_EQ(h.label7(), "old");
 }
 
 }  // namespace
