@@ -44,6 +44,9 @@ Highlight::Highlight(shell::Shell& s) : s_(s), context_(std::make_unique<QObject
   s.addRects(kRects);
   s.addControls(kControls);
   if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) label->setStyleSheet(QStringLiteral("color:#FF0000;"));
+  // The tree points the reader to the two marking modes.
+  if (QWidget* tree = s.control(QStringLiteral("TreeView1")))
+    tree->setToolTip(QStringLiteral("如果要精确定位所查内容，可以选择主导航菜单右下侧的“快速描红”或“逐渐描红”"));
   using shell::Event;
   s.on(Event::Click, kMode, [this](const shell::Input& in) { check1_Click(in.index); });
   s.on(Event::Click, kModeArea, [this](const shell::Input& in) { Label25_Click(in.index); });

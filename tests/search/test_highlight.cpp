@@ -182,6 +182,7 @@ TEST(Highlight, TheModeAreasAndButtonsKeepExactlyOneModeOn) {
   QCoreApplication::processEvents();
   EXPECT_EQ(h.shell->text("Label25", 0), QStringLiteral("快速描红"));
   EXPECT_EQ(h.shell->text("Label25", 1), QStringLiteral("逐渐描红"));
+  EXPECT_TRUE(h.shell->control("TreeView1")->toolTip().contains(QStringLiteral("“快速描红”或“逐渐描红”")));
   ASSERT_TRUE(h.mode(0)->isChecked());
   ASSERT_FALSE(h.mode(1)->isChecked());
   // The area of the mode that is on switches to the other one.
