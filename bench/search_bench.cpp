@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
               taIndex > 0 ? taScan / taIndex : 0.0, 30.0);
   std::printf("%-52s %10.2f %10s %10s %8.0f\n", "result list: 100,000 lines filled and painted",
               reporter.ms["result_list_100k"], "-", "-", 300.0);
-  std::printf("%-52s %10s\n", "highlighting 1,000 hits in a 1 MB page", "not built");
+  std::printf("%-52s %s\n", "highlighting 1,000 hits in a 1 MB page", "see highlight_bench");
   fixture = nullptr;
   return 0;
 }

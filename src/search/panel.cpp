@@ -18,6 +18,7 @@
 #include "platform/pageview.h"
 #include "search/catalogue.h"
 #include "search/executor.h"
+#include "search/highlight.h"
 #include "search/history.h"
 #include "search/options.h"
 #include "search/textindex.h"
@@ -184,6 +185,7 @@ std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.addRects(kRects);
   s.addControls(kControls);
+  highlight_ = std::make_unique<Highlight>(s);
   // The result list over its model, and the suggestion list, made here.
   datalist2_ = new QListView;
   datalist2_->setModel(&results_);

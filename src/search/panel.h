@@ -18,6 +18,8 @@ class QListWidget;
 
 namespace search {
 
+class Highlight;
+
 class Panel {
  public:
   // After the navigation panel: the query panels lie in its frame.
@@ -52,6 +54,8 @@ class Panel {
   void saveKeywordList();
 
   const ResultModel& results() const { return results_; }
+  // The keyword marks in the page (Timer3).
+  Highlight& highlight() { return *highlight_; }
   QString searchwhere() const { return searchwhere_; }
   QString searchscope() const { return searchscope_; }
   // A search, a type-ahead or the start-up index check is still running.
@@ -81,6 +85,7 @@ class Panel {
   QListView* datalist2_ = nullptr;
   QListWidget* list5_ = nullptr;
   std::unique_ptr<QObject> context_;  // receiver of the panel's own signal connections
+  std::unique_ptr<Highlight> highlight_;
   QString searchwhere_, searchscope_;
   bool searching_ = false, suggesting_ = false, checkingIndex_ = false;
   bool resultsShown_ = false;     // the running search has shown its list

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 
 #include "navfixture.h"
+#include "search/panel.h"
 
 namespace {
 
@@ -174,6 +176,8 @@ TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
   navtest::Host h(navtest::fillSections);
   h.click("2", 1);
   ASSERT_GT(h.tree->topLevelItemCount(), 0);
+  // The start-up index build reads the file too: it ends before the file goes.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels.search->checkingIndex(); }, 30000));
   h.g.sharedconn.reset();
   ASSERT_TRUE(QFile::remove(h.g.contentDbPath()));
   for (auto [tab, index] : {std::pair{"2", 0}, std::pair{"0", 5}, std::pair{"3", 0}}) {

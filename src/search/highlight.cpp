@@ -1,0 +1,221 @@
+#include "search/highlight.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/pageview.h"
+
+namespace search {
+
+namespace {
+
+using shell::Kind;
+
+// The hit-count line in its panel.
+constexpr shell::ControlSpec kControls[] = {
+    {"Label7", -1, Kind::Text, "Frame13", "", true},
+};
+
+constexpr shell::RectSpec kRects[] = {
+    {"Label7", {60, 30, 3600, 240}},
+};
+
+const QString kTimer = QStringLiteral("Timer3");
+const QString kPage = QStringLiteral("WebBrowser1");
+const QString kMode = QStringLiteral("check1");
+const QString kModeArea = QStringLiteral("Label25");
+// Back to the top of any page.
+constexpr int kFarUp = -2000000;
+// Where the gradual mode's caption starts in its click area: past the
+// button that lies inside the area.
+constexpr int kGradualIndentPx = 20;
+
+}  // namespace
+
+std::span<const shell::ControlSpec> Highlight::controls() { return kControls; }
+
+Highlight::Highlight(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
+  s.addRects(kRects);
+  s.addControls(kControls);
+  if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) label->setStyleSheet(QStringLiteral("color:#FF0000;"));
+  // The tree points the reader to the two marking modes.
+  if (QWidget* tree = s.control(QStringLiteral("TreeView1")))
+    tree->setToolTip(QStringLiteral("如果要精确定位所查内容，可以选择主导航菜单右下侧的“快速描红”或“逐渐描红”"));
+  using shell::Event;
+  s.on(Event::Click, kMode, [this](const shell::Input& in) { check1_Click(in.index); });
+  s.on(Event::Click, kModeArea, [this](const shell::Input& in) { Label25_Click(in.index); });
+  if (QTimer* t = s.timer(kTimer)) QObject::connect(t, &QTimer::timeout, context_.get(), [this] { Timer3_Timer(); });
+  // The page and the page toolbar exist once every panel is composed.
+  QMetaObject::invokeMethod(context_.get(), [this] { attach(); }, Qt::QueuedConnection);
+}
+
+Highlight::~Highlight() = default;
+
+QString Highlight::caption(int count, const QStringList& keywords) {
+  return QStringLiteral("   共找到 ") + QString::number(count) + QStringLiteral(" 个") + keywords.join(QStringLiteral("或"));
+}
+
+void Highlight::attach() {
+  if (attached_) return;
+  attached_ = true;
+  s_.setText(kModeArea, QStringLiteral("快速描红"), 0);
+  s_.setText(kModeArea, QStringLiteral("逐渐描红"), 1);
+  if (auto* area = s_.ctl<QLabel>(kModeArea, 1)) area->setIndent(kGradualIndentPx);
+  for (int i = 0; i < 2; ++i) {
+    s_.show(kMode, i);
+    s_.show(kModeArea, i);
+  }
+  page_ = s_.ctl<platform::PageView>(kPage);
+  if (!page_) return;
+  QObject::connect(page_, &platform::PageView::navigating, context_.get(), [this] {
+    pageChanging_ = true;
+    // A run on the page that goes away ends here.
+    if (marking_) finish();
+  });
+  QObject::connect(page_, &platform::PageView::loadFinished, context_.get(), [this] {
+    pageChanging_ = false;
+    // The 300 ms count from the moment the page has loaded: a tick that
+    // came too early, or the timer started with the page, starts now.
+    QTimer* t = s_.timer(kTimer);
+    if (!t) return;
+    if (waitingForLoad_ || t->isActive()) {
+      waitingForLoad_ = false;
+      t->start();
+    }
+  });
+}
+
+platform::PageView* Highlight::page() {
+  attach();
+  return page_;
+}
+
+void Highlight::Timer3_Timer() {
+  // A run that waits for the page's answers ends by itself.
+  if (marking_) return;
+  QTimer* t = s_.timer(kTimer);
+  count_ = 0;
+  // Without the go-ahead, or without a mode, the timer keeps ticking.
+  if (s_.tag(kTimer) != QLatin1String("yes")) {
+    if (t) t->start();
+    return;
+  }
+  auto* quick = s_.ctl<QAbstractButton>(kMode, 0);
+  auto* gradual = s_.ctl<QAbstractButton>(kMode, 1);
+  const bool quickOn = quick && quick->isChecked();
+  if (!quickOn && !(gradual && gradual->isChecked())) {
+    if (t) t->start();
+    return;
+  }
+  platform::PageView* p = page();
+  if (p && (pageChanging_ || p->loading())) {
+    // The page shown is not the one to mark yet.
+    waitingForLoad_ = true;
+    if (t) t->stop();
+    return;
+  }
+  if (t) t->stop();
+  quick_ = quickOn;
+  if (quick_) s_.hide(kPage);
+  const shell::MainState& st = s_.state();
+  passes_.clear();
+  const QString slots[] = {st.highlight1, st.highlight2, st.highlight3};
+  const char* colours[] = {"RED", "blue", "green"};
+  for (int i = 0; i < 3; ++i)
+    if (!slots[i].isEmpty()) passes_.push_back({slots[i], QString::fromLatin1(colours[i]), i + 1});
+  keywords_ = {slots[0], slots[1], slots[2]};
+  marking_ = true;
+  ++run_;
+  runPass(0);
+}
+
+void Highlight::runPass(std::size_t i) {
+  if (i >= passes_.size() || !page_) return finish();
+  const Pass pass = passes_[i];
+  const unsigned run = run_;
+  QPointer<QObject> alive = context_.get();
+  page_->markText(pass.keyword, pass.background, [this, alive, run, i, pass](int n) {
+    if (!alive || run != run_ || !marking_) return;
+    count_ += n;
+    // The red pass always writes the line; the blue one when it found
+    // something; the green one at its end.
+    if (pass.slot == 1) {
+      s_.setText(QStringLiteral("Label7"), caption(count_, keywords_.mid(0, 1)));
+      showCount();
+      if (quick_ && page_) page_->scrollBy(0, kFarUp);
+    } else if (pass.slot == 2 && n > 0) {
+      s_.setText(QStringLiteral("Label7"), caption(count_, keywords_.mid(0, 2)));
+    } else if (pass.slot == 3) {
+      s_.setText(QStringLiteral("Label7"), caption(count_, keywords_));
+    }
+    runPass(i + 1);
+  });
+}
+
+void Highlight::showCount() {
+  // The line lies over the foot of the result list, above its scroll bar.
+  shell::Layout& l = s_.layout();
+  const shell::TwipRect list = l.r(QStringLiteral("datalist2"));
+  const shell::TwipRect bar = l.r(QStringLiteral("HScroll1"));
+  shell::TwipRect& frame = l.r(QStringLiteral("Frame13"));
+  frame.left = 0;
+  frame.width = list.width;
+  frame.top = std::min(bar.top, list.top + list.height) - frame.height;
+  s_.applyLayout();
+  s_.show(QStringLiteral("Frame13"));
+  if (QWidget* w = s_.control(QStringLiteral("Frame13"))) w->raise();
+}
+
+void Highlight::finish() {
+  marking_ = false;
+  ++run_;
+  hits_ = count_;
+  s_.show(kPage);
+  s_.stopTimer(kTimer);
+  if (QWidget* w = s_.window()) w->update();
+}
+
+void Highlight::check1_Click(int index) {
+  if (index != 0 && index != 1) return;
+  auto* self = s_.ctl<QAbstractButton>(kMode, index);
+  auto* other = s_.ctl<QAbstractButton>(kMode, 1 - index);
+  if (!self || !other) return;
+  other->setChecked(!self->isChecked());
+}
+
+void Highlight::Label25_Click(int index) {
+  if (index != 0 && index != 1) return;
+  auto* self = s_.ctl<QAbstractButton>(kMode, index);
+  auto* other = s_.ctl<QAbstractButton>(kMode, 1 - index);
+  if (!self || !other) return;
+  self->setChecked(!self->isChecked());
+  other->setChecked(!self->isChecked());
+}
+
+void Highlight::setbed() {
+  auto* quickMode = s_.ctl<QAbstractButton>(kMode, 0);
+  const bool quick = quickMode && quickMode->isChecked();
+  if (quick) s_.hide(kPage);
+  auto* box = s_.ctl<QComboBox>(QStringLiteral("Combo2"));
+  const QString keyword = box ? box->currentText() : QString();
+  QPointer<QObject> alive = context_.get();
+  auto done = [this, alive] {
+    if (!alive) return;
+    if (page_) {
+      page_->scrollBy(0, -kFarUp);
+      page_->scrollBy(0, kFarUp);
+    }
+    s_.show(kPage);
+  };
+  platform::PageView* p = page();
+  if (keyword.isEmpty() || !p) return done();
+  p->markText(keyword, QStringLiteral("RED"), [done](int) { done(); });
+}
+
+}  // namespace search

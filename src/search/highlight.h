@@ -1,0 +1,79 @@
+#pragma once
+// Marking the search keywords in the page shown. Timer3's tick marks the
+// keyword slots of the shared state (highlight1 red, highlight2 blue,
+// highlight3 green) in WebBrowser1 and writes the hit count into Label7.
+// The tick waits for a page that is still loading: its 300 ms start again
+// when the page has loaded. The page toolbar's check1 pair chooses quick
+// marking (the page hidden while it is marked, then back at its top) or
+// gradual marking.
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "shell/shell.h"
+
+class QObject;
+
+namespace platform {
+class PageView;
+}
+
+namespace search {
+
+class Highlight {
+ public:
+  // Registers Label7 and the handlers of Timer3, check1 and Label25. The
+  // page toolbar and the page are made by a later panel: they are taken up
+  // once the event loop runs (or at the first tick).
+  explicit Highlight(shell::Shell& s);
+  ~Highlight();
+  Highlight(const Highlight&) = delete;
+  Highlight& operator=(const Highlight&) = delete;
+
+  static std::span<const shell::ControlSpec> controls();
+
+  void Timer3_Timer();
+  void check1_Click(int index);
+  void Label25_Click(int index);
+  // Marks the keyword box's text in the page, without counting.
+  void setbed();
+
+  // The caption of the hit count: "   共找到 ", the count, " 个" and the
+  // keywords joined by "或".
+  static QString caption(int count, const QStringList& keywords);
+  // A marking run waits for the page's answers.
+  bool marking() const { return marking_; }
+  // A tick came while the page loaded; the timer starts when it has.
+  bool waitingForLoad() const { return waitingForLoad_; }
+  // The marks of the last finished run.
+  int hits() const { return hits_; }
+
+ private:
+  struct Pass {
+    QString keyword, background;
+    int slot;  // 1, 2, 3
+  };
+  platform::PageView* page();
+  void attach();
+  void runPass(std::size_t i);
+  void showCount();
+  void finish();
+
+  shell::Shell& s_;
+  std::unique_ptr<QObject> context_;  // receiver of the connections
+  QPointer<platform::PageView> page_;
+  bool attached_ = false;
+  bool pageChanging_ = false;  // a page was asked for and has not loaded yet
+  bool waitingForLoad_ = false;
+  bool marking_ = false;
+  bool quick_ = false;
+  unsigned run_ = 0;  // tells a late answer of an ended run
+  int count_ = 0, hits_ = 0;
+  std::vector<Pass> passes_;
+  QStringList keywords_;  // the slots as the run found them
+};
+
+}  // namespace search

@@ -1,0 +1,253 @@
+// Marking the search keywords in real pages: the count and its caption, the
+// page's own text kept, quick against gradual marking, the mode buttons, and
+// the tick that waits for the page being loaded.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/pageview.h"
+#include "search/highlight.h"
+#include "search/panel.h"
+#include "search/textindex.h"
+#include "searchfixture.h"
+#include "support/fakeshell.h"
+
+namespace {
+
+struct Host {
+  testsupport::DataRoot root;
+  store::Globals g;
+  std::unique_ptr<testsupport::FakeShell> shell;
+  search::Highlight* hl = nullptr;
+  platform::PageView* page = nullptr;
+  QTemporaryDir pages;
+  int written = 0;
+
+  Host() {
+    root.builder().writeOtherDatabases();
+    search::buildIndex(*searchtest::openContent(root));
+    g = root.globals();
+    shell = std::make_unique<testsupport::FakeShell>(g);
+    hl = &shell->panels.search->highlight();
+    page = shell->ctl<platform::PageView>("WebBrowser1");
+    shell->show();
+    shell->show("WebBrowser1");
+    shell->layout().setWidth("WebBrowser1", 6000);
+    shell->layout().setHeight("WebBrowser1", 3000);
+    shell->applyLayout();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shell->panels.search->checkingIndex(); }, 30000));
+  }
+  shell::MainState& st() { return shell->state(); }
+  QTimer* timer() { return shell->timer("Timer3"); }
+  QAbstractButton* mode(int i) { return shell->ctl<QAbstractButton>("check1", i); }
+  QString label7() { return shell->text("Label7"); }
+  QString write(const QString& body) {
+    const QString path = pages.path() + QStringLiteral("/%1.htm").arg(++written);
+    testsupport::writeFile(path, (QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + body +
+                                  QStringLiteral("</body></html>"))
+                                     .toUtf8());
+    return path;
+  }
+  // Navigates; the page has loaded when this returns.
+  void load(const QString& body) {
+    QSignalSpy loaded(page, &platform::PageView::loadFinished);
+    page->navigate(write(body));
+    ASSERT_TRUE(loaded.wait(30000));
+  }
+  QVariant eval(const QString& script) {
+    QVariant out;
+    bool done = false;
+    page->runScript(script, [&](const QVariant& v) {
+      out = v;
+      done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    return out;
+  }
+  QString bodyText() { return eval("document.body.innerText").toString(); }
+  int spans(const QString& colour) {
+    return eval(QStringLiteral("Array.from(document.querySelectorAll('span')).filter(function(s){"
+                               "return s.style.background.toLowerCase() == '%1';}).length")
+                    .arg(colour))
+        .toInt();
+  }
+  // A tick with the go-ahead, to its end.
+  void tick() {
+    shell->setTag("Timer3", "yes");
+    hl->Timer3_Timer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !hl->marking(); }, 10000));
+  }
+};
+
+TEST(Highlight, MarksTheSlotsInTheLoadedPageAndCountsTheHits) {
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* slot1;
+    const char* slot2;
+    int red, blue;
+    const char* caption;  // "" : Label7 keeps "old"
+  } cases[] = {
+      {"letter case ignored", "<p>PHP php</p><p>Php <i>pHp</i> ph p</p>", "php", "", 4, 0, "   共找到 4 个php"},
+      {"a page showing tags keeps its text", "<p>&lt;b&gt;粗体&lt;/b&gt; 和 &lt;b&gt;</p>", "<b>", "", 2, 0,
+       "   共找到 2 个<b>"},
+      {"a keyword the page lacks", "<p>数组函数</p>", "字符串", "", 0, 0, "   共找到 0 个字符串"},
+      {"two slots, one count", "<p>数组 排序 数组 函数</p>", "数组", "函数", 2, 1, "   共找到 3 个数组或函数"},
+      {"the blue pass without hits", "<p>数组 排序</p>", "数组", "函数", 1, 0, "   共找到 1 个数组"},
+      {"scripts are left alone", "<p>echo</p><script>var echo = 1;</script>", "echo", "", 1, 0, "   共找到 1 个echo"},
+      {"all slots empty", "<p>数组</p>", "", "", 0, 0, ""},
+  };
+  Host h;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.load(QString::fromUtf8(c.body));
+    const QString before = h.bodyText();
+    h.st().highlight1 = QString::fromUtf8(c.slot1);
+    h.st().highlight2 = QString::fromUtf8(c.slot2);
+    h.shell->setText("Label7", "old");
+    h.shell->hide("Frame13");
+    h.timer()->start();
+    h.tick();
+    EXPECT_EQ(h.spans("red"), c.red);
+    EXPECT_EQ(h.spans("blue"), c.blue);
+    EXPECT_EQ(h.hl->hits(), c.red + c.blue);
+    EXPECT_EQ(h.label7(), *c.caption ? QString::fromUtf8(c.caption) : QStringLiteral("old"));
+    // The count is shown when the red pass wrote it.
+    EXPECT_EQ(h.shell->isVisible("Frame13"), *c.caption != 0);
+    // The page reads as before: the marks hold the page's own text.
+    EXPECT_EQ(h.bodyText(), before);
+    EXPECT_EQ(h.eval("document.getElementsByTagName('b').length").toInt(), 0);
+    EXPECT_TRUE(h.shell->isVisible("WebBrowser1"));
+    EXPECT_FALSE(h.timer()->isActive());
+  }
+}
+
+TEST(Highlight, QuickMarkingHidesThePageAndReturnsToTheTopGradualDoesNeither) {
+  Host h;
+  const QString filler = QStringLiteral("<p>填充行</p>").repeated(400);
+  h.st().highlight1 = QStringLiteral("目标");
+  for (bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "quick" : "gradual");
+    h.mode(0)->setChecked(quick);
+    h.mode(1)->setChecked(!quick);
+    h.load(filler + QStringLiteral("<p>目标在页尾 目标</p>"));
+    h.eval("window.scrollTo(0, 1000000); window.scrollY");
+    ASSERT_GT(h.eval("window.scrollY").toInt(), 1000);
+    h.shell->setTag("Timer3", "yes");
+    h.hl->Timer3_Timer();
+    // While the marks go in.
+    ASSERT_TRUE(h.hl->marking());
+    EXPECT_EQ(h.shell->isVisible("WebBrowser1"), !quick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.hl->marking(); }, 10000));
+    EXPECT_TRUE(h.shell->isVisible("WebBrowser1"));
+    EXPECT_EQ(h.hl->hits(), 2);
+    const int y = h.eval("window.scrollY").toInt();
+    if (quick) EXPECT_EQ(y, 0);
+    else EXPECT_GT(y, 1000);
+  }
+}
+
+TEST(Highlight, WithoutGoAheadOrModeTheTickLeavesThePageAndKeepsTicking) {
+  Host h;
+  h.load(QStringLiteral("<p>数组</p>"));
+  h.st().highlight1 = QStringLiteral("数组");
+  struct Case {
+    const char* name;
+    const char* tag;
+    bool quick, gradual;
+  } cases[] = {{"empty tag", "", true, false}, {"tag no", "no", true, false}, {"no mode on", "yes", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.mode(0)->setChecked(c.quick);
+    h.mode(1)->setChecked(c.gradual);
+    h.shell->setTag("Timer3", c.tag);
+    h.timer()->stop();
+    h.hl->Timer3_Timer();
+    EXPECT_FALSE(h.hl->marking());
+    EXPECT_TRUE(h.timer()->isActive());
+    EXPECT_EQ(h.spans("red"), 0);
+  }
+  h.timer()->stop();
+}
+
+TEST(Highlight, TheModeAreasAndButtonsKeepExactlyOneModeOn) {
+  Host h;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(h.shell->text("Label25", 0), QStringLiteral("快速描红"));
+  EXPECT_EQ(h.shell->text("Label25", 1), QStringLiteral("逐渐描红"));
+  EXPECT_TRUE(h.shell->control("TreeView1")->toolTip().contains(QStringLiteral("“快速描红”或“逐渐描红”")));
+  ASSERT_TRUE(h.mode(0)->isChecked());
+  ASSERT_FALSE(h.mode(1)->isChecked());
+  // The area of the mode that is on switches to the other one.
+  h.hl->Label25_Click(0);
+  EXPECT_FALSE(h.mode(0)->isChecked());
+  EXPECT_TRUE(h.mode(1)->isChecked());
+  h.hl->Label25_Click(0);
+  EXPECT_TRUE(h.mode(0)->isChecked());
+  EXPECT_FALSE(h.mode(1)->isChecked());
+  h.hl->Label25_Click(1);
+  EXPECT_FALSE(h.mode(0)->isChecked());
+  EXPECT_TRUE(h.mode(1)->isChecked());
+  // A button turned off turns the other one on; turned on, the other off.
+  h.mode(1)->setChecked(false);
+  h.hl->check1_Click(1);
+  EXPECT_TRUE(h.mode(0)->isChecked());
+  h.mode(1)->setChecked(true);
+  h.hl->check1_Click(1);
+  EXPECT_FALSE(h.mode(0)->isChecked());
+}
+
+TEST(Highlight, The300MsStartWhenThePageHasLoadedAndTheNewPageIsMarked) {
+  Host h;
+  h.load(QStringLiteral("<p>旧页 关键 关键 关键 关键 关键</p>"));
+  h.st().highlight1 = QStringLiteral("关键");
+  // As the record opener does: the next page asked for, then the timer.
+  QSignalSpy loaded(h.page, &platform::PageView::loadFinished);
+  h.page->navigate(h.write(QStringLiteral("<p>新页 关键 关键</p>") + QStringLiteral("<p>填充</p>").repeated(2000)));
+  h.timer()->start();
+  h.shell->setTag("Timer3", "yes");
+  // A tick before the page has loaded marks nothing and waits.
+  h.hl->Timer3_Timer();
+  EXPECT_FALSE(h.hl->marking());
+  EXPECT_TRUE(h.hl->waitingForLoad());
+  EXPECT_FALSE(h.timer()->isActive());
+  ASSERT_TRUE(loaded.wait(30000));
+  EXPECT_TRUE(h.timer()->isActive());
+  EXPECT_GT(h.timer()->remainingTime(), 200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 10000));
+  EXPECT_EQ(h.hl->hits(), 2);
+  EXPECT_EQ(h.label7(), QStringLiteral("   共找到 2 个关键"));
+
+  // The timer started with the page: its 300 ms start again at load-finished.
+  QSignalSpy again(h.page, &platform::PageView::loadFinished);
+  h.page->navigate(h.write(QStringLiteral("<p>第三页 关键</p>")));
+  h.timer()->start();
+  ASSERT_TRUE(again.wait(30000));
+  EXPECT_TRUE(h.timer()->isActive());
+  EXPECT_GT(h.timer()->remainingTime(), 200);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 10000));
+  EXPECT_EQ(h.hl->hits(), 1);
+}
+
+TEST(Highlight, SetbedMarksTheBoxTextWithThePagesOwnLettersAndCountsNothing) {
+  Host h;
+  h.load(QStringLiteral("<p>PHP 与 php</p>"));
+  const QString before = h.bodyText();
+  h.shell->setText("Label7", "old");
+  h.shell->ctl<QComboBox>("Combo2")->setEditText("php");
+  h.hl->setbed();
+  EXPECT_FALSE(h.shell->isVisible("WebBrowser1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.shell->isVisible("WebBrowser1"); }, 10000));
+  EXPECT_EQ(h.spans("red"), 2);
+  EXPECT_EQ(h.bodyText(), before);
+  EXPECT_EQ(h.label7(), "old");
+}
+
+}  // namespace
