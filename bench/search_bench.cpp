@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "reporter.h"
 #include "search/executor.h"
 #include "search/resultmodel.h"
 #include "synthroot.h"
@@ -100,16 +101,6 @@ void BM_ResultList100k(benchmark::State& state) {
   }
 }
 
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 // Typing: each keystroke of a few words is one type-ahead query (the first
 // ten suggestions); the 95th percentile of their times.
 std::pair<double, double> typeaheadP95() {
@@ -135,7 +126,7 @@ std::pair<double, double> typeaheadP95() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::prepareQt();
   int records = 100000;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
@@ -158,7 +149,7 @@ int main(int argc, char** argv) {
         ->Iterations(2);
   }
   benchmark::RegisterBenchmark("result_list_100k", BM_ResultList100k)->Unit(benchmark::kMillisecond);
-  Reporter reporter;
+  bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const auto [taIndex, taScan] = typeaheadP95();
