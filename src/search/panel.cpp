@@ -16,6 +16,7 @@
 #include "platform/picturebutton.h"
 #include "shell/skinpictures.h"
 #include "platform/pageview.h"
+#include "search/advanced.h"
 #include "search/catalogue.h"
 #include "search/executor.h"
 #include "search/highlight.h"
@@ -64,7 +65,7 @@ constexpr shell::ControlSpec kControls[] = {
     {"Text3", -1, Kind::Edit, "Frame15", "", true},
     {"Text4", -1, Kind::Edit, "Frame15", "", true},
     {"Command20", -1, Kind::Button, "Frame15", "查询", true},
-    {"Command21", -1, Kind::Button, "Frame15", "查看结果", true},
+    {"Command21", -1, Kind::Button, "Frame15", "查看结果", false},
     {"Frame18", -1, Kind::Frame, "Frame5", "", false},
     {"Command29", -1, Kind::Button, "Frame18", "返回查询中心", true},
     {"Frame19", -1, Kind::Frame, "Frame5", "", false},
@@ -112,11 +113,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Option99(1)", {2550, 45, 765, 255}},
     {"Frame9", {-50, 420, 3920, 1500}},
     {"Frame15", {-50, 420, 3920, 2400}},
-    {"Text1", {100, 300, 2600, 300}},
-    {"Text3", {100, 700, 2600, 300}},
-    {"Text4", {100, 1100, 2600, 300}},
-    {"Command20", {2850, 300, 870, 345}},
-    {"Command21", {2850, 1100, 870, 345}},
     {"Frame18", {0, 420, 3720, 3000}},
     {"Command29", {2270, 60, 1395, 345}},
     {"Frame19", {0, 420, 3720, 3000}},
@@ -240,6 +236,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
     return db;
   });
 
+  advanced_ = std::make_unique<Advanced>(s, results_, [&g] { return openReader(g); });
   wire();
   // The options are read at start, while the option handlers are idle.
   if (s.state().optionguard == 0) datalistviewhow();
@@ -250,6 +247,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
 }
 
 Panel::~Panel() {
+  advanced_.reset();
   searchWorker_.reset();
   suggestWorker_.reset();
   indexWorker_.reset();
