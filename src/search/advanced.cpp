@@ -27,6 +27,7 @@ constexpr shell::ControlSpec kControls[] = {
     {"Image8", -1, Kind::Pic, "Frame21", "", true},
     {"Picture4", -1, Kind::Pic, "Frame21", "", true},
     {"Label44", -1, Kind::Text, "Picture4", "请等候,正在查询!!!  取消本次操作,请单击进度条", true},
+    {"Text6", 1, Kind::Edit, "Frame21", "请等候,正在查询!!!  取消本次操作,请单击进度条", true},
 };
 
 constexpr shell::RectSpec kRects[] = {
@@ -44,6 +45,7 @@ constexpr shell::RectSpec kRects[] = {
     {"Picture4", {0, 30, 3600, 615}},
     {"Label44", {3195, 225, 4800, 255}},
     {"Image8", {-11790, -30, 22500, 675}},
+    {"Text6(1)", {3195, 255, 5055, 240}},
 };
 
 const QString kFrame21 = QStringLiteral("Frame21");
@@ -70,9 +72,15 @@ Advanced::Advanced(shell::Shell& s, ResultModel& results, Worker::Opener open)
   s.setText(QStringLiteral("Text1"), QStringLiteral("group"));
   s.enable(QStringLiteral("Command21"), false);
   s.hide(QStringLiteral("Command21"));
+  s.control(QStringLiteral("Frame15"))->setStyleSheet(QStringLiteral("QFrame#Frame15{background:#FFFFFF;}"));
   s.control(kFrame21)->setStyleSheet(QStringLiteral("QFrame#Frame21{background:#E0E0E0;}"));
   s.control(kPicture4)->setStyleSheet(QStringLiteral("QWidget#Picture4{background:#C0C0C0;}"));
-  s.control(QStringLiteral("Label44"))->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  // The words on the bar: never focused, never clicked.
+  auto* words = s.ctl<QLineEdit>(QStringLiteral("Text6"), 1);
+  words->setReadOnly(true);
+  words->setFrame(false);
+  words->setEnabled(false);
+  words->setStyleSheet(QStringLiteral("QLineEdit{background:#C0C0C0;color:#000000;}"));
   s.control(QStringLiteral("Command9"))
       ->setToolTip(QStringLiteral("按技术的字母顺序对技术进行列表显示，适合快速检索"));
   s.control(QStringLiteral("Command8"))->setToolTip(QStringLiteral("根据技术分类，形成循序渐进的技术列表，适合学习和查询"));
@@ -203,6 +211,13 @@ void Advanced::Command9_Click() {
   l.setLeft(QStringLiteral("Frame15"), -80);
   l.setTop(QStringLiteral("Frame9"), 330 + l.r(QStringLiteral("Frame15")).height + 100);
   l.setLeft(QStringLiteral("Frame9"), -30);
+  // The entry buttons of the smart query and the extraction below the
+  // centre boxes.
+  int top = l.r(QStringLiteral("Frame9")).top + l.r(QStringLiteral("Frame9")).height + 100;
+  for (const char* name : {"Command27", "Command14", "Command15"}) {
+    l.setTop(QString::fromLatin1(name), top);
+    top += l.r(QString::fromLatin1(name)).height + 100;
+  }
   s_.show(QStringLiteral("Command14"));
   s_.show(QStringLiteral("Command15"));
   s_.setTag(kFrame21, QStringLiteral("zn"));
