@@ -207,3 +207,17 @@ TEST(Advanced, TheTitleListIsBuiltOncePerSection) {
   h.adv().Command8_Click();
   EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
 }
+
+TEST(Advanced, TheTitleListButtonIsReachable) {
+  Host h;
+  shell::MainState& st = h.shell->state();
+  st.label5 = "实例中心";
+  st.tableref2 = "slzx";
+  st.listfilled = 1;
+  ASSERT_TRUE(h.shell->isVisible("Command8"));
+  h.c("Command8")->setEnabled(true);
+  h.click("Command8");
+  EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
+  EXPECT_TRUE(h.shell->isVisible("datalist2"));
+  EXPECT_FALSE(h.shell->isVisible("TreeView1"));
+}
