@@ -178,3 +178,52 @@ QString strdeloption(const QString& strdel) {
 }
 
 }  // namespace search
+
+namespace search {
+
+const QStringList& centreTables() {
+  static const QStringList t = {QStringLiteral("jszx"), QStringLiteral("slzx"), QStringLiteral("xmzx"),
+                                QStringLiteral("fazx"), QStringLiteral("jmzx"), QStringLiteral("spzx")};
+  return t;
+}
+
+MultiQuery multiQuery(const QStringList& boxes, const std::vector<Join>& choices, bool fullText) {
+  MultiQuery q;
+  q.fullText = fullText;
+  for (qsizetype i = 0; i < boxes.size(); ++i) {
+    if (boxes[i].isEmpty()) continue;
+    if (!q.keywords.isEmpty())
+      q.joins.push_back(size_t(i - 1) < choices.size() ? choices[size_t(i - 1)] : Join::And);
+    q.keywords << boxes[i];
+  }
+  return q;
+}
+
+QString multiCondition(const MultiQuery& q, const std::function<QString(int)>& narrowing) {
+  QString w;
+  for (int k = 0; k < q.keywords.size(); ++k) {
+    const QString p = QStringLiteral("?%1").arg(k + 1);
+    QString test = QStringLiteral("name like %1 escape '\\'").arg(p);
+    if (q.fullText) test += QStringLiteral(" or mark like %1 escape '\\'").arg(p);
+    const QString cand = narrowing ? narrowing(k) : QString();
+    QString term = cand.isEmpty() ? u'(' + test + u')' : QStringLiteral("((%1) and %2)").arg(test, cand);
+    if (k == 0) w = term;
+    else w = QStringLiteral("(%1 %2 %3)").arg(w, q.joins[size_t(k - 1)] == Join::And ? QStringLiteral("and")
+                                                                                       : QStringLiteral("or"),
+                                              term);
+  }
+  return w;
+}
+
+QString multiScanSql(const MultiQuery& q, const std::function<QString(const QString&)>& tableRef) {
+  QStringList parts;
+  const QString w = multiCondition(q);
+  for (const QString& t : centreTables()) parts << QStringLiteral("select name,xxbh from ") + tableRef(t) + QStringLiteral(" where ") + w;
+  return parts.join(QStringLiteral(" union ")) + QStringLiteral(" order by name, xxbh");
+}
+
+QString titleListSql(const QString& tableRef) {
+  return QStringLiteral("select name,xxbh from ") + tableRef + QStringLiteral(" order by rowid");
+}
+
+}  // namespace search

@@ -106,3 +106,33 @@ QString strdeloption(const QString& strdel);
 inline const QString kRefusedText = QStringLiteral("输入字符中不能包含“'” 、 “[”和 “%”");
 
 }  // namespace search
+
+namespace search {
+
+// The multi-keyword search: up to three keywords, each tested on the title
+// (title mode) or on the title or the page text (full-text mode), joined
+// left to right by and/or, over the six centre tables; rows once each, by
+// name, then xxbh. Keyword k is the pattern ?k.
+enum class Join { And, Or };
+
+struct MultiQuery {
+  QStringList keywords;     // the non-empty boxes, in order
+  std::vector<Join> joins;  // joins[i] stands between keywords i and i+1
+  bool fullText = false;
+};
+
+// The six centre tables, in search order.
+const QStringList& centreTables();
+// The keywords of the boxes: empty boxes dropped, the and/or choice in
+// front of each box that stays (the first kept box has none).
+MultiQuery multiQuery(const QStringList& boxes, const std::vector<Join>& choices, bool fullText);
+// The test of keyword k (0-based) on one table's row; narrowing(k) may add
+// a candidate set that holds every row the test matches ("" for none).
+QString multiCondition(const MultiQuery& q, const std::function<QString(int k)>& narrowing = {});
+// The plain scan of the whole query; tableRef names each table.
+QString multiScanSql(const MultiQuery& q, const std::function<QString(const QString&)>& tableRef);
+
+// The title list of a section table: every row as stored.
+QString titleListSql(const QString& tableRef);
+
+}  // namespace search

@@ -23,12 +23,16 @@ QString prefixCandidates(const QString& table) {
 // Blobs are left out, which is exact where LIKE never matches a blob.
 const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < lower(?2) || x'ff'");
 
-QString gramCandidates(const QString& gram, const QString& table) {
+QString gramCandidates(const QString& gram, const QString& table, int param = 3) {
   return QStringLiteral(
-             "rowid in (select rowid from %1 where %1 match ?3 union all select rid from lum_search_dirty where tab = "
+             "rowid in (select rowid from %1 where %1 match ?%3 union all select rid from lum_search_dirty where tab = "
              "'%2')")
-      .arg(gram, table);
+      .arg(gram, table)
+      .arg(param);
 }
+
+// Keyword k's pattern is ?(k+1), its index terms ?(k+1+kGramParams).
+constexpr int kGramParams = 10;
 
 bool likeIgnoresBlobs() {
   static const bool yes = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
@@ -122,6 +126,37 @@ QString Executor::sql(const Query& q, const QString& keyword, Path path, int lim
 
 QString Executor::scanText(const Query& q) {
   return scanSql(q, [&](const QString& t) { return source(q, t); });
+}
+
+QString Executor::multiSql(const MultiQuery& q, Path path) {
+  const IndexState state = path == Path::Index ? readIndexState(db_) : IndexState{};
+  if (path == Path::Scan || !state.ready) return multiScanSql(q, [](const QString& t) { return t; });
+  QStringList parts;
+  for (const QString& t : centreTables()) {
+    // A keyword narrows by its index terms when every column it tests is
+    // indexed for the table.
+    auto narrowing = [&](int k) -> QString {
+      if (gramMatch(q.keywords[k]).isEmpty() || !state.servesTitles(t)) return {};
+      const int param = k + 1 + kGramParams;
+      QString cand = gramCandidates(titleGramTable(t), t, param);
+      if (!q.fullText) return cand;
+      if (!state.serves(t)) return {};
+      return QStringLiteral("(%1 or %2)").arg(cand, gramCandidates(gramTable(t), t, param));
+    };
+    parts << QStringLiteral("select name,xxbh from ") + t + QStringLiteral(" where ") + multiCondition(q, narrowing);
+  }
+  return parts.join(QStringLiteral(" union ")) + QStringLiteral(" order by name, xxbh");
+}
+
+Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool()>& stale) {
+  if (q.keywords.isEmpty()) return {};
+  const QString text = multiSql(q, path);
+  store::Statement st = db_.prepare(text);
+  for (int k = 0; k < q.keywords.size(); ++k) {
+    st.bind(k + 1, u'%' + store::likeEscape(q.keywords[k]) + u'%');
+    if (text.contains(QStringLiteral("?%1").arg(k + 1 + kGramParams))) st.bind(k + 1 + kGramParams, gramMatch(q.keywords[k]));
+  }
+  return collect(st, stale);
 }
 
 Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit, int offset) {

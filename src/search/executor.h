@@ -42,6 +42,11 @@ class Executor {
   void stream(const Query& q, const QString& keyword, int first, const std::function<void(Hits, bool last)>& sink,
               const std::function<bool()>& stale = {});
 
+  // The multi-keyword search (see catalogue.h); same rows either path.
+  // Throws store::Error (an interrupted statement as well).
+  Hits runMulti(const MultiQuery& q, Path path = Path::Index, const std::function<bool()>& stale = {});
+  QString multiSql(const MultiQuery& q, Path path);
+
   // The SQL text run() uses.
   QString sql(const Query& q, const QString& keyword, Path path, int limit = -1, int offset = 0);
   // The query as the plain scan runs it (the text kept as searchsql).

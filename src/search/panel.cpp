@@ -16,6 +16,7 @@
 #include "platform/picturebutton.h"
 #include "shell/skinpictures.h"
 #include "platform/pageview.h"
+#include "search/advanced.h"
 #include "search/catalogue.h"
 #include "search/executor.h"
 #include "search/highlight.h"
@@ -43,7 +44,7 @@ constexpr shell::ControlSpec kControls[] = {
     {"Command3", -1, Kind::Button, "", "搜索", true},
     {"Command9", -1, Kind::Button, "", "高级", true},
     {"Command99", -1, Kind::Button, "", "查询记录", true},
-    {"Command8", -1, Kind::Button, "", "查询设置", false},
+    {"Command8", -1, Kind::Button, "", "查询设置", true},
     {"Command16", -1, Kind::Button, "", "", false},
     {"Label4", -1, Kind::Text, "", "", false},
     {"Frame6", -1, Kind::Frame, "", "", false},
@@ -64,7 +65,7 @@ constexpr shell::ControlSpec kControls[] = {
     {"Text3", -1, Kind::Edit, "Frame15", "", true},
     {"Text4", -1, Kind::Edit, "Frame15", "", true},
     {"Command20", -1, Kind::Button, "Frame15", "查询", true},
-    {"Command21", -1, Kind::Button, "Frame15", "查看结果", true},
+    {"Command21", -1, Kind::Button, "Frame15", "查看结果", false},
     {"Frame18", -1, Kind::Frame, "Frame5", "", false},
     {"Command29", -1, Kind::Button, "Frame18", "返回查询中心", true},
     {"Frame19", -1, Kind::Frame, "Frame5", "", false},
@@ -90,7 +91,7 @@ constexpr shell::RectSpec kRects[] = {
     {"Combo2", {3735, 2115, 3000, 315}},
     {"Command3", {6840, 2110, 1005, 330}},
     {"Command9", {7935, 2110, 1005, 330}},
-    {"Command8", {9030, 2110, 1100, 330}},
+    {"Command8", {14805, 2110, 1100, 330}},
     {"Picture13", {9120, 2085, 4500, 375}},
     {"Command99", {13710, 2110, 1005, 330}},
     {"Label14", {60, 75, 1350, 255}},
@@ -111,12 +112,7 @@ constexpr shell::RectSpec kRects[] = {
     {"Option99(0)", {1700, 45, 735, 255}},
     {"Option99(1)", {2550, 45, 765, 255}},
     {"Frame9", {-50, 420, 3920, 1500}},
-    {"Frame15", {-50, 420, 3920, 2400}},
-    {"Text1", {100, 300, 2600, 300}},
-    {"Text3", {100, 700, 2600, 300}},
-    {"Text4", {100, 1100, 2600, 300}},
-    {"Command20", {2850, 300, 870, 345}},
-    {"Command21", {2850, 1100, 870, 345}},
+    {"Frame15", {-50, 420, 3920, 1800}},
     {"Frame18", {0, 420, 3720, 3000}},
     {"Command29", {2270, 60, 1395, 345}},
     {"Frame19", {0, 420, 3720, 3000}},
@@ -240,6 +236,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
     return db;
   });
 
+  advanced_ = std::make_unique<Advanced>(s, results_, [&g] { return openReader(g); });
   wire();
   // The options are read at start, while the option handlers are idle.
   if (s.state().optionguard == 0) datalistviewhow();
@@ -250,6 +247,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
 }
 
 Panel::~Panel() {
+  advanced_.reset();
   searchWorker_.reset();
   suggestWorker_.reset();
   indexWorker_.reset();

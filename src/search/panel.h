@@ -18,6 +18,7 @@ class QListWidget;
 
 namespace search {
 
+class Advanced;
 class Highlight;
 
 class Panel {
@@ -56,6 +57,8 @@ class Panel {
   const ResultModel& results() const { return results_; }
   // The keyword marks in the page (Timer3).
   Highlight& highlight() { return *highlight_; }
+  // The advanced query view, the multi-keyword search and the wait bar.
+  Advanced& advanced() { return *advanced_; }
   QString searchwhere() const { return searchwhere_; }
   QString searchscope() const { return searchscope_; }
   // A search, a type-ahead or the start-up index check is still running.
@@ -94,6 +97,7 @@ class Panel {
   bool treeBeforeHistory_ = true;
   int lastOpened_ = -1;
   QElapsedTimer openedAt_;
+  std::unique_ptr<Advanced> advanced_;
   // Last: the workers end (and their posts are dropped) before the rest.
   std::unique_ptr<Worker> searchWorker_, suggestWorker_, indexWorker_;
 };

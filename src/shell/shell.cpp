@@ -26,7 +26,6 @@ std::function<void(const QString&)>& unknownHandler() {
 // that subsystem. The list shrinks as the subsystems land.
 constexpr NotBuilt kNotBuilt[] = {
     {"Text7", 4},        // smart query: the continue panel's keyword box
-    {"Frame21", 4},      // the wait bar
     {"Frame12", 4},      // hit highlighting
     {"Command28", 4},    // smart query
     {"Command49", 6},    // thumbnails: previous page

@@ -275,7 +275,7 @@ TEST(Shell, UnknownControlNamesAreReported) {
   QStringList reported;
   shell::setUnknownNameHandler([&](const QString& key) { reported << key; });
   EXPECT_EQ(win.w->control("Command999"), nullptr);
-  EXPECT_EQ(win.w->control("Frame21"), nullptr);  // built by a later subsystem: quiet
+  EXPECT_EQ(win.w->control("Frame12"), nullptr);  // built by a later subsystem: quiet
   EXPECT_EQ(win.w->control("Label1", 40), nullptr);  // an element not loaded: quiet
   EXPECT_NE(win.w->control("Label1", 0), nullptr);
   EXPECT_EQ(win.w->timer("Timer99"), nullptr);

@@ -1,0 +1,402 @@
+#include "search/advanced.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "search/catalogue.h"
+#include "search/executor.h"
+#include "store/globals.h"
+
+namespace search {
+
+namespace {
+
+using shell::Kind;
+
+constexpr shell::ControlSpec kControls[] = {
+    {"Option3", 0, Kind::Radio, "Frame15", "与", true},
+    {"Option3", 1, Kind::Radio, "Frame15", "或", true},
+    {"Frame17", -1, Kind::Frame, "Frame15", "", true},
+    {"Option3", 2, Kind::Radio, "Frame17", "与", true},
+    {"Option3", 3, Kind::Radio, "Frame17", "或", true},
+    // The wait bar: the backdrop under the bar, the bar, its words.
+    {"Frame21", -1, Kind::Frame, "", "", false},
+    {"Image8", -1, Kind::Pic, "Frame21", "", true},
+    {"Picture4", -1, Kind::Pic, "Frame21", "", true},
+    {"Label44", -1, Kind::Text, "Picture4", "请等候,正在查询!!!  取消本次操作,请单击进度条", true},
+    {"Text6", 1, Kind::Edit, "Frame21", "请等候,正在查询!!!  取消本次操作,请单击进度条", true},
+};
+
+constexpr shell::RectSpec kRects[] = {
+    {"Text1", {200, 225, 2000, 300}},
+    {"Option3(0)", {280, 570, 700, 255}},
+    {"Option3(1)", {1015, 570, 700, 255}},
+    {"Text3", {200, 780, 2000, 300}},
+    {"Frame17", {195, 1110, 2100, 270}},
+    {"Option3(2)", {90, 0, 700, 255}},
+    {"Option3(3)", {825, 0, 700, 255}},
+    {"Text4", {200, 1335, 2000, 300}},
+    {"Command20", {2310, 1230, 870, 375}},
+    {"Command21", {2295, 1215, 870, 375}},
+    {"Frame21", {2475, 4680, 11430, 660}},
+    {"Picture4", {0, 30, 3600, 615}},
+    {"Label44", {3195, 225, 4800, 255}},
+    {"Image8", {-11790, -30, 22500, 675}},
+    {"Text6(1)", {3195, 255, 5055, 240}},
+};
+
+const QString kFrame21 = QStringLiteral("Frame21");
+const QString kPicture4 = QStringLiteral("Picture4");
+constexpr int kBarLimit = 20000;
+constexpr int kPulseMs = 100;
+constexpr int kPulseStep = 500;
+
+// The left pane's frames and buttons of the keyword search.
+const QString kMyCode = QStringLiteral("我的代码");
+const QString kSearchCaption = QStringLiteral(" 检索");
+
+}  // namespace
+
+std::span<const shell::ControlSpec> Advanced::controls() { return kControls; }
+std::span<const shell::RectSpec> Advanced::rects() { return kRects; }
+
+Advanced::Advanced(shell::Shell& s, ResultModel& results, Worker::Opener open)
+    : s_(s), results_(results), context_(std::make_unique<QObject>()), worker_(std::make_unique<Worker>(std::move(open))) {
+  s.addRects(kRects);
+  s.addControls(kControls);
+  s.ctl<QRadioButton>(QStringLiteral("Option3"), 0)->setChecked(true);
+  s.ctl<QRadioButton>(QStringLiteral("Option3"), 2)->setChecked(true);
+  s.setText(QStringLiteral("Text1"), QStringLiteral("group"));
+  s.enable(QStringLiteral("Command21"), false);
+  s.hide(QStringLiteral("Command21"));
+  s.control(QStringLiteral("Frame15"))->setStyleSheet(QStringLiteral("QFrame#Frame15{background:#FFFFFF;}"));
+  s.control(kFrame21)->setStyleSheet(QStringLiteral("QFrame#Frame21{background:#E0E0E0;}"));
+  s.control(kPicture4)->setStyleSheet(QStringLiteral("QWidget#Picture4{background:#C0C0C0;}"));
+  // The words on the bar: never focused, never clicked.
+  auto* words = s.ctl<QLineEdit>(QStringLiteral("Text6"), 1);
+  words->setReadOnly(true);
+  words->setFrame(false);
+  words->setEnabled(false);
+  words->setStyleSheet(QStringLiteral("QLineEdit{background:#C0C0C0;color:#000000;}"));
+  s.control(QStringLiteral("Command9"))
+      ->setToolTip(QStringLiteral("按技术的字母顺序对技术进行列表显示，适合快速检索"));
+  // The title list is reached from the search row, right of the history button.
+  s.control(QStringLiteral("Command8"))->setStyleSheet(QStringLiteral("QPushButton#Command8{background:#FF8000;}"));
+  s.control(QStringLiteral("Command8"))->setToolTip(QStringLiteral("根据技术分类，形成循序渐进的技术列表，适合学习和查询"));
+  pulse_ = new QTimer(context_.get());
+  pulse_->setInterval(kPulseMs);
+  QObject::connect(pulse_, &QTimer::timeout, context_.get(), [this] { grow(kPulseStep); });
+  wire();
+}
+
+Advanced::~Advanced() { worker_.reset(); }
+
+void Advanced::wire() {
+  using shell::Event;
+  shell::Shell& s = s_;
+  QObject* ctx = context_.get();
+  for (const char* name : {"Text1", "Text3", "Text4"}) {
+    const QString n = QString::fromLatin1(name);
+    QObject::connect(s.ctl<QLineEdit>(n), &QLineEdit::textChanged, ctx, [this, n] { boxChanged(n); });
+  }
+  s.on(Event::Click, QStringLiteral("Command20"), [this](const shell::Input&) { mangysendkeylink(); });
+  s.on(Event::Click, QStringLiteral("Command21"), [this](const shell::Input&) { Command21_Click(); });
+  s.on(Event::Click, QStringLiteral("Command9"), [this](const shell::Input&) { Command9_Click(); });
+  s.on(Event::Click, QStringLiteral("Command25"), [this](const shell::Input&) { Command25_Click(); });
+  s.on(Event::Click, QStringLiteral("Command8"), [this](const shell::Input&) { Command8_Click(); });
+  for (const char* name : {"Picture4", "Image8", "Label44"})
+    s.on(Event::Click, QString::fromLatin1(name), [this](const shell::Input&) { Picture4_Click(); });
+  s.on(Event::DblClick, QStringLiteral("Picture4"), [this](const shell::Input&) { Picture4_DblClick(); });
+  s.on(Event::DblClick, kFrame21, [this](const shell::Input&) { Picture4_Click(); });
+}
+
+void Advanced::boxChanged(const QString& name) {
+  auto* box = s_.ctl<QLineEdit>(name);
+  if (strdeloption(box->text()) != QLatin1String("exit")) return;
+  s_.message(kRefusedText);
+  box->clear();
+}
+
+// ---- The multi-keyword search ----
+
+void Advanced::mangysendkeylink() {
+  const QStringList boxes = {s_.text(QStringLiteral("Text1")), s_.text(QStringLiteral("Text3")),
+                             s_.text(QStringLiteral("Text4"))};
+  auto join = [this](int i) {
+    return s_.ctl<QRadioButton>(QStringLiteral("Option3"), i)->isChecked() ? Join::Or : Join::And;
+  };
+  const MultiQuery q = multiQuery(boxes, {join(1), join(3)}, s_.state().searchmode == QLatin1String("a"));
+  // No keyword: nothing to search for.
+  if (q.keywords.isEmpty()) return;
+  s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
+  s_.state().searchsql = multiScanSql(q, [](const QString& t) { return t; });
+  results_.clear();
+  s_.hide(QStringLiteral("datalist2"));
+  s_.enable(QStringLiteral("Command21"), false);
+  s_.hide(QStringLiteral("Command21"));
+  showBar();
+  formenable(QStringLiteral("ok"));
+  searching_ = true;
+  pulse_->start();
+  worker_->submit([this, q](Worker::Ticket& t) {
+    try {
+      Executor ex(t.db());
+      Hits rows = ex.runMulti(q, Path::Index, [&t] { return t.stale(); });
+      if (t.stale()) return;
+      t.post([this, rows = std::move(rows)] { finish(rows); });
+    } catch (const store::Error& e) {
+      if (t.stale()) return;
+      t.post([this, file = e.file, reason = e.reason] { fail(file, reason); });
+    }
+  });
+}
+
+void Advanced::finish(const Hits& rows) {
+  searching_ = false;
+  pulse_->stop();
+  s_.hide(kFrame21);
+  formenable(QStringLiteral("no"));
+  results_.fill(rows, false, true);
+  listResults_ = true;
+  shell::Layout& l = s_.layout();
+  l.setTop(QStringLiteral("datalist2"), l.r(QStringLiteral("TreeView1")).top);
+  l.setHeight(QStringLiteral("datalist2"), l.r(QStringLiteral("TreeView1")).height);
+  s_.applyLayout();
+  s_.show(QStringLiteral("Command21"));
+  s_.enable(QStringLiteral("Command21"), true);
+  Command21_Click();
+  if (rows.empty()) s_.message(QStringLiteral("没有检索到数据!!"));
+}
+
+void Advanced::fail(const QString& file, const QString& reason) {
+  searching_ = false;
+  pulse_->stop();
+  s_.hide(kFrame21);
+  formenable(QStringLiteral("no"));
+  s_.message(QStringLiteral("无法查询：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
+             platform::MessageKind::Warning);
+}
+
+void Advanced::Command21_Click() {
+  for (const char* name : {"Command4", "Command8", "Command9"}) s_.enable(QString::fromLatin1(name), true);
+  s_.hide(QStringLiteral("Frame15"));
+  shell::Layout& l = s_.layout();
+  // The multi-keyword hits are in the result list, whatever the view.
+  if (s_.tag(kFrame21) == QLatin1String("zn") && !listResults_) {
+    l.setTop(QStringLiteral("TreeView1"), l.r(QStringLiteral("Image11")).top + l.r(QStringLiteral("Image11")).height);
+    s_.show(QStringLiteral("TreeView1"));
+  } else {
+    s_.show(QStringLiteral("datalist2"));
+  }
+  s_.show(QStringLiteral("Command25"));
+  l.setHeight(QStringLiteral("TreeView1"), std::max(0, l.r(QStringLiteral("Picture2")).height - 550));
+  s_.applyLayout();
+}
+
+// ---- The query views ----
+
+void Advanced::Command9_Click() {
+  shell::MainState& st = s_.state();
+  st.tableref = QStringLiteral("search11");
+  s_.setLabel5(QStringLiteral("高级查询"));
+  s_.hide(QStringLiteral("Picture19"));
+  s_.hide(QStringLiteral("Picture18"));
+  s_.show(QStringLiteral("Frame15"));
+  s_.show(QStringLiteral("Command27"));
+  for (const char* name : {"Command91", "datalist2", "TreeView1", "Frame18"}) s_.hide(QString::fromLatin1(name));
+  s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"))->clear();
+  shell::Layout& l = s_.layout();
+  l.setTop(QStringLiteral("Frame15"), 330);
+  l.setLeft(QStringLiteral("Frame15"), -80);
+  l.setTop(QStringLiteral("Frame9"), 330 + l.r(QStringLiteral("Frame15")).height + 100);
+  l.setLeft(QStringLiteral("Frame9"), -30);
+  // The entry buttons of the smart query and the extraction below the
+  // centre boxes.
+  int top = l.r(QStringLiteral("Frame9")).top + l.r(QStringLiteral("Frame9")).height + 100;
+  for (const char* name : {"Command27", "Command14", "Command15"}) {
+    l.setTop(QString::fromLatin1(name), top);
+    top += l.r(QString::fromLatin1(name)).height + 100;
+  }
+  s_.show(QStringLiteral("Command14"));
+  s_.show(QStringLiteral("Command15"));
+  s_.setTag(kFrame21, QStringLiteral("zn"));
+  l.startform();
+  s_.applyLayout();
+  s_.show(QStringLiteral("Frame9"));
+  s_.enable(QStringLiteral("Frame4"), true);
+  s_.hide(QStringLiteral("HScroll1"));
+  s_.hide(QStringLiteral("Command4"));
+  s_.show(QStringLiteral("WebBrowser1"));
+  s_.navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/001.jpg")));
+  s_.hide(QStringLiteral("TreeView1"));
+  s_.hide(QStringLiteral("Command25"));
+  for (int i = 0; i <= 4; ++i) s_.enable(QStringLiteral("Picture16"), false, i);
+}
+
+void Advanced::Command25_Click() {
+  s_.enable(QStringLiteral("Command4"), false);
+  s_.enable(QStringLiteral("Command8"), false);
+  s_.hide(QStringLiteral("Frame18"));
+  for (const char* name : {"Command27", "Command14", "Command15"}) s_.show(QString::fromLatin1(name));
+  for (const char* name : {"TreeView1", "datalist2", "Command25"}) s_.hide(QString::fromLatin1(name));
+  s_.show(QStringLiteral("Frame15"));
+  s_.show(QStringLiteral("Frame9"));
+  s_.hide(QStringLiteral("Frame19"));
+  s_.hide(QStringLiteral("HScroll1"));
+  for (int i = 0; i <= 3; ++i) s_.show(QStringLiteral("Option3"), i);
+}
+
+void Advanced::Command8_Click() {
+  shell::MainState& st = s_.state();
+  s_.enable(QStringLiteral("Command91"), false);
+  s_.hide(QStringLiteral("dataList6"));
+  s_.hide(QStringLiteral("Frame99"));
+  s_.show(QStringLiteral("Combo2"));
+  s_.show(QStringLiteral("Command3"));
+  s_.enable(QStringLiteral("Command9"), true);
+  for (const char* name : {"Command8", "Command44", "Command36"}) s_.enable(QString::fromLatin1(name), false);
+  s_.control(QStringLiteral("Combo2"))->setFocus();
+  shell::Layout& l = s_.layout();
+  l.setHeight(QStringLiteral("datalist2"), std::max(0, l.r(QStringLiteral("Picture2")).height - 1270));
+  s_.applyLayout();
+  store::Globals& g = s_.globals();
+  auto fillFrom = [&](const QString& sql) {
+    // A row whose title is missing gets no line; an empty title does.
+    Hits rows;
+    store::Statement q = g.sharedconn->prepare(sql);
+    while (q.next())
+      if (!q.isNull(0)) rows.push_back({q.text(0), q.text(1)});
+    return rows;
+  };
+  try {
+    if (st.label5 == kMyCode) {
+      if (!g.sharedconn) throw store::Error(g.contentDbPath(), QStringLiteral("内容数据库没有打开"));
+      const QString ref = g.sharedconn->tableRef(store::joinPath(g.roots.dbroot, QStringLiteral("个人资源管理/per.mdb")),
+                                                 g.config.requirePassword(QStringLiteral("content")),
+                                                 QStringLiteral("percode"));
+      st.treesql = QStringLiteral("select name,xxbh from ") + ref + QStringLiteral(" order by name");
+      const Hits rows = fillFrom(st.treesql);
+      if (!rows.empty()) results_.fill(rows, false, false);
+      listResults_ = true;
+    } else if (st.label5 != kSearchCaption && st.listfilled != 2 && g.sharedconn && !st.tableref2.isEmpty()) {
+      const Hits rows = fillFrom(titleListSql(st.tableref2));
+      if (!rows.empty()) results_.fill(rows, false, false);
+      listResults_ = true;
+    }
+  } catch (const store::Error& e) {
+    s_.message(QStringLiteral("无法读取标题列表：%1\n原因：%2").arg(QDir::toNativeSeparators(e.file), e.reason),
+               platform::MessageKind::Warning);
+  }
+  s_.hide(QStringLiteral("TreeView1"));
+  s_.show(QStringLiteral("datalist2"));
+  s_.show(QStringLiteral("HScroll1"));
+  st.listfilled = 2;
+}
+
+void Advanced::searchpanelreset() {
+  Command8_Click();
+  searchpanelrestore();
+}
+
+void Advanced::searchpanelrestore() {
+  s_.show(QStringLiteral("Command3"));
+  s_.show(QStringLiteral("Combo2"));
+  shell::Layout& l = s_.layout();
+  l.setHeight(QStringLiteral("datalist2"), std::max(0, l.r(QStringLiteral("Picture2")).height - 1270));
+  l.setTop(QStringLiteral("dataList6"), l.r(QStringLiteral("datalist2")).top);
+  l.setHeight(QStringLiteral("dataList6"), std::max(0, l.r(QStringLiteral("TreeView1")).height - 300));
+  l.setTop(QStringLiteral("HScroll1"), l.r(QStringLiteral("datalist2")).top + l.r(QStringLiteral("datalist2")).height - 10);
+  s_.applyLayout();
+}
+
+// ---- The wait bar, the lock and the cancel ----
+
+void Advanced::formenable(const QString& formmm) {
+  const bool on = formmm != QLatin1String("ok");
+  s_.enable(QStringLiteral("usekz"), on);
+  s_.enable(QStringLiteral("Picture3"), on);
+  for (int i : s_.indexes(QStringLiteral("Label1"))) s_.enable(QStringLiteral("Label1"), on, i);
+}
+
+void Advanced::showBar() {
+  shell::Layout& l = s_.layout();
+  const shell::TwipRect p2 = l.r(QStringLiteral("Picture2"));
+  l.setTop(kFrame21, l.H / 2);
+  l.setLeft(kFrame21, p2.left + p2.width / 2);
+  l.setWidth(kFrame21, std::max(0, l.r(QStringLiteral("Picture1")).width - 500));
+  l.setLeft(QStringLiteral("Image8"), l.r(kFrame21).width - l.r(QStringLiteral("Image8")).width);
+  l.setWidth(kPicture4, 100);
+  s_.applyLayout();
+  s_.control(kFrame21)->raise();
+  s_.show(kFrame21);
+}
+
+void Advanced::grow(int step) {
+  shell::Layout& l = s_.layout();
+  const int w = l.r(kPicture4).width;
+  if (w >= kBarLimit) return;
+  l.setWidth(kPicture4, w + step);
+  s_.applyLayout();
+}
+
+QString Advanced::setsearchisno() {
+  grow(500);
+  const QString flag = s_.tag(QStringLiteral("Command25"));
+  if (flag == QLatin1String("no")) {
+    s_.enable(QStringLiteral("Frame5"), true);
+    s_.hide(QStringLiteral("Command25"));
+    s_.hide(QStringLiteral("TreeView1"));
+    Command25_Click();
+    return QStringLiteral("no");
+  }
+  if (flag == QLatin1String("sell")) {
+    s_.enable(QStringLiteral("Frame5"), true);
+    return QStringLiteral("no");
+  }
+  return QStringLiteral("ok");
+}
+
+void Advanced::Picture4_Click() {
+  // The running search stops at once: its statement is interrupted and
+  // whatever it would still post is dropped.
+  worker_->cancel();
+  searching_ = false;
+  pulse_->stop();
+  shell::MainState& st = s_.state();
+  if (s_.tag(kFrame21) == QLatin1String("zn")) {
+    s_.stopTimer(QStringLiteral("Timer5"));
+    s_.hide(kFrame21);
+    formenable(QStringLiteral("no"));
+    s_.stopTimer(QStringLiteral("Timer6"));
+    s_.show(QStringLiteral("WebBrowser1"));
+    s_.hide(QStringLiteral("Frame20"));
+    st.batchmode = QStringLiteral("11");
+    s_.enable(QStringLiteral("Frame5"), true);
+    s_.show(QStringLiteral("Frame5"));
+    s_.setTag(QStringLiteral("Command25"), QStringLiteral("no"));
+    s_.hide(QStringLiteral("Command25"));
+    s_.hide(QStringLiteral("TreeView1"));
+    Command25_Click();
+    return;
+  }
+  s_.hide(kFrame21);
+  s_.stopTimer(QStringLiteral("Timer5"));
+  formenable(QStringLiteral("no"));
+  s_.stopTimer(QStringLiteral("Timer6"));
+  s_.show(QStringLiteral("WebBrowser1"));
+  st.batchmode = QStringLiteral("11");
+  s_.enable(QStringLiteral("Frame5"), true);
+  Command9_Click();
+}
+
+void Advanced::Picture4_DblClick() {
+  s_.stopTimer(QStringLiteral("Timer5"));
+  s_.hide(kFrame21);
+  formenable(QStringLiteral("no"));
+  s_.stopTimer(QStringLiteral("Timer6"));
+}
+
+}  // namespace search

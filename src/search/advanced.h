@@ -1,0 +1,67 @@
+#pragma once
+// The advanced query view of the navigation frame: the multi-keyword panel
+// (Frame15), the switches between the tree, the query panels and the title
+// list, and the wait bar across the window (Frame21) with its window lock
+// and cancel. The multi-keyword search runs on a worker of its own; a
+// cancel interrupts its statement.
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <span>
+
+#include "search/resultmodel.h"
+#include "search/worker.h"
+#include "shell/shell.h"
+
+class QTimer;
+
+namespace search {
+
+class Advanced {
+ public:
+  Advanced(shell::Shell& s, ResultModel& results, Worker::Opener open);
+  ~Advanced();
+  Advanced(const Advanced&) = delete;
+  Advanced& operator=(const Advanced&) = delete;
+
+  static std::span<const shell::ControlSpec> controls();
+  static std::span<const shell::RectSpec> rects();
+
+  // The multi-keyword search with the panel's boxes and and/or choices.
+  void mangysendkeylink();
+  void Command21_Click();  // shows the results
+  void Command9_Click();   // opens the advanced query view
+  void Command25_Click();  // back to the query view
+  void Command8_Click();   // the title list of the section
+  void searchpanelreset();
+  void searchpanelrestore();
+
+  // "ok" locks the window outside the wait bar; any other text unlocks.
+  void formenable(const QString& formmm);
+  // The cancel check with one growth step: "ok" to go on, "no" to stop.
+  QString setsearchisno();
+  void showBar();
+  // Widens the bar by step twips while it is narrower than 20000.
+  void grow(int step);
+  void Picture4_Click();     // the cancel
+  void Picture4_DblClick();  // the partial stop
+
+  bool searching() const { return searching_; }
+
+ private:
+  void wire();
+  void finish(const Hits& rows);
+  void fail(const QString& file, const QString& reason);
+  void boxChanged(const QString& name);
+
+  shell::Shell& s_;
+  ResultModel& results_;
+  std::unique_ptr<QObject> context_;
+  QTimer* pulse_ = nullptr;  // grows the bar while a search runs
+  bool searching_ = false;
+  bool listResults_ = false;  // the last search filled the result list
+  // Last: the worker ends (and its posts are dropped) before the rest.
+  std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace search

@@ -1,0 +1,223 @@
+// The advanced query view on the main window's shell: "高级" and the
+// multi-keyword panel driven by clicks, the window lock and the wait bar
+// while the search runs on its worker, the cancel, and the title list.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "search/advanced.h"
+#include "search/panel.h"
+#include "searchfixture.h"
+#include "support/fakeshell.h"
+
+namespace {
+
+using searchtest::Row;
+
+std::vector<Row> someRows() {
+  return {
+      {"jszx", "1026410101", "PHP 核心技术", "1", "讲数组和字符串"},
+      {"jszx", "1026410102", "php 数组函数", "1", "数组"},
+      {"jszx", "1026410103", "", "1", "数组 空标题"},
+      {"jszx", "1026410106", " PHP 前有空格", "1", "空格"},
+      {"slzx", "1026450101", "PHP 实例", "1", "实例"},
+      {"study", "1026110101", "PHP 训练", "1", "训练"},
+  };
+}
+
+struct Host {
+  testsupport::DataRoot root;
+  store::Globals g;
+  std::unique_ptr<testsupport::FakeShell> shell;
+  search::Panel* panel = nullptr;
+
+  Host() {
+    root.builder().writeOtherDatabases();
+    searchtest::addRows(root.builder(), someRows());
+    search::buildIndex(*searchtest::openContent(root));
+    g = root.globals();
+    shell = std::make_unique<testsupport::FakeShell>(g);
+    panel = shell->panels.search.get();
+    shell->state().searchmode = "S";
+    shell->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->checkingIndex(); }, 30000));
+  }
+  search::Advanced& adv() { return panel->advanced(); }
+  QWidget* c(const QString& name, int index = -1) { return shell->control(name, index); }
+  void click(const QString& name) { QTest::mouseClick(c(name), Qt::LeftButton); }
+  void keywords(const QString& a, const QString& b = {}, const QString& d = {}) {
+    shell->ctl<QLineEdit>("Text1")->setText(a);
+    shell->ctl<QLineEdit>("Text3")->setText(b);
+    shell->ctl<QLineEdit>("Text4")->setText(d);
+  }
+  bool idle() {
+    return QTest::qWaitFor([this] { return !adv().searching(); }, 30000);
+  }
+  QStringList lines() {
+    QStringList out;
+    for (int i = 0; i < panel->results().rowCount(); ++i) out << panel->results().line(i);
+    return out;
+  }
+  bool locked() { return !c("usekz")->isEnabled(); }
+};
+
+}  // namespace
+
+TEST(Advanced, OpeningTheViewTwiceGivesTheSameLayout) {
+  Host h;
+  h.click("Command9");
+  shell::Layout& l = h.shell->layout();
+  const shell::TwipRect f15 = l.r("Frame15"), f9 = l.r("Frame9");
+  EXPECT_EQ(h.shell->state().label5, "高级查询");
+  EXPECT_EQ(h.shell->state().tableref, "search11");
+  EXPECT_EQ(h.shell->tag("Frame21"), "zn");
+  EXPECT_TRUE(h.shell->isVisible("Frame15"));
+  EXPECT_TRUE(h.shell->isVisible("Frame9"));
+  EXPECT_FALSE(h.shell->isVisible("TreeView1"));
+  EXPECT_EQ(f9.top, f15.top + f15.height + 100);
+  h.click("Command9");
+  EXPECT_EQ(l.r("Frame15"), f15);
+  EXPECT_EQ(l.r("Frame9"), f9);
+}
+
+TEST(Advanced, SearchLocksTheWindowAndShowsAFreshListAtTheEnd) {
+  Host h;
+  h.click("Command9");
+  h.keywords("PHP");
+  h.click("Command20");
+  // While the worker runs: the bar is up and the window is locked.
+  EXPECT_TRUE(h.shell->isVisible("Frame21"));
+  EXPECT_TRUE(h.locked());
+  ASSERT_TRUE(h.idle());
+  EXPECT_FALSE(h.locked());
+  EXPECT_FALSE(h.shell->isVisible("Frame21"));
+  // Six centres only, by name (binary: the blank first, capitals before small letters).
+  EXPECT_EQ(h.lines(), (QStringList{" PHP 前有空格", "PHP 实例", "PHP 核心技术", "php 数组函数"}));
+  EXPECT_TRUE(h.shell->isVisible("datalist2"));
+  EXPECT_TRUE(h.c("Command21")->isEnabled());
+  EXPECT_FALSE(h.shell->state().searchsql.contains("pwd"));
+  EXPECT_EQ(h.shell->tag("Command25"), "yes");
+  // The next search starts a fresh list.
+  h.click("Command25");
+  h.keywords("PHP", "实例");
+  h.click("Command20");
+  ASSERT_TRUE(h.idle());
+  EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
+  EXPECT_EQ(h.panel->results().code(0), "1026450101");
+}
+
+TEST(Advanced, RefusedCharactersEmptyTheBox) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  h.shell->ctl<QLineEdit>("Text3")->setText("a'b");
+  EXPECT_EQ(h.shell->text("Text3"), "");
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, search::kRefusedText);
+}
+
+TEST(Advanced, ACancelStopsTheSearchAndFreesTheWindow) {
+  Host h;
+  h.click("Command9");
+  h.keywords("PHP");
+  h.click("Command20");
+  ASSERT_TRUE(h.locked());
+  QTest::mouseClick(h.c("Picture4"), Qt::LeftButton);
+  EXPECT_FALSE(h.locked());
+  EXPECT_FALSE(h.shell->isVisible("Frame21"));
+  EXPECT_FALSE(h.adv().searching());
+  EXPECT_EQ(h.shell->tag("Command25"), "no");
+  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_TRUE(h.shell->isVisible("Frame15"));
+  // Whatever the interrupted search would post is dropped.
+  QTest::qWait(300);
+  EXPECT_TRUE(h.lines().isEmpty());
+  EXPECT_FALSE(h.shell->isVisible("datalist2"));
+  // The cancel check then stops, and a new search runs again.
+  EXPECT_EQ(h.adv().setsearchisno(), "no");
+  h.click("Command20");
+  ASSERT_TRUE(h.idle());
+  EXPECT_EQ(h.lines().size(), 4);
+}
+
+TEST(Advanced, ACancelOutsideTheViewOpensItAndKeepsTheFlag) {
+  Host h;
+  h.shell->setTag("Frame21", "NO");
+  h.shell->setTag("Command25", "sell");
+  h.adv().showBar();
+  h.adv().formenable("ok");
+  h.adv().Picture4_Click();
+  EXPECT_EQ(h.shell->tag("Frame21"), "zn");
+  EXPECT_EQ(h.shell->state().label5, "高级查询");
+  EXPECT_EQ(h.shell->tag("Command25"), "sell");
+  EXPECT_FALSE(h.locked());
+  EXPECT_FALSE(h.shell->isVisible("Frame21"));
+}
+
+TEST(Advanced, LockFlagsAndBarGrowth) {
+  Host h;
+  struct Lock {
+    const char* text;
+    bool locks;
+  };
+  for (const Lock& k : {Lock{"ok", true}, Lock{"OK", false}, Lock{"no", false}, Lock{"", false}}) {
+    SCOPED_TRACE(k.text);
+    h.adv().formenable("ok");
+    h.adv().formenable(k.text);
+    EXPECT_EQ(h.locked(), k.locks);
+    EXPECT_EQ(!h.c("Picture3")->isEnabled(), k.locks);
+  }
+  struct Flag {
+    const char* flag;
+    const char* result;
+  };
+  for (const Flag& f : {Flag{"yes", "ok"}, Flag{"", "ok"}, Flag{"no", "no"}, Flag{"sell", "no"}}) {
+    SCOPED_TRACE(f.flag);
+    h.shell->setTag("Command25", f.flag);
+    EXPECT_EQ(h.adv().setsearchisno(), f.result);
+    EXPECT_EQ(h.shell->tag("Command25"), f.flag);  // the check never resets it
+  }
+  h.adv().showBar();
+  EXPECT_EQ(h.shell->layout().r("Picture4").width, 100);
+  h.shell->layout().setWidth("Picture4", 19900);
+  h.adv().grow(500);
+  EXPECT_EQ(h.shell->layout().r("Picture4").width, 20400);
+  h.adv().grow(500);
+  EXPECT_EQ(h.shell->layout().r("Picture4").width, 20400);
+}
+
+TEST(Advanced, TheTitleListIsBuiltOncePerSection) {
+  Host h;
+  shell::MainState& st = h.shell->state();
+  st.label5 = "技术中心";
+  st.tableref2 = "jszx";
+  st.listfilled = 1;
+  h.adv().Command8_Click();
+  // Stored order; an empty title keeps its line.
+  EXPECT_EQ(h.lines(), (QStringList{"PHP 核心技术", "php 数组函数", "", " PHP 前有空格"}));
+  EXPECT_EQ(h.panel->results().code(2), "1026410103");
+  EXPECT_EQ(st.listfilled, 2);
+  EXPECT_TRUE(h.shell->isVisible("datalist2"));
+  st.tableref2 = "slzx";
+  h.adv().Command8_Click();
+  EXPECT_EQ(h.lines().size(), 4);
+  st.listfilled = 1;
+  h.adv().Command8_Click();
+  EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
+}
+
+TEST(Advanced, TheTitleListButtonIsReachable) {
+  Host h;
+  shell::MainState& st = h.shell->state();
+  st.label5 = "实例中心";
+  st.tableref2 = "slzx";
+  st.listfilled = 1;
+  ASSERT_TRUE(h.shell->isVisible("Command8"));
+  h.c("Command8")->setEnabled(true);
+  h.click("Command8");
+  EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
+  EXPECT_TRUE(h.shell->isVisible("datalist2"));
+  EXPECT_FALSE(h.shell->isVisible("TreeView1"));
+}
