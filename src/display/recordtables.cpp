@@ -7,11 +7,8 @@ namespace display {
 
 namespace {
 
-constexpr RecordTable kTables[] = {
-    {"220131", "jmzx"}, {"102641", "jszx"}, {"102645", "slzx"}, {"102656", "xmzx"},
-    {"102665", "fazx"}, {"102651", "mkzx"}, {"102661", "jqzx"}, {"102671", "spzx"},
-    {"102681", "ymzx"}, {"102611", "study"}, {"102631", "cjxt"},
-};
+// The story table's records are opened by their own road, not by code.
+constexpr const char* kStoryTable = "tspzx";
 
 constexpr const char* kTreeClickPrefixes[] = {"102611", "102631", "102645", "102651", "102656"};
 
@@ -20,10 +17,8 @@ constexpr const char* kSourcePrefix = "102681";
 }  // namespace
 
 const RecordTable* recordTableOf(const QString& code) {
-  const QString prefix = code.left(6);
-  for (const RecordTable& t : kTables)
-    if (prefix == QLatin1String(t.prefix)) return &t;
-  return nullptr;
+  const RecordTable* t = store::tablePrefixOf(code);
+  return t && QLatin1String(t->table) != QLatin1String(kStoryTable) ? t : nullptr;
 }
 
 const RecordTable* treeClickTableOf(const QString& code) {

@@ -3,17 +3,17 @@
 // opener takes with it: characters 1 to 6 of the code name the table.
 #include <QString>
 
+#include "store/recordtables.h"
+
 namespace display {
 
 // The update section's codes begin with this; it has no table.
 inline const QString updatePrefix = QStringLiteral("901110");
 
-struct RecordTable {
-  const char* prefix;  // the code's first six characters
-  const char* table;   // the content table
-};
+using RecordTable = store::TablePrefix;
 
-// The table of a code, nullptr for the update section and any other prefix.
+// The table of a code, nullptr for the update section, the story table and
+// any other prefix.
 const RecordTable* recordTableOf(const QString& code);
 // The five tables whose page leaves the tree click looks up itself (the
 // lessons, the programming school, the examples, the modules and the

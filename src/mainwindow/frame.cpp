@@ -17,6 +17,7 @@
 #include "preferences/skin.h"
 #include "shell/menus.h"
 #include "shell/skinpictures.h"
+#include "skinrender/skin0.h"
 
 namespace mainwindow {
 
@@ -95,6 +96,9 @@ std::span<const shell::RectSpec> Frame::rects() { return kRects; }
 
 Frame::Frame(shell::Shell& s) : s_(s) {
   using shell::Event;
+  // The first panel: skin 0's built-in pictures are there before any panel
+  // asks for one.
+  skinrender::initSkin0Resources();
   shell::Layout& l = s.layout();
   for (int i = 0; i < kButtons; ++i)
     l.define(shell::controlKey(QStringLiteral("Picture16"), i), shell::TwipRect{60 + i * 1380, 30, 1320, 390});

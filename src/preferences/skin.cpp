@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
+#include <array>
 #include <set>
 #include <tuple>
 
@@ -291,33 +292,51 @@ std::vector<SkinStep> dressing(int skin, const store::Globals& g, int tab) {
   return std::move(b.steps);
 }
 
+// What a skin's dressing touches: the same for every data root and tab, so
+// it is worked out once per skin rather than at every dressing.
+struct Touch {
+  SkinStep::Kind kind;
+  QString control;
+  int index;
+};
+
+const std::vector<Touch>& touchedBy(int skin, const store::Globals& g) {
+  static std::array<std::optional<std::vector<Touch>>, skinCount> cache;
+  std::optional<std::vector<Touch>>& touched = cache[size_t(skin)];
+  if (!touched) {
+    touched.emplace();
+    for (const SkinStep& s : dressing(skin, g, 0)) touched->push_back({s.kind, s.control, s.index});
+  }
+  return *touched;
+}
+
 // The colours and button faces that some skin sets and this one does not go
 // back to the controls' own, so that nothing of the skin worn before stays.
 void resetOthers(std::vector<SkinStep>& steps, int skin, const store::Globals& g) {
-  auto key = [](const SkinStep& s) { return std::make_tuple(s.kind, s.control, s.index); };
-  std::set<std::tuple<SkinStep::Kind, QString, int>> own;
+  using Key = std::tuple<SkinStep::Kind, QString, int>;
+  std::set<Key> own;
   std::set<std::pair<QString, int>> ownControls;
   for (const SkinStep& s : steps) {
-    own.insert(key(s));
+    own.insert({s.kind, s.control, s.index});
     ownControls.insert({s.control, s.index});
   }
-  std::set<std::tuple<SkinStep::Kind, QString, int>> added;
+  std::set<Key> added;
   for (int other = 0; other < skinCount; ++other) {
     if (other == skin) continue;
-    for (const SkinStep& s : dressing(other, g, 0)) {
+    for (const Touch& t : touchedBy(other, g)) {
       SkinStep reset;
-      reset.control = s.control;
-      reset.index = s.index;
-      if (s.kind == SkinStep::Background || s.kind == SkinStep::Foreground) {
-        if (own.count(key(s))) continue;
+      reset.control = t.control;
+      reset.index = t.index;
+      if (t.kind == SkinStep::Background || t.kind == SkinStep::Foreground) {
+        if (own.count({t.kind, t.control, t.index})) continue;
         reset.kind = SkinStep::DefaultColours;
-      } else if (s.kind == SkinStep::Picture) {
-        if (ownControls.count({s.control, s.index})) continue;
+      } else if (t.kind == SkinStep::Picture) {
+        if (ownControls.count({t.control, t.index})) continue;
         reset.kind = SkinStep::ClearPicture;
       } else {
         continue;
       }
-      if (added.insert(key(reset)).second) steps.push_back(reset);
+      if (added.insert({reset.kind, reset.control, reset.index}).second) steps.push_back(reset);
     }
   }
 }

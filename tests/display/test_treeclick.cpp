@@ -4,11 +4,10 @@
 // page), and the code/document toggle driven by real clicks.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include "navigation/panel.h"
+#include "support/wait.h"
 #include "windowfixture.h"
 
 using namespace displaytest;
@@ -210,11 +209,7 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
   auto* code = w.c<platform::PageView>("WebBrowser3");
   auto* box = w.c<QPlainTextEdit>("Text15");
   QWidget* toggle = w.c("Picture16", 0);
-  auto waitFor = [](const std::function<bool()>& done) {
-    QDeadlineTimer dl(20000);
-    while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-  };
+  using testsupport::waitFor;
   ASSERT_TRUE(waitFor([&] { return code->elementCount() > 0; }));
   QTest::mouseClick(toggle, Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return !box->isHidden(); }));

@@ -1,17 +1,8 @@
 #include "support/fakeshell.h"
 
-#include "skinrender/skin0.h"
-
 namespace testsupport {
 
-namespace {
-store::Globals& withSkin0(store::Globals& g) {
-  skinrender::initSkin0Resources();
-  return g;
-}
-}  // namespace
-
-FakeShell::FakeShell(store::Globals& g) : shell::Window(withSkin0(g)), panels(*this) { resize(1016, 734); }
+FakeShell::FakeShell(store::Globals& g) : shell::Window(g), panels(*this) { resize(1016, 734); }
 
 FakeShell::~FakeShell() { detachPanels(); }
 

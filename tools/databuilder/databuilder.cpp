@@ -16,19 +16,21 @@
 #include "display/locator.h"
 #include "links/linkdb.h"
 #include "store/paths.h"
+#include "store/recordtables.h"
 #include "store/textfile.h"
 
 namespace databuilder {
 
 namespace {
 
-// Record tables by code prefix.
+// Record tables by code prefix: (table, prefix).
 const std::vector<std::pair<QString, QString>>& recordPrefixes() {
-  static const std::vector<std::pair<QString, QString>> p = {
-      {"study", "102611"}, {"cjxt", "102631"}, {"jszx", "102641"}, {"slzx", "102645"},
-      {"mkzx", "102651"},  {"xmzx", "102656"}, {"jqzx", "102661"}, {"fazx", "102665"},
-      {"spzx", "102671"},  {"ymzx", "102681"}, {"jmzx", "220131"}, {"tspzx", "101116"},
-  };
+  static const std::vector<std::pair<QString, QString>> p = [] {
+    std::vector<std::pair<QString, QString>> out;
+    for (const store::TablePrefix& t : store::tablePrefixes())
+      out.emplace_back(QString::fromLatin1(t.table), QString::fromLatin1(t.prefix));
+    return out;
+  }();
   return p;
 }
 
