@@ -122,6 +122,7 @@ QStringList contentTables() {
     for (const auto* mode : {&s.titleMode, &s.fullTextMode})
       for (const Part& p : *mode)
         if (p.field == Field::Content) addOnce(out, p.table);
+  for (const Centre& c : smartCentres()) addOnce(out, c.table);
   return out;
 }
 
@@ -132,8 +133,22 @@ QStringList titleTables() {
       for (const Part& p : *mode)
         if (p.field == Field::Title) addOnce(out, p.table);
   for (const Part& p : typeaheadQuery().parts) addOnce(out, p.table);
+  for (const Centre& c : smartCentres()) addOnce(out, c.table);
   return out;
 }
+
+const std::vector<Centre>& smartCentres() {
+  static const std::vector<Centre> c = {
+      {0, QStringLiteral("jszx"), QStringLiteral("技术中心"), QStringLiteral("a2621"), QStringLiteral("a2622")},
+      {1, QStringLiteral("slzx"), QStringLiteral("实例中心"), QStringLiteral("a2623"), QStringLiteral("a2624")},
+      {2, QStringLiteral("xmzx"), QStringLiteral("项目中心"), QStringLiteral("a2625"), QStringLiteral("a2626")},
+      // The box reads "模块资源" but queries the video table.
+      {5, QStringLiteral("spzx"), QStringLiteral("视频中心"), QStringLiteral("a2631"), QStringLiteral("a2632")},
+  };
+  return c;
+}
+
+Query smartQuery(const QString& table, Field field) { return Query{{Part{table, field, Condition::None}}}; }
 
 QString likePattern(const Query& q, const QString& keyword) {
   const QString escaped = store::likeEscape(keyword);

@@ -132,6 +132,21 @@ QString multiCondition(const MultiQuery& q, const std::function<QString(int k)>&
 // The plain scan of the whole query; tableRef names each table.
 QString multiScanSql(const MultiQuery& q, const std::function<QString(const QString&)>& tableRef);
 
+// The smart query: the centre tables it looks a keyword up in, each with
+// the centre box that chooses it, the centre's name and the tree keys of
+// its title group and content group.
+struct Centre {
+  int box;
+  QString table;
+  QString name;
+  QString titleKey;
+  QString contentKey;
+};
+const std::vector<Centre>& smartCentres();
+// One group's query: the rows of the table whose title (Field::Title) or
+// page text (Field::Content) holds the keyword, as stored.
+Query smartQuery(const QString& table, Field field);
+
 // The title list of a section table: every row as stored.
 QString titleListSql(const QString& tableRef);
 

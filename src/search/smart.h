@@ -1,0 +1,114 @@
+#pragma once
+// The smart query of the advanced view ("数据智能查询"): the start panel
+// (Frame19) and the continue panel (Frame20), the centre boxes (Check4) in
+// Frame9, the result groups in the tree, the batch run of Timer5 that opens
+// every record of the tree off-screen and gathers the lines around the
+// keyword, the report page built from those lines, and the saved reports.
+// The table queries run on a worker; the batch run waits for each page to
+// load. A cancel on the wait bar stops either at its next step.
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <span>
+
+#include "search/smartquery.h"
+#include "search/worker.h"
+#include "shell/shell.h"
+
+class QObject;
+class QTimer;
+
+namespace platform {
+class PageView;
+}
+
+namespace search {
+
+class Advanced;
+
+class Smart {
+ public:
+  Smart(shell::Shell& s, Advanced& adv, Worker::Opener open);
+  ~Smart();
+  Smart(const Smart&) = delete;
+  Smart& operator=(const Smart&) = delete;
+
+  static std::span<const shell::ControlSpec> controls();
+  static std::span<const shell::RectSpec> rects();
+
+  void Command27_Click();  // shows the start panel
+  void Command30_Click();  // starts the query with Combo5's keyword
+  void Command34_Click();  // runs the query with Text7's keyword
+  void Command31_Click();  // back from the start panel
+  void Command32_Click();  // back from the continue panel
+  void Command29_Click();  // back from the batch-retrieval panel
+  void Check4_Click(int index);
+  // Starts the batch run over the smart-query tree that TreeView1 holds;
+  // false (and a message) when it holds none.
+  bool Command15_Click();
+
+  // The report: built from the current lines into the page browser.
+  void Command28_Click();
+  void Command33_Click();  // saves the current report
+  void list2index(int listindex);
+  void Option6_Click();
+
+  // One tick of the batch run.
+  void Timer5_Timer();
+  // Timer5's interval from a speed word ("快速" … "非常慢"), then starts it;
+  // another word keeps the interval.
+  void setautospeed(const QString& speed);
+
+  // The centre boxes that are checked.
+  QList<int> checkedBoxes() const;
+
+  // Called by the wait bar's cancel: the query and the batch run stop.
+  void cancelled();
+
+  // State, for the tests and the bench.
+  bool querying() const { return querying_; }
+  bool extracting() const { return extracting_; }
+  bool waitingForPage() const { return waitingForPage_; }
+  const Report& report() const { return report_; }
+  const ReportSlots& slots() const { return slots_; }
+  QString reportPath() const;
+  // The report page has loaded and its keyword marks are in.
+  bool reportShown() const { return reportShown_; }
+
+ private:
+  void wire();
+  void queryDone(const std::vector<SmartGroup>& groups);
+  void queryFailed(const QString& file, const QString& reason);
+  void startRun();
+  void endRun();
+  void workOn(int index);
+  void pageRead(unsigned run, const QString& text);
+  void step(int width);
+  void loadTemplate();
+  QString templatePath() const;
+  platform::PageView* view(const QString& name) const;
+  void restore(const Report& r);
+  void showContinuePanel();
+
+  shell::Shell& s_;
+  Advanced& adv_;
+  std::unique_ptr<QObject> context_;
+  QTemporaryDir tmp_;
+  Report report_;
+  ReportSlots slots_;
+  QString option6Tag_;  // "" or the index of the saved report the query reused
+  bool querying_ = false;
+  bool extracting_ = false;
+  bool waitingForPage_ = false;
+  bool reportShown_ = false;
+  unsigned run_ = 0;       // tells the answers of an ended run
+  int cursor_ = 0;         // the tree node (1-based, in order) the next tick works on
+  int stepwidth_ = 1;
+  QTimer* pageTimeout_ = nullptr;
+  QString expectedPage_;   // the page the record opener sent to WebBrowser2
+  // Last: the worker ends (and its posts are dropped) before the rest.
+  std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace search
