@@ -180,7 +180,9 @@ void Opener::open(const QString& code, bool fromTree) {
     s_.message(e.message(), platform::MessageKind::Warning);
   }
 
-  pushFromOpener(code);
+  // A batch run opens records off-screen: they are not the user's history.
+  const bool batch = st.batchmode == QLatin1String("00");
+  if (!batch) pushFromOpener(code);
   if (!row) {
     closingSteps();
     return;
@@ -189,6 +191,7 @@ void Opener::open(const QString& code, bool fromTree) {
   // the related-link panels show its keywords' links (its title stands in
   // for an empty keyword).
   const auto relatedLinks = qScopeGuard([&] {
+    if (batch) return;
     st.shownrecord = code;
     if (shell::Links* l = s_.links())
       l->golinknear(row->jbmc.isEmpty() ? row->name : row->jbmc, row->jbnr.isEmpty() ? row->name : row->jbnr);
@@ -221,7 +224,11 @@ void Opener::open(const QString& code, bool fromTree) {
   }
   if (road == Road::Source && !row->mark.isEmpty()) sourceFolder(row->mark);
 
-  if (road == Road::Picture || road == Road::Video) return pictureOrVideo(code, *row, road == Road::Video, fromTree);
+  if (road == Road::Picture || road == Road::Video) {
+    // A batch run reads pages only: it neither shows pictures nor plays.
+    if (batch) return;
+    return pictureOrVideo(code, *row, road == Road::Video, fromTree);
+  }
 
   Failure fail = Failure::None;
   const PageEnd end = assembledPage(code, *row, fromTree, fail);
@@ -234,6 +241,8 @@ void Opener::open(const QString& code, bool fromTree) {
 void Opener::closingSteps() {
   shell::MainState& st = s_.state();
   if (st.linkson == 0) st.linkson = 1;
+  // The page of a batch run is off-screen: no scrolling, no marking.
+  if (st.batchmode == QLatin1String("00")) return;
   if (st.scrolloff == 0)
     if (QTimer* t2 = s_.timer(QStringLiteral("Timer2"))) t2->start();
   if (QTimer* t3 = s_.timer(QStringLiteral("Timer3"))) t3->start();

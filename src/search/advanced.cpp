@@ -206,7 +206,8 @@ void Advanced::Command9_Click() {
   s_.hide(QStringLiteral("Picture18"));
   s_.show(QStringLiteral("Frame15"));
   s_.show(QStringLiteral("Command27"));
-  for (const char* name : {"Command91", "datalist2", "TreeView1", "Frame18"}) s_.hide(QString::fromLatin1(name));
+  for (const char* name : {"Command91", "datalist2", "TreeView1", "Frame18", "Frame19", "Frame20"})
+    s_.hide(QString::fromLatin1(name));
   s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"))->clear();
   shell::Layout& l = s_.layout();
   l.setTop(QStringLiteral("Frame15"), 330);
@@ -363,6 +364,7 @@ void Advanced::Picture4_Click() {
   // The running search stops at once: its statement is interrupted and
   // whatever it would still post is dropped.
   worker_->cancel();
+  for (const auto& hook : cancelHooks_) hook();
   searching_ = false;
   pulse_->stop();
   shell::MainState& st = s_.state();
@@ -393,6 +395,7 @@ void Advanced::Picture4_Click() {
 }
 
 void Advanced::Picture4_DblClick() {
+  for (const auto& hook : cancelHooks_) hook();
   s_.stopTimer(QStringLiteral("Timer5"));
   s_.hide(kFrame21);
   formenable(QStringLiteral("no"));

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "search/resultmodel.h"
 #include "search/worker.h"
@@ -47,6 +49,8 @@ class Advanced {
   void Picture4_DblClick();  // the partial stop
 
   bool searching() const { return searching_; }
+  // Work of other panels that the wait bar's cancel stops as well.
+  void addCancelHook(std::function<void()> hook) { cancelHooks_.push_back(std::move(hook)); }
 
  private:
   void wire();
@@ -59,7 +63,8 @@ class Advanced {
   std::unique_ptr<QObject> context_;
   QTimer* pulse_ = nullptr;  // grows the bar while a search runs
   bool searching_ = false;
-  bool listResults_ = false;  // the last search filled the result list
+  bool listResults_ = false;
+  std::vector<std::function<void()>> cancelHooks_;  // the last search filled the result list
   // Last: the worker ends (and its posts are dropped) before the rest.
   std::unique_ptr<Worker> worker_;
 };

@@ -17,6 +17,7 @@
 #include "shell/skinpictures.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
+#include "search/smart.h"
 #include "search/catalogue.h"
 #include "search/executor.h"
 #include "search/highlight.h"
@@ -116,7 +117,7 @@ constexpr shell::RectSpec kRects[] = {
     {"Frame18", {0, 420, 3720, 3000}},
     {"Command29", {2270, 60, 1395, 345}},
     {"Frame19", {0, 420, 3720, 3000}},
-    {"Frame20", {0, 420, 3720, 3000}},
+    {"Frame20", {0, 420, 3720, 3350}},
     {"Frame13", {0, 6700, 3720, 300}},
     {"Line6", {0, 0, 3465, 15}},
     {"Line9", {0, 0, 3465, 15}},
@@ -237,6 +238,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
   });
 
   advanced_ = std::make_unique<Advanced>(s, results_, [&g] { return openReader(g); });
+  smart_ = std::make_unique<Smart>(s, *advanced_, [&g] { return openReader(g); });
   wire();
   // The options are read at start, while the option handlers are idle.
   if (s.state().optionguard == 0) datalistviewhow();
@@ -247,6 +249,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
 }
 
 Panel::~Panel() {
+  smart_.reset();
   advanced_.reset();
   searchWorker_.reset();
   suggestWorker_.reset();

@@ -104,7 +104,9 @@ class Smart {
   bool reportShown_ = false;
   unsigned run_ = 0;       // tells the answers of an ended run
   int cursor_ = 0;         // the tree node (1-based, in order) the next tick works on
+  int lastWorked_ = 0;     // the node the run worked on last (0: none yet)
   int stepwidth_ = 1;
+  unsigned reportBuilds_ = 0;  // tells the load of an older report page
   QTimer* pageTimeout_ = nullptr;
   QString expectedPage_;   // the page the record opener sent to WebBrowser2
   // Last: the worker ends (and its posts are dropped) before the rest.

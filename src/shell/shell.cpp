@@ -25,9 +25,7 @@ std::function<void(const QString&)>& unknownHandler() {
 // Controls the code already names whose subsystem is not built yet, with
 // that subsystem. The list shrinks as the subsystems land.
 constexpr NotBuilt kNotBuilt[] = {
-    {"Text7", 4},        // smart query: the continue panel's keyword box
     {"Frame12", 4},      // hit highlighting
-    {"Command28", 4},    // smart query
     {"Command49", 6},    // thumbnails: previous page
     {"Command50", 6},    // thumbnails: next page
     {"Text16", 6},       // source-link editor: the record code

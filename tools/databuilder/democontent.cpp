@@ -613,6 +613,9 @@ class Demo {
     b_.writeDataFile(kBlankPage, renderNotice(QStringLiteral("PHP Lumtrace"), {QStringLiteral("正在打开页面，请稍候……")}));
     b_.writeDataFile(kTemplatePage,
                      renderNotice(QStringLiteral("PHP Lumtrace 自动浏览"), {QStringLiteral("正在读取下一条记录，请稍候……")}));
+    b_.writeDataFile(kReportTemplate, renderNotice(QStringLiteral("PHP Lumtrace 数据智能查询报表"),
+                                                   {QStringLiteral("下面是关键字在各资源中心文档里的解释和应用，关键字以红色标出。"),
+                                                    QStringLiteral("Taverin科技")}));
   }
 
   DataRootBuilder& b_;

@@ -34,6 +34,8 @@ inline const QString kSourceFolder = QStringLiteral("8765653355");
 inline const QString kUpdateFolder = QStringLiteral("5017921135");
 inline const QString kBlankPage = QStringLiteral("01.htm");
 inline const QString kTemplatePage = QStringLiteral("1759844598/989854654312.htm");
+// The smart query's report page: the marker is replaced by the report.
+inline const QString kReportTemplate = QStringLiteral("5617890123/453673655535.htm");
 
 // The tables whose leaves the tree click shows as record pages.
 const QStringList& recordPageTables();

@@ -1,0 +1,615 @@
+#include "search/smart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "navigation/treeview.h"
+#include "platform/messages.h"
+#include "platform/pageview.h"
+#include "search/advanced.h"
+#include "search/executor.h"
+#include "store/globals.h"
+#include "store/textfile.h"
+
+namespace search {
+
+namespace {
+
+using shell::Kind;
+
+constexpr shell::ControlSpec kControls[] = {
+    // The centre boxes.
+    {"Check4", 0, Kind::Check, "Frame9", "技术资源", true},
+    {"Check4", 1, Kind::Check, "Frame9", "实例资源", true},
+    {"Check4", 2, Kind::Check, "Frame9", "项目资源", true},
+    {"Check4", 3, Kind::Check, "Frame9", "方案资源", true},
+    {"Check4", 4, Kind::Check, "Frame9", "技巧资源", true},
+    {"Check4", 5, Kind::Check, "Frame9", "模块资源", true},
+    {"Check4", 6, Kind::Check, "Frame9", "源码资源", true},
+    {"Check4", 7, Kind::Check, "Frame9", "视频资源", true},
+    {"Check4", 8, Kind::Check, "Frame9", "界面资源", true},
+    {"Check4", 9, Kind::Check, "Frame9", "ruvir", true},
+    {"Check4", 10, Kind::Check, "Frame9", "超级学堂", true},
+    // The start panel.
+    {"Label17", -1, Kind::Text, "Frame19", "数据智能检索", true},
+    {"Combo5", -1, Kind::Combo, "Frame19", "", true},
+    {"Command30", -1, Kind::Button, "Frame19", "数据智能检索", true},
+    {"Command31", -1, Kind::Button, "Frame19", "返回查询中心", true},
+    // The continue panel.
+    {"Label18", -1, Kind::Text, "Frame20", "自动提取关键字", true},
+    {"Text7", -1, Kind::Edit, "Frame20", "", true},
+    {"Command34", -1, Kind::Button, "Frame20", "继续查询", true},
+    {"Label19", -1, Kind::Text, "Frame20", "请选择历史查询", true},
+    {"List2", -1, Kind::List, "Frame20", "", true},
+    {"Text8", -1, Kind::Text, "Frame20",
+     "单击“保存当前数据”按钮，可\n以将查询报表临时保存起来，想\n用时单击相应列表项即可。省去查询的等待时间。", true},
+    {"Option6", -1, Kind::Radio, "Frame20", "当前查询", true},
+    {"Command33", -1, Kind::Button, "Frame20", "保存当前数据", true},
+    {"Command41", -1, Kind::Button, "Frame20", "内部结果中查询", true},
+    {"Command32", -1, Kind::Button, "Frame20", "返回查询中心", true},
+    // The report build, never shown.
+    {"Command28", -1, Kind::Button, "Frame5", "Command28", false},
+};
+
+constexpr shell::RectSpec kRects[] = {
+    {"Check4(0)", {120, 300, 1080, 255}},   {"Check4(1)", {1230, 300, 1080, 255}},
+    {"Check4(2)", {2340, 300, 1080, 255}},  {"Check4(3)", {120, 580, 1080, 255}},
+    {"Check4(4)", {1230, 580, 1080, 255}},  {"Check4(5)", {2340, 580, 1080, 255}},
+    {"Check4(6)", {120, 860, 1080, 255}},   {"Check4(7)", {1230, 860, 1080, 255}},
+    {"Check4(8)", {2340, 860, 1080, 255}},  {"Check4(9)", {120, 1140, 1080, 255}},
+    {"Check4(10)", {1230, 1140, 1080, 255}},
+    {"Label17", {120, 150, 3000, 300}},     {"Combo5", {120, 540, 3420, 315}},
+    {"Command30", {120, 1050, 1650, 400}},  {"Command31", {1890, 1050, 1650, 400}},
+    {"Label18", {120, 120, 3000, 255}},     {"Text7", {120, 420, 2100, 315}},
+    {"Command34", {2310, 390, 1050, 375}},  {"Label19", {120, 870, 3000, 255}},
+    {"List2", {120, 1170, 3240, 1100}},     {"Text8", {150, 1200, 3180, 1000}},
+    {"Option6", {120, 2400, 1050, 285}},    {"Command33", {1170, 2360, 1050, 375}},
+    {"Command41", {2310, 2360, 1050, 375}}, {"Command32", {120, 2850, 3240, 375}},
+    {"Command28", {0, 0, 100, 100}},
+};
+
+const QString kTip = QStringLiteral("首先查询关键词的含义、讲解，然后给出相应应用");
+const QString kTooShort = QStringLiteral("输入的查询内容应大于两个字节！！！");
+const QString kNoHits = QStringLiteral("没有检索到数据!!");
+const QString kNoTree = QStringLiteral("请先用“数据智能查询”查询一个关键字，再自动提取关键数据。");
+const QString kViewQuestion = QStringLiteral("查看该记录内容吗?");
+const QString kCurrentQuestion = QStringLiteral("返回当前查询内容吗?");
+const QString kTemplate = QStringLiteral("5617890123/453673655535.htm");
+const QString kPlaceholder = QStringLiteral("5999282828/001.jpg");
+const QString kFrame20 = QStringLiteral("Frame20");
+const QString kTree = QStringLiteral("TreeView1");
+constexpr int kStep = 50;
+// A page that has not loaded by then gives its title line only.
+constexpr int kPageTimeoutMs = 8000;
+
+// The tree's nodes in order (node n is the n-th, from 1).
+std::vector<QTreeWidgetItem*> nodesOf(QTreeWidget* tree) {
+  std::vector<QTreeWidgetItem*> out;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) out.push_back(*it);
+  return out;
+}
+
+bool isSmartGroup(const QString& key) {
+  for (const Centre& c : smartCentres())
+    if (key == c.titleKey || key == c.contentKey) return true;
+  return false;
+}
+
+}  // namespace
+
+std::span<const shell::ControlSpec> Smart::controls() { return kControls; }
+std::span<const shell::RectSpec> Smart::rects() { return kRects; }
+
+Smart::Smart(shell::Shell& s, Advanced& adv, Worker::Opener open)
+    : s_(s), adv_(adv), context_(std::make_unique<QObject>()), worker_(std::make_unique<Worker>(std::move(open))) {
+  s.addRects(kRects);
+  s.addControls(kControls);
+  for (int i = 0; i <= 5; ++i) s.ctl<QCheckBox>(QStringLiteral("Check4"), i)->setChecked(true);
+  for (const char* name : {"Command27", "Command29", "Command30", "Command31", "Command32", "Command33", "Command34"})
+    s.control(QString::fromLatin1(name))->setToolTip(kTip);
+  s.control(QStringLiteral("Command14"))
+      ->setToolTip(QStringLiteral("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果"));
+  s.control(QStringLiteral("Command15"))
+      ->setToolTip(QStringLiteral(
+          "查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，快速找到所需内容"));
+  s.enable(QStringLiteral("Command41"), false);
+  s.control(QStringLiteral("Command41"))->setToolTip(QStringLiteral("内部查询"));
+  s.ctl<QComboBox>(QStringLiteral("Combo5"))->setEditable(true);
+  // A borderless box of three lines over the list; a click hides it.
+  auto* hint = s.ctl<QLabel>(QStringLiteral("Text8"));
+  hint->setWordWrap(true);
+  hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  hint->setStyleSheet(QStringLiteral("QLabel{background:#FFFFFF;color:#000000;}"));
+  for (const char* name : {"Frame19", "Frame20"})
+    s.control(QString::fromLatin1(name))
+        ->setStyleSheet(QStringLiteral("QFrame#%1{background:#FFFFFF;}").arg(QString::fromLatin1(name)));
+  pageTimeout_ = new QTimer(context_.get());
+  pageTimeout_->setSingleShot(true);
+  pageTimeout_->setInterval(kPageTimeoutMs);
+  QObject::connect(pageTimeout_, &QTimer::timeout, context_.get(), [this] {
+    // The page never came: its title line stands alone.
+    if (!waitingForPage_) return;
+    waitingForPage_ = false;
+    ++cursor_;
+    step(stepwidth_);
+  });
+  wire();
+}
+
+Smart::~Smart() { worker_.reset(); }
+
+QString Smart::reportPath() const { return tmp_.filePath(QStringLiteral("report.htm")); }
+
+QString Smart::templatePath() const { return s_.globals().roots.dataFile(kTemplate); }
+
+platform::PageView* Smart::view(const QString& name) const { return s_.ctl<platform::PageView>(name); }
+
+void Smart::wire() {
+  using shell::Event;
+  shell::Shell& s = s_;
+  QObject* ctx = context_.get();
+  s.on(Event::Click, QStringLiteral("Command27"), [this](const shell::Input&) { Command27_Click(); });
+  s.on(Event::Click, QStringLiteral("Command30"), [this](const shell::Input&) { Command30_Click(); });
+  s.on(Event::Click, QStringLiteral("Command31"), [this](const shell::Input&) { Command31_Click(); });
+  s.on(Event::Click, QStringLiteral("Command32"), [this](const shell::Input&) { Command32_Click(); });
+  s.on(Event::Click, QStringLiteral("Command29"), [this](const shell::Input&) { Command29_Click(); });
+  s.on(Event::Click, QStringLiteral("Command34"), [this](const shell::Input&) { Command34_Click(); });
+  s.on(Event::Click, QStringLiteral("Command33"), [this](const shell::Input&) { Command33_Click(); });
+  s.on(Event::Click, QStringLiteral("Command28"), [this](const shell::Input&) { Command28_Click(); });
+  s.on(Event::Click, QStringLiteral("Command15"), [this](const shell::Input&) { Command15_Click(); });
+  s.on(Event::Click, QStringLiteral("Option6"), [this](const shell::Input&) { Option6_Click(); });
+  s.on(Event::Click, QStringLiteral("Text8"), [this](const shell::Input&) { s_.hide(QStringLiteral("Text8")); });
+  s.on(Event::Click, QStringLiteral("Check4"), [this](const shell::Input& in) { Check4_Click(in.index); });
+  s.on(Event::Click, QStringLiteral("Combo5"), [this](const shell::Input&) { s_.hide(QStringLiteral("List5")); });
+  auto* list2 = s.ctl<QListWidget>(QStringLiteral("List2"));
+  QObject::connect(list2, &QListWidget::itemClicked, ctx,
+                   [this, list2](QListWidgetItem* item) { list2index(list2->row(item)); });
+  auto* combo5 = s.ctl<QComboBox>(QStringLiteral("Combo5"));
+  QObject::connect(combo5->lineEdit(), &QLineEdit::returnPressed, ctx, [this] { Command30_Click(); });
+  auto* text7 = s.ctl<QLineEdit>(QStringLiteral("Text7"));
+  QObject::connect(text7, &QLineEdit::returnPressed, ctx, [this] { Command34_Click(); });
+  QObject::connect(text7, &QLineEdit::textChanged, ctx, [this, text7](const QString& t) {
+    if (strdeloption(t) != QLatin1String("exit")) return;
+    s_.message(kRefusedText);
+    text7->clear();
+  });
+  if (QTimer* t5 = s.timer(QStringLiteral("Timer5")))
+    QObject::connect(t5, &QTimer::timeout, ctx, [this] { Timer5_Timer(); });
+  adv_.addCancelHook([this] { cancelled(); });
+}
+
+QList<int> Smart::checkedBoxes() const {
+  QList<int> out;
+  for (int i : s_.indexes(QStringLiteral("Check4")))
+    if (s_.ctl<QCheckBox>(QStringLiteral("Check4"), i)->isChecked()) out << i;
+  return out;
+}
+
+void Smart::Check4_Click(int) {
+  if (checkedBoxes().isEmpty()) s_.ctl<QCheckBox>(QStringLiteral("Check4"), 0)->setChecked(true);
+}
+
+// ---- The panels ----
+
+void Smart::Command27_Click() {
+  shell::Layout& l = s_.layout();
+  const shell::TwipRect f15 = l.r(QStringLiteral("Frame15"));
+  l.setTop(QStringLiteral("Frame19"), f15.top);
+  l.setLeft(QStringLiteral("Frame19"), 0);
+  l.setHeight(QStringLiteral("Frame19"), f15.height);
+  s_.applyLayout();
+  s_.hide(QStringLiteral("Frame15"));
+  for (const char* name : {"Command27", "Command14", "Command15"}) s_.hide(QString::fromLatin1(name));
+  s_.show(QStringLiteral("Frame19"));
+  s_.control(QStringLiteral("Combo5"))->setFocus();
+}
+
+void Smart::Command31_Click() {
+  s_.hide(QStringLiteral("Frame19"));
+  s_.show(QStringLiteral("Frame15"));
+  s_.hide(kTree);
+  for (const char* name : {"Command27", "Command14", "Command16", "Command17", "Command15"})
+    s_.show(QString::fromLatin1(name));
+  s_.ctl<QComboBox>(QStringLiteral("Combo5"))->setEditText(QString());
+}
+
+void Smart::Command32_Click() {
+  s_.hide(kTree);
+  s_.hide(kFrame20);
+  s_.show(QStringLiteral("Frame5"));
+  for (const char* name : {"Command14", "Command15", "Command17", "Command27"}) s_.show(QString::fromLatin1(name));
+  s_.show(QStringLiteral("Frame9"));
+  s_.hide(QStringLiteral("Command25"));
+  // The query centre as the advanced view lays it out.
+  s_.show(QStringLiteral("Frame15"));
+}
+
+void Smart::Command29_Click() {
+  s_.hide(kTree);
+  s_.hide(QStringLiteral("Frame18"));
+  s_.show(QStringLiteral("Frame5"));
+  for (const char* name : {"Command27", "Command14", "Command17", "Command15"}) s_.show(QString::fromLatin1(name));
+}
+
+void Smart::showContinuePanel() {
+  s_.hide(QStringLiteral("Frame19"));
+  s_.hide(QStringLiteral("Frame9"));
+  s_.show(kFrame20);
+}
+
+void Smart::Command30_Click() {
+  auto* combo5 = s_.ctl<QComboBox>(QStringLiteral("Combo5"));
+  const QString keyword = combo5->currentText();
+  // The box takes the same characters as every other search box.
+  if (strdeloption(keyword) == QLatin1String("exit")) {
+    s_.message(kRefusedText);
+    combo5->setEditText(QString());
+    return;
+  }
+  if (keyword.isEmpty()) return;
+  s_.hide(kTree);
+  combo5->addItem(keyword);
+  s_.state().highlight1 = keyword;
+  showContinuePanel();
+  s_.setText(QStringLiteral("Text7"), keyword);
+  Command34_Click();
+  s_.show(kTree);
+}
+
+// ---- The query ----
+
+void Smart::Command34_Click() {
+  shell::MainState& st = s_.state();
+  // A new query ends the one still running.
+  if (querying_ || extracting_) {
+    s_.stopTimer(QStringLiteral("Timer5"));
+    cancelled();
+  }
+  for (const char* name : {"Picture12", "Picture14", "Label9"}) s_.hide(QString::fromLatin1(name));
+  s_.show(QStringLiteral("WebBrowser2"));
+  loadTemplate();
+  shell::Layout& l = s_.layout();
+  const QString wb3 = QStringLiteral("WebBrowser3");
+  const shell::TwipRect page = l.r(QStringLiteral("WebBrowser1"));
+  l.setLeft(wb3, page.left);
+  l.setTop(wb3, page.top);
+  l.setHeight(wb3, page.height);
+  l.setWidth(wb3, page.width);
+  s_.hide(wb3);
+  if (platform::PageView* v = view(wb3)) v->navigate(s_.globals().roots.dataFile(kPlaceholder));
+  s_.show(QStringLiteral("WebBrowser1"));
+  l.setTop(kFrame20, 330);
+  l.setLeft(kFrame20, 10);
+  const shell::TwipRect f20 = l.r(kFrame20);
+  l.setHeight(kTree, std::max(0, l.r(QStringLiteral("Picture2")).height - (f20.top + f20.height)));
+  l.setTop(kTree, f20.top + f20.height + 100);
+  s_.applyLayout();
+  showContinuePanel();
+
+  const QString keyword = s_.text(QStringLiteral("Text7"));
+  if (keyword.isEmpty()) return;
+  if (keyword.size() < 2) {
+    s_.message(kTooShort);
+    return;
+  }
+  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("no"));
+  st.batchmode = QStringLiteral("00");
+  adv_.showBar();
+  s_.show(kTree);
+
+  // A keyword saved with its report is not queried again: that report
+  // becomes the current one and shows at once.
+  const int saved = slots_.find(keyword);
+  if (saved >= 0) {
+    option6Tag_ = QString::number(saved);
+    report_ = *slots_.saved(saved);
+    slots_.setCurrent(report_);
+    st.batchmode = QStringLiteral("11");
+    s_.hide(QStringLiteral("Frame21"));
+    s_.enable(kFrame20, true);
+    Command28_Click();
+    return;
+  }
+
+  s_.ctl<QTreeWidget>(kTree)->clear();
+  report_ = Report{keyword, 0, {}};
+  querying_ = true;
+  s_.enable(kFrame20, false);
+  const QList<int> boxes = checkedBoxes();
+  worker_->submit([this, boxes, keyword](Worker::Ticket& t) {
+    try {
+      Executor ex(t.db());
+      std::vector<SmartGroup> groups = smartQueryAll(
+          ex, boxes, keyword, [&t] { return t.stale(); }, [&t, this] { t.post([this] { step(kStep); }); });
+      if (t.stale()) return;
+      t.post([this, groups = std::move(groups)] { queryDone(groups); });
+    } catch (const store::Error& e) {
+      if (t.stale()) return;
+      t.post([this, file = e.file, reason = e.reason] { queryFailed(file, reason); });
+    }
+  });
+}
+
+void Smart::queryFailed(const QString& file, const QString& reason) {
+  querying_ = false;
+  s_.hide(QStringLiteral("Frame21"));
+  s_.state().batchmode = QStringLiteral("11");
+  adv_.formenable(QStringLiteral("no"));
+  s_.enable(kFrame20, true);
+  s_.message(QStringLiteral("无法查询：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
+             platform::MessageKind::Warning);
+}
+
+void Smart::queryDone(const std::vector<SmartGroup>& groups) {
+  querying_ = false;
+  option6Tag_.clear();
+  shell::MainState& st = s_.state();
+  if (groups.empty()) {
+    s_.hide(QStringLiteral("Frame21"));
+    st.batchmode = QStringLiteral("11");
+    s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+    s_.enable(kFrame20, true);
+    s_.message(kNoHits);
+    return;
+  }
+  navigation::Tree tree;
+  for (const SmartGroup& g : groups) {
+    const int root = int(tree.nodes.size());
+    tree.nodes.push_back({g.key, g.text, 1, -1, true});
+    for (const SmartNode& n : g.records) tree.nodes.push_back({n.key, n.text, 2, root, false});
+  }
+  tree.selected = 0;
+  navigation::fillTree(*s_.ctl<QTreeWidget>(kTree), tree);
+  startRun();
+}
+
+bool Smart::Command15_Click() {
+  auto* tree = s_.ctl<QTreeWidget>(kTree);
+  QTreeWidgetItem* first = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr;
+  if (!first || !isSmartGroup(navigation::nodeKey(first)) || report_.keyword.isEmpty()) {
+    s_.message(kNoTree);
+    return false;
+  }
+  if (querying_ || extracting_) return false;
+  for (const char* name : {"Frame15", "Frame9", "Command27", "Command14", "Command15"}) s_.hide(QString::fromLatin1(name));
+  s_.setText(QStringLiteral("Text7"), report_.keyword);
+  s_.state().highlight1 = report_.keyword;
+  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("no"));
+  s_.state().batchmode = QStringLiteral("00");
+  adv_.showBar();
+  s_.show(kFrame20);
+  s_.show(kTree);
+  tree->setCurrentItem(first);
+  startRun();
+  return true;
+}
+
+void Smart::startRun() {
+  auto* tree = s_.ctl<QTreeWidget>(kTree);
+  const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
+  if (!nodes.empty()) tree->setCurrentItem(nodes.front());
+  report_.hitcount = 0;
+  report_.lines.clear();
+  shell::Layout& l = s_.layout();
+  const int free = l.r(QStringLiteral("Frame21")).width - l.r(QStringLiteral("Picture4")).width;
+  stepwidth_ = free > 0 && !nodes.empty() ? free / int(nodes.size()) : 1;
+  if (stepwidth_ < 1) stepwidth_ = 1;
+  s_.enable(kFrame20, true);
+  s_.show(kTree);
+  cursor_ = 1;
+  lastWorked_ = 0;
+  waitingForPage_ = false;
+  ++run_;
+  if (s_.isVisible(QStringLiteral("Frame21"))) {
+    extracting_ = true;
+    if (QTimer* t5 = s_.timer(QStringLiteral("Timer5"))) t5->start();
+  }
+  Command28_Click();
+}
+
+// ---- The batch run ----
+
+void Smart::step(int width) { adv_.grow(width); }
+
+void Smart::Timer5_Timer() {
+  if (!extracting_ || waitingForPage_) return;
+  s_.hide(QStringLiteral("Frame13"));
+  auto* tree = s_.ctl<QTreeWidget>(kTree);
+  const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
+  // A node the user chose moves the walk on to the node after it.
+  const auto at = std::find(nodes.begin(), nodes.end(), tree->currentItem());
+  const int chosen = at == nodes.end() ? 0 : int(at - nodes.begin()) + 1;
+  if (lastWorked_ > 0 && chosen > 0 && chosen != lastWorked_) cursor_ = chosen + 1;
+  if (cursor_ > int(nodes.size())) return endRun();
+  workOn(cursor_);
+}
+
+void Smart::workOn(int index) {
+  shell::MainState& st = s_.state();
+  auto* tree = s_.ctl<QTreeWidget>(kTree);
+  const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
+  QTreeWidgetItem* node = nodes[std::size_t(index - 1)];
+  tree->setCurrentItem(node);
+  tree->scrollToItem(node);
+  lastWorked_ = index;
+  st.nodekey = navigation::nodeKey(node);
+  if (isGroupKey(st.nodekey)) {
+    if (report_.lines.size() < kReportLines) report_.lines << groupHeading(node->text(0));
+    ++cursor_;
+    return step(stepwidth_);
+  }
+  st.nodekey = st.nodekey.mid(1);
+  if (report_.lines.size() < kReportLines) report_.lines << recordHeading(node->text(0));
+  // The record opener sends the page off-screen; the last page it asks
+  // WebBrowser2 for is the record's.
+  platform::PageView* off = view(QStringLiteral("WebBrowser2"));
+  QString sent;
+  QMetaObject::Connection c;
+  if (off) c = QObject::connect(off, &platform::PageView::navigating, context_.get(), [&sent](const QString& p) { sent = p; });
+  if (shell::Records* r = s_.records()) r->gototree(st.nodekey);
+  QObject::disconnect(c);
+  if (!off || sent.isEmpty()) {
+    ++cursor_;
+    return step(stepwidth_);
+  }
+  expectedPage_ = sent;
+  waitingForPage_ = true;
+  pageTimeout_->start();
+  const unsigned run = run_;
+  auto conn = std::make_shared<QMetaObject::Connection>();
+  *conn = QObject::connect(off, &platform::PageView::loadFinished, context_.get(), [this, off, run, conn](bool) {
+    if (run != run_ || !waitingForPage_) return QObject::disconnect(*conn), void();
+    if (off->loading() || off->location() != expectedPage_) return;
+    QObject::disconnect(*conn);
+    off->bodyText([this, run](const QString& text) { pageRead(run, text); });
+  });
+}
+
+void Smart::pageRead(unsigned run, const QString& text) {
+  if (run != run_ || !waitingForPage_) return;
+  pageTimeout_->stop();
+  waitingForPage_ = false;
+  addHits(report_, text);
+  ++cursor_;
+  step(stepwidth_);
+}
+
+void Smart::endRun() {
+  shell::MainState& st = s_.state();
+  extracting_ = false;
+  ++run_;
+  slots_.setCurrent(report_);
+  s_.stopTimer(QStringLiteral("Timer5"));
+  st.batchmode = QStringLiteral("11");
+  s_.show(QStringLiteral("WebBrowser1"));
+  s_.hide(QStringLiteral("Frame21"));
+  Command28_Click();
+  s_.show(kTree);
+}
+
+void Smart::cancelled() {
+  worker_->cancel();
+  querying_ = false;
+  extracting_ = false;
+  waitingForPage_ = false;
+  pageTimeout_->stop();
+  ++run_;
+  s_.enable(kFrame20, true);
+}
+
+void Smart::setautospeed(const QString& speed) {
+  static const QList<QPair<QString, int>> kSpeeds = {
+      {QStringLiteral("快速"), 500},   {QStringLiteral("较快"), 1000}, {QStringLiteral("中速"), 2000},
+      {QStringLiteral("较慢"), 4000},  {QStringLiteral("慢速"), 6000}, {QStringLiteral("非常慢"), 15000},
+  };
+  QTimer* t5 = s_.timer(QStringLiteral("Timer5"));
+  if (!t5) return;
+  t5->stop();
+  for (const auto& [word, ms] : kSpeeds)
+    if (word == speed) t5->setInterval(ms);
+  t5->start();
+}
+
+// ---- The report ----
+
+void Smart::loadTemplate() {
+  if (platform::PageView* v = view(QStringLiteral("WebBrowser1"))) v->navigate(templatePath());
+}
+
+void Smart::Command28_Click() {
+  s_.hide(QStringLiteral("WebBrowser1"));
+  reportShown_ = false;
+  const auto finish = qScopeGuard([this] {
+    s_.stopTimer(QStringLiteral("Timer6"));
+    adv_.formenable(QStringLiteral("no"));
+    s_.hide(QStringLiteral("WebBrowser3"));
+    for (const char* name : {"Command15", "Command27", "Command14", "Command16"}) s_.hide(QString::fromLatin1(name));
+    s_.enable(kFrame20, true);
+    s_.show(QStringLiteral("WebBrowser1"));
+  });
+  const QString source = templatePath();
+  const std::optional<QString> templ = store::readWholeFile(source);
+  if (!templ) {
+    s_.message(QStringLiteral("无法读取报表模板：%1").arg(QDir::toNativeSeparators(source)), platform::MessageKind::Warning);
+    return;
+  }
+  const QString base = QUrl::fromLocalFile(QFileInfo(source).absolutePath() + u'/').toString();
+  QString why;
+  const QString path = reportPath();
+  if (!tmp_.isValid() || !store::writeFileAtomic(path, reportHtml(*templ, report_, base), &why)) {
+    s_.message(QStringLiteral("无法写入查询报表：%1\n原因：%2").arg(QDir::toNativeSeparators(path), why),
+               platform::MessageKind::Warning);
+    return;
+  }
+  platform::PageView* page = view(QStringLiteral("WebBrowser1"));
+  if (!page) return;
+  const unsigned built = ++reportBuilds_;
+  const QString keyword = report_.keyword;
+  auto conn = std::make_shared<QMetaObject::Connection>();
+  *conn = QObject::connect(page, &platform::PageView::loadFinished, context_.get(), [this, page, path, built, keyword, conn](bool) {
+    if (built != reportBuilds_) return QObject::disconnect(*conn), void();
+    if (page->loading() || page->location() != path) return;
+    QObject::disconnect(*conn);
+    page->markText(keyword, QStringLiteral("RED"), [this, built](int) {
+      if (built == reportBuilds_) reportShown_ = true;
+    });
+  });
+  page->navigate(path);
+}
+
+void Smart::Command33_Click() {
+  if (!slots_.save(report_)) return;
+  auto* list = s_.ctl<QListWidget>(QStringLiteral("List2"));
+  list->clear();
+  list->addItems(slots_.keywords());
+  s_.hide(QStringLiteral("Text8"));
+}
+
+void Smart::restore(const Report& r) { report_ = r; }
+
+void Smart::list2index(int listindex) {
+  auto* option6 = s_.ctl<QRadioButton>(QStringLiteral("Option6"));
+  option6->setAutoExclusive(false);
+  option6->setChecked(false);
+  option6->setAutoExclusive(true);
+  const Report* saved = slots_.saved(listindex);
+  if (listindex < 0 || !saved) return;
+  s_.show(QStringLiteral("Option6"));
+  restore(*saved);
+  s_.message(QString::number(listindex));
+  loadTemplate();
+  const platform::Answer a = platform::ask(s_.window(), kViewQuestion, platform::Buttons::YesNoCancel);
+  s_.hide(QStringLiteral("WebBrowser1"));
+  // The current query instead; before the first run it is an empty report.
+  if (a != platform::Answer::Yes) restore(slots_.current());
+  Command28_Click();
+}
+
+void Smart::Option6_Click() {
+  auto* option6 = s_.ctl<QRadioButton>(QStringLiteral("Option6"));
+  restore(slots_.current());
+  loadTemplate();
+  const platform::Answer a = platform::ask(s_.window(), kCurrentQuestion, platform::Buttons::YesNoCancel);
+  s_.hide(QStringLiteral("WebBrowser1"));
+  if (a != platform::Answer::Yes) {
+    option6->setAutoExclusive(false);
+    option6->setChecked(false);
+    option6->setAutoExclusive(true);
+    return;
+  }
+  option6->setChecked(true);
+  if (option6Tag_.isEmpty()) return Command28_Click();
+  list2index(option6Tag_.toInt());
+}
+
+}  // namespace search
