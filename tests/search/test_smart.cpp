@@ -1,0 +1,271 @@
+// The smart query on the main window's shell: the panels driven by clicks,
+// the result groups, the batch run that reads each record's page
+// off-screen, the cancel on the wait bar, the report page and the saved
+// reports.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "platform/pageview.h"
+#include "search/advanced.h"
+#include "search/panel.h"
+#include "search/smart.h"
+#include "searchfixture.h"
+#include "support/fakeshell.h"
+#include "support/wait.h"
+
+namespace {
+
+using searchtest::Row;
+
+const QString kGap50(50, u'。');
+const QString kGap150(150, u'。');
+
+std::vector<Row> someRows() {
+  return {
+      {"jszx", "1026410101", "数组 一", "1", "无关"},
+      {"jszx", "1026410102", "数组 二", "1", "无关"},
+      {"jszx", "1026410103", "数组 三", "1", "无关"},
+      {"slzx", "1026450101", "循环", "1", "数组"},
+      {"fazx", "1026650101", "数组方案", "1", "数组"},
+  };
+}
+
+// Opens a record by sending a page of our own to the off-screen browser,
+// as the record opener does during a batch run.
+struct PageRecords : shell::Records {
+  shell::Shell* shell = nullptr;
+  QMap<QString, QString> pages;  // code -> file
+  QStringList opened;
+  void gototree(const QString& code) override {
+    opened << code;
+    if (pages.contains(code)) shell->ctl<platform::PageView>("WebBrowser2")->navigate(pages.value(code));
+  }
+};
+
+struct Host {
+  testsupport::DataRoot root;
+  store::Globals g;
+  std::unique_ptr<testsupport::FakeShell> shell;
+  search::Panel* panel = nullptr;
+  PageRecords records;
+
+  Host() {
+    root.builder().writeOtherDatabases();
+    searchtest::addRows(root.builder(), someRows());
+    search::buildIndex(*searchtest::openContent(root));
+    testsupport::writeFile(root.path("cadrum/5617890123/453673655535.htm"),
+                           "<html><head><title>报表</title></head><body><h1>报表</h1><p>Taverin科技</p></body></html>");
+    page("1026410101", "开头" + kGap150 + "数组" + kGap50 + "数组" + kGap150 + "结尾");
+    page("1026410102", "数组" + kGap150 + "数组" + kGap150);
+    page("1026410103", "没有关键字");
+    page("1026450101", "循环里的数组");
+    g = root.globals();
+    shell = std::make_unique<testsupport::FakeShell>(g);
+    panel = shell->panels.search.get();
+    records.shell = shell.get();
+    shell->offer(&records);
+    shell->state().batchmode = "11";
+    shell->state().browsermode = "11";
+    shell->timer("Timer5")->setInterval(20);
+    shell->show();
+    // The pane the pages live in, as the window's start-up shows it.
+    shell->show("usekz");
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->checkingIndex(); }, 30000));
+  }
+  void page(const QString& code, const QString& body) {
+    const QString path = root.path("pages/" + code + ".htm");
+    testsupport::writeFile(path, ("<html><head><meta charset=utf-8></head><body><p>" + body + "</p></body></html>").toUtf8());
+    records.pages.insert(code, path);
+  }
+  search::Smart& smart() { return panel->smart(); }
+  QWidget* c(const QString& name, int index = -1) { return shell->control(name, index); }
+  void click(const QString& name, int index = -1) { QTest::mouseClick(c(name, index), Qt::LeftButton); }
+  void boxes(const QList<int>& on) {
+    for (int i = 0; i <= 10; ++i) shell->ctl<QCheckBox>("Check4", i)->setChecked(on.contains(i));
+  }
+  // "高级", "数据智能查询", the keyword, "数据智能检索".
+  void query(const QString& keyword) {
+    click("Command9");
+    click("Command27");
+    shell->ctl<QComboBox>("Combo5")->setEditText(keyword);
+    click("Command30");
+  }
+  bool queried() {
+    return testsupport::waitFor([this] { return !smart().querying(); }, 30000);
+  }
+  bool extracted() {
+    return testsupport::waitFor([this] { return !smart().extracting() && smart().reportShown(); }, 30000);
+  }
+  QStringList tree() {
+    QStringList out;
+    auto* t = shell->ctl<QTreeWidget>("TreeView1");
+    for (QTreeWidgetItemIterator it(t); *it; ++it) out << (*it)->data(0, Qt::UserRole).toString();
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(Smart, TheStartPanelTakesThePlaceOfTheKeywordPanel) {
+  Host h;
+  h.click("Command9");
+  h.click("Command27");
+  EXPECT_TRUE(h.shell->isVisible("Frame19"));
+  EXPECT_FALSE(h.shell->isVisible("Frame15"));
+  for (const char* name : {"Command27", "Command14", "Command15"}) EXPECT_FALSE(h.shell->isVisible(name)) << name;
+  EXPECT_TRUE(h.shell->isVisible("Frame9"));
+  h.click("Command31");
+  EXPECT_FALSE(h.shell->isVisible("Frame19"));
+  EXPECT_TRUE(h.shell->isVisible("Frame15"));
+  EXPECT_TRUE(h.shell->isVisible("Command27"));
+  // The last box unchecked checks box 0 again.
+  h.boxes({2});
+  h.click("Check4", 2);
+  EXPECT_EQ(h.smart().checkedBoxes(), QList<int>{0});
+}
+
+TEST(Smart, KeywordsThatRunNothing) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  h.query("x");
+  EXPECT_EQ(rec.messages.at(0).text, "输入的查询内容应大于两个字节！！！");
+  EXPECT_FALSE(h.smart().querying());
+  EXPECT_EQ(h.shell->state().batchmode, "11");
+  // Boxes 3 and 4 alone query no table: the bar goes, the browser mode
+  // comes back and the user is told.
+  h.boxes({3, 4});
+  h.shell->setText("Text7", "数组");
+  h.click("Command34");
+  ASSERT_TRUE(h.queried());
+  EXPECT_TRUE(h.tree().isEmpty());
+  EXPECT_FALSE(h.shell->isVisible("Frame21"));
+  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_EQ(rec.messages.at(1).text, "没有检索到数据!!");
+  // A refused character empties the box.
+  h.shell->setText("Text7", "a[b");
+  EXPECT_EQ(h.shell->text("Text7"), "");
+  EXPECT_EQ(rec.messages.at(2).text, search::kRefusedText);
+}
+
+TEST(Smart, TheRunReadsEveryNodeAndBuildsTheReport) {
+  Host h;
+  h.boxes({0});
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  EXPECT_EQ(h.tree(), (QStringList{"a2621", "n1026410101", "n1026410102", "n1026410103"}));
+  EXPECT_EQ(h.shell->state().batchmode, "00");
+  EXPECT_EQ(h.shell->state().highlight1, "数组");
+  ASSERT_TRUE(h.extracted());
+  // Nodes 1 to 4, each once; hits 50 apart share a line, 150 apart do not.
+  EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102", "1026410103"}));
+  const QStringList& lines = h.smart().report().lines;
+  ASSERT_EQ(lines.size(), 7);
+  EXPECT_EQ(lines[0], "应用类别:技术中心标题中包含 数组 条数：3");
+  EXPECT_EQ(lines[1], "---------数组 一------------");
+  EXPECT_TRUE(lines[2].startsWith("######     ") && lines[2].count("数组") == 2) << lines[2].toStdString();
+  EXPECT_EQ(lines[3], "---------数组 二------------");
+  EXPECT_TRUE(lines[4].startsWith("######     数组"));
+  EXPECT_TRUE(lines[5].startsWith("######     "));
+  EXPECT_EQ(lines[6], "---------数组 三------------");
+  EXPECT_EQ(h.smart().report().hitcount, 3);
+  // The run's end: the report is the current query, the window is back.
+  EXPECT_EQ(h.smart().slots().current().lines, lines);
+  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->isVisible("Frame21"));
+  EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  EXPECT_EQ(h.shell->ctl<platform::PageView>("WebBrowser1")->location(), h.smart().reportPath());
+  EXPECT_TRUE(h.shell->isVisible("WebBrowser1"));
+  EXPECT_TRUE(h.shell->isVisible("Frame20"));
+}
+
+TEST(Smart, ACancelStopsTheRunWithoutAReport) {
+  Host h;
+  h.boxes({0});
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }, 30000));
+  h.click("Picture4");
+  EXPECT_FALSE(h.smart().extracting());
+  EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->isVisible("Frame21"));
+  const int lines = int(h.smart().report().lines.size());
+  testsupport::waitFor([] { return false; }, 500);
+  // Nothing more is gathered, and no report became the current one.
+  EXPECT_EQ(h.smart().report().lines.size(), lines);
+  EXPECT_TRUE(h.smart().slots().current().lines.isEmpty());
+  EXPECT_EQ(h.records.opened.size(), 1);
+  // The next query starts afresh.
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(h.extracted());
+  EXPECT_EQ(h.smart().report().lines.size(), 7);
+}
+
+TEST(Smart, ACancelDuringTheTableQueriesBuildsNoTree) {
+  Host h;
+  h.query("数组");
+  h.click("Picture4");
+  EXPECT_FALSE(h.smart().querying());
+  testsupport::waitFor([] { return false; }, 300);
+  EXPECT_TRUE(h.tree().isEmpty());
+  EXPECT_FALSE(h.smart().extracting());
+  EXPECT_TRUE(h.records.opened.isEmpty());
+}
+
+TEST(Smart, SavedReportsComeBackWithoutAQuery) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  h.boxes({0, 1});
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(h.extracted());
+  const search::Report first = h.smart().report();
+  h.click("Command33");
+  h.click("Command33");  // the same keyword is saved once
+  auto* list = h.shell->ctl<QListWidget>("List2");
+  EXPECT_EQ(list->count(), 1);
+  EXPECT_FALSE(h.shell->isVisible("Text8"));
+
+  h.shell->setText("Text7", "循环");
+  h.click("Command34");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(h.extracted());
+  EXPECT_EQ(h.smart().report().keyword, "循环");
+
+  // The list's item: its index first, then the question; Yes shows it.
+  rec.answers = {platform::Answer::Yes};
+  h.smart().list2index(0);
+  ASSERT_GE(rec.messages.size(), 2u);
+  EXPECT_EQ(rec.messages[rec.messages.size() - 2].text, "0");
+  EXPECT_EQ(rec.messages.back().text, "查看该记录内容吗?");
+  EXPECT_EQ(h.smart().report().lines, first.lines);
+  ASSERT_TRUE(h.extracted());
+  // No shows the current query instead.
+  rec.answers = {platform::Answer::No};
+  h.smart().list2index(0);
+  EXPECT_EQ(h.smart().report().keyword, "循环");
+
+  // The saved keyword again: no query, the saved report at once.
+  const int opened = int(h.records.opened.size());
+  h.shell->setText("Text7", "数组");
+  h.click("Command34");
+  EXPECT_FALSE(h.smart().querying());
+  EXPECT_EQ(h.smart().report().lines, first.lines);
+  EXPECT_EQ(h.smart().slots().current().keyword, "数组");
+  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->isVisible("Frame21"));
+  EXPECT_EQ(h.records.opened.size(), opened);
+  // "当前查询" answered No leaves the page empty and the option off.
+  rec.answers = {platform::Answer::No};
+  h.smart().Option6_Click();
+  EXPECT_FALSE(h.shell->isVisible("WebBrowser1"));
+}
+
