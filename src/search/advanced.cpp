@@ -359,7 +359,10 @@ QString Advanced::setsearchisno() {
   return QStringLiteral("ok");
 }
 
+void Advanced::addCancelHook(std::function<void()> hook) { cancelHooks_.push_back(std::move(hook)); }
+
 void Advanced::Picture4_Click() {
+  for (const auto& hook : cancelHooks_) hook();
   // The running search stops at once: its statement is interrupted and
   // whatever it would still post is dropped.
   worker_->cancel();
@@ -393,6 +396,7 @@ void Advanced::Picture4_Click() {
 }
 
 void Advanced::Picture4_DblClick() {
+  for (const auto& hook : cancelHooks_) hook();
   s_.stopTimer(QStringLiteral("Timer5"));
   s_.hide(kFrame21);
   formenable(QStringLiteral("no"));

@@ -6,8 +6,10 @@
 // cancel interrupts its statement.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "search/resultmodel.h"
 #include "search/worker.h"
@@ -45,6 +47,9 @@ class Advanced {
   void grow(int step);
   void Picture4_Click();     // the cancel
   void Picture4_DblClick();  // the partial stop
+  // Work of other parts that the wait bar's cancel and partial stop end
+  // first.
+  void addCancelHook(std::function<void()> hook);
 
   bool searching() const { return searching_; }
 
@@ -60,6 +65,7 @@ class Advanced {
   QTimer* pulse_ = nullptr;  // grows the bar while a search runs
   bool searching_ = false;
   bool listResults_ = false;  // the last search filled the result list
+  std::vector<std::function<void()>> cancelHooks_;
   // Last: the worker ends (and its posts are dropped) before the rest.
   std::unique_ptr<Worker> worker_;
 };
