@@ -86,6 +86,12 @@ void Panel::switchSection(int index) {
   // A switch asked for while one runs is ignored.
   if (switching_) return;
   switching_ = true;
+  // A query view may have moved the tree under its panel: a section's tree
+  // lies under the caption.
+  shell::Layout& l = s_.layout();
+  l.setTop(QStringLiteral("TreeView1"), l.r(QStringLiteral("Image11")).top + l.r(QStringLiteral("Image11")).height);
+  l.navRules();
+  s_.applyLayout();
   Label1_Click(s_, index);
   switching_ = false;
   // The switch resets the hover before it opens the section: the marker

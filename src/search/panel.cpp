@@ -17,6 +17,7 @@
 #include "shell/skinpictures.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
+#include "search/batchoptions.h"
 #include "search/catalogue.h"
 #include "search/executor.h"
 #include "search/highlight.h"
@@ -237,6 +238,9 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
   });
 
   advanced_ = std::make_unique<Advanced>(s, results_, [&g] { return openReader(g); });
+  // The centre boxes checked at design.
+  batchOptions_ = std::make_unique<BatchOptions>(s, *advanced_, [&g] { return openReader(g); },
+                                                 [] { return QList<int>{0, 1, 2, 3, 4, 5}; });
   wire();
   // The options are read at start, while the option handlers are idle.
   if (s.state().optionguard == 0) datalistviewhow();
@@ -247,6 +251,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
 }
 
 Panel::~Panel() {
+  batchOptions_.reset();
   advanced_.reset();
   searchWorker_.reset();
   suggestWorker_.reset();

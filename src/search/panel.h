@@ -19,6 +19,7 @@ class QListWidget;
 namespace search {
 
 class Advanced;
+class BatchOptions;
 class Highlight;
 
 class Panel {
@@ -59,6 +60,8 @@ class Panel {
   Highlight& highlight() { return *highlight_; }
   // The advanced query view, the multi-keyword search and the wait bar.
   Advanced& advanced() { return *advanced_; }
+  // The batch retrieval's panel and the filtered technology tree.
+  BatchOptions& batchOptions() { return *batchOptions_; }
   QString searchwhere() const { return searchwhere_; }
   QString searchscope() const { return searchscope_; }
   // A search, a type-ahead or the start-up index check is still running.
@@ -98,6 +101,7 @@ class Panel {
   int lastOpened_ = -1;
   QElapsedTimer openedAt_;
   std::unique_ptr<Advanced> advanced_;
+  std::unique_ptr<BatchOptions> batchOptions_;
   // Last: the workers end (and their posts are dropped) before the rest.
   std::unique_ptr<Worker> searchWorker_, suggestWorker_, indexWorker_;
 };
