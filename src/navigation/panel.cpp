@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "navigation/subsection.h"
+#include "navigation/treeview.h"
 #include "platform/geometry.h"
 
 namespace navigation {
@@ -85,6 +86,12 @@ void Panel::switchSection(int index) {
   // A switch asked for while one runs is ignored.
   if (switching_) return;
   switching_ = true;
+  // A query view may have moved the tree under its panel: a section's tree
+  // lies under the caption.
+  shell::Layout& l = s_.layout();
+  l.setTop(QStringLiteral("TreeView1"), l.r(QStringLiteral("Image11")).top + l.r(QStringLiteral("Image11")).height);
+  l.navRules();
+  s_.applyLayout();
   Label1_Click(s_, index);
   switching_ = false;
   // The switch resets the hover before it opens the section: the marker
@@ -93,6 +100,27 @@ void Panel::switchSection(int index) {
 }
 
 void Panel::showLabelRow(int tab) { buildLabelRow(tab); }
+
+int Panel::treeFromQuery(store::Statement& rows, bool expandFirstThree) {
+  return tree_change(s_, rows, Finish{expandFirstThree ? Expand::First3 : Expand::Keep, false}).rows;
+}
+
+int Panel::treeFromNodes(const std::vector<shell::TreeNode>& nodes, bool expandAll, int selected) {
+  CodeTreeBuilder b({});
+  // Where each given node went (-1: left out).
+  std::vector<int> at(nodes.size(), -1);
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const shell::TreeNode& n = nodes[i];
+    const int parent = n.parent >= 0 && size_t(n.parent) < i ? at[n.parent] : -1;
+    if (n.parent >= 0 && parent < 0) continue;
+    at[i] = b.addUnder(parent, n.key, n.text, n.image);
+  }
+  Tree& t = b.tree();
+  applyFinish(t, Finish{expandAll ? Expand::All : Expand::Keep, false});
+  if (selected >= 0 && size_t(selected) < at.size()) t.selected = at[selected];
+  if (auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"))) fillTree(*tree, t);
+  return int(t.nodes.size());
+}
 
 void Panel::loadjszx() { navigation::loadjszx(s_); }
 

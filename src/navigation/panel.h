@@ -23,6 +23,8 @@ class Panel : public shell::Sections {
   // Sections.
   void switchSection(int index) override;
   void showLabelRow(int tab) override;
+  int treeFromQuery(store::Statement& rows, bool expandFirstThree) override;
+  int treeFromNodes(const std::vector<shell::TreeNode>& nodes, bool expandAll, int selected) override;
 
   // The position lists of the title rows, kept in the tabs' Tags.
   void setlabelall();

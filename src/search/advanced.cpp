@@ -360,11 +360,13 @@ QString Advanced::setsearchisno() {
   return QStringLiteral("ok");
 }
 
+void Advanced::addCancelHook(std::function<void()> hook) { cancelHooks_.push_back(std::move(hook)); }
+
 void Advanced::Picture4_Click() {
+  for (const auto& hook : cancelHooks_) hook();
   // The running search stops at once: its statement is interrupted and
   // whatever it would still post is dropped.
   worker_->cancel();
-  for (const auto& hook : cancelHooks_) hook();
   searching_ = false;
   pulse_->stop();
   shell::MainState& st = s_.state();

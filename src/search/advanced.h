@@ -6,8 +6,8 @@
 // cancel interrupts its statement.
 #include <QObject>
 #include <QString>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -47,10 +47,11 @@ class Advanced {
   void grow(int step);
   void Picture4_Click();     // the cancel
   void Picture4_DblClick();  // the partial stop
+  // Work of other parts that the wait bar's cancel and partial stop end
+  // first.
+  void addCancelHook(std::function<void()> hook);
 
   bool searching() const { return searching_; }
-  // Work of other panels that the wait bar's cancel stops as well.
-  void addCancelHook(std::function<void()> hook) { cancelHooks_.push_back(std::move(hook)); }
 
  private:
   void wire();
@@ -63,8 +64,8 @@ class Advanced {
   std::unique_ptr<QObject> context_;
   QTimer* pulse_ = nullptr;  // grows the bar while a search runs
   bool searching_ = false;
-  bool listResults_ = false;
-  std::vector<std::function<void()>> cancelHooks_;  // the last search filled the result list
+  bool listResults_ = false;  // the last search filled the result list
+  std::vector<std::function<void()>> cancelHooks_;
   // Last: the worker ends (and its posts are dropped) before the rest.
   std::unique_ptr<Worker> worker_;
 };

@@ -18,6 +18,7 @@
 #include "platform/pageview.h"
 #include "search/advanced.h"
 #include "search/smart.h"
+#include "search/batchoptions.h"
 #include "search/catalogue.h"
 #include "search/executor.h"
 #include "search/highlight.h"
@@ -239,6 +240,8 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
 
   advanced_ = std::make_unique<Advanced>(s, results_, [&g] { return openReader(g); });
   smart_ = std::make_unique<Smart>(s, *advanced_, [&g] { return openReader(g); });
+  batchOptions_ = std::make_unique<BatchOptions>(s, *advanced_, [&g] { return openReader(g); },
+                                                 [this] { return smart_->checkedBoxes(); });
   wire();
   // The options are read at start, while the option handlers are idle.
   if (s.state().optionguard == 0) datalistviewhow();
@@ -249,6 +252,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
 }
 
 Panel::~Panel() {
+  batchOptions_.reset();
   smart_.reset();
   advanced_.reset();
   searchWorker_.reset();

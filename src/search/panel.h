@@ -20,6 +20,7 @@ namespace search {
 
 class Advanced;
 class Smart;
+class BatchOptions;
 class Highlight;
 
 class Panel {
@@ -62,6 +63,8 @@ class Panel {
   Advanced& advanced() { return *advanced_; }
   // The smart query, its report and the batch run.
   Smart& smart() { return *smart_; }
+  // The batch retrieval's panel and the filtered technology tree.
+  BatchOptions& batchOptions() { return *batchOptions_; }
   QString searchwhere() const { return searchwhere_; }
   QString searchscope() const { return searchscope_; }
   // A search, a type-ahead or the start-up index check is still running.
@@ -102,6 +105,7 @@ class Panel {
   QElapsedTimer openedAt_;
   std::unique_ptr<Advanced> advanced_;
   std::unique_ptr<Smart> smart_;
+  std::unique_ptr<BatchOptions> batchOptions_;
   // Last: the workers end (and their posts are dropped) before the rest.
   std::unique_ptr<Worker> searchWorker_, suggestWorker_, indexWorker_;
 };

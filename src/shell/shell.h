@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "platform/messages.h"
 #include "shell/layout.h"
@@ -55,6 +56,16 @@ using Handler = std::function<void(const Input&)>;
 
 enum class Edge { Left, Top, Width, Height };
 
+// A node for the navigation tree: key (kind letter + code), text, picture
+// (1 to 14 of the tree's pictures), and the index of its parent among the
+// nodes given before it (-1 for a root).
+struct TreeNode {
+  QString key;
+  QString text;
+  int image = 0;
+  int parent = -1;
+};
+
 // What the navigation subsystem offers the others.
 class Sections {
  public:
@@ -63,6 +74,25 @@ class Sections {
   virtual void switchSection(int index) = 0;
   // The title row of a tab, rebuilt.
   virtual void showLabelRow(int tab) = 0;
+  // tree_change: TreeView1 from an open query with the columns xxbh and
+  // name in code order, read to its end and closed; nodes 1 to 3 expanded
+  // when asked. Returns the rows read (a failing read stops quietly). A
+  // Sections without a tree reads nothing.
+  virtual int treeFromQuery(store::Statement& rows, bool expandFirstThree) {
+    Q_UNUSED(expandFirstThree);
+    rows.close();
+    return 0;
+  }
+  // TreeView1 replaced by the nodes: a node whose key an earlier node has,
+  // or whose parent was left out, is left out; every node with children
+  // expanded when asked; the node at index `selected` made current (no
+  // click). Returns the nodes in the tree (0 for a Sections without one).
+  virtual int treeFromNodes(const std::vector<TreeNode>& nodes, bool expandAll, int selected) {
+    Q_UNUSED(nodes);
+    Q_UNUSED(expandAll);
+    Q_UNUSED(selected);
+    return 0;
+  }
 };
 
 // What the display subsystem offers the others.

@@ -1,0 +1,337 @@
+#include "search/batchoptions.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QSet>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "search/advanced.h"
+#include "search/catalogue.h"
+#include "store/database.h"
+#include "store/globals.h"
+
+namespace search {
+
+namespace {
+
+using shell::Kind;
+
+constexpr shell::ControlSpec kControls[] = {
+    {"Label16", -1, Kind::Text, "Frame18", "自动批量检索", true},
+    // The first keyword button; the others are loaded per retrieval.
+    {"Option5", 0, Kind::Radio, "Frame18", "", true},
+};
+
+// The buttons in two columns under the title, one row every 400 twips.
+constexpr int kButtonsTop = 300;
+constexpr int kRowHeight = 400;
+constexpr int kButtonHeight = 300;
+constexpr int kMargin = 120;
+constexpr int kPanelTop = 330;
+
+constexpr shell::RectSpec kRects[] = {
+    {"Label16", {kMargin, 40, 2000, 255}},
+    {"Option5(0)", {kMargin, kButtonsTop, 1700, kButtonHeight}},
+};
+
+const QString kFrame18 = QStringLiteral("Frame18");
+const QString kOption5 = QStringLiteral("Option5");
+const QString kTree = QStringLiteral("TreeView1");
+const QString kTimer5 = QStringLiteral("Timer5");
+// The Tag of a keyword button: this letter, then the hit count.
+const QString kTagLetter = QStringLiteral("k");
+const QString kTechCentre = QStringLiteral("技术中心");
+const QString kStudyCentre = QStringLiteral("学习中心");
+constexpr int kRootImage = 6;
+constexpr int kHitImage = 9;
+
+}  // namespace
+
+// ---- The hit table ----
+
+QString BatchHits::cell(int row, int column) const {
+  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return {};
+  return cells_[size_t(row) * kColumns + column];
+}
+
+void BatchHits::set(int row, int column, const QString& text) {
+  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+  cells_[size_t(row) * kColumns + column] = text;
+}
+
+void BatchHits::clear() { std::fill(cells_.begin(), cells_.end(), QString()); }
+
+QStringList batchKeywords(const QString& text) {
+  QStringList out;
+  for (const QString& k : text.simplified().split(u' ', Qt::SkipEmptyParts)) {
+    if (out.contains(k)) continue;
+    out << k;
+    if (out.size() == BatchHits::kKeywords) break;
+  }
+  return out;
+}
+
+Hits batchRecords(const std::vector<SmartGroup>& groups) {
+  Hits out;
+  QSet<QString> seen;
+  for (QChar letter : {u'n', u'm'})
+    for (const SmartGroup& g : groups)
+      for (const SmartNode& n : g.records) {
+        if (n.key.isEmpty() || n.key[0] != letter) continue;
+        const QString code = n.key.mid(1);
+        if (seen.contains(code)) continue;
+        if (int(out.size()) == BatchHits::kRows) return out;
+        seen.insert(code);
+        out.push_back({n.text, code});
+      }
+  return out;
+}
+
+int batchPanelHeight(int buttons) { return (buttons / 2 + 1) * kRowHeight + 200; }
+
+// ---- The panel ----
+
+std::span<const shell::ControlSpec> BatchOptions::controls() { return kControls; }
+std::span<const shell::RectSpec> BatchOptions::rects() { return kRects; }
+
+BatchOptions::BatchOptions(shell::Shell& s, Advanced& adv, Worker::Opener open, Boxes boxes)
+    : s_(s), adv_(adv), boxes_(std::move(boxes)), worker_(std::make_unique<Worker>(std::move(open))) {
+  s.addRects(kRects);
+  s.addControls(kControls);
+  s.control(kFrame18)->setStyleSheet(QStringLiteral("QFrame#Frame18{background:#CCE6FF;}"));
+  // The panel's own way back is never shown: the query view's button is.
+  s.hide(QStringLiteral("Command29"));
+  s.control(QStringLiteral("Command14"))
+      ->setToolTip(QStringLiteral("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果"));
+  s.control(QStringLiteral("Command15"))
+      ->setToolTip(QStringLiteral("查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，快速找到所需内容"));
+  adv_.addCancelHook([this] {
+    worker_->cancel();
+    retrieving_ = false;
+  });
+  wire();
+}
+
+BatchOptions::~BatchOptions() { worker_.reset(); }
+
+void BatchOptions::wire() {
+  using shell::Event;
+  s_.on(Event::Click, QStringLiteral("Command14"), [this](const shell::Input&) { Command14_Click(); });
+  s_.on(Event::Click, kOption5, [this](const shell::Input& in) { Option5_Click(in.index); });
+  s_.on(Event::MouseMove, QStringLiteral("Label14"), [this](const shell::Input&) { Label14_MouseMove(); });
+  s_.on(Event::Click, QStringLiteral("Label7"), [this](const shell::Input&) { Label7_Click(); });
+}
+
+// ---- The batch retrieval ----
+
+void BatchOptions::Command14_Click() {
+  if (retrieving_) return;
+  const QStringList keywords = batchKeywords(s_.ctl<QComboBox>(QStringLiteral("Combo2"))->currentText());
+  if (keywords.isEmpty()) return s_.message(kNoKeywordsText);
+  for (const QString& k : keywords)
+    if (strdeloption(k) == QLatin1String("exit")) return s_.message(kRefusedText);
+  for (const QString& k : keywords)
+    if (k.size() < 2) return s_.message(kShortKeywordText);
+  const QList<int> boxes = boxes_ ? boxes_() : QList<int>{};
+  adv_.showBar();
+  adv_.formenable(QStringLiteral("ok"));
+  retrieving_ = true;
+  shell::Layout& l = s_.layout();
+  const int step = std::max(1, (l.r(QStringLiteral("Frame21")).width - l.r(QStringLiteral("Picture4")).width) /
+                                   int(keywords.size()));
+  worker_->submit([this, keywords, boxes, step](Worker::Ticket& t) {
+    try {
+      Executor ex(t.db());
+      std::vector<KeywordHits> results;
+      for (const QString& k : keywords) {
+        const std::vector<SmartGroup> groups = smartQueryAll(ex, boxes, k, [&t] { return t.stale(); });
+        if (t.stale()) return;
+        results.push_back({k, batchRecords(groups)});
+        t.post([this, step] { adv_.grow(step); });
+      }
+      t.post([this, results = std::move(results)] { finish(results); });
+    } catch (const store::Error& e) {
+      if (t.stale()) return;
+      t.post([this, file = e.file, reason = e.reason] { fail(file, reason); });
+    }
+  });
+}
+
+void BatchOptions::finish(const std::vector<KeywordHits>& results) {
+  retrieving_ = false;
+  s_.hide(QStringLiteral("Frame21"));
+  adv_.formenable(QStringLiteral("no"));
+  showRetrieval(results);
+}
+
+void BatchOptions::fail(const QString& file, const QString& reason) {
+  retrieving_ = false;
+  s_.hide(QStringLiteral("Frame21"));
+  adv_.formenable(QStringLiteral("no"));
+  s_.message(QStringLiteral("无法完成批量检索：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
+             platform::MessageKind::Warning);
+}
+
+void BatchOptions::showRetrieval(const std::vector<KeywordHits>& results) {
+  hits_.clear();
+  for (int i : s_.indexes(kOption5))
+    if (i > 0) s_.removeControl(kOption5, i);
+  QWidget* frame = s_.control(kFrame18);
+  const int n = std::min<int>(int(results.size()), BatchHits::kKeywords);
+  for (int i = 0; i < n; ++i) {
+    const KeywordHits& r = results[size_t(i)];
+    const int count = std::min<int>(int(r.hits.size()), BatchHits::kRows);
+    for (int k = 0; k < count; ++k) {
+      hits_.set(k, i + 1, r.hits[size_t(k)].name);
+      hits_.set(k, i + 11, QStringLiteral("m") + r.hits[size_t(k)].code);
+    }
+    if (i > 0) s_.addControl(new QRadioButton, kOption5, i, frame);
+    auto* button = s_.ctl<QRadioButton>(kOption5, i);
+    // No keyword is chosen yet.
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+    button->setText(r.keyword);
+    button->setToolTip(r.keyword);
+    s_.setTag(kOption5, kTagLetter + QString::number(count), i);
+    button->show();
+  }
+  s_.setTag(kFrame18, QStringLiteral("1"));
+  for (const char* name : {"Frame15", "Frame9", "Command27", "Command14", "Command15", "Frame19", "Frame20",
+                           "datalist2", "HScroll1", "TreeView1"})
+    s_.hide(QString::fromLatin1(name));
+  s_.ctl<QTreeWidget>(kTree)->clear();
+  layoutPanel(n);
+  frame->raise();
+  s_.show(kFrame18);
+  s_.hide(QStringLiteral("Command29"));
+  s_.show(QStringLiteral("Command25"));
+}
+
+void BatchOptions::layoutPanel(int buttons) {
+  shell::Layout& l = s_.layout();
+  l.setTop(kFrame18, kPanelTop);
+  const int height = batchPanelHeight(buttons);
+  l.setHeight(kFrame18, height);
+  l.setTop(QStringLiteral("Command29"), height - 400);
+  const int column = std::max(0, (l.r(kFrame18).width - 2 * kMargin) / 2);
+  for (int i : s_.indexes(kOption5)) {
+    const QString key = shell::controlKey(kOption5, i);
+    l.setLeft(key, kMargin + (i % 2) * column);
+    l.setTop(key, kButtonsTop + (i / 2) * kRowHeight);
+    l.setWidth(key, std::max(0, column - 60));
+    l.setHeight(key, kButtonHeight);
+  }
+  // The way back at the foot of the pane, the tree between it and the panel.
+  const int back = std::max(0, l.r(QStringLiteral("Picture2")).height - l.r(QStringLiteral("Command25")).height - 60);
+  l.setTop(QStringLiteral("Command25"), back);
+  const int treeTop = kPanelTop + height + 100;
+  l.setTop(kTree, treeTop);
+  l.setHeight(kTree, std::max(0, back - 10 - treeTop));
+  s_.applyLayout();
+}
+
+void BatchOptions::Option5_Click(int index) {
+  if (s_.tag(kFrame18) != QLatin1String("1")) return;
+  auto* button = s_.ctl<QRadioButton>(kOption5, index);
+  if (!button) return;
+  s_.hide(kTree);
+  const QString tag = s_.tag(kOption5, index);
+  bool ok = false;
+  const int h = tag.mid(1).toInt(&ok);
+  std::vector<shell::TreeNode> nodes;
+  for (int k = 0; ok && k < std::min(h, BatchHits::kRows); ++k) {
+    const QString c = hits_.cell(k, index + 11).mid(1);
+    if (k == 0) {
+      // The level above the first hit holds them all.
+      if (c.size() < 4) break;
+      nodes.push_back({c.left(c.size() - 4), button->text(), kRootImage, -1});
+    }
+    nodes.push_back({QStringLiteral("m") + c, hits_.cell(k, index + 1), kHitImage, 0});
+  }
+  int shown = 0;
+  if (shell::Sections* sections = s_.sections()) shown = sections->treeFromNodes(nodes, true, 0);
+  else s_.ctl<QTreeWidget>(kTree)->clear();
+  button->setChecked(true);
+  layoutPanel(int(s_.indexes(kOption5).size()));
+  // An empty tree has no node to select: the rest waits for hits.
+  if (shown == 0) return;
+  s_.state().highlight1 = button->toolTip();
+  s_.show(kTree);
+}
+
+// ---- The automatic run ----
+
+void BatchOptions::Label14_MouseMove() {
+  QTimer* timer = s_.timer(kTimer5);
+  const bool running = timer && timer->isActive();
+  s_.stopTimer(kTimer5);
+  if (!running) return;
+  // A stopped run leaves neither its bar nor the off-screen page mode.
+  s_.hide(QStringLiteral("Frame21"));
+  adv_.formenable(QStringLiteral("no"));
+  s_.state().batchmode = QStringLiteral("11");
+}
+
+// ---- The filtered technology tree ----
+
+void BatchOptions::clearTree() {
+  if (auto* tree = s_.ctl<QTreeWidget>(kTree)) tree->clear();
+}
+
+// The group levels (records without a page) and the records whose title or
+// page text holds the keyword box's text, in code order, into the tree.
+// Returns the rows read; a failing query leaves the tree empty.
+int BatchOptions::filteredTree(bool expandFirstThree) {
+  shell::MainState& st = s_.state();
+  const QString text = s_.ctl<QComboBox>(QStringLiteral("Combo2"))->currentText();
+  const QString pattern = QStringLiteral("%") + store::likeEscape(text) + QStringLiteral("%");
+  store::Statement rows;
+  try {
+    store::Globals& g = s_.globals();
+    st.tableref = store::contentTableRef(g, QStringLiteral("jszx"));
+    st.treesql = QStringLiteral("select distinct * from ") + st.tableref +
+                 QStringLiteral("  where eee is null or  name like ?1 escape '\\' or mark like ?1 escape '\\' order by xxbh");
+    rows = store::sharedConnection(g).prepare(st.treesql);
+    rows.bind(1, pattern);
+  } catch (const store::Error&) {
+    st.tableref.clear();
+    clearTree();
+    return 0;
+  }
+  shell::Sections* sections = s_.sections();
+  if (!sections) return 0;
+  return sections->treeFromQuery(rows, expandFirstThree);
+}
+
+void BatchOptions::Label7_Click() {
+  shell::MainState& st = s_.state();
+  s_.setLabel5(kStudyCentre);
+  filteredTree(false);
+  // The list query is kept as text; nothing runs it.
+  st.listsql = QStringLiteral("select name as link,eee,jbnr,jbmc from ") + st.tableref +
+               QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'");
+  s_.navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/0000001.jpg")));
+  s_.layout().startform();
+  s_.applyLayout();
+}
+
+void BatchOptions::tyb() {
+  shell::MainState& st = s_.state();
+  if (st.label5 == kTechCentre) return;
+  s_.setLabel5(kTechCentre);
+  const int rows = filteredTree(true);
+  st.listsql = QStringLiteral("select name,xxbh  from ") + st.tableref +
+               QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'");
+  if (rows == 0) return clearTree();
+  s_.layout().startform();
+  s_.applyLayout();
+  s_.show(kTree);
+  s_.hide(QStringLiteral("datalist2"));
+  s_.hide(QStringLiteral("HScroll1"));
+}
+
+}  // namespace search
