@@ -362,8 +362,12 @@ QString Advanced::setsearchisno() {
 
 void Advanced::addCancelHook(std::function<void()> hook) { cancelHooks_.push_back(std::move(hook)); }
 
-void Advanced::Picture4_Click() {
+void Advanced::cancelWork() {
   for (const auto& hook : cancelHooks_) hook();
+}
+
+void Advanced::Picture4_Click() {
+  cancelWork();
   // The running search stops at once: its statement is interrupted and
   // whatever it would still post is dropped.
   worker_->cancel();
@@ -397,7 +401,7 @@ void Advanced::Picture4_Click() {
 }
 
 void Advanced::Picture4_DblClick() {
-  for (const auto& hook : cancelHooks_) hook();
+  cancelWork();
   s_.stopTimer(QStringLiteral("Timer5"));
   s_.hide(kFrame21);
   formenable(QStringLiteral("no"));

@@ -50,6 +50,8 @@ class Advanced {
   // Work of other parts that the wait bar's cancel and partial stop end
   // first.
   void addCancelHook(std::function<void()> hook);
+  // Ends that work (the batch run stopped from elsewhere as well).
+  void cancelWork();
 
   bool searching() const { return searching_; }
 

@@ -270,7 +270,9 @@ void BatchOptions::Label14_MouseMove() {
   const bool running = timer && timer->isActive();
   s_.stopTimer(kTimer5);
   if (!running) return;
-  // A stopped run leaves neither its bar nor the off-screen page mode.
+  // A stopped run leaves neither its bar nor the off-screen page mode, and
+  // the run itself hears that it ended.
+  adv_.cancelWork();
   s_.hide(QStringLiteral("Frame21"));
   adv_.formenable(QStringLiteral("no"));
   s_.state().batchmode = QStringLiteral("11");
