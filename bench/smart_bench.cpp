@@ -52,7 +52,7 @@ const QString kReportKeyword = QStringLiteral("数组");
 // title and page text of the four tables is scanned.
 const QString kLongKeyword = QStringLiteral("的");
 // When the cancel comes, in ms after the job started.
-constexpr int kCancelDelays[] = {5, 50, 200, 600};
+constexpr int kCancelDelays[] = {5, 50, 150, 300};
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
