@@ -1,5 +1,6 @@
 #include "search/smartquery.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "search/executor.h"
@@ -8,8 +9,23 @@ namespace search {
 
 bool isGroupKey(const QString& key) { return key.size() < 9; }
 
-std::vector<SmartGroup> smartGroups(Executor& ex, const Centre& c, const QString& keyword, QStringList& taken,
-                                    const std::function<bool()>& stale) {
+namespace {
+
+// The keys the tree holds: looked up in a set (a result may have a row for
+// nearly every record), and added to the caller's list as well when there
+// is one.
+struct Taken {
+  QSet<QString> set;
+  QStringList* list = nullptr;
+  bool contains(const QString& key) const { return set.contains(key); }
+  void add(const QString& key) {
+    set.insert(key);
+    if (list) *list << key;
+  }
+};
+
+std::vector<SmartGroup> groupsOf(Executor& ex, const Centre& c, const QString& keyword, Taken& taken,
+                                 const std::function<bool()>& stale) {
   std::vector<SmartGroup> out;
   struct Pass {
     Field field;
@@ -29,11 +45,11 @@ std::vector<SmartGroup> smartGroups(Executor& ex, const Centre& c, const QString
       if (code.isEmpty() || title.isEmpty()) continue;
       const QString key = p.letter + code;
       if (taken.contains(key)) continue;
-      taken << key;
+      taken.add(key);
       g.records.push_back({key, title});
     }
     if (g.records.empty() || taken.contains(g.key)) continue;
-    taken << g.key;
+    taken.add(g.key);
     g.text = c.name + QString::fromUtf8(p.words) + keyword + QStringLiteral(" 条数：") +
              QString::number(g.records.size());
     out.push_back(std::move(g));
@@ -41,14 +57,22 @@ std::vector<SmartGroup> smartGroups(Executor& ex, const Centre& c, const QString
   return out;
 }
 
+}  // namespace
+
+std::vector<SmartGroup> smartGroups(Executor& ex, const Centre& c, const QString& keyword, QStringList& taken,
+                                    const std::function<bool()>& stale) {
+  Taken t{QSet<QString>(taken.begin(), taken.end()), &taken};
+  return groupsOf(ex, c, keyword, t, stale);
+}
+
 std::vector<SmartGroup> smartQueryAll(Executor& ex, const QList<int>& boxes, const QString& keyword,
                                       const std::function<bool()>& stale, const std::function<void()>& tableDone) {
   std::vector<SmartGroup> out;
-  QStringList taken;
+  Taken taken;
   for (const Centre& c : smartCentres()) {
     if (stale && stale()) return {};
     if (boxes.contains(c.box)) {
-      std::vector<SmartGroup> groups = smartGroups(ex, c, keyword, taken, stale);
+      std::vector<SmartGroup> groups = groupsOf(ex, c, keyword, taken, stale);
       for (SmartGroup& g : groups) out.push_back(std::move(g));
     }
     if (tableDone) tableDone();
@@ -84,6 +108,10 @@ int addHits(Report& r, const QString& pageText) {
   return added;
 }
 
+namespace {
+constexpr int kReportBlock = 100;  // report lines laid out together
+}  // namespace
+
 QString reportHtml(const QString& templateHtml, const Report& r, const QString& baseHref) {
   QString html = templateHtml;
   if (!baseHref.isEmpty()) {
@@ -100,9 +128,18 @@ QString reportHtml(const QString& templateHtml, const Report& r, const QString& 
   body.reserve(n * 120 + 200);
   body += QStringLiteral("<span style='background:RED'>关于") + r.keyword.toHtmlEscaped() + QStringLiteral(",共找到 ") +
           QString::number(r.hitcount) + QStringLiteral("处解释和应用</span></p>");
+  // The lines go in blocks that the browser lays out only when they come
+  // into view: laying out thousands of long lines of Chinese text at once
+  // takes it seconds. A block's height is guessed until it was shown once.
   for (int i = 0; i < n; ++i) {
     if (r.lines[i].isEmpty()) break;
+    if (i % kReportBlock == 0) {
+      if (i > 0) body += QStringLiteral("</div>");
+      body += QStringLiteral("<div style='content-visibility:auto;contain-intrinsic-height:auto %1px'>")
+                  .arg(kReportBlock * 48);
+    }
     body += QStringLiteral("<span style='background:'>") + r.lines[i].toHtmlEscaped() + QStringLiteral("</span></p>");
+    if (i + 1 == n || r.lines[i + 1].isEmpty()) body += QStringLiteral("</div>");
   }
   // The empty line that ends the report.
   body += QStringLiteral("<span style='background:'></span></p>");

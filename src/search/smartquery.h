@@ -74,7 +74,9 @@ int addHits(Report& r, const QString& pageText);
 inline const QString kReportMarker = QStringLiteral("Taverin科技");
 
 // The template with its first marker replaced by the heading and the lines
-// up to kReportLines, then one empty line; every text escaped. A template
+// up to kReportLines, then one empty line; every text escaped. The lines
+// sit in blocks of a hundred that the browser lays out only once they come
+// into view, so a long report shows at once. A template
 // without the marker is returned unchanged. baseHref (a folder URL) goes
 // into the head so that the template's own pictures are found.
 QString reportHtml(const QString& templateHtml, const Report& r, const QString& baseHref = {});
