@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
@@ -34,6 +35,7 @@
 #include "platform/pageview.h"
 #include "reporter.h"
 #include "search/executor.h"
+#include "search/smart.h"
 #include "search/smartquery.h"
 #include "search/textindex.h"
 #include "search/worker.h"
@@ -351,6 +353,39 @@ void BM_LongQuery(benchmark::State& state) {
   }
 }
 
+// The result tree of a common keyword made a slice at a time and put into
+// the navigation tree, on the window thread: the longest slice is the stall.
+void BM_TreeFill(benchmark::State& state, const QString& keyword, const std::string& name) {
+  const std::vector<search::SmartGroup> groups = search::smartQueryAll(*fixture->ex, kBoxes, keyword);
+  QTreeWidget widget;
+  widget.resize(300, 600);
+  widget.show();
+  int nodes = 0;
+  for (auto _ : state) {
+    // The next query clears the tree of the last one.
+    const Clock::time_point c = Clock::now();
+    widget.clear();
+    QCoreApplication::processEvents();
+    samples["treeclear/" + name].push_back(msSince(c));
+    const Clock::time_point t = Clock::now();
+    double longest = 0;
+    search::ResultTree tree(groups);
+    nodes = tree.nodes();
+    for (bool done = false; !done;) {
+      const Clock::time_point s = Clock::now();
+      done = tree.make(4000);
+      longest = std::max(longest, msSince(s));
+    }
+    const Clock::time_point s = Clock::now();
+    tree.attach(widget);
+    QCoreApplication::processEvents();
+    longest = std::max(longest, msSince(s));
+    state.SetIterationTime(msSince(t) / 1000.0);
+    samples["tree/" + name].push_back(longest);
+  }
+  state.counters["nodes"] = double(nodes);
+}
+
 void line(const char* goal, const std::vector<double>& v, double goalMs, const QString& note = {}) {
   const double m = median(v), x = largest(v);
   std::printf("%-58s %9.1f %9.1f %8.0f  %-7s %s\n", goal, m, x, goalMs, x <= goalMs ? "met" : "NOT met",
@@ -398,6 +433,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
   }
+  for (const Keyword& k : keywords)
+    benchmark::RegisterBenchmark(("tree_fill/" + k.name).c_str(),
+                                 [&k](benchmark::State& s) { BM_TreeFill(s, k.text, k.name); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   benchmark::RegisterBenchmark("report_8000_lines", BM_Report)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
   benchmark::RegisterBenchmark("long_query_uncancelled", BM_LongQuery)
       ->UseManualTime()
@@ -434,6 +475,10 @@ int main(int argc, char** argv) {
   for (const Keyword& k : keywords)
     line(("window stall, query on a worker, " + k.name).c_str(), samples["stall/query/" + k.name], 50);
   line("window stall, report made, loaded and marked", samples["stall/report"], 50);
+  for (const Keyword& k : keywords)
+    line(("window stall, result tree filled, " + k.name).c_str(), samples["tree/" + k.name], 50);
+  for (const Keyword& k : keywords)
+    line(("window stall, result tree cleared, " + k.name).c_str(), samples["treeclear/" + k.name], 50);
   std::printf("cancel of the query with the keyword \"%s\" (uncancelled: %.0f ms):\n", qPrintable(kLongKeyword),
               reporter.ms["long_query_uncancelled"]);
   for (int delay : kCancelDelays) {

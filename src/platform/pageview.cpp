@@ -122,6 +122,10 @@ try {
   if (!kw || !document.body) return 0;
   var re = new RegExp(kw.replace(/[.*+?^${}()|[\]\\\/]/g, '\\$&'), 'gi');
   var skip = {SCRIPT: 1, STYLE: 1, TEXTAREA: 1, NOSCRIPT: 1};
+  // One styled span, copied for every mark: setting the style anew on each
+  // costs more than everything else together when the marks are many.
+  var proto = document.createElement('span');
+  proto.style.background = bg;
   var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, null), nodes = [], n = 0, t;
   while ((t = walker.nextNode())) if (!(t.parentNode && skip[t.parentNode.nodeName])) nodes.push(t);
   nodes.forEach(function(t) {
@@ -130,8 +134,7 @@ try {
     while ((m = re.exec(s))) {
       f = f || document.createDocumentFragment();
       if (m.index > pos) f.appendChild(document.createTextNode(s.slice(pos, m.index)));
-      var span = document.createElement('span');
-      span.style.background = bg;
+      var span = proto.cloneNode(false);
       span.textContent = m[0];
       f.appendChild(span);
       pos = m.index + m[0].length;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -89,6 +88,8 @@ const QString kPlaceholder = QStringLiteral("5999282828/001.jpg");
 const QString kFrame20 = QStringLiteral("Frame20");
 const QString kTree = QStringLiteral("TreeView1");
 constexpr int kStep = 50;
+// Record items made per turn of the event loop.
+constexpr int kFillSlice = 4000;
 // A page that has not loaded by then gives its title line only.
 constexpr int kPageTimeoutMs = 8000;
 
@@ -111,7 +112,11 @@ std::span<const shell::ControlSpec> Smart::controls() { return kControls; }
 std::span<const shell::RectSpec> Smart::rects() { return kRects; }
 
 Smart::Smart(shell::Shell& s, Advanced& adv, Worker::Opener open)
-    : s_(s), adv_(adv), context_(std::make_unique<QObject>()), worker_(std::make_unique<Worker>(std::move(open))) {
+    : s_(s),
+      adv_(adv),
+      context_(std::make_unique<QObject>()),
+      reportWorker_(std::make_unique<Worker>([] { return std::unique_ptr<store::Database>(); })),
+      worker_(std::make_unique<Worker>(std::move(open))) {
   s.addRects(kRects);
   s.addControls(kControls);
   for (int i = 0; i <= 5; ++i) s.ctl<QCheckBox>(QStringLiteral("Check4"), i)->setChecked(true);
@@ -133,6 +138,9 @@ Smart::Smart(shell::Shell& s, Advanced& adv, Worker::Opener open)
   for (const char* name : {"Frame19", "Frame20"})
     s.control(QString::fromLatin1(name))
         ->setStyleSheet(QStringLiteral("QFrame#%1{background:#FFFFFF;}").arg(QString::fromLatin1(name)));
+  filler_ = new QTimer(context_.get());
+  filler_->setInterval(0);
+  QObject::connect(filler_, &QTimer::timeout, context_.get(), [this] { fillSlice(); });
   pageTimeout_ = new QTimer(context_.get());
   pageTimeout_->setSingleShot(true);
   pageTimeout_->setInterval(kPageTimeoutMs);
@@ -146,7 +154,10 @@ Smart::Smart(shell::Shell& s, Advanced& adv, Worker::Opener open)
   wire();
 }
 
-Smart::~Smart() { worker_.reset(); }
+Smart::~Smart() {
+  worker_.reset();
+  reportWorker_.reset();
+}
 
 QString Smart::reportPath() const { return tmp_.filePath(QStringLiteral("report.htm")); }
 
@@ -332,7 +343,7 @@ void Smart::Command34_Click() {
       std::vector<SmartGroup> groups = smartQueryAll(
           ex, boxes, keyword, [&t] { return t.stale(); }, [&t, this] { t.post([this] { step(kStep); }); });
       if (t.stale()) return;
-      t.post([this, groups = std::move(groups)] { queryDone(groups); });
+      t.post([this, groups = std::move(groups)]() mutable { queryDone(std::move(groups)); });
     } catch (const store::Error& e) {
       if (t.stale()) return;
       t.post([this, file = e.file, reason = e.reason] { queryFailed(file, reason); });
@@ -350,11 +361,11 @@ void Smart::queryFailed(const QString& file, const QString& reason) {
              platform::MessageKind::Warning);
 }
 
-void Smart::queryDone(const std::vector<SmartGroup>& groups) {
-  querying_ = false;
+void Smart::queryDone(std::vector<SmartGroup> groups) {
   option6Tag_.clear();
   shell::MainState& st = s_.state();
   if (groups.empty()) {
+    querying_ = false;
     s_.hide(QStringLiteral("Frame21"));
     st.batchmode = QStringLiteral("11");
     s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
@@ -362,15 +373,58 @@ void Smart::queryDone(const std::vector<SmartGroup>& groups) {
     s_.message(kNoHits);
     return;
   }
-  navigation::Tree tree;
-  for (const SmartGroup& g : groups) {
-    const int root = int(tree.nodes.size());
-    tree.nodes.push_back({g.key, g.text, 1, -1, true});
-    for (const SmartNode& n : g.records) tree.nodes.push_back({n.key, n.text, 2, root, false});
-  }
-  tree.selected = 0;
-  navigation::fillTree(*s_.ctl<QTreeWidget>(kTree), tree);
+  // Still querying until the tree is in place.
+  results_ = std::make_unique<ResultTree>(std::move(groups));
+  filler_->start();
+}
+
+void Smart::fillSlice() {
+  if (!results_) return filler_->stop();
+  if (!results_->make(kFillSlice)) return;
+  filler_->stop();
+  results_->attach(*s_.ctl<QTreeWidget>(kTree));
+  results_.reset();
+  querying_ = false;
   startRun();
+}
+
+ResultTree::ResultTree(std::vector<SmartGroup> groups) : groups_(std::move(groups)) {
+  for (const SmartGroup& g : groups_) {
+    auto* item = new QTreeWidgetItem(QStringList{g.text});
+    item->setData(0, navigation::kKeyRole, g.key);
+    item->setIcon(0, navigation::treeImage(1));
+    roots_.append(item);
+    nodes_ += 1 + int(g.records.size());
+  }
+}
+
+ResultTree::~ResultTree() { qDeleteAll(roots_); }
+
+bool ResultTree::make(int count) {
+  const QIcon icon = navigation::treeImage(2);
+  for (; group_ < groups_.size(); ++group_, record_ = 0) {
+    const std::vector<SmartNode>& records = groups_[group_].records;
+    QList<QTreeWidgetItem*> items;
+    for (; record_ < records.size() && count > 0; ++record_, --count) {
+      auto* item = new QTreeWidgetItem(QStringList{records[record_].text});
+      item->setData(0, navigation::kKeyRole, records[record_].key);
+      item->setIcon(0, icon);
+      items.append(item);
+    }
+    roots_[qsizetype(group_)]->addChildren(items);
+    if (record_ < records.size()) return false;
+  }
+  return true;
+}
+
+void ResultTree::attach(QTreeWidget& tree) {
+  const bool updates = tree.updatesEnabled();
+  tree.setUpdatesEnabled(false);
+  tree.clear();
+  tree.addTopLevelItems(roots_);
+  if (!roots_.isEmpty()) tree.setCurrentItem(roots_.front());
+  roots_.clear();
+  tree.setUpdatesEnabled(updates);
 }
 
 bool Smart::Command15_Click() {
@@ -499,6 +553,8 @@ void Smart::endRun() {
 
 void Smart::cancelled() {
   worker_->cancel();
+  filler_->stop();
+  results_.reset();
   querying_ = false;
   extracting_ = false;
   waitingForPage_ = false;
@@ -529,41 +585,53 @@ void Smart::loadTemplate() {
 void Smart::Command28_Click() {
   s_.hide(QStringLiteral("WebBrowser1"));
   reportShown_ = false;
-  const auto finish = qScopeGuard([this] {
-    s_.stopTimer(QStringLiteral("Timer6"));
-    adv_.formenable(QStringLiteral("no"));
-    s_.hide(QStringLiteral("WebBrowser3"));
-    for (const char* name : {"Command15", "Command27", "Command14", "Command16"}) s_.hide(QString::fromLatin1(name));
-    s_.enable(kFrame20, true);
-    s_.show(QStringLiteral("WebBrowser1"));
-  });
-  const QString source = templatePath();
-  const std::optional<QString> templ = store::readWholeFile(source);
-  if (!templ) {
-    s_.message(QStringLiteral("无法读取报表模板：%1").arg(QDir::toNativeSeparators(source)), platform::MessageKind::Warning);
-    return;
-  }
-  const QString base = QUrl::fromLocalFile(QFileInfo(source).absolutePath() + u'/').toString();
-  QString why;
-  const QString path = reportPath();
-  if (!tmp_.isValid() || !store::writeFileAtomic(path, reportHtml(*templ, report_, base), &why)) {
-    s_.message(QStringLiteral("无法写入查询报表：%1\n原因：%2").arg(QDir::toNativeSeparators(path), why),
-               platform::MessageKind::Warning);
-    return;
-  }
-  platform::PageView* page = view(QStringLiteral("WebBrowser1"));
-  if (!page) return;
   const unsigned built = ++reportBuilds_;
-  const QString keyword = report_.keyword;
-  auto conn = std::make_shared<QMetaObject::Connection>();
-  *conn = QObject::connect(page, &platform::PageView::loadFinished, context_.get(), [this, page, path, built, keyword, conn](bool) {
-    if (built != reportBuilds_) return QObject::disconnect(*conn), void();
-    if (page->loading() || page->location() != path) return;
-    QObject::disconnect(*conn);
-    page->markText(keyword, QStringLiteral("RED"), [this, built](int) {
-      if (built == reportBuilds_) reportShown_ = true;
-    });
+  // The page is made and written on a thread of its own (thousands of
+  // lines take longer than the window may wait); a newer build drops it.
+  const QString source = templatePath();
+  const QString path = reportPath();
+  const bool place = tmp_.isValid();
+  reportWorker_->submit([this, built, source, path, place, r = report_](Worker::Ticket& t) {
+    const std::optional<QString> templ = store::readWholeFile(source);
+    if (!templ) {
+      t.post([this, source] {
+        s_.message(QStringLiteral("无法读取报表模板：%1").arg(QDir::toNativeSeparators(source)),
+                   platform::MessageKind::Warning);
+      });
+      return;
+    }
+    const QString base = QUrl::fromLocalFile(QFileInfo(source).absolutePath() + u'/').toString();
+    QString why = QStringLiteral("临时文件夹无法建立");
+    if (!place || !store::writeFileAtomic(path, reportHtml(*templ, r, base), &why)) {
+      t.post([this, path, why] {
+        s_.message(QStringLiteral("无法写入查询报表：%1\n原因：%2").arg(QDir::toNativeSeparators(path), why),
+                   platform::MessageKind::Warning);
+      });
+      return;
+    }
+    t.post([this, built, path, keyword = r.keyword] { showReport(built, path, keyword); });
   });
+  s_.stopTimer(QStringLiteral("Timer6"));
+  adv_.formenable(QStringLiteral("no"));
+  s_.hide(QStringLiteral("WebBrowser3"));
+  for (const char* name : {"Command15", "Command27", "Command14", "Command16"}) s_.hide(QString::fromLatin1(name));
+  s_.enable(kFrame20, true);
+  s_.show(QStringLiteral("WebBrowser1"));
+}
+
+void Smart::showReport(unsigned built, const QString& path, const QString& keyword) {
+  platform::PageView* page = view(QStringLiteral("WebBrowser1"));
+  if (!page || built != reportBuilds_) return;
+  auto conn = std::make_shared<QMetaObject::Connection>();
+  *conn = QObject::connect(page, &platform::PageView::loadFinished, context_.get(),
+                           [this, page, path, built, keyword, conn](bool) {
+                             if (built != reportBuilds_) return QObject::disconnect(*conn), void();
+                             if (page->loading() || page->location() != path) return;
+                             QObject::disconnect(*conn);
+                             page->markText(keyword, QStringLiteral("RED"), [this, built](int) {
+                               if (built == reportBuilds_) reportShown_ = true;
+                             });
+                           });
   page->navigate(path);
 }
 

@@ -18,6 +18,8 @@
 
 class QObject;
 class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace platform {
 class PageView;
@@ -26,6 +28,29 @@ class PageView;
 namespace search {
 
 class Advanced;
+
+// The result tree of a query, made a slice at a time so that tens of
+// thousands of records never hold up the window: the items are made off
+// the view, then the view takes them in one insertion (groups collapsed,
+// node 1 selected).
+class ResultTree {
+ public:
+  explicit ResultTree(std::vector<SmartGroup> groups);
+  ~ResultTree();
+  ResultTree(const ResultTree&) = delete;
+  ResultTree& operator=(const ResultTree&) = delete;
+  // Makes up to `count` record items; true once every item is made.
+  bool make(int count);
+  // Puts the items into the tree in place of what it held.
+  void attach(QTreeWidget& tree);
+  int nodes() const { return nodes_; }
+
+ private:
+  std::vector<SmartGroup> groups_;
+  QList<QTreeWidgetItem*> roots_;  // owned until attached
+  std::size_t group_ = 0, record_ = 0;
+  int nodes_ = 0;
+};
 
 class Smart {
  public:
@@ -78,7 +103,8 @@ class Smart {
 
  private:
   void wire();
-  void queryDone(const std::vector<SmartGroup>& groups);
+  void queryDone(std::vector<SmartGroup> groups);
+  void fillSlice();
   void queryFailed(const QString& file, const QString& reason);
   void startRun();
   void endRun();
@@ -86,6 +112,7 @@ class Smart {
   void pageRead(unsigned run, const QString& text);
   void step(int width);
   void loadTemplate();
+  void showReport(unsigned built, const QString& path, const QString& keyword);
   QString templatePath() const;
   platform::PageView* view(const QString& name) const;
   void restore(const Report& r);
@@ -108,8 +135,11 @@ class Smart {
   int stepwidth_ = 1;
   unsigned reportBuilds_ = 0;  // tells the load of an older report page
   QTimer* pageTimeout_ = nullptr;
+  QTimer* filler_ = nullptr;            // makes the result tree a slice per turn
+  std::unique_ptr<ResultTree> results_;  // the tree being made
   QString expectedPage_;   // the page the record opener sent to WebBrowser2
-  // Last: the worker ends (and its posts are dropped) before the rest.
+  // Last: the workers end (and their posts are dropped) before the rest.
+  std::unique_ptr<Worker> reportWorker_;  // makes and writes the report page
   std::unique_ptr<Worker> worker_;
 };
 

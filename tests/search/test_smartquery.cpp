@@ -146,7 +146,7 @@ TEST(SmartQuery, ReportPage) {
   EXPECT_TRUE(html.contains("<head><base href=\"file:///data/5617890123/\"><title>"));
   EXPECT_TRUE(html.contains("<span style='background:RED'>关于&lt;b&gt;,共找到 3处解释和应用</span></p>"));
   EXPECT_EQ(html.count("<span style='background:'>line "), 12);
-  EXPECT_TRUE(html.contains("line 12 &lt;b&gt;&amp;</span></p><span style='background:'></span></p></p>"));
+  EXPECT_TRUE(html.contains("line 12 &lt;b&gt;&amp;</span></p></div><span style='background:'></span></p></p>"));
   EXPECT_FALSE(html.contains("<b>&"));
   // Only the first marker is replaced.
   EXPECT_EQ(html.count("Taverin科技"), 1);
