@@ -69,11 +69,11 @@ constexpr shell::RectSpec kRects[] = {
     {"Check4(10)", {1230, 1140, 1080, 255}},
     {"Label17", {120, 150, 3000, 300}},     {"Combo5", {120, 540, 3420, 315}},
     {"Command30", {120, 1050, 1650, 400}},  {"Command31", {1890, 1050, 1650, 400}},
-    {"Label18", {120, 120, 3000, 255}},     {"Text7", {120, 420, 2100, 315}},
-    {"Command34", {2310, 390, 1050, 375}},  {"Label19", {120, 870, 3000, 255}},
-    {"List2", {120, 1170, 3240, 1100}},     {"Text8", {150, 1200, 3180, 1000}},
-    {"Option6", {120, 2400, 1050, 285}},    {"Command33", {1170, 2360, 1050, 375}},
-    {"Command41", {2310, 2360, 1050, 375}}, {"Command32", {120, 2850, 3240, 375}},
+    {"Label18", {120, 300, 3000, 255}},     {"Text7", {120, 600, 2100, 315}},
+    {"Command34", {2310, 570, 1050, 375}},  {"Label19", {120, 1050, 3000, 255}},
+    {"List2", {120, 1350, 3240, 1100}},     {"Text8", {150, 1380, 3180, 1000}},
+    {"Option6", {120, 2580, 1050, 285}},    {"Command33", {1170, 2540, 1050, 375}},
+    {"Command41", {2310, 2540, 1050, 375}}, {"Command32", {120, 3030, 3240, 375}},
     {"Command28", {0, 0, 100, 100}},
 };
 
@@ -313,6 +313,8 @@ void Smart::Command34_Click() {
     s_.message(kTooShort);
     return;
   }
+  // A flag left by an earlier cancel must not stop this query.
+  s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
   s_.setTag(QStringLiteral("Timer3"), QStringLiteral("no"));
   st.batchmode = QStringLiteral("00");
   adv_.showBar();
@@ -476,6 +478,7 @@ void Smart::startRun() {
 void Smart::step(int width) { adv_.grow(width); }
 
 void Smart::Timer5_Timer() {
+  if (s_.state().browsermode == QLatin1String("00")) return autoBrowse();
   if (!extracting_ || waitingForPage_) return;
   s_.hide(QStringLiteral("Frame13"));
   auto* tree = s_.ctl<QTreeWidget>(kTree);
@@ -486,6 +489,34 @@ void Smart::Timer5_Timer() {
   if (lastWorked_ > 0 && chosen > 0 && chosen != lastWorked_) cursor_ = chosen + 1;
   if (cursor_ > int(nodes.size())) return endRun();
   workOn(cursor_);
+}
+
+void Smart::autoBrowse() {
+  shell::MainState& st = s_.state();
+  auto* tree = s_.ctl<QTreeWidget>(kTree);
+  if (tree->isVisible()) {
+    const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
+    const int n = int(nodes.size());
+    const auto at = std::find(nodes.begin(), nodes.end(), tree->currentItem());
+    const int selected = at == nodes.end() ? 0 : int(at - nodes.begin()) + 1;
+    auto select = [&](int index) {
+      if (index < 1 || index > n) return static_cast<QTreeWidgetItem*>(nullptr);
+      tree->setCurrentItem(nodes[std::size_t(index - 1)]);
+      return nodes[std::size_t(index - 1)];
+    };
+    if (selected > 1 && selected < n - 1) {
+      if (QTreeWidgetItem* node = select(selected + st.browsestep)) {
+        st.nodekey = navigation::nodeKey(node);
+        if (!st.nodekey.isEmpty())
+          if (shell::Records* r = s_.records()) r->gototree(st.nodekey.mid(1));
+      }
+    } else if (selected > 1) {
+      select(2);
+    } else {
+      select(n - 2);
+    }
+  }
+  step(stepwidth_);
 }
 
 void Smart::workOn(int index) {

@@ -109,6 +109,7 @@ class Smart {
   void startRun();
   void endRun();
   void workOn(int index);
+  void autoBrowse();
   void pageRead(unsigned run, const QString& text);
   void step(int width);
   void loadTemplate();

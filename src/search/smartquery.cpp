@@ -59,7 +59,7 @@ std::vector<SmartGroup> groupsOf(Executor& ex, const Centre& c, const QString& k
 
 }  // namespace
 
-std::vector<SmartGroup> smartGroups(Executor& ex, const Centre& c, const QString& keyword, QStringList& taken,
+std::vector<SmartGroup> setzncx(Executor& ex, const Centre& c, const QString& keyword, QStringList& taken,
                                     const std::function<bool()>& stale) {
   Taken t{QSet<QString>(taken.begin(), taken.end()), &taken};
   return groupsOf(ex, c, keyword, t, stale);

@@ -36,7 +36,7 @@ bool isGroupKey(const QString& key);
 // has rows; rows in code order. A row without a code or a title is skipped,
 // as is a key the groups already hold (`taken` collects the keys of the
 // whole tree across calls). Throws store::Error.
-std::vector<SmartGroup> smartGroups(Executor& ex, const Centre& c, const QString& keyword, QStringList& taken,
+std::vector<SmartGroup> setzncx(Executor& ex, const Centre& c, const QString& keyword, QStringList& taken,
                                     const std::function<bool()>& stale = {});
 
 // The groups of every centre whose box is in `boxes`, in centre order.

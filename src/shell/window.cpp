@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -29,6 +30,34 @@ const char* kIndex = "index";
 // editable combo's line edit): the control.
 const char* kTarget = "shellTarget";
 
+// A frame with a caption: a thin border whose top line is broken by the
+// caption at the top left.
+class CaptionFrame : public QFrame {
+ public:
+  explicit CaptionFrame(const QString& caption) : caption_(caption) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    const QFontMetrics fm = fontMetrics();
+    const int mid = fm.height() / 2;
+    p.setPen(palette().color(QPalette::Mid));
+    const QRect text(8, 0, fm.horizontalAdvance(caption_) + 6, fm.height());
+    const int right = width() - 2, bottom = height() - 2;
+    p.drawLine(1, mid, text.left(), mid);
+    p.drawLine(text.right(), mid, right, mid);
+    p.drawLine(right, mid, right, bottom);
+    p.drawLine(right, bottom, 1, bottom);
+    p.drawLine(1, bottom, 1, mid);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(text, Qt::AlignCenter, caption_);
+  }
+
+ private:
+  QString caption_;
+};
+
 QString handlerKey(Event e, const QString& name) { return QString::number(int(e)) + '|' + name; }
 
 QWidget* make(Kind kind, const QString& text) {
@@ -39,7 +68,7 @@ QWidget* make(Kind kind, const QString& text) {
       return l;
     }
     case Kind::Frame: {
-      auto* f = new QFrame;
+      QFrame* f = text.isEmpty() ? new QFrame : new CaptionFrame(text);
       f->setProperty("caption", text);
       return f;
     }

@@ -269,3 +269,53 @@ TEST(Smart, SavedReportsComeBackWithoutAQuery) {
   EXPECT_FALSE(h.shell->isVisible("WebBrowser1"));
 }
 
+
+TEST(Smart, SpeedWordsAndAutomaticBrowsing) {
+  Host h;
+  QTimer* t5 = h.shell->timer("Timer5");
+  struct Speed {
+    const char* word;
+    int interval;
+  };
+  t5->setInterval(2000);
+  for (const Speed& k : {Speed{"快速", 500}, Speed{"较快", 1000}, Speed{"中速", 2000}, Speed{"较慢", 4000},
+                         Speed{"慢速", 6000}, Speed{"非常慢", 15000}, Speed{"很快", 15000}}) {
+    SCOPED_TRACE(k.word);
+    h.smart().setautospeed(k.word);
+    EXPECT_EQ(t5->interval(), k.interval);
+    EXPECT_TRUE(t5->isActive());
+  }
+  t5->stop();
+  t5->setInterval(20);
+
+  // The browsing walk over a tree of four nodes (a group and three records).
+  h.boxes({0});
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(h.extracted());
+  h.shell->state().browsermode = "00";
+  auto* tree = h.shell->ctl<QTreeWidget>("TreeView1");
+  auto node = [&](int i) {
+    QTreeWidgetItemIterator it(tree);
+    while (--i > 0) ++it;
+    return *it;
+  };
+  struct Walk {
+    const char* name;
+    int selected;
+    int step;
+    int next;
+    const char* opened;  // "" for none
+  };
+  for (const Walk& w : {Walk{"on, forward", 2, 1, 3, "1026410102"}, Walk{"on, backward", 2, -1, 1, "2621"},
+                        Walk{"at the end, back to node 2", 3, 1, 2, ""},
+                        Walk{"at the start, to the node before the last", 1, 1, 2, ""}}) {
+    SCOPED_TRACE(w.name);
+    h.records.opened.clear();
+    tree->setCurrentItem(node(w.selected));
+    h.shell->state().browsestep = w.step;
+    h.smart().Timer5_Timer();
+    EXPECT_EQ(tree->currentItem(), node(w.next));
+    EXPECT_EQ(h.records.opened.join(","), w.opened);
+  }
+}

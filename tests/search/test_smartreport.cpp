@@ -31,11 +31,11 @@ TEST(SmartGroups, KeysTakenBeforeAreSkippedAndNewOnesAdded) {
   search::Executor ex(*db);
   const search::Centre& jszx = search::smartCentres()[0];
   QStringList taken = {"nj1"};
-  const std::vector<search::SmartGroup> groups = search::smartGroups(ex, jszx, "数组", taken);
+  const std::vector<search::SmartGroup> groups = search::setzncx(ex, jszx, "数组", taken);
   EXPECT_EQ(keys(groups), (QStringList{jszx.titleKey, "nj2", jszx.contentKey, "mj1", "mj3"}));
   EXPECT_EQ(taken, (QStringList{"nj1", "nj2", jszx.titleKey, "mj1", "mj3", jszx.contentKey}));
   // Called again with that list, nothing is new.
-  EXPECT_TRUE(search::smartGroups(ex, jszx, "数组", taken).empty());
+  EXPECT_TRUE(search::setzncx(ex, jszx, "数组", taken).empty());
   // Over the centres at once, each key once.
   EXPECT_EQ(keys(search::smartQueryAll(ex, {0, 1}, "数组")),
             (QStringList{jszx.titleKey, "nj1", "nj2", jszx.contentKey, "mj1", "mj3", search::smartCentres()[1].titleKey,
