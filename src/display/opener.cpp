@@ -210,9 +210,12 @@ void Opener::open(const QString& code, bool fromTree) {
     s_.setTag(kPicture16, value, index);
     return true;
   };
-  if (link(kSource, row->link1, true) && s_.isVisible(QStringLiteral("Frame6")))
-    s_.setText(QStringLiteral("Text16"), row->name);
-  link(kVideo, row->link2, false);
+  // The page's buttons belong to the page on screen, not to a batch run's.
+  if (!batch) {
+    if (link(kSource, row->link1, true) && s_.isVisible(QStringLiteral("Frame6")))
+      s_.setText(QStringLiteral("Text16"), row->name);
+    link(kVideo, row->link2, false);
+  }
 
   if (row->jbmc == QLatin1String("no") || row->jbmc.isEmpty()) {
     const QWidget* c4 = s_.control(QStringLiteral("Command4"));
@@ -334,7 +337,7 @@ Opener::PageEnd Opener::assembledPage(const QString& code, const Row& row, bool 
   if (!copyFolderInto(page.chopped(4) + QStringLiteral(".files"),
                       store::joinPath(s_.globals().roots.programFolder, QStringLiteral("SELL"))))
     fail = Failure::Other;
-  if (!visibleweb()) fail = Failure::Other;
+  if (st.batchmode != QLatin1String("00") && !visibleweb()) fail = Failure::Other;
   s_.show(QStringLiteral("WebBrowser1"));
   s_.setText(QStringLiteral("Text10"), st.recordtitle);
   return PageEnd::Shown;

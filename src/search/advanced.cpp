@@ -80,6 +80,8 @@ Advanced::Advanced(shell::Shell& s, ResultModel& results, Worker::Opener open)
   words->setReadOnly(true);
   words->setFrame(false);
   words->setEnabled(false);
+  // A click on the words is a click on the bar under them.
+  words->setAttribute(Qt::WA_TransparentForMouseEvents);
   words->setStyleSheet(QStringLiteral("QLineEdit{background:#C0C0C0;color:#000000;}"));
   s.control(QStringLiteral("Command9"))
       ->setToolTip(QStringLiteral("按技术的字母顺序对技术进行列表显示，适合快速检索"));
@@ -193,7 +195,14 @@ void Advanced::Command21_Click() {
   }
   s_.show(QStringLiteral("Command25"));
   l.setHeight(QStringLiteral("TreeView1"), std::max(0, l.r(QStringLiteral("Picture2")).height - 550));
+  // The way back stands under the list, at the foot of the pane.
+  const QString list = s_.isVisible(QStringLiteral("datalist2")) ? QStringLiteral("datalist2") : QStringLiteral("TreeView1");
+  const shell::TwipRect r = l.r(list);
+  const int height = std::max(0, r.height - 450);
+  l.setHeight(list, height);
+  l.setTop(QStringLiteral("Command25"), r.top + height + 60);
   s_.applyLayout();
+  s_.control(QStringLiteral("Command25"))->raise();
 }
 
 // ---- The query views ----

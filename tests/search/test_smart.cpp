@@ -319,3 +319,27 @@ TEST(Smart, SpeedWordsAndAutomaticBrowsing) {
     EXPECT_EQ(h.records.opened.join(","), w.opened);
   }
 }
+
+TEST(Smart, ExtractionStartsOverTheSmartQueryTreeOnly) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  h.click("Command9");
+  EXPECT_FALSE(h.smart().Command15_Click());
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, "请先用“数据智能查询”查询一个关键字，再自动提取关键数据。");
+  h.boxes({0});
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(h.extracted());
+  // Back to the query centre, then the extraction over the same tree.
+  h.click("Command32");
+  EXPECT_TRUE(h.shell->isVisible("Command15"));
+  h.records.opened.clear();
+  h.click("Command15");
+  EXPECT_TRUE(h.smart().extracting());
+  EXPECT_EQ(h.shell->state().batchmode, "00");
+  ASSERT_TRUE(h.extracted());
+  EXPECT_EQ(h.records.opened.size(), 3);
+  EXPECT_EQ(h.smart().report().lines.size(), 7);
+  EXPECT_EQ(rec.messages.size(), 1u);
+}
