@@ -102,6 +102,8 @@ void prologue(shell::Shell& h, int index, ErrorOnce& err) {
   h.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
   h.stopTimer(QStringLiteral("Timer6"));
   h.stopTimer(QStringLiteral("Timer5"));
+  // The batch run ends with its timer: records open on screen again.
+  st.batchmode = QStringLiteral("11");
   h.hide(QStringLiteral("Text15"));
   h.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
   h.hide(QStringLiteral("Frame21"));

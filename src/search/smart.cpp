@@ -279,7 +279,15 @@ void Smart::Command30_Click() {
 
 // ---- The query ----
 
+void Smart::settle() {
+  // A run whose timer was stopped elsewhere (a section switch, the window's
+  // first activation) has ended.
+  QTimer* t5 = s_.timer(QStringLiteral("Timer5"));
+  if (extracting_ && !(t5 && t5->isActive())) cancelled();
+}
+
 void Smart::Command34_Click() {
+  settle();
   shell::MainState& st = s_.state();
   // A new query ends the one still running.
   if (querying_ || extracting_) {
@@ -430,6 +438,7 @@ void ResultTree::attach(QTreeWidget& tree) {
 }
 
 bool Smart::Command15_Click() {
+  settle();
   auto* tree = s_.ctl<QTreeWidget>(kTree);
   QTreeWidgetItem* first = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr;
   if (!first || !isSmartGroup(navigation::nodeKey(first)) || report_.keyword.isEmpty()) {

@@ -110,6 +110,7 @@ class Smart {
   void endRun();
   void workOn(int index);
   void autoBrowse();
+  void settle();
   void pageRead(unsigned run, const QString& text);
   void step(int width);
   void loadTemplate();

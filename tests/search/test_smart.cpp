@@ -343,3 +343,20 @@ TEST(Smart, ExtractionStartsOverTheSmartQueryTreeOnly) {
   EXPECT_EQ(h.smart().report().lines.size(), 7);
   EXPECT_EQ(rec.messages.size(), 1u);
 }
+
+TEST(Smart, ASectionSwitchEndsTheRun) {
+  Host h;
+  h.shell->state().activetab = "2";
+  h.boxes({0});
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }));
+  h.shell->sections()->switchSection(1);
+  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  // The extraction can start again over a new smart-query tree.
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(h.extracted());
+  EXPECT_EQ(h.smart().report().lines.size(), 7);
+}
