@@ -76,23 +76,13 @@ class Sections {
   virtual void showLabelRow(int tab) = 0;
   // tree_change: TreeView1 from an open query with the columns xxbh and
   // name in code order, read to its end and closed; nodes 1 to 3 expanded
-  // when asked. Returns the rows read (a failing read stops quietly). A
-  // Sections without a tree reads nothing.
-  virtual int treeFromQuery(store::Statement& rows, bool expandFirstThree) {
-    Q_UNUSED(expandFirstThree);
-    rows.close();
-    return 0;
-  }
+  // when asked. Returns the rows read (a failing read stops quietly).
+  virtual int treeFromQuery(store::Statement& rows, bool expandFirstThree) = 0;
   // TreeView1 replaced by the nodes: a node whose key an earlier node has,
   // or whose parent was left out, is left out; every node with children
   // expanded when asked; the node at index `selected` made current (no
-  // click). Returns the nodes in the tree (0 for a Sections without one).
-  virtual int treeFromNodes(const std::vector<TreeNode>& nodes, bool expandAll, int selected) {
-    Q_UNUSED(nodes);
-    Q_UNUSED(expandAll);
-    Q_UNUSED(selected);
-    return 0;
-  }
+  // click). Returns the nodes in the tree.
+  virtual int treeFromNodes(const std::vector<TreeNode>& nodes, bool expandAll, int selected) = 0;
 };
 
 // What the display subsystem offers the others.

@@ -40,6 +40,12 @@ struct RecordingSections : shell::Sections {
   int labelRows = 0;
   void switchSection(int index) override { switches.push_back(index); }
   void showLabelRow(int) override { ++labelRows; }
+  // The skin tests build no trees.
+  int treeFromQuery(store::Statement& rows, bool) override {
+    rows.close();
+    return 0;
+  }
+  int treeFromNodes(const std::vector<shell::TreeNode>&, bool, int) override { return 0; }
 };
 
 // Every number a skin folder holds.
