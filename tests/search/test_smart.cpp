@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -359,4 +360,21 @@ TEST(Smart, ASectionSwitchEndsTheRun) {
   ASSERT_TRUE(h.queried());
   ASSERT_TRUE(h.extracted());
   EXPECT_EQ(h.smart().report().lines.size(), 7);
+}
+
+TEST(Smart, AMissingReportTemplateIsNamed) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  QFile::remove(h.root.path("cadrum/5617890123/453673655535.htm"));
+  h.boxes({0});
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(testsupport::waitFor([&] { return !rec.messages.empty(); }));
+  EXPECT_TRUE(rec.messages[0].text.startsWith("无法读取报表模板："));
+  EXPECT_TRUE(rec.messages[0].text.contains("453673655535.htm"));
+  // The run goes on and its lines are kept for a later report.
+  ASSERT_TRUE(testsupport::waitFor([&] { return !h.smart().extracting(); }));
+  EXPECT_EQ(h.smart().slots().current().lines.size(), 7);
+  EXPECT_FALSE(!h.c("usekz")->isEnabled());
+  EXPECT_EQ(h.shell->state().batchmode, "11");
 }
