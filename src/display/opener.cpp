@@ -181,7 +181,7 @@ void Opener::open(const QString& code, bool fromTree) {
   }
 
   // A batch run opens records off-screen: they are not the user's history.
-  const bool batch = st.batchmode == QLatin1String("00");
+  const bool batch = offScreen();
   if (!batch) pushFromOpener(code);
   if (!row) {
     closingSteps();
@@ -241,11 +241,13 @@ void Opener::open(const QString& code, bool fromTree) {
   if (end != PageEnd::Ended && fail == Failure::ReadPastEnd) s_.message(kTooLong, platform::MessageKind::Warning);
 }
 
+bool Opener::offScreen() const { return s_.state().batchmode == QLatin1String("00"); }
+
 void Opener::closingSteps() {
   shell::MainState& st = s_.state();
   if (st.linkson == 0) st.linkson = 1;
   // The page of a batch run is off-screen: no scrolling, no marking.
-  if (st.batchmode == QLatin1String("00")) return;
+  if (offScreen()) return;
   if (st.scrolloff == 0)
     if (QTimer* t2 = s_.timer(QStringLiteral("Timer2"))) t2->start();
   if (QTimer* t3 = s_.timer(QStringLiteral("Timer3"))) t3->start();
@@ -337,7 +339,7 @@ Opener::PageEnd Opener::assembledPage(const QString& code, const Row& row, bool 
   if (!copyFolderInto(page.chopped(4) + QStringLiteral(".files"),
                       store::joinPath(s_.globals().roots.programFolder, QStringLiteral("SELL"))))
     fail = Failure::Other;
-  if (st.batchmode != QLatin1String("00") && !visibleweb()) fail = Failure::Other;
+  if (!offScreen() && !visibleweb()) fail = Failure::Other;
   s_.show(QStringLiteral("WebBrowser1"));
   s_.setText(QStringLiteral("Text10"), st.recordtitle);
   return PageEnd::Shown;
@@ -552,8 +554,7 @@ void Opener::updateweb(const QString& code) {
 // ---- browsers ----
 
 void Opener::navigatePage(const QString& path) {
-  const shell::MainState& st = s_.state();
-  if (st.browsermode != QLatin1String("11") || st.batchmode == QLatin1String("00"))
+  if (s_.state().browsermode != QLatin1String("11") || offScreen())
     navigateView(QStringLiteral("WebBrowser2"), path);
   else
     s_.navigate(path);

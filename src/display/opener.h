@@ -102,6 +102,8 @@ class Opener : public shell::Records {
   void pictureOrVideo(const QString& code, const Row& row, bool video, bool fromTree);
   PageEnd assembledPage(const QString& code, const Row& row, bool fromTree, Failure& fail);
   void closingSteps();
+  // A batch run is opening records: their pages go off-screen.
+  bool offScreen() const;
   void sourceFolder(const QString& mark);
   void playVideo(const QString& path);
   // Another road replaces the page shown: the video viewer closes, and

@@ -106,8 +106,6 @@ BatchOptions::BatchOptions(shell::Shell& s, Advanced& adv, Worker::Opener open, 
   s.hide(QStringLiteral("Command29"));
   s.control(QStringLiteral("Command14"))
       ->setToolTip(QStringLiteral("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果"));
-  s.control(QStringLiteral("Command15"))
-      ->setToolTip(QStringLiteral("查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，快速找到所需内容"));
   adv_.addCancelHook([this] {
     worker_->cancel();
     retrieving_ = false;
@@ -191,9 +189,7 @@ void BatchOptions::showRetrieval(const std::vector<KeywordHits>& results) {
     if (i > 0) s_.addControl(new QRadioButton, kOption5, i, frame);
     auto* button = s_.ctl<QRadioButton>(kOption5, i);
     // No keyword is chosen yet.
-    button->setAutoExclusive(false);
-    button->setChecked(false);
-    button->setAutoExclusive(true);
+    s_.setChecked(kOption5, false, i);
     button->setText(r.keyword);
     button->setToolTip(r.keyword);
     s_.setTag(kOption5, kTagLetter + QString::number(count), i);

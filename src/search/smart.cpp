@@ -100,6 +100,12 @@ std::vector<QTreeWidgetItem*> nodesOf(QTreeWidget* tree) {
   return out;
 }
 
+// The 1-based place of the item among the nodes; 0 when it is none of them.
+int placeOf(const std::vector<QTreeWidgetItem*>& nodes, const QTreeWidgetItem* item) {
+  const auto at = std::find(nodes.begin(), nodes.end(), item);
+  return at == nodes.end() ? 0 : int(at - nodes.begin()) + 1;
+}
+
 bool isSmartGroup(const QString& key) {
   for (const Centre& c : smartCentres())
     if (key == c.titleKey || key == c.contentKey) return true;
@@ -122,14 +128,11 @@ Smart::Smart(shell::Shell& s, Advanced& adv, Worker::Opener open)
   for (int i = 0; i <= 5; ++i) s.ctl<QCheckBox>(QStringLiteral("Check4"), i)->setChecked(true);
   for (const char* name : {"Command27", "Command29", "Command30", "Command31", "Command32", "Command33", "Command34"})
     s.control(QString::fromLatin1(name))->setToolTip(kTip);
-  s.control(QStringLiteral("Command14"))
-      ->setToolTip(QStringLiteral("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果"));
   s.control(QStringLiteral("Command15"))
       ->setToolTip(QStringLiteral(
           "查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，快速找到所需内容"));
   s.enable(QStringLiteral("Command41"), false);
   s.control(QStringLiteral("Command41"))->setToolTip(QStringLiteral("内部查询"));
-  s.ctl<QComboBox>(QStringLiteral("Combo5"))->setEditable(true);
   // A borderless box of three lines over the list; a click hides it.
   auto* hint = s.ctl<QLabel>(QStringLiteral("Text8"));
   hint->setWordWrap(true);
@@ -493,11 +496,10 @@ void Smart::Timer5_Timer() {
   auto* tree = s_.ctl<QTreeWidget>(kTree);
   const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
   // A node the user chose moves the walk on to the node after it.
-  const auto at = std::find(nodes.begin(), nodes.end(), tree->currentItem());
-  const int chosen = at == nodes.end() ? 0 : int(at - nodes.begin()) + 1;
+  const int chosen = placeOf(nodes, tree->currentItem());
   if (lastWorked_ > 0 && chosen > 0 && chosen != lastWorked_) cursor_ = chosen + 1;
   if (cursor_ > int(nodes.size())) return endRun();
-  workOn(cursor_);
+  workOn(*tree, nodes[std::size_t(cursor_ - 1)], cursor_);
 }
 
 void Smart::autoBrowse() {
@@ -506,8 +508,7 @@ void Smart::autoBrowse() {
   if (tree->isVisible()) {
     const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
     const int n = int(nodes.size());
-    const auto at = std::find(nodes.begin(), nodes.end(), tree->currentItem());
-    const int selected = at == nodes.end() ? 0 : int(at - nodes.begin()) + 1;
+    const int selected = placeOf(nodes, tree->currentItem());
     auto select = [&](int index) {
       if (index < 1 || index > n) return static_cast<QTreeWidgetItem*>(nullptr);
       tree->setCurrentItem(nodes[std::size_t(index - 1)]);
@@ -528,13 +529,10 @@ void Smart::autoBrowse() {
   step(stepwidth_);
 }
 
-void Smart::workOn(int index) {
+void Smart::workOn(QTreeWidget& tree, QTreeWidgetItem* node, int index) {
   shell::MainState& st = s_.state();
-  auto* tree = s_.ctl<QTreeWidget>(kTree);
-  const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
-  QTreeWidgetItem* node = nodes[std::size_t(index - 1)];
-  tree->setCurrentItem(node);
-  tree->scrollToItem(node);
+  tree.setCurrentItem(node);
+  tree.scrollToItem(node);
   lastWorked_ = index;
   st.nodekey = navigation::nodeKey(node);
   if (isGroupKey(st.nodekey)) {
@@ -556,17 +554,24 @@ void Smart::workOn(int index) {
     ++cursor_;
     return step(stepwidth_);
   }
-  expectedPage_ = sent;
   waitingForPage_ = true;
   pageTimeout_->start();
   const unsigned run = run_;
+  whenLoaded(off, sent, [this, run] { return run == run_ && waitingForPage_; },
+             [this, off, run] { off->bodyText([this, run](const QString& text) { pageRead(run, text); }); });
+}
+
+void Smart::whenLoaded(platform::PageView* page, const QString& path, std::function<bool()> live,
+                       std::function<void()> then) {
   auto conn = std::make_shared<QMetaObject::Connection>();
-  *conn = QObject::connect(off, &platform::PageView::loadFinished, context_.get(), [this, off, run, conn](bool) {
-    if (run != run_ || !waitingForPage_) return QObject::disconnect(*conn), void();
-    if (off->loading() || off->location() != expectedPage_) return;
-    QObject::disconnect(*conn);
-    off->bodyText([this, run](const QString& text) { pageRead(run, text); });
-  });
+  *conn = QObject::connect(page, &platform::PageView::loadFinished, context_.get(),
+                           [page, path, live = std::move(live), then = std::move(then), conn](bool) {
+                             if (!live()) return QObject::disconnect(*conn), void();
+                             // An earlier page finishing, or this one still on its way.
+                             if (page->loading() || page->location() != path) return;
+                             QObject::disconnect(*conn);
+                             then();
+                           });
 }
 
 void Smart::pageRead(unsigned run, const QString& text) {
@@ -662,16 +667,11 @@ void Smart::Command28_Click() {
 void Smart::showReport(unsigned built, const QString& path, const QString& keyword) {
   platform::PageView* page = view(QStringLiteral("WebBrowser1"));
   if (!page || built != reportBuilds_) return;
-  auto conn = std::make_shared<QMetaObject::Connection>();
-  *conn = QObject::connect(page, &platform::PageView::loadFinished, context_.get(),
-                           [this, page, path, built, keyword, conn](bool) {
-                             if (built != reportBuilds_) return QObject::disconnect(*conn), void();
-                             if (page->loading() || page->location() != path) return;
-                             QObject::disconnect(*conn);
-                             page->markText(keyword, QStringLiteral("RED"), [this, built](int) {
-                               if (built == reportBuilds_) reportShown_ = true;
-                             });
-                           });
+  whenLoaded(page, path, [this, built] { return built == reportBuilds_; }, [this, page, built, keyword] {
+    page->markText(keyword, QStringLiteral("RED"), [this, built](int) {
+      if (built == reportBuilds_) reportShown_ = true;
+    });
+  });
   page->navigate(path);
 }
 
@@ -683,39 +683,28 @@ void Smart::Command33_Click() {
   s_.hide(QStringLiteral("Text8"));
 }
 
-void Smart::restore(const Report& r) { report_ = r; }
-
 void Smart::list2index(int listindex) {
-  auto* option6 = s_.ctl<QRadioButton>(QStringLiteral("Option6"));
-  option6->setAutoExclusive(false);
-  option6->setChecked(false);
-  option6->setAutoExclusive(true);
+  s_.setChecked(QStringLiteral("Option6"), false);
   const Report* saved = slots_.saved(listindex);
   if (listindex < 0 || !saved) return;
   s_.show(QStringLiteral("Option6"));
-  restore(*saved);
+  report_ = *saved;
   s_.message(QString::number(listindex));
   loadTemplate();
   const platform::Answer a = platform::ask(s_.window(), kViewQuestion, platform::Buttons::YesNoCancel);
   s_.hide(QStringLiteral("WebBrowser1"));
   // The current query instead; before the first run it is an empty report.
-  if (a != platform::Answer::Yes) restore(slots_.current());
+  if (a != platform::Answer::Yes) report_ = slots_.current();
   Command28_Click();
 }
 
 void Smart::Option6_Click() {
-  auto* option6 = s_.ctl<QRadioButton>(QStringLiteral("Option6"));
-  restore(slots_.current());
+  report_ = slots_.current();
   loadTemplate();
   const platform::Answer a = platform::ask(s_.window(), kCurrentQuestion, platform::Buttons::YesNoCancel);
   s_.hide(QStringLiteral("WebBrowser1"));
-  if (a != platform::Answer::Yes) {
-    option6->setAutoExclusive(false);
-    option6->setChecked(false);
-    option6->setAutoExclusive(true);
-    return;
-  }
-  option6->setChecked(true);
+  s_.setChecked(QStringLiteral("Option6"), a == platform::Answer::Yes);
+  if (a != platform::Answer::Yes) return;
   if (option6Tag_.isEmpty()) return Command28_Click();
   list2index(option6Tag_.toInt());
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -108,16 +109,19 @@ class Smart {
   void queryFailed(const QString& file, const QString& reason);
   void startRun();
   void endRun();
-  void workOn(int index);
+  void workOn(QTreeWidget& tree, QTreeWidgetItem* node, int index);
   void autoBrowse();
   void settle();
   void pageRead(unsigned run, const QString& text);
   void step(int width);
   void loadTemplate();
   void showReport(unsigned built, const QString& path, const QString& keyword);
+  // Runs `then` once the page has loaded `path`, unless live() says the
+  // work that waits is over.
+  void whenLoaded(platform::PageView* page, const QString& path, std::function<bool()> live,
+                  std::function<void()> then);
   QString templatePath() const;
   platform::PageView* view(const QString& name) const;
-  void restore(const Report& r);
   void showContinuePanel();
 
   shell::Shell& s_;
@@ -139,7 +143,6 @@ class Smart {
   QTimer* pageTimeout_ = nullptr;
   QTimer* filler_ = nullptr;            // makes the result tree a slice per turn
   std::unique_ptr<ResultTree> results_;  // the tree being made
-  QString expectedPage_;   // the page the record opener sent to WebBrowser2
   // Last: the workers end (and their posts are dropped) before the rest.
   std::unique_ptr<Worker> reportWorker_;  // makes and writes the report page
   std::unique_ptr<Worker> worker_;

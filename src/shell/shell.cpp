@@ -83,6 +83,15 @@ bool Shell::isVisible(const QString& name, int index) const {
   return w && !w->isHidden();
 }
 
+void Shell::setChecked(const QString& name, bool on, int index) const {
+  auto* b = qobject_cast<QAbstractButton*>(control(name, index));
+  if (!b) return;
+  const bool exclusive = b->autoExclusive();
+  b->setAutoExclusive(false);
+  b->setChecked(on);
+  b->setAutoExclusive(exclusive);
+}
+
 void Shell::setText(const QString& name, const QString& text, int index) const {
   QWidget* w = control(name, index);
   if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);

@@ -186,6 +186,9 @@ class Shell {
   void enable(const QString& name, bool on, int index = -1) const;
   bool isVisible(const QString& name, int index = -1) const;  // not hidden itself
   void setText(const QString& name, const QString& text, int index = -1) const;
+  // A check box or option button on or off; an option button turned off
+  // leaves its group with none on.
+  void setChecked(const QString& name, bool on, int index = -1) const;
   QString text(const QString& name, int index = -1) const;
   // A control's Tag (its "Tag" property); a timer's Tag for Timer names.
   QString tag(const QString& name, int index = -1) const;

@@ -9,8 +9,7 @@
 
 #include "search/advanced.h"
 #include "search/panel.h"
-#include "searchfixture.h"
-#include "support/fakeshell.h"
+#include "shellhost.h"
 
 namespace {
 
@@ -27,27 +26,9 @@ std::vector<Row> someRows() {
   };
 }
 
-struct Host {
-  testsupport::DataRoot root;
-  store::Globals g;
-  std::unique_ptr<testsupport::FakeShell> shell;
-  search::Panel* panel = nullptr;
-
-  Host() {
-    root.builder().writeOtherDatabases();
-    searchtest::addRows(root.builder(), someRows());
-    search::buildIndex(*searchtest::openContent(root));
-    g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
-    panel = shell->panels.search.get();
-    shell->state().searchmode = "S";
-    shell->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->checkingIndex(); }, 30000));
-  }
+struct Host : searchtest::ShellHost {
+  Host() : ShellHost(someRows(), [](shell::MainState& st) { st.searchmode = "S"; }) {}
   search::Advanced& adv() { return panel->advanced(); }
-  QWidget* c(const QString& name, int index = -1) { return shell->control(name, index); }
-  void click(const QString& name) { QTest::mouseClick(c(name), Qt::LeftButton); }
   void keywords(const QString& a, const QString& b = {}, const QString& d = {}) {
     shell->ctl<QLineEdit>("Text1")->setText(a);
     shell->ctl<QLineEdit>("Text3")->setText(b);

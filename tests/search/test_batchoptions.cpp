@@ -16,8 +16,7 @@
 #include "search/catalogue.h"
 #include "search/panel.h"
 #include "shell/invariants.h"
-#include "searchfixture.h"
-#include "support/fakeshell.h"
+#include "shellhost.h"
 
 namespace {
 
@@ -39,27 +38,10 @@ std::vector<Row> someRows() {
   };
 }
 
-struct Host {
-  testsupport::DataRoot root;
-  store::Globals g;
-  std::unique_ptr<testsupport::FakeShell> shell;
-  search::Panel* panel = nullptr;
-
-  Host() {
-    root.builder().writeOtherDatabases();
-    searchtest::addRows(root.builder(), someRows());
-    search::buildIndex(*searchtest::openContent(root));
-    g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
-    panel = shell->panels.search.get();
-    st().activetab = "2";
-    shell->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->checkingIndex(); }, 30000));
-  }
+struct Host : searchtest::ShellHost {
+  Host() : ShellHost(someRows(), [](shell::MainState& st) { st.activetab = "2"; }) {}
   shell::MainState& st() { return shell->state(); }
   search::BatchOptions& batch() { return panel->batchOptions(); }
-  QWidget* c(const QString& name, int index = -1) { return shell->control(name, index); }
   QTreeWidget* tree() { return shell->ctl<QTreeWidget>("TreeView1"); }
   // The keyword box's text as it stands, without the box's own change check.
   void boxText(const QString& text) {

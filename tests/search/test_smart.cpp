@@ -16,9 +16,7 @@
 #include "search/advanced.h"
 #include "search/panel.h"
 #include "search/smart.h"
-#include "searchfixture.h"
-#include "support/fakeshell.h"
-#include "support/wait.h"
+#include "shellhost.h"
 
 namespace {
 
@@ -49,36 +47,21 @@ struct PageRecords : shell::Records {
   }
 };
 
-struct Host {
-  testsupport::DataRoot root;
-  store::Globals g;
-  std::unique_ptr<testsupport::FakeShell> shell;
-  search::Panel* panel = nullptr;
+struct Host : searchtest::ShellHost {
   PageRecords records;
 
-  Host() {
-    root.builder().writeOtherDatabases();
-    searchtest::addRows(root.builder(), someRows());
-    search::buildIndex(*searchtest::openContent(root));
+  Host() : ShellHost(someRows(), [](shell::MainState& st) { st.batchmode = st.browsermode = "11"; }) {
     testsupport::writeFile(root.path("cadrum/5617890123/453673655535.htm"),
                            "<html><head><title>报表</title></head><body><h1>报表</h1><p>Taverin科技</p></body></html>");
     page("1026410101", "开头" + kGap150 + "数组" + kGap50 + "数组" + kGap150 + "结尾");
     page("1026410102", "数组" + kGap150 + "数组" + kGap150);
     page("1026410103", "没有关键字");
     page("1026450101", "循环里的数组");
-    g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
-    panel = shell->panels.search.get();
     records.shell = shell.get();
     shell->offer(&records);
-    shell->state().batchmode = "11";
-    shell->state().browsermode = "11";
     shell->timer("Timer5")->setInterval(20);
-    shell->show();
     // The pane the pages live in, as the window's start-up shows it.
     shell->show("usekz");
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->checkingIndex(); }, 30000));
   }
   void page(const QString& code, const QString& body) {
     const QString path = root.path("pages/" + code + ".htm");
@@ -86,8 +69,6 @@ struct Host {
     records.pages.insert(code, path);
   }
   search::Smart& smart() { return panel->smart(); }
-  QWidget* c(const QString& name, int index = -1) { return shell->control(name, index); }
-  void click(const QString& name, int index = -1) { QTest::mouseClick(c(name, index), Qt::LeftButton); }
   void boxes(const QList<int>& on) {
     for (int i = 0; i <= 10; ++i) shell->ctl<QCheckBox>("Check4", i)->setChecked(on.contains(i));
   }

@@ -1,0 +1,41 @@
+#pragma once
+// The main window's panels on the fake shell over a small data root holding
+// the given rows and their search index, shown, with the start-up index
+// check done.
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "search/panel.h"
+#include "search/textindex.h"
+#include "searchfixture.h"
+#include "support/fakeshell.h"
+#include "support/wait.h"
+
+namespace searchtest {
+
+struct ShellHost {
+  testsupport::DataRoot root;
+  store::Globals g;
+  std::unique_ptr<testsupport::FakeShell> shell;
+  search::Panel* panel = nullptr;
+
+  // beforeShow: state the window has before it is shown.
+  explicit ShellHost(const std::vector<Row>& rows,
+                     const std::function<void(shell::MainState&)>& beforeShow = {}) {
+    root.builder().writeOtherDatabases();
+    addRows(root.builder(), rows);
+    search::buildIndex(*openContent(root));
+    g = root.globals();
+    shell = std::make_unique<testsupport::FakeShell>(g);
+    panel = shell->panels.search.get();
+    if (beforeShow) beforeShow(shell->state());
+    shell->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->checkingIndex(); }, 30000));
+  }
+  QWidget* c(const QString& name, int index = -1) { return shell->control(name, index); }
+  void click(const QString& name, int index = -1) { QTest::mouseClick(c(name, index), Qt::LeftButton); }
+};
+
+}  // namespace searchtest
