@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "display/note.h"
+#include "display/service.h"
 #include "display/opener.h"
 #include "store/globals.h"
 #include "store/paths.h"
@@ -54,7 +55,7 @@ void Opener::getdata(const QString& strwebgo) {
   const QString table = st.tableref.right(4);
   const locator::TableLocator* pageTable = kAssembledTables.contains(table) ? locator::forTable(table) : nullptr;
   const auto show = [this, &st](const QString& path) {
-    if (st.browsermode == QLatin1String("11")) s_.navigate(path);
+    if (st.browsermode == QLatin1String("11")) s_.service<display::Pages>()->navigate(path);
     else navigateView(QStringLiteral("WebBrowser2"), path);
   };
 

@@ -12,7 +12,9 @@
 #include "display/history.h"
 #include "display/listcache.h"
 #include "platform/launcher.h"
-#include "shell/shell.h"
+#include "display/service.h"
+#include "resources/service.h"
+#include "shell/form.h"
 
 class QTreeWidgetItem;
 
@@ -22,26 +24,9 @@ class MediaView;
 
 namespace display {
 
-// What the record roads ask of the resources subsystem (source folders,
-// programs, quizzes, thumbnails). Each has a plain stand-in until that
-// subsystem fills it.
-struct Hooks {
-  // openfold: copies the folder foldstr into a new numbered folder under
-  // foldmarkstr and opens it. Stand-in: opens foldstr where it lies.
-  std::function<void(const QString& foldstr, const QString& foldmarkstr, int foldsetcount)> openfold;
-  // Starts a program inside the data root (Launcher::start).
-  std::function<platform::Launcher::Started(const QString& path)> startProgram;
-  // callexecode(code, "f" or "y"): a program or resource node. Stand-in: nothing.
-  std::function<void(const QString& code, const QString& key)> callexecode;
-  // treeviewtest: a quiz for the selected node. Stand-in: nothing.
-  std::function<void()> treeviewtest;
-  // The Click of Command48: thumbnails of the selected node's children. Stand-in: nothing.
-  std::function<void()> thumbnails;
-};
-
-class Opener : public shell::Records {
+class Opener : public Records {
  public:
-  explicit Opener(shell::Shell& s);
+  explicit Opener(shell::Form& s);
   ~Opener() override;
   Opener(const Opener&) = delete;
   Opener& operator=(const Opener&) = delete;
@@ -67,7 +52,6 @@ class Opener : public shell::Records {
   // that file name.
   void killprocessbyname(const QString& fileName);
 
-  Hooks& hooks() { return hooks_; }
   const History& history() const { return history_; }
   ListCache& lists() { return lists_; }
   PageAssembler& assembler();
@@ -80,6 +64,13 @@ class Opener : public shell::Records {
   QString recordPagesFolder() const;
 
  private:
+  // The resources subsystem's procedures, or the opener's own stand-ins
+  // while nobody provides them.
+  resources::Resources* resources() const;
+  void openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount);
+  platform::Launcher::Started startProgram(const QString& path);
+  void treeviewtest();
+
   // A flag raised while an opening runs.
   struct Busy {
     explicit Busy(bool& b) : flag(b) { flag = true; }
@@ -135,8 +126,7 @@ class Opener : public shell::Records {
   QString dataPath(const QString& rel) const;     // <fileroot>/cadrum/<rel>
   QString programPath(const QString& rel) const;  // <program folder>/cadrum/<rel>
 
-  shell::Shell& s_;
-  Hooks hooks_;
+  shell::Form& s_;
   History history_;
   ListCache lists_;
   std::optional<PageAssembler> assembler_;

@@ -1,4 +1,5 @@
 #include "display/reading.h"
+#include "display/service.h"
 
 #include <QCheckBox>
 #include <QTimer>
@@ -18,7 +19,7 @@ const QString kCheck6 = QStringLiteral("Check6");
 const QString kPage = QStringLiteral("WebBrowser1");
 }  // namespace
 
-Reading::Reading(shell::Shell& s, QString recordPages) : s_(s), reader_(s.state(), *this, std::move(recordPages)) {
+Reading::Reading(shell::Form& s, QString recordPages) : s_(s), reader_(s.state(), *this, std::move(recordPages)) {
   using shell::Event;
   if (QTimer* t = s.timer(kTimer2)) QObject::connect(t, &QTimer::timeout, &context_, [this] { reader_.Timer2_Timer(); });
   s.on(Event::Click, kCommand91, [this](const shell::Input&) { reader_.Command91_Click(); });
@@ -106,7 +107,7 @@ void Reading::scrollBy(int dy) {
 }
 
 void Reading::showPage(const QString& path) {
-  s_.navigate(path);
+  s_.service<display::Pages>()->navigate(path);
   s_.show(kPage);
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "display/autoread.h"
-#include "shell/shell.h"
+#include "shell/form.h"
 
 class QTreeWidget;
 
@@ -14,7 +14,7 @@ namespace display {
 
 class Reading : public ReadingWindow {
  public:
-  Reading(shell::Shell& s, QString recordPages);
+  Reading(shell::Form& s, QString recordPages);
   ~Reading() override;
   Reading(const Reading&) = delete;
   Reading& operator=(const Reading&) = delete;
@@ -40,7 +40,7 @@ class Reading : public ReadingWindow {
  private:
   QTreeWidget* tree() const;
 
-  shell::Shell& s_;
+  shell::Form& s_;
   AutoReader reader_;
   // The connections to the timer, the box and the page end with this object.
   QObject context_;

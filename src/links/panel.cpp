@@ -15,6 +15,8 @@
 #include "links/authoring.h"
 #include "platform/geometry.h"
 #include "platform/pageview.h"
+#include "mainwindow/mainframe.h"
+#include "display/service.h"
 
 namespace links {
 
@@ -208,7 +210,7 @@ QPixmap collapseIcon(int number) {
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Shell& s) : s_(s) {
+Panel::Panel(shell::Form& s) : s_(s) {
   using shell::Event;
   s.addRects(kRects);
 
@@ -288,8 +290,8 @@ Panel::Panel(shell::Shell& s) : s_(s) {
     QObject::connect(t7, &QTimer::timeout, panel, [this] { Timer7_Timer(); });
 
   // Favourites and notes.
-  s.onToolbarItem(kFavouritesItem, [this] { showFavourites(); });
-  s.onToolbarItem(kNotesItem, [this] { showNotes(); });
+  mainwindow::mainFrame(s).onToolbarItem(kFavouritesItem, [this] { showFavourites(); });
+  mainwindow::mainFrame(s).onToolbarItem(kNotesItem, [this] { showNotes(); });
   s.on(Event::Click, QStringLiteral("Command36"), [this](const shell::Input&) { Command36_Click(); });
   s.on(Event::Click, QStringLiteral("Command37"), [this](const shell::Input&) { Command37_Click(); });
   s.on(Event::Click, QStringLiteral("List3"), [this](const shell::Input&) { List3_Click(); });
@@ -322,12 +324,12 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   if (auto* page = s.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
     QObject::connect(page, &platform::PageView::navigating, panel, [this] { s_.state().shownrecord.clear(); });
 
-  s.offer(static_cast<shell::Links*>(this));
+  s.services().provide<Links>(this);
 }
 
 Panel::~Panel() {
   alive_.reset();
-  if (s_.links() == this) s_.offer(static_cast<shell::Links*>(nullptr));
+  s_.services().withdraw<Links>(this);
 }
 
 // ---- helpers ----
@@ -392,6 +394,23 @@ Related Panel::lookUp(LinkDb which, const QString& keyword) {
     reportOnce(e.message());
     return {};
   }
+}
+
+void Panel::noteFor(const QString& note, const QString& title) {
+  if (!s_.isVisible(QStringLiteral("Frame24"))) return;
+  s_.setText(QStringLiteral("Text9"), note);
+  s_.setText(QStringLiteral("Text10"), title);
+}
+
+void Panel::noteTitle(const QString& title) { s_.setText(QStringLiteral("Text10"), title); }
+
+void Panel::clearLabelLinks() {
+  const QString links = QStringLiteral("Label32");
+  QList<int> loaded = s_.indexes(links);
+  std::reverse(loaded.begin(), loaded.end());
+  for (int i : loaded)
+    if (i > 0) s_.removeControl(links, i);
+  s_.hide(links, 0);
 }
 
 void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {
@@ -510,7 +529,7 @@ void Panel::Label32_Click(int index) {
   if (s_.state().linkson != 1) return;
   try {
     const auto code = relatedCode(s_.globals(), LinkDb::Technology, techkeyword_, title);
-    if (code && s_.records()) s_.records()->gototree(*code);
+    if (code && s_.service<display::Records>()) s_.service<display::Records>()->gototree(*code);
   } catch (const store::Error& e) {
     failed(e);
   }
@@ -530,7 +549,7 @@ void Panel::List6_Click() {
   if (!item) return;
   try {
     const auto code = relatedCode(s_.globals(), LinkDb::Instance, instkeyword_, item->text());
-    if (code && s_.records()) s_.records()->gototree(*code);
+    if (code && s_.service<display::Records>()) s_.service<display::Records>()->gototree(*code);
   } catch (const store::Error& e) {
     failed(e);
   }
@@ -703,8 +722,8 @@ void Panel::List3_Click() {
   const int index = list->currentRow();
   if (list->count() > 0 && index >= 0 && favourites_) {
     try {
-      if (favourites_->stored(index) && s_.records())
-        s_.records()->gototree(favourites_->entries()[size_t(index)].code);
+      if (favourites_->stored(index) && s_.service<display::Records>())
+        s_.service<display::Records>()->gototree(favourites_->entries()[size_t(index)].code);
     } catch (const store::Error& e) {
       failed(e);
     }
@@ -804,7 +823,7 @@ void Panel::Combo7_Click() {
   if (!note) return;
   if (!note->message.isEmpty()) return s_.message(note->message);
   s_.setText(QStringLiteral("Text9"), note->text);
-  if (s_.records()) s_.records()->gototree(note->code);
+  if (s_.service<display::Records>()) s_.service<display::Records>()->gototree(note->code);
   s_.setText(QStringLiteral("Text10"), note->name);
 }
 
@@ -939,7 +958,7 @@ void Panel::addmainlinkdec(const QString& howdec) {
 
 void Panel::toggleMaintenance() {
   maintenance_ = !maintenance_;
-  for (const char* name : shell::maintenanceControls()) s_.setVisible(QString::fromLatin1(name), maintenance_);
+  for (const char* name : mainwindow::kMaintenanceControls) s_.setVisible(QString::fromLatin1(name), maintenance_);
   // The note-button check box is offered only here.
   s_.enable(QStringLiteral("option7"), maintenance_);
   if (!maintenance_) s_.hide(QStringLiteral("authorPanel"));

@@ -14,14 +14,15 @@
 #include "links/linkdb.h"
 #include "links/nearlinks.h"
 #include "links/notes.h"
-#include "shell/shell.h"
+#include "shell/form.h"
+#include "links/service.h"
 
 namespace links {
 
-class Panel : public shell::Links {
+class Panel : public Links {
  public:
   // After the display panel: the panels lie over its page.
-  explicit Panel(shell::Shell& s);
+  explicit Panel(shell::Form& s);
   ~Panel() override;
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
@@ -31,6 +32,9 @@ class Panel : public shell::Links {
 
   // ---- Related links
   void golinknear(const QString& gonearstr, const QString& goslstr) override;
+  void noteFor(const QString& note, const QString& title) override;
+  void noteTitle(const QString& title) override;
+  void clearLabelLinks() override;
   // One row of labels from the technology link database, into the label
   // panel where it stands.
   void gosearnear(const QString& gosearnearstr);
@@ -101,7 +105,7 @@ class Panel : public shell::Links {
   void noteAdd(const QString& bodyText);
   void authoringMode(int mode);
 
-  shell::Shell& s_;
+  shell::Form& s_;
   QString techkeyword_, instkeyword_;
   int authormode_ = 0;
   bool maintenance_ = false;

@@ -28,7 +28,7 @@ class DoubleClickLabel : public QLabel {
 
 }  // namespace
 
-Form1::Form1(shell::Shell& main) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), main_(main),
+Form1::Form1(shell::Form& main) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), main_(main),
                                    mainWindow_(main.window()) {
   using platform::twipsRect;
   setObjectName(QStringLiteral("Form1"));

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/shell.h"
+#include "shell/form.h"
 
 class QTimer;
 
@@ -19,7 +19,7 @@ class Form1 : public QWidget {
  public:
   // Not parented to the main window: a disabled main window would disable
   // it too, and its double-click is the way back.
-  explicit Form1(shell::Shell& main);
+  explicit Form1(shell::Form& main);
 
   // The window's size in twips.
   static constexpr int kWidth = 8025;
@@ -45,7 +45,7 @@ class Form1 : public QWidget {
   void Timer1_Timer();
   void Label2_DblClick();
 
-  shell::Shell& main_;
+  shell::Form& main_;
   QPointer<QWidget> mainWindow_;  // the shell may go before this window does
   int barWidth_ = kBarStart;
 };

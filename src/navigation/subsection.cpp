@@ -1,4 +1,6 @@
 #include "navigation/subsection.h"
+#include "search/service.h"
+#include "display/service.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include "platform/messages.h"
 #include "store/database.h"
 #include "store/paths.h"
+#include "mainwindow/mainframe.h"
 
 namespace navigation {
 
@@ -20,7 +23,7 @@ const QString kMyCode = QStringLiteral("我的代码");
 // The first failure of a switch or a load is shown; later ones add nothing.
 class ErrorOnce {
  public:
-  explicit ErrorOnce(shell::Shell& h) : h_(h) {}
+  explicit ErrorOnce(shell::Form& h) : h_(h) {}
   void note(const QString& reason) {
     if (shown_ || reason.isEmpty()) return;
     shown_ = true;
@@ -28,26 +31,26 @@ class ErrorOnce {
   }
 
  private:
-  shell::Shell& h_;
+  shell::Form& h_;
   bool shown_ = false;
 };
 
-QTreeWidget* treeOf(shell::Shell& h) { return h.ctl<QTreeWidget>(QStringLiteral("TreeView1")); }
+QTreeWidget* treeOf(shell::Form& h) { return h.ctl<QTreeWidget>(QStringLiteral("TreeView1")); }
 
 // The panes after a refill, and the two panes restored.
-void startform(shell::Shell& h) {
-  h.layout().startform();
+void startform(shell::Form& h) {
+  mainwindow::mainFrame(h).mainLayout().startform();
   h.applyLayout();
 }
 
-void restorePanes(shell::Shell& h) {
+void restorePanes(shell::Form& h) {
   h.measure();
-  h.layout().restorePanes();
+  mainwindow::mainFrame(h).mainLayout().restorePanes();
   h.applyLayout();
 }
 
 // The thumbnails: Image7(1..n-1) unloaded, Image7(0) hidden.
-void unloadThumbnails(shell::Shell& h) {
+void unloadThumbnails(shell::Form& h) {
   const QString name = QStringLiteral("Image7");
   for (int i : h.indexes(name))
     if (i > 0) h.removeControl(name, i);
@@ -56,7 +59,7 @@ void unloadThumbnails(shell::Shell& h) {
 
 store::Database& connection(store::Globals& g) { return store::sharedConnection(g); }
 
-BuildResult finishBuild(shell::Shell& h, Tree& t, const Finish& finish, const QString& error) {
+BuildResult finishBuild(shell::Form& h, Tree& t, const Finish& finish, const QString& error) {
   applyFinish(t, finish);
   if (QTreeWidget* tree = treeOf(h)) fillTree(*tree, t);
   BuildResult r;
@@ -84,13 +87,13 @@ QString readRows(store::Statement& st, CodeTreeBuilder& b) {
   return {};
 }
 
-void clearTree(shell::Shell& h) {
+void clearTree(shell::Form& h) {
   if (QTreeWidget* tree = treeOf(h)) tree->clear();
 }
 
-void prologue(shell::Shell& h, int index, ErrorOnce& err) {
+void prologue(shell::Form& h, int index, ErrorOnce& err) {
   shell::MainState& st = h.state();
-  h.hoverReset();
+  mainwindow::mainFrame(h).hoverReset();
   h.hide(QStringLiteral("Picture16"), 5);
   h.show(QStringLiteral("Picture16"), 3);
   h.setText(QStringLiteral("Command50"), QStringLiteral("下一页"));
@@ -101,9 +104,8 @@ void prologue(shell::Shell& h, int index, ErrorOnce& err) {
   h.show(QStringLiteral("WebBrowser1"));
   h.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
   h.stopTimer(QStringLiteral("Timer6"));
-  h.stopTimer(QStringLiteral("Timer5"));
-  // The batch run ends with its timer: records open on screen again.
-  st.batchmode = QStringLiteral("11");
+  // A batch run ends: records open on screen again.
+  if (auto* b = h.service<search::Batch>()) b->stop();
   h.hide(QStringLiteral("Text15"));
   h.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
   h.hide(QStringLiteral("Frame21"));
@@ -142,7 +144,7 @@ void prologue(shell::Shell& h, int index, ErrorOnce& err) {
 
 // datalist2 sits inside the navigation pane, Combo2 on the window: the Top
 // is taken from Combo2's bottom moved into datalist2's container.
-void placeResultList(shell::Shell& h) {
+void placeResultList(shell::Form& h) {
   int shift = 0;
   QWidget* combo = h.control(QStringLiteral("Combo2"));
   QWidget* list = h.control(QStringLiteral("datalist2"));
@@ -157,7 +159,7 @@ void placeResultList(shell::Shell& h) {
         h.get(QStringLiteral("Combo2"), shell::Edge::Top) + h.get(QStringLiteral("Combo2"), shell::Edge::Height) + 20 + shift);
 }
 
-void blockSteps(shell::Shell& h, int tab) {
+void blockSteps(shell::Form& h, int tab) {
   h.enable(tab < 2 ? QStringLiteral("Command91") : QStringLiteral("Command3"), true);
   h.hide(QStringLiteral("List5"));
   h.state().listfilled = 1;
@@ -189,12 +191,12 @@ void blockSteps(shell::Shell& h, int tab) {
   h.state().highlight1.clear();
   h.state().highlight2.clear();
   h.state().highlight3.clear();
-  h.closeMenus();
+  mainwindow::mainFrame(h).closeMenus();
   if (tab < 2) h.enable(QStringLiteral("Command8"), false);
   if (tab == 3) h.enable(QStringLiteral("Command91"), false);
 }
 
-void runSection(shell::Shell& h, const Section& s, ErrorOnce& err) {
+void runSection(shell::Form& h, const Section& s, ErrorOnce& err) {
   shell::MainState& st = h.state();
   try {
     st.tableref = contentTableRef(h.globals(), s.table);
@@ -203,14 +205,14 @@ void runSection(shell::Shell& h, const Section& s, ErrorOnce& err) {
     err.note(e.message());
   }
   st.tableref2 = st.tableref;
-  h.setLabel5(s.caption);
+  setLabel5(h, s.caption);
   if (s.disablesAutorun) h.enable(QStringLiteral("Command91"), false);
   if (s.tab == 3) st.plugingroup = s.code;
   st.treesql = s.treeSql(st.tableref);
   st.listsql = s.listSql(st.tableref);
   st.namesql = s.nameSql(st.tableref);
   st.sectioncode = s.code;
-  if ((s.pageAlways || !h.tag(QStringLiteral("Image3")).isEmpty())) h.navigate(h.globals().roots.dataFile(s.page));
+  if ((s.pageAlways || !h.tag(QStringLiteral("Image3")).isEmpty())) h.service<display::Pages>()->navigate(h.globals().roots.dataFile(s.page));
 
   auto emptySection = [&] { clearTree(h); };
   auto tail = [&] {
@@ -257,7 +259,7 @@ void runSection(shell::Shell& h, const Section& s, ErrorOnce& err) {
 
 }  // namespace
 
-BuildResult tree_change(shell::Shell& h, store::Statement& mainrs, const Finish& finish) {
+BuildResult tree_change(shell::Form& h, store::Statement& mainrs, const Finish& finish) {
   if (h.state().label5 == kMyCode) {
     mainrs.close();
     return tree_changeone(h);
@@ -269,7 +271,7 @@ BuildResult tree_change(shell::Shell& h, store::Statement& mainrs, const Finish&
   return finishBuild(h, b.tree(), finish, error);
 }
 
-BuildResult tree_changenew(shell::Shell& h, const QString& myseltype, const Finish& finish) {
+BuildResult tree_changenew(shell::Form& h, const QString& myseltype, const Finish& finish) {
   CodeTreeBuilder b(courseStyle);
   QString error;
   try {
@@ -284,7 +286,7 @@ BuildResult tree_changenew(shell::Shell& h, const QString& myseltype, const Fini
   return finishBuild(h, b.tree(), finish, error);
 }
 
-BuildResult tree_changeone(shell::Shell& h) {
+BuildResult tree_changeone(shell::Form& h) {
   std::vector<Category> categories;
   QString error;
   store::Statement resources;
@@ -320,7 +322,7 @@ BuildResult tree_changeone(shell::Shell& h) {
   return finishBuild(h, t, Finish{}, error);
 }
 
-void loadjszx(shell::Shell& h) {
+void loadjszx(shell::Form& h) {
   ErrorOnce err(h);
   QCoreApplication::processEvents();
   h.show(QStringLiteral("Picture1"));
@@ -339,7 +341,7 @@ void loadjszx(shell::Shell& h) {
     clearTree(h);
     return;
   }
-  h.setLabel5(QStringLiteral("技术中心"));
+  setLabel5(h, QStringLiteral("技术中心"));
   h.state().treesql = QStringLiteral("select  name,xxbh  from ") + h.state().tableref + QStringLiteral(" order by xxbh");
   store::Statement rows;
   try {
@@ -357,9 +359,9 @@ void loadjszx(shell::Shell& h) {
   }
 }
 
-void Label1_Click(shell::Shell& h, int index) {
+void Label1_Click(shell::Form& h, int index) {
   struct End {
-    shell::Shell& h;
+    shell::Form& h;
     ~End() { h.enableWindow(true); }
   } end{h};
   ErrorOnce err(h);
@@ -371,6 +373,11 @@ void Label1_Click(shell::Shell& h, int index) {
   if (const Section* s = findSection(tab, index)) runSection(h, *s, err);
 }
 
-void TreeView1_Click(shell::Shell& h) { h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行")); }
+void TreeView1_Click(shell::Form& h) { h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行")); }
+
+void setLabel5(shell::Form& h, const QString& caption) {
+  h.state().label5 = caption;
+  h.setText(QStringLiteral("Label5"), caption);
+}
 
 }  // namespace navigation

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "navigation/treebuild.h"
+#include "shell/form.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -13,7 +14,7 @@ class QTreeWidgetItem;
 namespace navigation {
 
 // The item data role that holds a node's key (kind letter + code).
-inline constexpr int kKeyRole = Qt::UserRole;
+inline constexpr int kKeyRole = shell::kNodeKeyRole;
 
 // ImageList1: 16 x 16 pictures with indexes 1 to 14 (books, folders and
 // pages in distinct colours). A null icon for any other index.

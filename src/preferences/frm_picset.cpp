@@ -19,7 +19,7 @@ namespace {
 constexpr int kOptionTops[skinCount] = {690, 1200, 1725, 2265, 2835};
 }
 
-frm_picset::frm_picset(shell::Shell& host, QWidget* parent)
+frm_picset::frm_picset(shell::Form& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       host_(host) {
@@ -80,7 +80,7 @@ frm_picset::frm_picset(shell::Shell& host, QWidget* parent)
 
 }
 
-frm_picset* frm_picset::open(shell::Shell& host, QWidget* parent) {
+frm_picset* frm_picset::open(shell::Form& host, QWidget* parent) {
   static QPointer<frm_picset> current;
   if (current) {
     current->raise();

@@ -19,12 +19,12 @@ class frm_picset : public QDialog {
   Q_OBJECT
  public:
   // The dialog deletes itself when it is unloaded ("确认", "返回", close box).
-  frm_picset(shell::Shell& host, QWidget* parent = nullptr);
+  frm_picset(shell::Form& host, QWidget* parent = nullptr);
 
   // Opens the chooser as the settings menu does: modeless, one at a time
   // (an open one is brought to the front). The Tag of Label1 gets the data
   // folder <dbroot>/cadrum/.
-  static frm_picset* open(shell::Shell& host, QWidget* parent = nullptr);
+  static frm_picset* open(shell::Form& host, QWidget* parent = nullptr);
 
   // Shows the preview of skin picindex in Image1; outside 0..4 nothing.
   void setpic(int picindex);
@@ -56,7 +56,7 @@ class frm_picset : public QDialog {
   void Command2_Click();
   void selectOption(int index);
 
-  shell::Shell& host_;
+  shell::Form& host_;
   bool shown_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QRadioButton>
 
 #include "preferences/frm_picset.h"
+#include "mainwindow/mainframe.h"
 
 namespace preferences {
 
@@ -11,8 +12,8 @@ namespace {
 constexpr int kSkinEntry = 4;
 }  // namespace
 
-Panel::Panel(shell::Shell& s) : s_(s) {
-  s.onMenuEntry(kSkinEntry, [this] { openSkinChooser(); });
+Panel::Panel(shell::Form& s) : s_(s) {
+  mainwindow::mainFrame(s).onMenuEntry(kSkinEntry, [this] { openSkinChooser(); });
 }
 
 void Panel::loadinfoset() {

@@ -3,13 +3,13 @@
 // "个性设置", and the settings files read when the window starts.
 #include "preferences/loadinfoset.h"
 #include "preferences/skin.h"
-#include "shell/shell.h"
+#include "shell/form.h"
 
 namespace preferences {
 
 class Panel {
  public:
-  explicit Panel(shell::Shell& s);
+  explicit Panel(shell::Form& s);
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
@@ -24,7 +24,7 @@ class Panel {
   QStringList missingSkinPictures() const { return missing_; }
 
  private:
-  shell::Shell& s_;
+  shell::Form& s_;
   QStringList missing_;
 };
 

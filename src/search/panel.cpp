@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "platform/picturebutton.h"
-#include "shell/skinpictures.h"
+#include "mainwindow/skinpictures.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
 #include "search/smart.h"
@@ -26,6 +26,8 @@
 #include "search/options.h"
 #include "search/textindex.h"
 #include "store/globals.h"
+#include "mainwindow/mainframe.h"
+#include "display/service.h"
 
 namespace search {
 
@@ -180,9 +182,13 @@ bool lockedOut(const store::Error& e) {
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
+Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.addRects(kRects);
   s.addControls(kControls);
+  // The smart query's batch run: its timer, and records on screen.
+  s.addTimer(QStringLiteral("Timer5"), 2000);
+  s.state().batchmode = QStringLiteral("11");
+  s.services().provide<Batch>(this);
   highlight_ = std::make_unique<Highlight>(s);
   // The result list over its model, and the suggestion list, made here.
   datalist2_ = new QListView;
@@ -203,7 +209,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
   // The big buttons wear their picture at rest; the frame lights them on hover.
   for (const char* name : {"Command14", "Command15", "Command27"})
     platform::PictureButton::setFace(s.control(QString::fromLatin1(name)),
-                                     shell::cachedBuiltinPixmap(shell::kBigButtonNormal));
+                                     mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonNormal));
   s.ctl<QRadioButton>(QStringLiteral("Option9"))->setChecked(true);
   s.ctl<QRadioButton>(QStringLiteral("Option2"))->setChecked(true);
   for (const char* o : {"Option1", "Option2", "Option8", "Option9"}) s.enable(QString::fromLatin1(o), false);
@@ -252,6 +258,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
 }
 
 Panel::~Panel() {
+  s_.services().withdraw<Batch>(this);
   batchOptions_.reset();
   smart_.reset();
   advanced_.reset();
@@ -262,10 +269,10 @@ Panel::~Panel() {
 
 void Panel::wire() {
   using shell::Event;
-  shell::Shell& s = s_;
+  shell::Form& s = s_;
   QObject* ctx = context_.get();
   for (const char* name : {"Command3", "Command9", "Label12", "Label13", "Command99"})
-    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { s.hoverReset(); });
+    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
   s.on(Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) { searchbtmarkno(searchwhere_); });
   auto* combo2 = s.ctl<QComboBox>(QStringLiteral("Combo2"));
   QObject::connect(combo2->lineEdit(), &QLineEdit::returnPressed, ctx, [this] { searchbtmarkno(searchwhere_); });
@@ -423,7 +430,7 @@ void Panel::datalist2_DblClick(int row) {
 }
 
 void Panel::openRow(int row) {
-  shell::Records* records = s_.records();
+  display::Records* records = s_.service<display::Records>();
   if (!records) return;
   shell::MainState& st = s_.state();
   lastOpened_ = row;
@@ -684,6 +691,27 @@ void Panel::checkIndex() {
       });
     }
   });
+}
+
+// ---- The batch run ----
+
+bool Panel::offScreen() const { return s_.state().batchmode == QLatin1String("00"); }
+
+void Panel::pageSent(const QString& path) { smart_->pageSent(path); }
+
+bool Panel::running() const {
+  const QTimer* t = s_.timer(QStringLiteral("Timer5"));
+  return t && t->isActive();
+}
+
+void Panel::stop() {
+  s_.stopTimer(QStringLiteral("Timer5"));
+  s_.state().batchmode = QStringLiteral("11");
+}
+
+void Panel::cancelWork() {
+  smart_->cancelled();
+  batchOptions_->cancelRetrieval();
 }
 
 }  // namespace search

@@ -19,6 +19,7 @@
 #include "search/executor.h"
 #include "store/globals.h"
 #include "store/textfile.h"
+#include "display/service.h"
 
 namespace search {
 
@@ -117,7 +118,7 @@ bool isSmartGroup(const QString& key) {
 std::span<const shell::ControlSpec> Smart::controls() { return kControls; }
 std::span<const shell::RectSpec> Smart::rects() { return kRects; }
 
-Smart::Smart(shell::Shell& s, Advanced& adv, Worker::Opener open)
+Smart::Smart(shell::Form& s, Advanced& adv, Worker::Opener open)
     : s_(s),
       adv_(adv),
       context_(std::make_unique<QObject>()),
@@ -170,7 +171,7 @@ platform::PageView* Smart::view(const QString& name) const { return s_.ctl<platf
 
 void Smart::wire() {
   using shell::Event;
-  shell::Shell& s = s_;
+  shell::Form& s = s_;
   QObject* ctx = context_.get();
   s.on(Event::Click, QStringLiteral("Command27"), [this](const shell::Input&) { Command27_Click(); });
   s.on(Event::Click, QStringLiteral("Command30"), [this](const shell::Input&) { Command30_Click(); });
@@ -199,7 +200,6 @@ void Smart::wire() {
   });
   if (QTimer* t5 = s.timer(QStringLiteral("Timer5")))
     QObject::connect(t5, &QTimer::timeout, ctx, [this] { Timer5_Timer(); });
-  adv_.addCancelHook([this] { cancelled(); });
 }
 
 QList<int> Smart::checkedBoxes() const {
@@ -518,7 +518,7 @@ void Smart::autoBrowse() {
       if (QTreeWidgetItem* node = select(selected + st.browsestep)) {
         st.nodekey = navigation::nodeKey(node);
         if (!st.nodekey.isEmpty())
-          if (shell::Records* r = s_.records()) r->gototree(st.nodekey.mid(1));
+          if (display::Records* r = s_.service<display::Records>()) r->gototree(st.nodekey.mid(1));
       }
     } else if (selected > 1) {
       select(2);
@@ -545,11 +545,9 @@ void Smart::workOn(QTreeWidget& tree, QTreeWidgetItem* node, int index) {
   // The record opener sends the page off-screen; the last page it asks
   // WebBrowser2 for is the record's.
   platform::PageView* off = view(QStringLiteral("WebBrowser2"));
-  QString sent;
-  QMetaObject::Connection c;
-  if (off) c = QObject::connect(off, &platform::PageView::navigating, context_.get(), [&sent](const QString& p) { sent = p; });
-  if (shell::Records* r = s_.records()) r->gototree(st.nodekey);
-  QObject::disconnect(c);
+  sent_.clear();
+  if (display::Records* r = s_.service<display::Records>()) r->gototree(st.nodekey);
+  const QString sent = sent_;
   if (!off || sent.isEmpty()) {
     ++cursor_;
     return step(stepwidth_);

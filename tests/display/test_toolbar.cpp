@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "display/service.h"
+#include "navigation/service.h"
 #include "support/wait.h"
 #include "display/reading.h"
 #include "navigation/treeview.h"
@@ -106,7 +108,7 @@ TEST(PageToolbar, BackAndForwardWalkTheHistory) {
   w.click("a" + kPage1);
   w.click("a" + kPage2);
   st.recordtitle = "技术";
-  w.shell->records()->gototree(kByCode);
+  w.shell->service<display::Records>()->gototree(kByCode);
   ASSERT_EQ(st.historylist, (QStringList{"a" + kPage1, "a" + kPage2, kByCode}));
   ASSERT_EQ(st.historypos, 3);
   const QString nodekey = st.nodekey, recordcode = st.recordcode;
@@ -165,8 +167,8 @@ TEST(PageToolbar, WithOneEntryBackAndForwardShowNothing) {
   w.st().label5 = "实例资源库";
   w.click("a" + kPage1);
   w.navigated().clear();
-  w.shell->panels.display->toolbar().back();
-  w.shell->panels.display->toolbar().forward();
+  w.shell->panels().display->toolbar().back();
+  w.shell->panels().display->toolbar().forward();
   EXPECT_TRUE(w.navigated().isEmpty());
   EXPECT_EQ(w.st().historypos, 1);
   EXPECT_FALSE(w.c("Label30", 0)->isEnabled());
@@ -217,7 +219,7 @@ TEST(PageToolbar, SearchMarksTheTypedTextInTurnColoursAndKeepsThePage) {
   const QString before = bodyOf(*page);
   ASSERT_TRUE(before.contains("<b>"));
 
-  display::PageToolbar& toolbar = w.shell->panels.display->toolbar();
+  display::PageToolbar& toolbar = w.shell->panels().display->toolbar();
   QWidget* item = w.c("Label2", 4);
   const auto spans = [&] { return evaluate(*page, "document.querySelectorAll('span').length").toInt(); };
   struct Case {

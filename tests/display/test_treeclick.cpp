@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include "display/service.h"
+#include "navigation/service.h"
 #include "navigation/panel.h"
 #include "support/wait.h"
 #include "windowfixture.h"
@@ -175,7 +177,7 @@ TEST(TreeClick, TheLookupTheButtonsAndTheLastNode) {
   EXPECT_EQ(w.navigated(), QStringList{first});
 
   // A record opened by code replaces the page: the last node opens again.
-  w.shell->records()->gototree("1026410101");
+  w.shell->service<display::Records>()->gototree("1026410101");
   EXPECT_EQ(st.lastnodekey, "");
   w.navigated().clear();
   w.click("a102645010001");
@@ -183,8 +185,8 @@ TEST(TreeClick, TheLookupTheButtonsAndTheLastNode) {
 
   // So does a change of section.
   st.activetab = "2";
-  w.shell->panels.navigation->setlabelall();
-  w.shell->sections()->switchSection(1);
+  w.shell->panels().navigation->setlabelall();
+  w.shell->service<navigation::Sections>()->switchSection(1);
   EXPECT_EQ(st.lastnodekey, "");
 
   // During a step of the walk a found record pushes nothing, and the

@@ -14,7 +14,8 @@
 #include "display/panel.h"
 #include "displayfixture.h"
 #include "platform/pageview.h"
-#include "shell/invariants.h"
+#include "mainwindow/invariants.h"
+#include "resources/service.h"
 #include "support/fakeshell.h"
 
 // Readable texts in test failures.
@@ -61,28 +62,35 @@ struct Window {
     if (fill) fill(root.builder());
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
-    opener = &shell->panels.display->opener();
+    opener = &shell->panels().display->opener();
     shell::MainState& s = st();
     s.activetab = "2";
     s.browsermode = "11";
     s.batchmode = "11";
     s.contentroot = root.path("cadrum");
     s.sourcefold = root.path("源码文件夹");
-    display::Hooks& h = opener->hooks();
-    h.openfold = [this](const QString& fold, const QString& mark, int n) {
-      folders << fold + " > " + mark + " #" + QString::number(n);
-    };
-    h.startProgram = [this](const QString& path) {
-      programs << path;
+    shell->services().provide<resources::Resources>(&resources);
+  }
+  ~Window() { shell->services().withdraw<resources::Resources>(&resources); }
+
+  // Records what the opener asks of the resources subsystem.
+  struct RecordingResources : resources::Resources {
+    explicit RecordingResources(Window& w) : w(w) {}
+    Window& w;
+    void openfold(const QString& fold, const QString& mark, int n) override {
+      w.folders << fold + " > " + mark + " #" + QString::number(n);
+    }
+    platform::Launcher::Started startProgram(const QString& path) override {
+      w.programs << path;
       platform::Launcher::Started r;
-      r.ok = programsStart;
+      r.ok = w.programsStart;
       if (!r.ok) r.message = platform::fileMissingMessage;
       return r;
-    };
-    h.callexecode = [this](const QString& code, const QString& key) { execodes << key + code; };
-    h.treeviewtest = [this] { ++quizzes; };
-    h.thumbnails = [this] { ++thumbnails; };
-  }
+    }
+    void callexecode(const QString& code, const QString& key) override { w.execodes << key + code; }
+    void treeviewtest() override { ++w.quizzes; }
+    void thumbnails() override { ++w.thumbnails; }
+  } resources{*this};
 
   shell::MainState& st() { return shell->state(); }
   QStringList& navigated() { return shell->navigated; }
@@ -96,7 +104,7 @@ struct Window {
   QString location(const QString& view) { return c<platform::PageView>(view)->location(); }
   QString data(const QString& rel) { return root.path("cadrum/" + rel); }
   QTreeWidget* tree() { return c<QTreeWidget>("TreeView1"); }
-  QStringList invariants() { return shell::checkInvariants(st(), g.sharedconn.get()); }
+  QStringList invariants() { return mainwindow::checkInvariants(st(), g.sharedconn.get()); }
 
   // A tree of (key, title, parent key) nodes, as the builders fill it.
   void fillTree(const std::vector<std::array<QString, 3>>& nodes) {

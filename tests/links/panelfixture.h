@@ -18,7 +18,7 @@
 #include "links/panel.h"
 #include "linksfixture.h"
 #include "platform/pageview.h"
-#include "shell/invariants.h"
+#include "mainwindow/invariants.h"
 #include "support/fakeshell.h"
 
 // Readable texts in test failures.
@@ -56,7 +56,7 @@ struct PanelWindow {
     ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
   }
 
-  links::Panel& panel() { return *shell->panels.links; }
+  links::Panel& panel() { return *shell->panels().links; }
   shell::MainState& st() { return shell->state(); }
   template <class T = QWidget>
   T* c(const QString& name, int index = -1) {
@@ -64,7 +64,7 @@ struct PanelWindow {
   }
   bool shown(const QString& name, int index = -1) { return shell->isVisible(name, index); }
   shell::TwipRect rect(const QString& key) { return shell->layout().r(key); }
-  QStringList invariants() { return shell::checkInvariants(st(), g.sharedconn.get()); }
+  QStringList invariants() { return mainwindow::checkInvariants(st(), g.sharedconn.get()); }
   QStringList labels() {
     QStringList out;
     for (int i : shell->indexes("Label32"))

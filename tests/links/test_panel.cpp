@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "display/service.h"
+#include "navigation/service.h"
 #include "display/note.h"
 #include "links/authoring.h"
 #include "links/notes.h"
@@ -122,7 +124,7 @@ TEST(LinksPanel, OpeningARecordFillsThePanelsFromItsKeywordsOrItsTitle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    w.shell->records()->gototree(c.code);
+    w.shell->service<display::Records>()->gototree(c.code);
     EXPECT_EQ(w.st().shownrecord, c.code);
     EXPECT_EQ(w.shown("Picture14"), !c.labels.isEmpty());
     if (!c.labels.isEmpty()) {
@@ -187,7 +189,7 @@ TEST(LinksPanel, ClicksOnALabelOrAnEntryOpenTheirRecord) {
   PanelWindow w(fillLinks);
   w.showForInput();
   w.st().recordtitle = QStringLiteral("上一条");
-  w.shell->records()->gototree(kSqlInjection);
+  w.shell->service<display::Records>()->gototree(kSqlInjection);
   ASSERT_TRUE(w.shown("Picture14"));
   ASSERT_GT(w.labels().size(), 3);
 
@@ -198,13 +200,13 @@ TEST(LinksPanel, ClicksOnALabelOrAnEntryOpenTheirRecord) {
   EXPECT_FALSE(w.shown("Picture14"));
 
   // The list entries of the instance panel act whatever linkson says.
-  w.shell->records()->gototree(kSqlInjection);
+  w.shell->service<display::Records>()->gototree(kSqlInjection);
   w.st().linkson = 0;
   w.clickItem("List6", 2);
   EXPECT_EQ(w.lastOpened(), QString::fromUtf8(kFormRecords[2].code));
 
   // A label while linkson is 0 does nothing.
-  w.shell->records()->gototree(kSqlInjection);
+  w.shell->service<display::Records>()->gototree(kSqlInjection);
   const QString before = w.lastOpened();
   w.st().linkson = 0;
   w.click("Label32", 1);
@@ -216,7 +218,7 @@ TEST(LinksPanel, CollapseFoldAndTheTreeTakingTheLabels) {
   testsupport::MessageRecorder messages;
   PanelWindow w(fillLinks);
   w.showForInput();
-  w.shell->records()->gototree(kSqlInjection);
+  w.shell->service<display::Records>()->gototree(kSqlInjection);
   const shell::TwipRect expanded = w.rect("Picture14");
   const shell::TwipRect bar = w.rect("Picture11");
   ASSERT_GT(expanded.height, bar.height);
@@ -266,20 +268,20 @@ TEST(LinksPanel, CollapseFoldAndTheTreeTakingTheLabels) {
 TEST(LinksPanel, ABrokenLinkDatabaseIsSaidOnceNamingTheFile) {
   testsupport::MessageRecorder messages;
   PanelWindow w(fillLinks);
-  w.shell->records()->gototree(kSqlInjection);
+  w.shell->service<display::Records>()->gototree(kSqlInjection);
   ASSERT_TRUE(w.shown("Picture14"));
   // Another password on the technology link database.
   const QString file = links::linkDbPath(w.g.roots, LinkDb::Technology);
   QFile::remove(file);
   store::Database::create(file, QStringLiteral("another password"));
 
-  w.shell->records()->gototree(kSqlInjection);
-  w.shell->records()->gototree(kMysqlLower);
+  w.shell->service<display::Records>()->gototree(kSqlInjection);
+  w.shell->service<display::Records>()->gototree(kMysqlLower);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(messages.messages[0].text.contains("97208978563.mdb")) << messages.messages[0].text.toStdString();
   // No links are shown for the record, the instance panel still is.
   EXPECT_FALSE(w.shown("Picture14"));
-  w.shell->records()->gototree(kSqlInjection);
+  w.shell->service<display::Records>()->gototree(kSqlInjection);
   EXPECT_TRUE(w.shown("Picture12"));
 }
 
@@ -295,7 +297,7 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
   });
   w.showForInput();
   w.showPage("page.htm", "<p>第一段</p>\n<p>第二段</p>");
-  w.shell->records()->gototree(kNotes);
+  w.shell->service<display::Records>()->gototree(kNotes);
   ASSERT_EQ(w.st().shownrecord, kNotes);
   // The record last chosen in the tree is another one: the favourite is the
   // record on screen.
@@ -329,7 +331,7 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
 
   // A page without a line break is no record to keep.
   w.showPage("oneline.htm", "一行");
-  w.shell->records()->gototree(kSqlInjection);
+  w.shell->service<display::Records>()->gototree(kSqlInjection);
   w.clickAndWait("Command36");
   ASSERT_EQ(messages.messages.size(), 3u);
   EXPECT_EQ(messages.messages[2].text, links::kFavNoPage);
@@ -468,7 +470,7 @@ TEST(LinksPanel, TheMaintenanceShortcutShowsTheAuthoringTools) {
   testsupport::MessageRecorder messages;
   PanelWindow w(fillLinks);
   w.showForInput();
-  w.shell->records()->gototree(kSqlInjection);
+  w.shell->service<display::Records>()->gototree(kSqlInjection);
   for (const char* c : {"Command56", "Command57", "Command16"}) EXPECT_FALSE(w.shown(c)) << c;
   QTest::keyClick(w.shell.get(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
   for (const char* c : {"Command56", "Command57", "Command16"}) EXPECT_TRUE(w.shown(c)) << c;

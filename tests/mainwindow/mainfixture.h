@@ -13,7 +13,7 @@
 
 #include "support/wait.h"
 #include "mainwindow/frmmain.h"
-#include "shell/invariants.h"
+#include "mainwindow/invariants.h"
 #include "support/fixture.h"
 
 namespace maintest {
@@ -21,11 +21,13 @@ namespace maintest {
 struct Window {
   testsupport::DataRoot root;
   store::Globals g;
+  std::unique_ptr<shell::Services> services;
   std::unique_ptr<mainwindow::frmmain> w;
   explicit Window(const std::function<void(testsupport::DataRoot&)>& prepare = {}) {
     if (prepare) prepare(root);
     g = root.globals();
-    w = std::make_unique<mainwindow::frmmain>(g);
+    services = std::make_unique<shell::Services>(g);
+    w = std::make_unique<mainwindow::frmmain>(*services);
   }
   bool start() { return w->startup(); }
   shell::MainState& st() { return w->state(); }
@@ -70,7 +72,7 @@ struct Window {
 
 #define EXPECT_INVARIANTS(win)                                                               \
   do {                                                                                       \
-    const QStringList broken = shell::checkInvariants((win).st(), (win).g.sharedconn.get()); \
+    const QStringList broken = mainwindow::checkInvariants((win).st(), (win).g.sharedconn.get()); \
     EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                        \
   } while (0)
 

@@ -11,7 +11,7 @@
 #include "platform/geometry.h"
 #include "platform/pageview.h"
 #include "preferences/frm_picset.h"
-#include "shell/invariants.h"
+#include "mainwindow/invariants.h"
 #include "skinrender/skinrender.h"
 #include "support/fixture.h"
 #include "mainfixture.h"

@@ -16,7 +16,7 @@
 #include "mainfixture.h"
 #include "mainwindow/statusline.h"
 #include "platform/pageview.h"
-#include "shell/menus.h"
+#include "mainwindow/menus.h"
 #include "store/textfile.h"
 
 namespace {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <set>
 
+#include "display/service.h"
+#include "navigation/service.h"
 #include "navigation/sections.h"
 #include "navigation/subsection.h"
 #include "navigation/treeview.h"
@@ -38,12 +40,12 @@ struct Host {
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
     shell->onHoverReset([this] { activesectionAtReset.push_back(st().activesection); });
-    shell->panels.navigation->setlabelall();
+    shell->panels().navigation->setlabelall();
     tree = shell->ctl<QTreeWidget>("TreeView1");
   }
 
   shell::MainState& st() { return shell->state(); }
-  shell::Layout& layout() { return shell->layout(); }
+  mainwindow::MainLayout& layout() { return shell->mainLayout(); }
   QStringList& navigated() { return shell->navigated; }
   std::vector<bool>& enables() { return shell->enables; }
 
@@ -54,7 +56,7 @@ struct Host {
 
   void click(const QString& tab, int index) {
     st().activetab = tab;
-    shell->sections()->switchSection(index);
+    shell->service<navigation::Sections>()->switchSection(index);
   }
 };
 

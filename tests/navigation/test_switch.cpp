@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+#include "display/service.h"
+#include "navigation/service.h"
 #include "navfixture.h"
 #include "search/panel.h"
 
@@ -177,7 +179,7 @@ TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
   h.click("2", 1);
   ASSERT_GT(h.tree->topLevelItemCount(), 0);
   // The start-up index build reads the file too: it ends before the file goes.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels.search->checkingIndex(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels().search->checkingIndex(); }, 30000));
   h.g.sharedconn.reset();
   ASSERT_TRUE(QFile::remove(h.g.contentDbPath()));
   for (auto [tab, index] : {std::pair{"2", 0}, std::pair{"0", 5}, std::pair{"3", 0}}) {
@@ -241,7 +243,7 @@ TEST(Switch, ASwitchAskedForDuringASwitchIsIgnored) {
   h.shell->onEnableWindow = [&](bool on) {
     if (!on) {
       ++nested;
-      h.shell->sections()->switchSection(3);  // e.g. a pending click run by the event pass
+      h.shell->service<navigation::Sections>()->switchSection(3);  // e.g. a pending click run by the event pass
     }
   };
   h.click("2", 1);

@@ -28,7 +28,7 @@ struct ShellHost {
     search::buildIndex(*openContent(root));
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
-    panel = shell->panels.search.get();
+    panel = shell->panels().search.get();
     if (beforeShow) beforeShow(shell->state());
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));

@@ -15,7 +15,7 @@
 #include "search/batchoptions.h"
 #include "search/catalogue.h"
 #include "search/panel.h"
-#include "shell/invariants.h"
+#include "mainwindow/invariants.h"
 #include "shellhost.h"
 
 namespace {
@@ -69,7 +69,7 @@ struct Host : searchtest::ShellHost {
 
 #define EXPECT_INVARIANTS(h)                                                            \
   do {                                                                                  \
-    const QStringList broken = shell::checkInvariants((h).st(), (h).g.sharedconn.get()); \
+    const QStringList broken = mainwindow::checkInvariants((h).st(), (h).g.sharedconn.get()); \
     EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                   \
   } while (0)
 
@@ -233,7 +233,7 @@ TEST(BatchOptions, TheBoxGivesTenDistinctKeywordsAtMost) {
 
 TEST(BatchOptions, TybInTheTechnologyCentreDoesNothing) {
   Host h;
-  h.shell->setLabel5("技术中心");
+  h.shell->service<navigation::Sections>()->setLabel5("技术中心");
   h.st().tableref = "before";
   h.tree()->addTopLevelItem(new QTreeWidgetItem(QStringList{"留着"}));
   h.boxText("不存在的词");
@@ -245,7 +245,7 @@ TEST(BatchOptions, TybInTheTechnologyCentreDoesNothing) {
 
 TEST(BatchOptions, TybWithoutMatchesShowsTheBareLevels) {
   Host h;
-  h.shell->setLabel5("高级查询");
+  h.shell->service<navigation::Sections>()->setLabel5("高级查询");
   h.boxText("不存在的词");
   h.batch().tyb();
   EXPECT_EQ(h.keys(), (QStringList{"a10264101", " a102641010001"}));
@@ -269,7 +269,7 @@ TEST(BatchOptions, TheFilteredTreeTakesTheBoxTextLiterally) {
   for (const Case& c : {Case{"x_y", "a1026410100010003", "a1026410100010004"},
                         Case{"50%", "a1026410100010005", "a1026410100010006"}}) {
     SCOPED_TRACE(c.text);
-    h.shell->setLabel5("高级查询");
+    h.shell->service<navigation::Sections>()->setLabel5("高级查询");
     h.boxText(QString::fromUtf8(c.text));
     h.batch().tyb();
     EXPECT_TRUE(h.keys().contains("  " + QString::fromLatin1(c.hit)));

@@ -18,7 +18,7 @@
 #include "search/catalogue.h"
 #include "search/history.h"
 #include "search/panel.h"
-#include "shell/invariants.h"
+#include "mainwindow/invariants.h"
 #include "searchfixture.h"
 #include "support/fakeshell.h"
 
@@ -27,7 +27,7 @@ namespace {
 using searchtest::Row;
 
 // The opener as the display subsystem will offer it, recording its calls.
-struct RecordingRecords : shell::Records {
+struct RecordingRecords : display::Records {
   QStringList opened;
   void gototree(const QString& code) override { opened << code; }
 };
@@ -61,7 +61,7 @@ struct Host {
     g = root.globals();
     if (before) before(root);
     shell = std::make_unique<testsupport::FakeShell>(g);
-    panel = shell->panels.search.get();
+    panel = shell->panels().search.get();
     st().activetab = "2";
     // Every section leaves its list query here.
     st().listsql = "select name,xxbh from jszx";
@@ -111,7 +111,7 @@ struct Host {
 
 #define EXPECT_INVARIANTS(h)                                                            \
   do {                                                                                  \
-    const QStringList broken = shell::checkInvariants((h).st(), (h).g.sharedconn.get()); \
+    const QStringList broken = mainwindow::checkInvariants((h).st(), (h).g.sharedconn.get()); \
     EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                   \
   } while (0)
 
@@ -180,15 +180,10 @@ TEST(SearchPanel, NoHitsAnUnknownScopeAndAFailingQuery) {
 
 TEST(SearchPanel, AHitOpensThroughTheRecordOpener) {
   Host h;
-  h.shell->offer(static_cast<shell::Records*>(nullptr));
   h.search(QStringLiteral("数组"), "技术资源库", true);
   ASSERT_EQ(h.lines().size(), 3);
-  // No opener offered: a click does nothing.
-  h.clickLine(0);
-  EXPECT_TRUE(h.st().nodekey.isEmpty());
-
   RecordingRecords records;
-  h.shell->offer(&records);
+  h.shell->services().provide<display::Records>(&records);
   h.shell->setTag("Timer3", QString());
   h.clickLine(2);
   EXPECT_EQ(records.opened, QStringList{"1026410104"});
@@ -210,7 +205,7 @@ TEST(SearchPanel, AHitOpensThroughTheRecordOpener) {
   QTest::qWait(QApplication::doubleClickInterval() + 50);
   h.clickLine(0);
   EXPECT_EQ(records.opened.size(), 3);
-  h.shell->offer(static_cast<shell::Records*>(nullptr));
+  h.shell->services().withdraw<display::Records>(&records);
   EXPECT_INVARIANTS(h);
 }
 

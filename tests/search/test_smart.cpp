@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "display/service.h"
+#include "search/service.h"
+#include "navigation/service.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
 #include "search/panel.h"
@@ -37,13 +40,17 @@ std::vector<Row> someRows() {
 
 // Opens a record by sending a page of our own to the off-screen browser,
 // as the record opener does during a batch run.
-struct PageRecords : shell::Records {
-  shell::Shell* shell = nullptr;
+struct PageRecords : display::Records {
+  shell::Form* shell = nullptr;
   QMap<QString, QString> pages;  // code -> file
   QStringList opened;
   void gototree(const QString& code) override {
     opened << code;
-    if (pages.contains(code)) shell->ctl<platform::PageView>("WebBrowser2")->navigate(pages.value(code));
+    if (!pages.contains(code)) return;
+    // As the opener does for a batch run: the page goes off-screen and the
+    // run hears which.
+    shell->ctl<platform::PageView>("WebBrowser2")->navigate(pages.value(code));
+    shell->service<search::Batch>()->pageSent(pages.value(code));
   }
 };
 
@@ -58,7 +65,7 @@ struct Host : searchtest::ShellHost {
     page("1026410103", "没有关键字");
     page("1026450101", "循环里的数组");
     records.shell = shell.get();
-    shell->offer(&records);
+    shell->services().provide<display::Records>(&records);
     shell->timer("Timer5")->setInterval(20);
     // The pane the pages live in, as the window's start-up shows it.
     shell->show("usekz");
@@ -333,7 +340,7 @@ TEST(Smart, ASectionSwitchEndsTheRun) {
   h.query("数组");
   ASSERT_TRUE(h.queried());
   ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }));
-  h.shell->sections()->switchSection(1);
+  h.shell->service<navigation::Sections>()->switchSection(1);
   EXPECT_EQ(h.shell->state().batchmode, "11");
   EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
   // The extraction can start again over a new smart-query tree.

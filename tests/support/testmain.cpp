@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "shell/shell.h"
+#include "shell/form.h"
 #include "support/fixture.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
   // is a programming error.
   testsupport::failOnUnexpectedMessages();
   shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
+  // So is asking for a service nobody provides, unless its subsystem is still to come.
+  shell::setMissingServiceHandler([](const QString& name) { ADD_FAILURE() << "no service " << name.toStdString(); });
   return RUN_ALL_TESTS();
 }
