@@ -95,7 +95,7 @@ TEST(Opener, EachRoadLeavesItsState) {
     if (c.timers) {
       EXPECT_EQ(w.tag("Timer3"), "yes");
     }
-    EXPECT_EQ(w.invariants(), QStringList());
+    EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
   EXPECT_TRUE(messages.messages.empty());
 
@@ -204,7 +204,7 @@ TEST(Opener, HistoryThroughTheOpener) {
   EXPECT_EQ(st.historycount, 30);
   EXPECT_EQ(st.historylist.size(), 30);
   EXPECT_EQ(st.historypos, 30);
-  EXPECT_EQ(w.invariants(), QStringList());
+  EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
 }
 
 TEST(Opener, DataThatPointsOutsideItsFolderTouchesNothing) {

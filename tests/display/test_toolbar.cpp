@@ -145,7 +145,7 @@ TEST(PageToolbar, BackAndForwardWalkTheHistory) {
     EXPECT_EQ(st.historynav, "no");
     EXPECT_EQ(st.nodekey, nodekey);
     EXPECT_EQ(st.recordcode, recordcode);
-    EXPECT_EQ(w.invariants(), QStringList());
+    EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
   // Record pages leave pagepath as it was: the page the opener assembled.
   EXPECT_EQ(st.pagepath, assembled);
@@ -326,7 +326,7 @@ TEST(AutomaticReading, Command91WalksTheTreeToItsEnd) {
   QTest::mouseClick(run, Qt::LeftButton);
   EXPECT_FALSE(timer2->isActive());
   EXPECT_EQ(run->text(), "自动执行");
-  EXPECT_EQ(w.invariants(), QStringList());
+  EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
 }
 
 TEST(AutomaticReading, Check6ScrollsALongPage) {

@@ -158,7 +158,7 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
     EXPECT_EQ(w.tag("Timer3"), "yes");
     EXPECT_FALSE(w.shown("Frame13"));
     if (c.also) c.also();
-    EXPECT_EQ(w.invariants(), QStringList());
+    EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
   EXPECT_TRUE(messages.messages.empty());
 }

@@ -14,9 +14,9 @@
 #include "display/panel.h"
 #include "displayfixture.h"
 #include "platform/pageview.h"
-#include "mainwindow/invariants.h"
 #include "resources/service.h"
 #include "support/fakeshell.h"
+#include "support/invariants.h"
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -104,7 +104,6 @@ struct Window {
   QString location(const QString& view) { return c<platform::PageView>(view)->location(); }
   QString data(const QString& rel) { return root.path("cadrum/" + rel); }
   QTreeWidget* tree() { return c<QTreeWidget>("TreeView1"); }
-  QStringList invariants() { return mainwindow::checkInvariants(st(), g.sharedconn.get()); }
 
   // A tree of (key, title, parent key) nodes, as the builders fill it.
   void fillTree(const std::vector<std::array<QString, 3>>& nodes) {

@@ -18,8 +18,8 @@
 #include "links/panel.h"
 #include "linksfixture.h"
 #include "platform/pageview.h"
-#include "mainwindow/invariants.h"
 #include "support/fakeshell.h"
+#include "support/invariants.h"
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -64,7 +64,6 @@ struct PanelWindow {
   }
   bool shown(const QString& name, int index = -1) { return shell->isVisible(name, index); }
   shell::TwipRect rect(const QString& key) { return shell->layout().r(key); }
-  QStringList invariants() { return mainwindow::checkInvariants(st(), g.sharedconn.get()); }
   QStringList labels() {
     QStringList out;
     for (int i : shell->indexes("Label32"))

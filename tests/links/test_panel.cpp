@@ -158,7 +158,7 @@ TEST(LinksPanel, OpeningARecordFillsThePanelsFromItsKeywordsOrItsTitle) {
     }
     EXPECT_EQ(w.shown("Picture12"), c.listShown);
     EXPECT_EQ(w.rect("Picture12").height, c.listShown ? int(c.list.size()) * 250 + 280 : links::kFoldedHeight);
-    EXPECT_EQ(w.invariants(), QStringList());
+    EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
   EXPECT_EQ(w.panel().techkeyword(), QStringLiteral("会话劫持与固定"));
   EXPECT_TRUE(messages.messages.empty());
@@ -356,7 +356,7 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
   w.start();
   ASSERT_TRUE(w.shell->toolbarItem(3));
   EXPECT_EQ(w.items("List3"), QStringList{QStringLiteral("入门第一课")});
-  EXPECT_EQ(w.invariants(), QStringList());
+  EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
 }
 
 TEST(LinksPanel, NotesWrittenListedOpenedDeletedAndListedAfterARestart) {

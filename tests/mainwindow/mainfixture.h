@@ -13,8 +13,8 @@
 
 #include "support/wait.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/invariants.h"
 #include "support/fixture.h"
+#include "support/invariants.h"
 
 namespace maintest {
 
@@ -69,12 +69,6 @@ struct Window {
     QTest::mouseClick(c, Qt::LeftButton, {}, c->mapFrom(w.get(), bare(name, index)));
   }
 };
-
-#define EXPECT_INVARIANTS(win)                                                               \
-  do {                                                                                       \
-    const QStringList broken = mainwindow::checkInvariants((win).st(), (win).g.sharedconn.get()); \
-    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                        \
-  } while (0)
 
 using testsupport::waitFor;
 

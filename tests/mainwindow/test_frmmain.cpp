@@ -11,7 +11,6 @@
 #include "platform/geometry.h"
 #include "platform/pageview.h"
 #include "preferences/frm_picset.h"
-#include "mainwindow/invariants.h"
 #include "skinrender/skinrender.h"
 #include "support/fixture.h"
 #include "mainfixture.h"
@@ -77,7 +76,7 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   EXPECT_TRUE(win.w->ctl<QLabel>("Label35")->isEnabled());
   for (int i = 0; i < 6; ++i) EXPECT_EQ(win.w->control("Picture16", i)->isVisibleTo(win.w.get()), i == 3 || i == 4);
   EXPECT_TRUE(win.w->ctl<platform::PageView>("WebBrowser1")->location().endsWith("5999282828/555.jpg"));
-  EXPECT_INVARIANTS(win);
+  EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
 
 TEST(Frmmain, StartupBuildsTheExamplesTree) {
@@ -124,7 +123,7 @@ TEST(Frmmain, TabClicksSwitchPicturesLabelsAndSection) {
     if (c.plugins) {
       EXPECT_EQ(win.w->control("Commandcj1")->geometry(), win.w->control("Command91")->geometry());
     }
-    EXPECT_INVARIANTS(win);
+    EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
   // The current tab again: nothing is rebuilt or opened.
   st.label5 = "unchanged";
@@ -180,7 +179,7 @@ TEST(FrmmainInput, HoverLightsTabsAndTitlesUntilThePointerLeaves) {
   EXPECT_TRUE(win.lit(2));
   EXPECT_FALSE(win.lit(0));
   EXPECT_EQ(st.hoverbase, "901");
-  EXPECT_INVARIANTS(win);
+  EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
 
 TEST(FrmmainInput, AClickOnATitleOpensAndLightsThatSection) {
@@ -199,13 +198,13 @@ TEST(FrmmainInput, AClickOnATitleOpensAndLightsThatSection) {
     QTest::mouseMove(win.w.get(), win.centre("TreeView1"));
     EXPECT_EQ(st.hoverbase, QString::number(900 + section));
     EXPECT_EQ(win.w->control("Image3")->x(), platform::px(win.nav().rows().labellefts[2][section] - 10));
-    EXPECT_INVARIANTS(win);
+    EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
   // A click on a tab opens it.
   QTest::mouseClick(win.w->control("Image9", 0), Qt::LeftButton);
   EXPECT_EQ(st.activetab, "0");
   EXPECT_EQ(st.hoverbase, "820");
-  EXPECT_INVARIANTS(win);
+  EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
 
 TEST(FrmmainInput, SystemMenuOpensAndTheSkinEntryOpensTheChooser) {
@@ -254,7 +253,7 @@ TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
     EXPECT_EQ(win.st().hoverbase, "906");
     EXPECT_TRUE(win.lit(2));
     EXPECT_FALSE(win.lit(0));
-    EXPECT_INVARIANTS(win);
+    EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
 }
 
@@ -272,13 +271,11 @@ TEST(FrmmainInput, AClickOnATreeNodeReachesItsHandlerWithTheKey) {
 
 TEST(Shell, UnknownControlNamesAreReported) {
   Window win;
-  QStringList reported;
-  shell::setUnknownNameHandler([&](const QString& key) { reported << key; });
+  testsupport::NameRecorder names;
   EXPECT_EQ(win.w->control("Command999"), nullptr);
   EXPECT_EQ(win.w->control("Frame12"), nullptr);  // built by a later subsystem: quiet
   EXPECT_EQ(win.w->control("Label1", 40), nullptr);  // an element not loaded: quiet
   EXPECT_NE(win.w->control("Label1", 0), nullptr);
   EXPECT_EQ(win.w->timer("Timer99"), nullptr);
-  shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
-  EXPECT_EQ(reported, (QStringList{"Command999", "Timer99"}));
+  EXPECT_EQ(names.unknownNames, (QStringList{"Command999", "Timer99"}));
 }

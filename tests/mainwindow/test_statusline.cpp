@@ -114,7 +114,7 @@ TEST(Ticker, RunsInTheStatusLineAndFillsAnEmptySectionTable) {
   EXPECT_EQ(win.st().tickercount, 1);
   // The content database's technology table, attached as every section table is.
   EXPECT_TRUE(win.st().tableref.endsWith(".jszx")) << win.st().tableref.toStdString();
-  EXPECT_INVARIANTS(win);
+  EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
 
 TEST(UpdateNotice, ReadsTheFirstOfAtMostSixItems) {

@@ -15,8 +15,8 @@
 #include "search/batchoptions.h"
 #include "search/catalogue.h"
 #include "search/panel.h"
-#include "mainwindow/invariants.h"
 #include "shellhost.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -66,12 +66,6 @@ struct Host : searchtest::ShellHost {
     return out;
   }
 };
-
-#define EXPECT_INVARIANTS(h)                                                            \
-  do {                                                                                  \
-    const QStringList broken = mainwindow::checkInvariants((h).st(), (h).g.sharedconn.get()); \
-    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                   \
-  } while (0)
 
 // A keyword with hits 102641010001 … in the table.
 search::KeywordHits hitsOf(const QString& keyword, int count) {
@@ -256,7 +250,7 @@ TEST(BatchOptions, TybWithoutMatchesShowsTheBareLevels) {
   EXPECT_TRUE(h.shell->isVisible("TreeView1"));
   EXPECT_FALSE(h.shell->isVisible("datalist2"));
   EXPECT_TRUE(h.tree()->topLevelItem(0)->isExpanded());
-  EXPECT_INVARIANTS(h);
+  EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
 }
 
 TEST(BatchOptions, TheFilteredTreeTakesTheBoxTextLiterally) {
@@ -281,7 +275,7 @@ TEST(BatchOptions, TheFilteredTreeTakesTheBoxTextLiterally) {
     EXPECT_TRUE(h.keys().contains("  " + QString::fromLatin1(c.hit)));
     EXPECT_FALSE(h.keys().contains("  " + QString::fromLatin1(c.miss)));
     EXPECT_TRUE(h.shell->navigated.last().endsWith("5999282828/0000001.jpg"));
-    EXPECT_INVARIANTS(h);
+    EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
   }
 }
 

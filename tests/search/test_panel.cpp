@@ -18,9 +18,9 @@
 #include "search/catalogue.h"
 #include "search/history.h"
 #include "search/panel.h"
-#include "mainwindow/invariants.h"
 #include "searchfixture.h"
 #include "support/fakeshell.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -109,12 +109,6 @@ struct Host {
   }
 };
 
-#define EXPECT_INVARIANTS(h)                                                            \
-  do {                                                                                  \
-    const QStringList broken = mainwindow::checkInvariants((h).st(), (h).g.sharedconn.get()); \
-    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                   \
-  } while (0)
-
 }  // namespace
 
 TEST(SearchPanel, SearchRowListsHitsInPlaceOfTheTree) {
@@ -145,7 +139,7 @@ TEST(SearchPanel, SearchRowListsHitsInPlaceOfTheTree) {
   EXPECT_EQ(h.panel->results().code(2), "1026410104");
   EXPECT_EQ(h.searches(QStringLiteral("数组")), 2);
   EXPECT_TRUE(rec.messages.empty());
-  EXPECT_INVARIANTS(h);
+  EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
 }
 
 TEST(SearchPanel, NoHitsAnUnknownScopeAndAFailingQuery) {
@@ -206,7 +200,7 @@ TEST(SearchPanel, AHitOpensThroughTheRecordOpener) {
   h.clickLine(0);
   EXPECT_EQ(records.opened.size(), 3);
   h.shell->services().withdraw<display::Records>(&records);
-  EXPECT_INVARIANTS(h);
+  EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
 }
 
 TEST(SearchPanel, HScroll1SlidesTheListSideways) {
@@ -372,7 +366,7 @@ TEST(SearchPanel, SearchHistoryPanel) {
   QTest::mouseClick(h.c("Command99"), Qt::LeftButton);
   EXPECT_FALSE(h.c("TreeView1")->isHidden());
   EXPECT_TRUE(history->isHidden());
-  EXPECT_INVARIANTS(h);
+  EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
 }
 
 TEST(SearchPanel, AMissingHistoryFileIsNamed) {

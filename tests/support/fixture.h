@@ -2,6 +2,7 @@
 // A small data root in a temporary folder, made by the data-root builder,
 // with a system folder of its own (XDG_DATA_HOME points into the folder).
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
@@ -61,6 +62,22 @@ class MessageRecorder {
   };
   std::vector<Prompt> prompts;
   std::deque<std::optional<QString>> texts;
+};
+
+// An unknown control or timer name, and a service nobody provides that no
+// later subsystem is expected to, fail the test (installed for every test,
+// and again when a recorder ends).
+void failOnUnknownNames();
+
+// Records the unknown names and missing services reported while it lives,
+// instead of failing.
+class NameRecorder {
+ public:
+  NameRecorder();
+  ~NameRecorder();
+  NameRecorder(const NameRecorder&) = delete;
+  NameRecorder& operator=(const NameRecorder&) = delete;
+  QStringList unknownNames, missingServices;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes);
