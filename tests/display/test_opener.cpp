@@ -242,11 +242,11 @@ TEST(Opener, DataThatPointsOutsideItsFolderTouchesNothing) {
       {"mark with ..", [&] { w.shell->service<display::Records>()->gototree("1026810102"); }},
       {"absolute mark", [&] { w.shell->service<display::Records>()->gototree("1026810103"); }},
       {"mark with backslashes", [&] { w.shell->service<display::Records>()->gototree("1026810104"); }},
-      {"story title", [&] { w.click("a1013128300050002"); }},
+      {"story title", [&] { w.clickNode("a1013128300050002"); }},
       {"personal resource", [&] {
          w.st().label5 = "我的代码";
          w.fillTree({{{"k801", "doc", ""}}});
-         w.click("k801");
+         w.clickNode("k801");
        }},
   };
   for (const auto& c : cases) {

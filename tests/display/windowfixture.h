@@ -15,6 +15,7 @@
 #include "displayfixture.h"
 #include "platform/pageview.h"
 #include "resources/service.h"
+#include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/invariants.h"
 
@@ -47,7 +48,7 @@ inline QString addMediaRecord(databuilder::DataRootBuilder& b, const QString& ta
   return path;
 }
 
-struct Window {
+struct Window : testsupport::FormDriver {
   testsupport::DataRoot root;
   store::Globals g;
   std::unique_ptr<testsupport::FakeShell> shell;
@@ -62,6 +63,7 @@ struct Window {
     if (fill) fill(root.builder());
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
+    form = shell.get();
     opener = &shell->panels().display->opener();
     shell::MainState& s = st();
     s.activetab = "2";
@@ -94,10 +96,6 @@ struct Window {
 
   shell::MainState& st() { return shell->state(); }
   QStringList& navigated() { return shell->navigated; }
-  template <class T = QWidget>
-  T* c(const QString& name, int index = -1) {
-    return shell->ctl<T>(name, index);
-  }
   bool shown(const QString& name, int index = -1) { return !c(name, index)->isHidden(); }
   QString tag(const QString& name, int index = -1) { return shell->tag(name, index); }
   bool active(const QString& timer) { return shell->timer(timer)->isActive(); }
@@ -116,8 +114,9 @@ struct Window {
       items[key] = item;
     }
   }
-  // A click on the node: selected first, as the tree does, then dispatched.
-  void click(const QString& key) {
+  // A click on the node: selected first, as the tree does, then handed to
+  // the opener (the window need not be shown).
+  void clickNode(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) tree()->setCurrentItem(*it);
     opener->TreeView1_NodeClick(key);

@@ -18,6 +18,7 @@
 #include "links/panel.h"
 #include "linksfixture.h"
 #include "platform/pageview.h"
+#include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/invariants.h"
 
@@ -28,7 +29,7 @@ namespace linkstest {
 
 using testsupport::waitFor;
 
-struct PanelWindow {
+struct PanelWindow : testsupport::FormDriver {
   LinksRoot root;
   store::Globals g;
   std::unique_ptr<testsupport::FakeShell> shell;
@@ -42,6 +43,7 @@ struct PanelWindow {
     shell.reset();
     g = root.root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
+    form = shell.get();
     shell::MainState& s = st();
     s.activetab = "0";
     s.browsermode = "11";
@@ -58,10 +60,6 @@ struct PanelWindow {
 
   links::Panel& panel() { return *shell->panels().links; }
   shell::MainState& st() { return shell->state(); }
-  template <class T = QWidget>
-  T* c(const QString& name, int index = -1) {
-    return shell->ctl<T>(name, index);
-  }
   bool shown(const QString& name, int index = -1) { return shell->isVisible(name, index); }
   shell::TwipRect rect(const QString& key) { return shell->layout().r(key); }
   QStringList labels() {
@@ -94,15 +92,10 @@ struct PanelWindow {
     page->navigate(path);
     ASSERT_TRUE(loaded.wait(20000));
   }
-  // A click with the mouse on a control's centre.
-  void click(const QString& name, int index = -1) {
-    QWidget* w = c(name, index);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-  }
   // A click on an entry of a list.
   void clickItem(const QString& list, int row) {
     auto* l = c<QListWidget>(list);
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    testsupport::click(l->viewport(), l->visualItemRect(l->item(row)).center());
   }
   // A button whose click waits for the page's answer: disabled until then.
   void clickAndWait(const QString& button) {

@@ -250,9 +250,9 @@ TEST(LinksPanel, CollapseFoldAndTheTreeTakingTheLabels) {
   // The instance panel folds to 400 twips and unfolds to its list.
   const int unfolded = w.rect("Picture12").height;
   QWidget* instance = w.c("Picture12");
-  QTest::mouseClick(instance, Qt::LeftButton, {}, QPoint(5, 5));
+  testsupport::click(instance, QPoint(5, 5));
   EXPECT_EQ(w.rect("Picture12").height, links::kFoldedHeight);
-  QTest::mouseClick(instance, Qt::LeftButton, {}, QPoint(5, 5));
+  testsupport::click(instance, QPoint(5, 5));
   EXPECT_EQ(w.rect("Picture12").height, unfolded);
 
   // A press on the tree takes the labels and their panel.

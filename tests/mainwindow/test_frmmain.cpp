@@ -190,7 +190,7 @@ TEST(FrmmainInput, AClickOnATitleOpensAndLightsThatSection) {
   for (int section : {0, 4, 2}) {
     SCOPED_TRACE(section);
     QTest::mouseMove(win.w.get(), win.centre("Label1", section));
-    QTest::mouseClick(win.w->control("Label1", section), Qt::LeftButton);
+    win.click("Label1", section);
     EXPECT_EQ(st.activesection, section);
     EXPECT_EQ(st.label5, navigation::findSection("2", section)->caption);
     // The lit title is the one just opened, also once the pointer leaves.
@@ -201,7 +201,7 @@ TEST(FrmmainInput, AClickOnATitleOpensAndLightsThatSection) {
     EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
   // A click on a tab opens it.
-  QTest::mouseClick(win.w->control("Image9", 0), Qt::LeftButton);
+  win.click("Image9", 0);
   EXPECT_EQ(st.activetab, "0");
   EXPECT_EQ(st.hoverbase, "820");
   EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
@@ -211,10 +211,10 @@ TEST(FrmmainInput, SystemMenuOpensAndTheSkinEntryOpensTheChooser) {
   Window win(fillSome);
   ASSERT_TRUE(win.start());
   win.showForInput();
-  QTest::mouseClick(win.w->control("Label8", 0), Qt::LeftButton);
+  win.click("Label8", 0);
   EXPECT_EQ(win.st().menuopen, "1");
   ASSERT_TRUE(win.w->control("Picture5")->isVisible());
-  QTest::mouseClick(win.w->control("Label28", 4), Qt::LeftButton);
+  win.click("Label28", 4);
   // The panel closes; the row stays in menu mode.
   EXPECT_EQ(win.st().menuopen, "1");
   EXPECT_FALSE(win.w->control("Picture5")->isVisible());
@@ -233,7 +233,7 @@ TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
   });
   ASSERT_TRUE(win.start());
   win.showForInput();
-  QTest::mouseClick(win.w->control("Label1", 6), Qt::LeftButton);
+  win.click("Label1", 6);
   ASSERT_EQ(win.st().activesection, 6);
   for (int skin = 1; skin <= 4; ++skin) {
     SCOPED_TRACE(skin);
@@ -242,9 +242,9 @@ TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
     for (QWidget* t : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<preferences::frm_picset*>(t); d && d->isVisible()) chooser = d;
     ASSERT_NE(chooser, nullptr);
-    QTest::mouseClick(chooser->Option1[size_t(skin)], Qt::LeftButton, {}, QPoint(8, chooser->Option1[size_t(skin)]->height() / 2));
+    testsupport::click(chooser->Option1[size_t(skin)], QPoint(8, chooser->Option1[size_t(skin)]->height() / 2));
     EXPECT_EQ(chooser->selectedOption(), skin);
-    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    testsupport::click(chooser->Command1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(win.st().skinindex, skin);
     EXPECT_EQ(win.st().activetab, "2");
@@ -265,7 +265,7 @@ TEST(FrmmainInput, AClickOnATreeNodeReachesItsHandlerWithTheKey) {
   win.w->on(shell::Event::NodeClick, "TreeView1", [&](const shell::Input& in) { keys << in.text; });
   auto* tree = win.w->ctl<QTreeWidget>("TreeView1");
   QTreeWidgetItem* node = tree->topLevelItem(0)->child(0);
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+  testsupport::click(tree->viewport(), tree->visualItemRect(node).center());
   EXPECT_EQ(keys, QStringList{"a102645010001"});
 }
 

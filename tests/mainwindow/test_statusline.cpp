@@ -161,7 +161,7 @@ TEST(UpdateNotice, AClickStartsTheUpdateProgram) {
     auto* bar = win.w->ctl<QLabel>("Label35");
     EXPECT_EQ(bar->text(), notice ? "有新版本可以升级" : "程序版本:30.12.01   ");
     EXPECT_EQ(bar->isEnabled(), notice);
-    QTest::mouseClick(bar, Qt::LeftButton);
+    win.click("Label35");
     const QString started = win.root.path("cadrum/5901278992/started");
     EXPECT_EQ(maintest::waitFor([&] { return QFile::exists(started); }, notice ? 10000 : 500), notice);
   }
@@ -226,7 +226,7 @@ TEST(PageHooks, AClickInThePageEndsMenuMode) {
   QWidget* target = pageOf(win)->focusWidget() ? pageOf(win)->focusWidget() : pageOf(win);
   for (QWidget* c : pageOf(win)->findChildren<QWidget*>())
     if (c->focusPolicy() != Qt::NoFocus && c->isVisible()) target = c;
-  QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+  testsupport::click(target);
   maintest::waitFor([&] { return focused > 0; }, 3000);
   ASSERT_GT(focused, 0);
   EXPECT_EQ(win.st().menuopen, "0");

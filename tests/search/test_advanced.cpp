@@ -105,7 +105,7 @@ TEST(Advanced, ACancelStopsTheSearchAndFreesTheWindow) {
   h.keywords("PHP");
   h.click("Command20");
   ASSERT_TRUE(h.locked());
-  QTest::mouseClick(h.c("Picture4"), Qt::LeftButton);
+  h.click("Picture4");
   EXPECT_FALSE(h.locked());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   EXPECT_FALSE(h.adv().searching());

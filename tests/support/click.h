@@ -64,3 +64,19 @@ inline void click(const shell::Form& form, const QString& name, int index = -1) 
 }
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+// What a fixture over a form offers its tests: the form's controls by name,
+// and clicks on them as the user makes them (the window shown).
+struct FormDriver {
+  shell::Form* form = nullptr;
+
+  template <class T = QWidget>
+  T* c(const QString& name, int index = -1) const {
+    return form->ctl<T>(name, index);
+  }
+  void click(const QString& name, int index = -1) const { testsupport::click(*form, name, index); }
+};
+
+}  // namespace testsupport
