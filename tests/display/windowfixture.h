@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
-#include <ostream>
 #include <memory>
 
 #include "display/opener.h"
@@ -18,9 +17,6 @@
 #include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/invariants.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace displaytest {
 

@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
-#include <ostream>
 
 #include "support/wait.h"
 #include "links/panel.h"
@@ -21,9 +20,6 @@
 #include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/invariants.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace linkstest {
 

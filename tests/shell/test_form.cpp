@@ -58,22 +58,26 @@ struct Host {
   Small form{services};
   QStringList log;
 
-  // Logs "what name(index) x,y" for each event on each control.
+  // Logs "what name(index) x,y" for each event on each control (a click
+  // has no position: "click name(index)").
   void record(const std::initializer_list<std::pair<Event, const char*>>& events) {
     for (const char* name : {"Command1", "Label1", "List1"})
       for (const auto& [e, what] : events)
-        form.on(e, name, [this, name, what = QString::fromLatin1(what)](const Input& in) {
-          log << QStringLiteral("%1 %2(%3) %4,%5").arg(what, name).arg(in.index).arg(in.pos.x()).arg(in.pos.y());
+        form.on(e, name, [this, e, name, what = QString::fromLatin1(what)](const Input& in) {
+          QString line = QStringLiteral("%1 %2(%3)").arg(what, name).arg(in.index);
+          if (e != Event::Click) line += QStringLiteral(" %1,%2").arg(in.pos.x()).arg(in.pos.y());
+          log << line;
         });
   }
   void show() {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
-  // "name(index) x,y" of a control's centre, as the log writes it.
+  // "name(index)" and its centre "x,y", as the log writes them.
+  QString id(const QString& name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
   QString centre(const QString& name, int index) {
     const QPoint c = form.control(name, index)->rect().center();
-    return QStringLiteral("%1(%2) %3,%4").arg(name).arg(index).arg(c.x()).arg(c.y());
+    return QStringLiteral("%1,%2").arg(c.x()).arg(c.y());
   }
 };
 
@@ -99,8 +103,8 @@ TEST(FormDispatch, AClickReachesItsControlsHandlersOnceWithItsIndex) {
     SCOPED_TRACE(c.name);
     h.log.clear();
     testsupport::click(h.form, c.control, c.index);
-    const QString at = h.centre(c.control, c.index);
-    EXPECT_EQ(h.log, (QStringList{"down " + at, "up " + at, "click " + at}));
+    const QString id = h.id(c.control, c.index), at = h.centre(c.control, c.index);
+    EXPECT_EQ(h.log, (QStringList{"down " + id + " " + at, "up " + id + " " + at, "click " + id}));
   }
 }
 
@@ -216,25 +220,24 @@ TEST(FormWindow, ActivationFiresOnFirstShowAndOnAReturnFromAnotherWindowOnly) {
   EXPECT_EQ(activations, 1);
 
   // A dialog of its own (as a message box or file dialog is) and back.
-  {
-    QDialog own(&h.form);
-    own.show();
-    own.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&own));
-  }
+  QDialog own(&h.form);
+  own.show();
+  own.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&own));
+  own.close();
   h.form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
   EXPECT_EQ(activations, 1);
 
   // Another of the program's windows and back.
-  {
-    QWidget other;
-    other.resize(100, 100);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  }
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  other.close();
   h.form.activateWindow();
+
   ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
   EXPECT_EQ(activations, 2);
 }
