@@ -205,6 +205,7 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
   testsupport::MessageRecorder messages;
   Window w(fillTreeRecords);
   w.shell->show();
+  w.shell->show(QStringLiteral("usekz"));
   w.fillTree(kTree);
   w.st().label5 = "实例资源库";
   w.clickNode("a102645010001");

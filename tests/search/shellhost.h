@@ -32,6 +32,8 @@ struct ShellHost : testsupport::FormDriver {
     form = shell.get();
     panel = shell->panels().search.get();
     if (beforeShow) beforeShow(shell->state());
+    // The tab panes, as the window's start-up shows them.
+    shell->show(QStringLiteral("usekz"));
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
     EXPECT_TRUE(testsupport::waitFor([this] { return !panel->checkingIndex(); }, 30000));

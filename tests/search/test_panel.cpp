@@ -67,6 +67,8 @@ struct Host : testsupport::FormDriver {
     st().activetab = "2";
     // Every section leaves its list query here.
     st().listsql = "select name,xxbh from jszx";
+    // The tab panes, as the window's start-up shows them.
+    shell->show(QStringLiteral("usekz"));
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->checkingIndex(); }, 30000));

@@ -237,7 +237,6 @@ TEST(FormWindow, ActivationFiresOnFirstShowAndOnAReturnFromAnotherWindowOnly) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   other.close();
   h.form.activateWindow();
-
   ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
   EXPECT_EQ(activations, 2);
 }

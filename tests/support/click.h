@@ -42,17 +42,25 @@ inline void click(QWidget* control, QPoint at = {}, Qt::MouseButton button = Qt:
     return;
   }
   if (!control->isVisible()) {
-    ADD_FAILURE() << describe(control) << " is not shown: nobody can click it";
+    const QWidget* hidden = control;
+    while (hidden && !hidden->isHidden()) hidden = hidden->parentWidget();
+    ADD_FAILURE() << describe(control) << " is not shown (" << describe(hidden) << " is hidden): nobody can click it";
     return;
   }
   if (at.isNull()) at = control->rect().center();
-  if (QWidget* cover = coverAt(control, at)) {
-    ADD_FAILURE() << describe(cover) << " covers " << describe(control) << " at its point (" << at.x() << ","
-                  << at.y() << ")";
-    return;
-  }
   QWidget* top = control->window();
   const QPoint p = control->mapTo(top, at);
+  if (!top->rect().contains(p)) {
+    ADD_FAILURE() << describe(control) << " lies outside its window at its point (" << at.x() << "," << at.y()
+                  << "), (" << p.x() << "," << p.y() << ") in a window of " << top->width() << "x" << top->height();
+    return;
+  }
+  if (QWidget* cover = coverAt(control, at)) {
+    ADD_FAILURE() << describe(cover) << " covers " << describe(control) << " at its point (" << at.x() << ","
+                  << at.y() << "), (" << p.x() << "," << p.y() << ") in a window of " << top->width() << "x"
+                  << top->height();
+    return;
+  }
   QWidget* hit = top->childAt(p);
   if (!hit) hit = top;
   QTest::mouseClick(hit, button, {}, hit->mapFrom(top, p));
