@@ -219,25 +219,23 @@ TEST(FormWindow, ActivationFiresOnFirstShowAndOnAReturnFromAnotherWindowOnly) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
   EXPECT_EQ(activations, 1);
 
-  // A dialog of its own (as a message box or file dialog is) and back.
+  // Another window shown and activated, closed, and the form active again.
+  const auto visit = [&](QWidget& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.close();
+    h.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
+  };
+  // A dialog of its own (as a message box or file dialog is).
   QDialog own(&h.form);
-  own.show();
-  own.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&own));
-  own.close();
-  h.form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
+  visit(own);
   EXPECT_EQ(activations, 1);
-
-  // Another of the program's windows and back.
+  // Another of the program's windows.
   QWidget other;
   other.resize(100, 100);
-  other.show();
-  other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  other.close();
-  h.form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
+  visit(other);
   EXPECT_EQ(activations, 2);
 }
 
