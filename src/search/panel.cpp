@@ -187,7 +187,6 @@ Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.addControls(kControls);
   // The smart query's batch run: its timer, and records on screen.
   s.addTimer(QStringLiteral("Timer5"), 2000);
-  s.state().batchmode = QStringLiteral("11");
   s.services().provide<Batch>(this);
   highlight_ = std::make_unique<Highlight>(s);
   // The result list over its model, and the suggestion list, made here.
@@ -695,7 +694,7 @@ void Panel::checkIndex() {
 
 // ---- The batch run ----
 
-bool Panel::offScreen() const { return s_.state().batchmode == QLatin1String("00"); }
+bool Panel::offScreen() const { return advanced_->batchmode == QLatin1String("00"); }
 
 void Panel::pageSent(const QString& path) { smart_->pageSent(path); }
 
@@ -706,7 +705,7 @@ bool Panel::running() const {
 
 void Panel::stop() {
   s_.stopTimer(QStringLiteral("Timer5"));
-  s_.state().batchmode = QStringLiteral("11");
+  advanced_->batchmode = QStringLiteral("11");
 }
 
 void Panel::cancelWork() {
