@@ -413,6 +413,13 @@ void Panel::clearLabelLinks() {
   s_.hide(links, 0);
 }
 
+void Panel::closePanels() {
+  s_.hide(QStringLiteral("Frame22"));
+  s_.hide(QStringLiteral("Frame24"));
+}
+
+void Panel::offerNoteButton(bool on) { s_.setVisible(QStringLiteral("Command45"), on); }
+
 void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {
   shell::MainState& st = s_.state();
   if (!gonearstr.isEmpty()) technologyPart(lookUp(LinkDb::Technology, gonearstr));
