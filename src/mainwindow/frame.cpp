@@ -201,7 +201,6 @@ Frame::Frame(shell::Form& s) : s_(s) {
   s.addTimer(QStringLiteral("Timer3"), 300, true);
   s.addTimer(kTimer4, kTickerInterval);
   s.addTimer(QStringLiteral("Timer6"), 500);
-  s.addTimer(QStringLiteral("Timer7"), 50, true);
   QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, w, [this] { Timer1_Timer(); });
   QObject::connect(s.timer(kTimer4), &QTimer::timeout, w, [this] { Timer4_Timer(); });
 
