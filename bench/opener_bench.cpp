@@ -54,7 +54,6 @@ struct Fixture {
     shell::MainState& st = window.state();
     st.activetab = QStringLiteral("2");
     st.browsermode = QStringLiteral("11");
-    st.batchmode = QStringLiteral("11");
     st.scrolloff = 1;
     store::Statement q = root.globals().sharedconn->prepare(QStringLiteral("select * from slzx where xxbh=?"));
     q.bind(1, code);

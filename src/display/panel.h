@@ -25,6 +25,10 @@ class Panel : public Pages {
 
   // Pages: WebBrowser1 shows a local path.
   void navigate(const QString& path) override;
+  void sectionSwitched() override;
+  void stopReading() override;
+  void hideThumbnailButtons() override;
+  void enablePaneToggle() override;
 
   // The page toolbar: hover, leaving its captions, click on item n.
   void Label2_MouseMove(int index);

@@ -19,6 +19,13 @@ class Links {
   virtual void noteTitle(const QString& title) = 0;
   // The label panel's links unloaded (a node that is no record).
   virtual void clearLabelLinks() = 0;
+
+  // ---- The links panel's controls as the other panels need them changed.
+  // The favourites and notes panels close.
+  virtual void closePanels() = 0;
+  // The view-note button is offered (or taken away) for the record that
+  // automatic browsing fetched.
+  virtual void offerNoteButton(bool on) = 0;
 };
 
 }  // namespace links

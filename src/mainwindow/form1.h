@@ -14,12 +14,19 @@ class QTimer;
 
 namespace mainwindow {
 
-class Form1 : public QWidget {
+class Form1 : public QWidget, public shell::Form {
   Q_OBJECT
  public:
   // Not parented to the main window: a disabled main window would disable
   // it too, and its double-click is the way back.
   explicit Form1(shell::Form& main);
+  ~Form1() override;
+
+  using QWidget::hide;
+  using QWidget::isVisible;
+  using QWidget::setVisible;
+  using QWidget::show;
+  using shell::Form::layout;
 
   // The window's size in twips.
   static constexpr int kWidth = 8025;

@@ -4,6 +4,8 @@
 #include "mainwindow/skinpictures.h"
 #include "platform/geometry.h"
 
+#include <QTimer>
+
 namespace mainwindow {
 
 namespace {
@@ -46,6 +48,7 @@ frmmain::frmmain(shell::Services& services, QWidget* parent)
 
 frmmain::~frmmain() {
   detachHandlers();
+  ticks_.clear();
   panels_.reset();
   services().withdraw<MainFrame>(this);
 }
@@ -80,6 +83,43 @@ void frmmain::closeMenus() {
 
 void frmmain::pageLoaded() { panels_->frame->pageLoaded(); }
 void frmmain::pageFocused() { panels_->frame->pageFocused(); }
+
+// ---- The frame's controls changed for the panels.
+
+void frmmain::sectionOpened() {
+  const QString buttons = QStringLiteral("Picture16");
+  hide(buttons, 5);
+  show(buttons, 3);
+  allowMarking();
+  stopTimer(QStringLiteral("Timer6"));
+  enable(buttons, true, 3);
+  enable(buttons, true, 4);
+}
+
+void frmmain::allowMarking() { setTag(QStringLiteral("Timer3"), QStringLiteral("yes")); }
+
+void frmmain::startMarking() {
+  if (QTimer* t = timer(QStringLiteral("Timer3"))) t->start();
+}
+
+void frmmain::showContentPane() { show(QStringLiteral("Picture1")); }
+
+void frmmain::showPanes() {
+  show(QStringLiteral("image1"));
+  showContentPane();
+}
+
+int frmmain::navigationPaneHeight() { return get(QStringLiteral("Picture2"), shell::Edge::Height); }
+
+void frmmain::onTick(std::function<void()> h) {
+  if (ticks_.empty())
+    if (QTimer* t = timer(QStringLiteral("Timer1")))
+      QObject::connect(t, &QTimer::timeout, this, [this] {
+        // A part may add another.
+        for (size_t i = 0; i < ticks_.size(); ++i) ticks_[i]();
+      });
+  ticks_.push_back(std::move(h));
+}
 
 QPixmap frmmain::skinPicture(int number) { return cachedSkinPixmap(state(), globals(), number); }
 

@@ -38,6 +38,23 @@ class MainFrame {
   // The page of the content pane finished loading, or took the focus.
   virtual void pageLoaded() = 0;
   virtual void pageFocused() = 0;
+
+  // ---- The frame's controls as the panels need them changed.
+  // A sub-section opens: the content-pane toolbar's picture download hides,
+  // its quiz tree button shows, and that button and the story button are
+  // enabled; the keywords may be marked again and the quiz feedback stops.
+  virtual void sectionOpened() = 0;
+  // The keywords may be marked in the page shown (the marking timer's
+  // go-ahead); startMarking starts that timer.
+  virtual void allowMarking() = 0;
+  virtual void startMarking() = 0;
+  // The content pane shows; showPanes shows the splitter before it too.
+  virtual void showContentPane() = 0;
+  virtual void showPanes() = 0;
+  // The navigation pane's height, twips.
+  virtual int navigationPaneHeight() = 0;
+  // The frame's 300 ms tick: a panel adds its part.
+  virtual void onTick(std::function<void()> h) = 0;
 };
 
 // The maintenance controls of the main window, hidden at start: the

@@ -2,6 +2,8 @@
 // What the navigation subsystem offers the others: the sub-section switch,
 // the title rows, the caption of the open section and the tree.
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -18,6 +20,14 @@ struct TreeNode {
   QString text;
   int image = 0;
   int parent = -1;
+};
+
+// A node of the tree as the other panels see it.
+struct NodeInfo {
+  QString key;
+  QString text;
+  int children = 0;
+  bool firstChildHasChildren = false;
 };
 
 class Sections {
@@ -39,6 +49,31 @@ class Sections {
   // expanded when asked; the node at index `selected` made current (no
   // click). Returns the nodes in the tree.
   virtual int treeFromNodes(const std::vector<TreeNode>& nodes, bool expandAll, int selected) = 0;
+
+  // ---- The tree and its buttons for automatic reading and the opener.
+  // The tree holds a node; a node is selected.
+  virtual bool hasNodes() const = 0;
+  virtual bool hasSelection() const = 0;
+  // The first node is selected.
+  virtual void selectFirstNode() = 0;
+  // Selects the next record for automatic reading: the node after the
+  // selected one in the order the nodes were added, scrolled into view.
+  // Nothing (and no change) when none is selected or it is the last.
+  virtual std::optional<NodeInfo> selectNextNode() = 0;
+  // The node with this key: the selected node when it has the key, else the
+  // first node with it; nothing when none has.
+  virtual std::optional<NodeInfo> findNode(const QString& key) const = 0;
+  // That node (found as findNode finds it) opens, or closes when open.
+  virtual void toggleNode(const QString& key) = 0;
+  // The record opener takes the node clicks (the node's key).
+  virtual void onNodeClick(std::function<void(const QString& key)> h) = 0;
+  // Automatic reading takes the run button under the tree: it shows, and a
+  // click on it runs h.
+  virtual void onRunButton(std::function<void()> h) = 0;
+  // The run button's caption.
+  virtual void setRunCaption(const QString& caption) = 0;
+  // The catalogue switch under the tree is enabled.
+  virtual bool catalogueSwitchEnabled() const = 0;
 };
 
 }  // namespace navigation

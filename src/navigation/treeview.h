@@ -42,4 +42,15 @@ QString autoParenttreeview(QTreeWidget& tree, double selecttime);
 // child.
 void autoparttreeview(QTreeWidget& tree, const std::function<void(QTreeWidgetItem*)>& nodeClick);
 
+// nextselection: moves the tree's selection past an ancestor of the
+// selected node (autoParenttreeview with strsel, then with strsel + 1, …,
+// up to the deepest level a tree has) and opens the node it reaches with
+// gototree (the key without its kind letter). strsel is left at the depth
+// that moved the selection; false when none did.
+bool nextselection(QTreeWidget& tree, double& strsel, const std::function<void(const QString& code)>& gototree);
+
+// The node with this key: the selected node when it has the key, else the
+// first node with it in the order the nodes were added; nullptr when none.
+QTreeWidgetItem* findNode(QTreeWidget& tree, const QString& key);
+
 }  // namespace navigation

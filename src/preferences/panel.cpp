@@ -27,6 +27,6 @@ void Panel::reginpicis() { missing_ = preferences::reginpicis(s_).missingPicture
 
 void Panel::setpicis() { missing_ += preferences::setpicis(s_).missingPictures; }
 
-void Panel::openSkinChooser() { frm_picset::open(s_, s_.window()); }
+frm_picset* Panel::openSkinChooser() { return frm_picset::open(picset_, s_, s_.window()); }
 
 }  // namespace preferences

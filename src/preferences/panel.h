@@ -1,6 +1,9 @@
 #pragma once
 // The preferences panel: the skin at start-up and from the system menu's
 // "个性设置", and the settings files read when the window starts.
+#include <QPointer>
+
+#include "preferences/frm_picset.h"
 #include "preferences/loadinfoset.h"
 #include "preferences/skin.h"
 #include "shell/form.h"
@@ -19,13 +22,15 @@ class Panel {
   void reginpicis();
   // The window dressed in the current skin.
   void setpicis();
-  void openSkinChooser();
+  // The skin chooser, opened once and brought to the front when asked again.
+  frm_picset* openSkinChooser();
   // The skin pictures that the dressings since start-up could not find.
   QStringList missingSkinPictures() const { return missing_; }
 
  private:
   shell::Form& s_;
   QStringList missing_;
+  QPointer<frm_picset> picset_;
 };
 
 }  // namespace preferences

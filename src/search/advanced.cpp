@@ -384,7 +384,6 @@ void Advanced::Picture4_Click() {
   worker_->cancel();
   searching_ = false;
   pulse_->stop();
-  shell::MainState& st = s_.state();
   if (s_.tag(kFrame21) == QLatin1String("zn")) {
     s_.stopTimer(QStringLiteral("Timer5"));
     s_.hide(kFrame21);
@@ -392,7 +391,7 @@ void Advanced::Picture4_Click() {
     s_.stopTimer(QStringLiteral("Timer6"));
     s_.show(QStringLiteral("WebBrowser1"));
     s_.hide(QStringLiteral("Frame20"));
-    st.batchmode = QStringLiteral("11");
+    batchmode = QStringLiteral("11");
     s_.enable(QStringLiteral("Frame5"), true);
     s_.show(QStringLiteral("Frame5"));
     s_.setTag(QStringLiteral("Command25"), QStringLiteral("no"));
@@ -406,7 +405,7 @@ void Advanced::Picture4_Click() {
   formenable(QStringLiteral("no"));
   s_.stopTimer(QStringLiteral("Timer6"));
   s_.show(QStringLiteral("WebBrowser1"));
-  st.batchmode = QStringLiteral("11");
+  batchmode = QStringLiteral("11");
   s_.enable(QStringLiteral("Frame5"), true);
   Command9_Click();
 }

@@ -53,6 +53,10 @@ class Advanced {
 
   bool searching() const { return searching_; }
 
+  // "00" while records open for a batch run or its query (off-screen),
+  // "11" otherwise.
+  QString batchmode = QStringLiteral("11");
+
  private:
   void wire();
   void finish(const Hits& rows);

@@ -275,7 +275,7 @@ void BatchOptions::Label14_MouseMove() {
   adv_.cancelWork();
   s_.hide(QStringLiteral("Frame21"));
   adv_.formenable(QStringLiteral("no"));
-  s_.state().batchmode = QStringLiteral("11");
+  adv_.batchmode = QStringLiteral("11");
 }
 
 // ---- The filtered technology tree ----

@@ -291,7 +291,6 @@ void Smart::settle() {
 
 void Smart::Command34_Click() {
   settle();
-  shell::MainState& st = s_.state();
   // A new query ends the one still running.
   if (querying_ || extracting_) {
     s_.stopTimer(QStringLiteral("Timer5"));
@@ -327,7 +326,7 @@ void Smart::Command34_Click() {
   // A flag left by an earlier cancel must not stop this query.
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
   s_.setTag(QStringLiteral("Timer3"), QStringLiteral("no"));
-  st.batchmode = QStringLiteral("00");
+  adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
   s_.show(kTree);
 
@@ -338,7 +337,7 @@ void Smart::Command34_Click() {
     option6Tag_ = QString::number(saved);
     report_ = *slots_.saved(saved);
     slots_.setCurrent(report_);
-    st.batchmode = QStringLiteral("11");
+    adv_.batchmode = QStringLiteral("11");
     s_.hide(QStringLiteral("Frame21"));
     s_.enable(kFrame20, true);
     Command28_Click();
@@ -367,7 +366,7 @@ void Smart::Command34_Click() {
 void Smart::queryFailed(const QString& file, const QString& reason) {
   querying_ = false;
   s_.hide(QStringLiteral("Frame21"));
-  s_.state().batchmode = QStringLiteral("11");
+  adv_.batchmode = QStringLiteral("11");
   adv_.formenable(QStringLiteral("no"));
   s_.enable(kFrame20, true);
   s_.message(QStringLiteral("无法查询：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
@@ -376,11 +375,10 @@ void Smart::queryFailed(const QString& file, const QString& reason) {
 
 void Smart::queryDone(std::vector<SmartGroup> groups) {
   option6Tag_.clear();
-  shell::MainState& st = s_.state();
   if (groups.empty()) {
     querying_ = false;
     s_.hide(QStringLiteral("Frame21"));
-    st.batchmode = QStringLiteral("11");
+    adv_.batchmode = QStringLiteral("11");
     s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
     s_.enable(kFrame20, true);
     s_.message(kNoHits);
@@ -453,7 +451,7 @@ bool Smart::Command15_Click() {
   s_.setText(QStringLiteral("Text7"), report_.keyword);
   s_.state().highlight1 = report_.keyword;
   s_.setTag(QStringLiteral("Timer3"), QStringLiteral("no"));
-  s_.state().batchmode = QStringLiteral("00");
+  adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
   s_.show(kFrame20);
   s_.show(kTree);
@@ -582,12 +580,11 @@ void Smart::pageRead(unsigned run, const QString& text) {
 }
 
 void Smart::endRun() {
-  shell::MainState& st = s_.state();
   extracting_ = false;
   ++run_;
   slots_.setCurrent(report_);
   s_.stopTimer(QStringLiteral("Timer5"));
-  st.batchmode = QStringLiteral("11");
+  adv_.batchmode = QStringLiteral("11");
   s_.show(QStringLiteral("WebBrowser1"));
   s_.hide(QStringLiteral("Frame21"));
   Command28_Click();

@@ -64,7 +64,6 @@ struct Window : testsupport::FormDriver {
     shell::MainState& s = st();
     s.activetab = "2";
     s.browsermode = "11";
-    s.batchmode = "11";
     s.contentroot = root.path("cadrum");
     s.sourcefold = root.path("源码文件夹");
     shell->services().provide<resources::Resources>(&resources);

@@ -43,7 +43,6 @@ struct PanelWindow : testsupport::FormDriver {
     shell::MainState& s = st();
     s.activetab = "0";
     s.browsermode = "11";
-    s.batchmode = "11";
     for (const char* c : {"usekz", "WebBrowser1"}) shell->show(QString::fromLatin1(c));
   }
   // The window as the user sees it, for input.

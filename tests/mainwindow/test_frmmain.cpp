@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "search/service.h"
 #include "mainwindow/frmmain.h"
 #include "navigation/sections.h"
 #include "platform/geometry.h"
@@ -43,7 +44,7 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   EXPECT_EQ(st.activesection, 1);
   EXPECT_EQ(st.label5, QStringLiteral("实例资源库"));
   EXPECT_EQ(st.browsermode, "11");
-  EXPECT_EQ(st.batchmode, "11");
+  EXPECT_FALSE(win.w->service<search::Batch>()->offScreen());
   EXPECT_EQ(st.formstarted, "ok");
   EXPECT_EQ(st.menuopen, "0");
   EXPECT_TRUE(st.lastmenuindex < 0 || st.lastmenuindex > 5);

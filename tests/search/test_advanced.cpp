@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "search/service.h"
 #include "search/advanced.h"
 #include "search/panel.h"
 #include "shellhost.h"
@@ -112,7 +113,7 @@ TEST(Advanced, ACancelStopsTheSearchAndFreesTheWindow) {
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   EXPECT_FALSE(h.adv().searching());
   EXPECT_EQ(h.shell->tag("Command25"), "no");
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_TRUE(h.shell->isVisible("Frame15"));
   // Whatever the interrupted search would post is dropped.
   QTest::qWait(300);

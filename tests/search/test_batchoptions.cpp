@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "search/service.h"
 #include "search/advanced.h"
 #include "search/batchoptions.h"
 #include "search/catalogue.h"
@@ -290,12 +291,12 @@ TEST(BatchOptions, HoverOnTheScopeLabelStopsARunningAutomaticRun) {
   EXPECT_TRUE(h.shell->isVisible("Frame21"));
   EXPECT_TRUE(h.locked());
   // A run: it stops where it stands, and the bar and the lock go with it.
-  h.st().batchmode = "00";
+  h.panel->advanced().batchmode = "00";
   timer5->start();
   QTest::mouseMove(h.shell.get(), QPoint(5, 5));
   QTest::mouseMove(h.shell.get(), label);
   EXPECT_FALSE(timer5->isActive());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   EXPECT_FALSE(h.locked());
-  EXPECT_EQ(h.st().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
 }

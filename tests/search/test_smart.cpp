@@ -57,7 +57,7 @@ struct PageRecords : display::Records {
 struct Host : searchtest::ShellHost {
   PageRecords records;
 
-  Host() : ShellHost(someRows(), [](shell::MainState& st) { st.batchmode = st.browsermode = "11"; }) {
+  Host() : ShellHost(someRows(), [](shell::MainState& st) { st.browsermode = "11"; }) {
     testsupport::writeFile(root.path("cadrum/5617890123/453673655535.htm"),
                            "<html><head><title>报表</title></head><body><h1>报表</h1><p>Taverin科技</p></body></html>");
     page("1026410101", "开头" + kGap150 + "数组" + kGap50 + "数组" + kGap150 + "结尾");
@@ -126,7 +126,7 @@ TEST(Smart, KeywordsThatRunNothing) {
   h.query("x");
   EXPECT_EQ(rec.messages.at(0).text, "输入的查询内容应大于两个字节！！！");
   EXPECT_FALSE(h.smart().querying());
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   // Boxes 3 and 4 alone query no table: the bar goes, the browser mode
   // comes back and the user is told.
   h.boxes({3, 4});
@@ -135,7 +135,7 @@ TEST(Smart, KeywordsThatRunNothing) {
   ASSERT_TRUE(h.queried());
   EXPECT_TRUE(h.tree().isEmpty());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_EQ(rec.messages.at(1).text, "没有检索到数据!!");
   // A refused character empties the box.
   h.shell->setText("Text7", "a[b");
@@ -149,7 +149,7 @@ TEST(Smart, TheRunReadsEveryNodeAndBuildsTheReport) {
   h.query("数组");
   ASSERT_TRUE(h.queried());
   EXPECT_EQ(h.tree(), (QStringList{"a2621", "n1026410101", "n1026410102", "n1026410103"}));
-  EXPECT_EQ(h.shell->state().batchmode, "00");
+  EXPECT_TRUE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_EQ(h.shell->state().highlight1, "数组");
   ASSERT_TRUE(h.extracted());
   // Nodes 1 to 4, each once; hits 50 apart share a line, 150 apart do not.
@@ -166,7 +166,7 @@ TEST(Smart, TheRunReadsEveryNodeAndBuildsTheReport) {
   EXPECT_EQ(h.smart().report().hitcount, 3);
   // The run's end: the report is the current query, the window is back.
   EXPECT_EQ(h.smart().slots().current().lines, lines);
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
   EXPECT_EQ(h.shell->ctl<platform::PageView>("WebBrowser1")->location(), h.smart().reportPath());
@@ -183,7 +183,7 @@ TEST(Smart, ACancelStopsTheRunWithoutAReport) {
   h.click("Picture4");
   EXPECT_FALSE(h.smart().extracting());
   EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   const int lines = int(h.smart().report().lines.size());
   testsupport::waitFor([] { return false; }, 500);
@@ -249,7 +249,7 @@ TEST(Smart, SavedReportsComeBackWithoutAQuery) {
   EXPECT_FALSE(h.smart().querying());
   EXPECT_EQ(h.smart().report().lines, first.lines);
   EXPECT_EQ(h.smart().slots().current().keyword, "数组");
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   EXPECT_EQ(h.records.opened.size(), opened);
   // "当前查询" answered No leaves the page empty and the option off.
@@ -326,7 +326,7 @@ TEST(Smart, ExtractionStartsOverTheSmartQueryTreeOnly) {
   h.records.opened.clear();
   h.click("Command15");
   EXPECT_TRUE(h.smart().extracting());
-  EXPECT_EQ(h.shell->state().batchmode, "00");
+  EXPECT_TRUE(h.shell->service<search::Batch>()->offScreen());
   ASSERT_TRUE(h.extracted());
   EXPECT_EQ(h.records.opened.size(), 3);
   EXPECT_EQ(h.smart().report().lines.size(), 7);
@@ -341,7 +341,7 @@ TEST(Smart, ASectionSwitchEndsTheRun) {
   ASSERT_TRUE(h.queried());
   ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }));
   h.shell->service<navigation::Sections>()->switchSection(1);
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
   // The extraction can start again over a new smart-query tree.
   h.query("数组");
@@ -364,5 +364,5 @@ TEST(Smart, AMissingReportTemplateIsNamed) {
   ASSERT_TRUE(testsupport::waitFor([&] { return !h.smart().extracting(); }));
   EXPECT_EQ(h.smart().slots().current().lines.size(), 7);
   EXPECT_FALSE(!h.c("usekz")->isEnabled());
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
 }

@@ -27,6 +27,11 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
 
   // Pages: WebBrowser1 is asked to show a path (nothing loads).
   void navigate(const QString& path) override { navigated << path; }
+  // The rest of Pages: the display panel's own.
+  void sectionSwitched() override { panel_->sectionSwitched(); }
+  void stopReading() override { panel_->stopReading(); }
+  void hideThumbnailButtons() override { panel_->hideThumbnailButtons(); }
+  void enablePaneToggle() override { panel_->enablePaneToggle(); }
   void enableWindow(bool on) override {
     enables.push_back(on);
     frmmain::enableWindow(on);
@@ -36,6 +41,9 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   QStringList navigated;
   std::vector<bool> enables;
   std::function<void(bool)> onEnableWindow;  // runs after each enableWindow
+
+ private:
+  display::Pages* panel_;  // the display panel's Pages, replaced by this one
 };
 
 // The layout with every panel's design rectangles, before the window starts.
