@@ -25,6 +25,23 @@ class Panel : public Pages {
 
   // Pages: WebBrowser1 shows a local path.
   void navigate(const QString& path) override;
+  void showPage(bool visible) override;
+  void showPageFromTop() override;
+  void enablePageToolbar(bool on) override;
+  void hideCodeView() override;
+  void hideRecordBars() override;
+  void showOffScreenPage() override;
+  void placeholderOverPage(const QString& path) override;
+  void hidePlaceholder() override;
+  bool quickMarking() const override;
+  bool gradualMarking() const override;
+  platform::PageView* contentPage() const override;
+  platform::PageView* offScreenPage() const override;
+
+  // The marking modes of the page toolbar: a click on a mode's box or on
+  // its caption area; exactly one mode stays on.
+  void check1_Click(int index);
+  void Label25_Click(int index);
 
   // The page toolbar: hover, leaving its captions, click on item n.
   void Label2_MouseMove(int index);

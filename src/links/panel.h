@@ -35,6 +35,8 @@ class Panel : public Links {
   void noteFor(const QString& note, const QString& title) override;
   void noteTitle(const QString& title) override;
   void clearLabelLinks() override;
+  void hideLinkPanels() override;
+  void enableAdding(bool on) override;
   // One row of labels from the technology link database, into the label
   // panel where it stands.
   void gosearnear(const QString& gosearnearstr);

@@ -83,4 +83,17 @@ void frmmain::pageFocused() { panels_->frame->pageFocused(); }
 
 QPixmap frmmain::skinPicture(int number) { return cachedSkinPixmap(state(), globals(), number); }
 
+void frmmain::allowMarking(bool on) { setTag(QStringLiteral("Timer3"), on ? QStringLiteral("yes") : QStringLiteral("no")); }
+
+void frmmain::stopQuizFeedback() { stopTimer(QStringLiteral("Timer6")); }
+
+void frmmain::enableContentToolbar(bool on) {
+  for (int i = 0; i <= 4; ++i) enable(QStringLiteral("Picture16"), on, i);
+}
+
+void frmmain::lockPanes(bool locked) {
+  enable(QStringLiteral("usekz"), !locked);
+  enable(QStringLiteral("Picture3"), !locked);
+}
+
 }  // namespace mainwindow

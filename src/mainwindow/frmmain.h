@@ -59,6 +59,10 @@ class frmmain : public QWidget, public shell::Form, public MainFrame {
   QPixmap skinPicture(int number) override;
   void pageLoaded() override;
   void pageFocused() override;
+  void allowMarking(bool on) override;
+  void stopQuizFeedback() override;
+  void enableContentToolbar(bool on) override;
+  void lockPanes(bool locked) override;
 
  Q_SIGNALS:
   void startupFinished();

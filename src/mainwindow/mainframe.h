@@ -38,6 +38,17 @@ class MainFrame {
   // The page of the content pane finished loading, or took the focus.
   virtual void pageLoaded() = 0;
   virtual void pageFocused() = 0;
+
+  // ---- For the search views and the wait bar ----
+  // The keyword marks of the next page allowed or held (Timer3's go-ahead).
+  virtual void allowMarking(bool on) = 0;
+  // The quiz feedback stopped (Timer6).
+  virtual void stopQuizFeedback() = 0;
+  // The content pane's toolbar pictures 0 to 4 on or off.
+  virtual void enableContentToolbar(bool on) = 0;
+  // While the wait bar runs: the two panes and the left bar off, and on
+  // again after.
+  virtual void lockPanes(bool locked) = 0;
 };
 
 // The maintenance controls of the main window, hidden at start: the

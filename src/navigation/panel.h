@@ -8,6 +8,8 @@
 #include "mainwindow/tabs.h"
 #include "navigation/service.h"
 
+class QTreeWidget;
+
 namespace navigation {
 
 class Panel : public navigation::Sections {
@@ -27,6 +29,27 @@ class Panel : public navigation::Sections {
   void setLabel5(const QString& caption) override;
   int treeFromQuery(store::Statement& rows, bool expandFirstThree) override;
   int treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool expandAll, int selected) override;
+  void showTree(bool visible) override;
+  bool treeShown() const override;
+  void clearTree() override;
+  void placeTree(int top, int height) override;
+  TreePlace treePlace() const override;
+  void treeUnderCaption() override;
+  std::unique_ptr<PreparedTree> prepareTree(std::vector<TreeNode> nodes) override;
+  void putTree(PreparedTree& prepared) override;
+  int treeNodeCount() const override;
+  TreeNode treeNode(int n) const override;
+  int currentTreeNode() const override;
+  void selectTreeNode(int n, bool scrollTo) override;
+  void enableTreeSwitch(bool on) override;
+  void showTreeSwitch(bool visible) override;
+  void plainTreeSwitch() override;
+  void enableAutoRun(bool on) override;
+  void showAutoRun(bool visible) override;
+  void enableNavigationFrame(bool on) override;
+  void showNavigationFrame() override;
+  void navigationBusy(bool busy) override;
+  void enableTitleRow(bool on) override;
 
   // The position lists of the title rows, kept in the tabs' Tags.
   void setlabelall();
@@ -47,6 +70,7 @@ class Panel : public navigation::Sections {
   // The marker on the open section's title, lit.
   void placeMarker();
   void hoverResetPart();
+  QTreeWidget* tree() const;
 
   shell::Form& s_;
   mainwindow::LabelRows rows_;
