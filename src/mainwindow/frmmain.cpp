@@ -1,5 +1,7 @@
 #include "mainwindow/frmmain.h"
 
+#include <QTimer>
+
 #include "mainwindow/menus.h"
 #include "mainwindow/skinpictures.h"
 #include "platform/geometry.h"
@@ -25,6 +27,9 @@ constexpr shell::NotBuilt kNotBuilt[] = {
     {"frm_loginset", 8},   // entry 3
     {"frm_userset", 8},    // entry 5
 };
+
+// The timer of the keyword marks in the page.
+const QString kMarkingTimer = QStringLiteral("Timer3");
 
 }  // namespace
 
@@ -83,7 +88,24 @@ void frmmain::pageFocused() { panels_->frame->pageFocused(); }
 
 QPixmap frmmain::skinPicture(int number) { return cachedSkinPixmap(state(), globals(), number); }
 
-void frmmain::allowMarking(bool on) { setTag(QStringLiteral("Timer3"), on ? QStringLiteral("yes") : QStringLiteral("no")); }
+void frmmain::allowMarking(bool on) { setTag(kMarkingTimer, on ? QStringLiteral("yes") : QStringLiteral("no")); }
+
+bool frmmain::markingAllowed() const { return tag(kMarkingTimer) == QLatin1String("yes"); }
+
+void frmmain::onMarkingTick(QObject* context, std::function<void()> h) {
+  if (QTimer* t = timer(kMarkingTimer)) QObject::connect(t, &QTimer::timeout, context, std::move(h));
+}
+
+void frmmain::restartMarkingTimer() {
+  if (QTimer* t = timer(kMarkingTimer)) t->start();
+}
+
+void frmmain::stopMarkingTimer() { stopTimer(kMarkingTimer); }
+
+bool frmmain::markingTimerRunning() const {
+  const QTimer* t = timer(kMarkingTimer);
+  return t && t->isActive();
+}
 
 void frmmain::stopQuizFeedback() { stopTimer(QStringLiteral("Timer6")); }
 

@@ -60,6 +60,11 @@ class frmmain : public QWidget, public shell::Form, public MainFrame {
   void pageLoaded() override;
   void pageFocused() override;
   void allowMarking(bool on) override;
+  bool markingAllowed() const override;
+  void onMarkingTick(QObject* context, std::function<void()> h) override;
+  void restartMarkingTimer() override;
+  void stopMarkingTimer() override;
+  bool markingTimerRunning() const override;
   void stopQuizFeedback() override;
   void enableContentToolbar(bool on) override;
   void lockPanes(bool locked) override;

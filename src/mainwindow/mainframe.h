@@ -42,6 +42,14 @@ class MainFrame {
   // ---- For the search views and the wait bar ----
   // The keyword marks of the next page allowed or held (Timer3's go-ahead).
   virtual void allowMarking(bool on) = 0;
+  virtual bool markingAllowed() const = 0;
+  // The marking timer (Timer3, one tick 300 ms after its start): its tick
+  // handled by `h` with `context` as the connection's context; started
+  // again (the count from now); stopped; running.
+  virtual void onMarkingTick(QObject* context, std::function<void()> h) = 0;
+  virtual void restartMarkingTimer() = 0;
+  virtual void stopMarkingTimer() = 0;
+  virtual bool markingTimerRunning() const = 0;
   // The quiz feedback stopped (Timer6).
   virtual void stopQuizFeedback() = 0;
   // The content pane's toolbar pictures 0 to 4 on or off.

@@ -1,15 +1,14 @@
 #include "search/highlight.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QMetaObject>
 #include <QObject>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
 #include "display/service.h"
+#include "mainwindow/mainframe.h"
 #include "platform/pageview.h"
 
 namespace search {
@@ -27,7 +26,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Label7", {60, 30, 3600, 240}},
 };
 
-const QString kTimer = QStringLiteral("Timer3");
 // Back to the top of any page.
 constexpr int kFarUp = -2000000;
 
@@ -39,7 +37,7 @@ Highlight::Highlight(shell::Form& s) : s_(s), context_(std::make_unique<QObject>
   s.addRects(kRects);
   s.addControls(kControls);
   if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) label->setStyleSheet(QStringLiteral("color:#FF0000;"));
-  if (QTimer* t = s.timer(kTimer)) QObject::connect(t, &QTimer::timeout, context_.get(), [this] { Timer3_Timer(); });
+  mainwindow::mainFrame(s).onMarkingTick(context_.get(), [this] { Timer3_Timer(); });
   // The page and the page toolbar exist once every panel is composed.
   QMetaObject::invokeMethod(context_.get(), [this] { attach(); }, Qt::QueuedConnection);
 }
@@ -66,11 +64,10 @@ void Highlight::attach() {
     pageChanging_ = false;
     // The 300 ms count from the moment the page has loaded: a tick that
     // came too early, or the timer started with the page, starts now.
-    QTimer* t = s_.timer(kTimer);
-    if (!t) return;
-    if (waitingForLoad_ || t->isActive()) {
+    mainwindow::MainFrame& frame = mainwindow::mainFrame(s_);
+    if (waitingForLoad_ || frame.markingTimerRunning()) {
       waitingForLoad_ = false;
-      t->start();
+      frame.restartMarkingTimer();
     }
   });
 }
@@ -88,27 +85,27 @@ platform::PageView* Highlight::page() {
 void Highlight::Timer3_Timer() {
   // A run that waits for the page's answers ends by itself.
   if (marking_) return;
-  QTimer* t = s_.timer(kTimer);
+  mainwindow::MainFrame& frame = mainwindow::mainFrame(s_);
   count_ = 0;
   // Without the go-ahead, or without a mode, the timer keeps ticking.
-  if (s_.tag(kTimer) != QLatin1String("yes")) {
-    if (t) t->start();
+  if (!frame.markingAllowed()) {
+    frame.restartMarkingTimer();
     return;
   }
   display::Pages* pages = this->pages();
   const bool quickOn = pages && pages->quickMarking();
   if (!quickOn && !(pages && pages->gradualMarking())) {
-    if (t) t->start();
+    frame.restartMarkingTimer();
     return;
   }
   platform::PageView* p = page();
   if (p && (pageChanging_ || p->loading())) {
     // The page shown is not the one to mark yet.
     waitingForLoad_ = true;
-    if (t) t->stop();
+    frame.stopMarkingTimer();
     return;
   }
-  if (t) t->stop();
+  frame.stopMarkingTimer();
   quick_ = quickOn;
   if (quick_) pages->showPage(false);
   const shell::MainState& st = s_.state();
@@ -165,7 +162,7 @@ void Highlight::finish() {
   ++run_;
   hits_ = count_;
   if (display::Pages* pages = this->pages()) pages->showPage(true);
-  s_.stopTimer(kTimer);
+  mainwindow::mainFrame(s_).stopMarkingTimer();
   if (QWidget* w = s_.window()) w->update();
 }
 
