@@ -267,19 +267,22 @@ platform::PageView* Panel::contentPage() const { return s_.ctl<platform::PageVie
 
 platform::PageView* Panel::offScreenPage() const { return s_.ctl<platform::PageView>(kOffScreen); }
 
-void Panel::check1_Click(int index) {
-  if (index != 0 && index != 1) return;
+std::pair<QAbstractButton*, QAbstractButton*> Panel::modeBoxes(int index) const {
+  if (index != 0 && index != 1) return {};
   auto* self = s_.ctl<QAbstractButton>(kMode, index);
   auto* other = s_.ctl<QAbstractButton>(kMode, 1 - index);
-  if (!self || !other) return;
-  other->setChecked(!self->isChecked());
+  if (!self || !other) return {};
+  return {self, other};
+}
+
+void Panel::check1_Click(int index) {
+  const auto [self, other] = modeBoxes(index);
+  if (self) other->setChecked(!self->isChecked());
 }
 
 void Panel::Label25_Click(int index) {
-  if (index != 0 && index != 1) return;
-  auto* self = s_.ctl<QAbstractButton>(kMode, index);
-  auto* other = s_.ctl<QAbstractButton>(kMode, 1 - index);
-  if (!self || !other) return;
+  const auto [self, other] = modeBoxes(index);
+  if (!self) return;
   self->setChecked(!self->isChecked());
   other->setChecked(!self->isChecked());
 }

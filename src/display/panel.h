@@ -3,12 +3,15 @@
 // toolbar, the page view and the panels over it.
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "display/opener.h"
 #include "display/reading.h"
 #include "display/service.h"
 #include "display/toolbar.h"
 #include "shell/form.h"
+
+class QAbstractButton;
 
 namespace display {
 
@@ -56,6 +59,8 @@ class Panel : public Pages {
 
  private:
   void plainPageToolbar();
+  // Mode box `index` (0 or 1) and the other one; nulls for another index.
+  std::pair<QAbstractButton*, QAbstractButton*> modeBoxes(int index) const;
   void Timer1_Timer();
 
   shell::Form& s_;
