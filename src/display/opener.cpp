@@ -8,8 +8,6 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -24,6 +22,7 @@
 #include "store/globals.h"
 #include "store/paths.h"
 #include "links/service.h"
+#include "mainwindow/mainframe.h"
 #include "search/service.h"
 
 namespace display {
@@ -43,9 +42,6 @@ const QString kRecordPages = QStringLiteral("7078991652");
 const QString kBlankPage = QStringLiteral("01.htm");
 const QString kStoryFolder = QStringLiteral("5660890113");
 const QString kPersonalFolder = QStringLiteral("个人资源管理");
-
-// The tree keeps a node's key in its first user role.
-constexpr int kKeyRole = shell::kNodeKeyRole;
 
 QString unwritable(const QString& path, const QString& reason) {
   return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
@@ -223,14 +219,16 @@ void Opener::open(const QString& code, bool fromTree) {
   };
   // The page's buttons belong to the page on screen, not to a batch run's.
   if (!batch) {
-    if (link(kSource, row->link1, true) && s_.isVisible(QStringLiteral("Frame6")))
+    const auto* views = s_.service<search::Views>();
+    if (link(kSource, row->link1, true) && views && views->linkEditorShown())
       s_.setText(QStringLiteral("Text16"), row->name);
     link(kVideo, row->link2, false);
   }
 
   if (row->jbmc == QLatin1String("no") || row->jbmc.isEmpty()) {
-    const QWidget* c4 = s_.control(QStringLiteral("Command4"));
-    if (c4 && c4->isEnabled()) s_.enable(QStringLiteral("Command9"), true);
+    const auto* sections = s_.service<navigation::Sections>();
+    if (sections && sections->catalogueSwitchEnabled())
+      if (auto* views = s_.service<search::Views>()) views->advancedEnabled();
   }
   if (auto* l = s_.service<links::Links>()) l->noteFor(decodeNote(row->bz).text, row->name);
   if (road == Road::Source && !row->mark.isEmpty()) sourceFolder(row->mark);
@@ -261,8 +259,9 @@ void Opener::closingSteps() {
   if (offScreen()) return;
   if (st.scrolloff == 0)
     if (QTimer* t2 = s_.timer(QStringLiteral("Timer2"))) t2->start();
-  if (QTimer* t3 = s_.timer(QStringLiteral("Timer3"))) t3->start();
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+  // The keywords are marked in the page.
+  mainwindow::mainFrame(s_).startMarking();
+  mainwindow::mainFrame(s_).allowMarking();
 }
 
 void Opener::sourceFolder(const QString& mark) {
@@ -287,7 +286,7 @@ void Opener::pictureOrVideo(const QString& code, const Row& row, bool video, boo
     return;
   }
   st.lastresfile = file.value.fileName();
-  s_.setText(QStringLiteral("Text7"), st.lastresfile);
+  if (auto* views = s_.service<search::Views>()) views->resourceFileOpened(st.lastresfile);
   pageReplaced(fromTree);
   if (video) return playVideo(*path);
   if (st.browsermode != QLatin1String("11")) return s_.service<display::Pages>()->navigate(*path);
@@ -582,25 +581,16 @@ void Opener::navigateView(const QString& name, const QString& path) {
 
 // ---- the tree click ----
 
-QTreeWidgetItem* Opener::findNode(const QString& key) const {
-  auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
-  if (!tree) return nullptr;
-  QTreeWidgetItem* current = tree->currentItem();
-  if (current && current->data(0, kKeyRole).toString() == key) return current;
-  for (QTreeWidgetItemIterator it(tree); *it; ++it)
-    if ((*it)->data(0, kKeyRole).toString() == key) return *it;
-  return nullptr;
-}
-
 void Opener::TreeView1_NodeClick(const QString& key) {
   if (busy_) return;
   Busy busy(busy_);
   shell::MainState& st = s_.state();
-  QTreeWidgetItem* node = findNode(key);
+  auto* sections = s_.service<navigation::Sections>();
+  const Node node = sections ? sections->findNode(key) : std::nullopt;
   s_.stopTimer(QStringLiteral("Timer2"));
   st.scrollpos = 0;
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
-  s_.hide(QStringLiteral("Frame13"));
+  mainwindow::mainFrame(s_).allowMarking();
+  if (auto* views = s_.service<search::Views>()) views->hitCountClosed();
   st.nodekey = key;
   const QChar kind = key.isEmpty() ? QChar() : key.at(0);
   if (kind == QLatin1Char('f') || kind == QLatin1Char('y')) {
@@ -615,7 +605,7 @@ void Opener::TreeView1_NodeClick(const QString& key) {
   otherNodes(node);
 }
 
-void Opener::storyRoad(const QString& key, QTreeWidgetItem* node) {
+void Opener::storyRoad(const QString& key, const Node& node) {
   const QString code = key.mid(1);
   if (key.left(17) == QLatin1String("a1013118300050001")) {
     shellbzszcj(dataPath(QStringLiteral("8156839156/296241384326")));
@@ -627,8 +617,8 @@ void Opener::storyRoad(const QString& key, QTreeWidgetItem* node) {
     s_.service<display::Pages>()->navigate(dataPath(kStoryFolder + '/' + code + QStringLiteral(".htm")));
   } else if (key.size() == 17 && node) {
     // The node's title names the picture; it stays inside the story folder.
-    const auto picture = store::safeJoin(dataPath(kStoryFolder), node->text(0) + QStringLiteral(".jpg"));
-    if (!picture) return refused(node->text(0));
+    const auto picture = store::safeJoin(dataPath(kStoryFolder), node->text + QStringLiteral(".jpg"));
+    if (!picture) return refused(node->text);
     pageReplaced(false);
     s_.service<display::Pages>()->navigate(*picture);
   }
@@ -640,18 +630,18 @@ void Opener::quizRoad() {
   treeviewtest();
 }
 
-bool Opener::pictureLibraryRoad(const QString& key, QTreeWidgetItem* node) {
+bool Opener::pictureLibraryRoad(const QString& key, const Node& node) {
   const QString bar = QStringLiteral("Picture18");
   s_.set(bar, shell::Edge::Width, s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Width));
   s_.hide(QStringLiteral("Label33"));
   s_.hide(QStringLiteral("Label15"), 1);
   const QString head = key.left(9);
   if (head != QLatin1String("a22013111") && head != QLatin1String("a22013131")) return false;
-  if (!node || node->childCount() == 0) {
+  if (!node || node->children == 0) {
     s_.hide(bar);
     return false;
   }
-  if (node->child(0)->childCount() > 0) return false;
+  if (node->firstChildHasChildren) return false;
   if (auto* r = resources()) r->thumbnails();
   s_.set(bar, shell::Edge::Height, 510);
   s_.set(QStringLiteral("Command49"), shell::Edge::Top, 75);
@@ -660,11 +650,11 @@ bool Opener::pictureLibraryRoad(const QString& key, QTreeWidgetItem* node) {
   return true;
 }
 
-void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
+void Opener::pageRoad(const QString& key, const Node& node) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
-  st.recordtitle = node ? node->text(0) : QString();
-  if (node && node->childCount() > 0) return;
+  st.recordtitle = node ? node->text : QString();
+  if (node && node->children > 0) return;
   if (key == st.lastnodekey) return;
   const QString code = key.mid(1);
   // Leaves of no content table (the plug-in records) only toggle.
@@ -736,10 +726,10 @@ void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 
-void Opener::personalRoad(const QString& key, QTreeWidgetItem* node) {
+void Opener::personalRoad(const QString& key, const Node& node) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
-  st.recordtitle = node ? node->text(0) : QString();
+  st.recordtitle = node ? node->text : QString();
   if (key == st.lastnodekey) return;
   st.lastnodekey = key;
   auto* quickMarking = qobject_cast<QAbstractButton*>(s_.control(QStringLiteral("check1"), 0));
@@ -775,8 +765,9 @@ void Opener::personalRoad(const QString& key, QTreeWidgetItem* node) {
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 
-void Opener::otherNodes(QTreeWidgetItem* node) {
-  if (node) node->setExpanded(!node->isExpanded());
+void Opener::otherNodes(const Node& node) {
+  if (node)
+    if (auto* sections = s_.service<navigation::Sections>()) sections->toggleNode(node->key);
   s_.state().linkson = 0;
   if (auto* l = s_.service<links::Links>()) l->clearLabelLinks();
 }

@@ -13,10 +13,9 @@
 #include "display/listcache.h"
 #include "platform/launcher.h"
 #include "display/service.h"
+#include "navigation/service.h"
 #include "resources/service.h"
 #include "shell/form.h"
-
-class QTreeWidgetItem;
 
 namespace platform {
 class MediaView;
@@ -112,13 +111,14 @@ class Opener : public Records {
   void showCode(const QString& text);
 
   // The tree click's roads.
-  void storyRoad(const QString& key, QTreeWidgetItem* node);
+  // The clicked node as the tree has it (nothing when it has none).
+  using Node = std::optional<navigation::NodeInfo>;
+  void storyRoad(const QString& key, const Node& node);
   void quizRoad();
-  bool pictureLibraryRoad(const QString& key, QTreeWidgetItem* node);
-  void pageRoad(const QString& key, QTreeWidgetItem* node);
-  void personalRoad(const QString& key, QTreeWidgetItem* node);
-  void otherNodes(QTreeWidgetItem* node);
-  QTreeWidgetItem* findNode(const QString& key) const;
+  bool pictureLibraryRoad(const QString& key, const Node& node);
+  void pageRoad(const QString& key, const Node& node);
+  void personalRoad(const QString& key, const Node& node);
+  void otherNodes(const Node& node);
 
   // Pages to the browsers.
   void navigatePage(const QString& path);  // WebBrowser1, or WebBrowser2 while the modes say so

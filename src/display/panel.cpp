@@ -1,5 +1,7 @@
 #include "display/panel.h"
 #include "mainwindow/mainframe.h"
+#include "links/service.h"
+#include "navigation/service.h"
 
 #include "platform/picturebutton.h"
 
@@ -195,12 +197,12 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.services().provide<Pages>(this);
   opener_ = std::make_unique<Opener>(s);
   s.services().provide<Records>(opener_.get());
-  s.on(Event::NodeClick, QStringLiteral("TreeView1"),
-       [this](const shell::Input& in) { opener_->TreeView1_NodeClick(in.text); });
+  if (auto* sections = s.service<navigation::Sections>())
+    sections->onNodeClick([this](const QString& key) { opener_->TreeView1_NodeClick(key); });
   s.on(Event::Click, QStringLiteral("Picture16"), [this](const shell::Input& in) {
     if (in.index == 0) opener_->codeToggle();
   });
-  QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, frame4, [this] { Timer1_Timer(); });
+  mainwindow::mainFrame(s).onTick([this] { Timer1_Timer(); });
 
   // The page toolbar's walk, search and page top; automatic reading.
   toolbar_ = std::make_unique<PageToolbar>(s, *opener_);
@@ -287,6 +289,27 @@ void Panel::Label25_Click(int index) {
   other->setChecked(!self->isChecked());
 }
 
+void Panel::sectionSwitched() {
+  s_.enable(QStringLiteral("Frame4"), true);
+  s_.show(QStringLiteral("WebBrowser1"));
+  s_.hide(QStringLiteral("Text15"));
+  s_.hide(QStringLiteral("Picture18"));
+  s_.hide(QStringLiteral("Picture19"));
+  s_.hide(QStringLiteral("Command51"));
+}
+
+void Panel::stopReading() {
+  s_.stopTimer(QStringLiteral("Timer2"));
+  if (auto* check6 = s_.ctl<QCheckBox>(QStringLiteral("Check6")); check6 && check6->isChecked()) s_.state().scrolloff = 0;
+}
+
+void Panel::hideThumbnailButtons() {
+  s_.hide(QStringLiteral("Command48"));
+  s_.hide(QStringLiteral("Command51"));
+}
+
+void Panel::enablePaneToggle() { s_.enable(QStringLiteral("Label2"), true, kPaneItem); }
+
 void Panel::Timer1_Timer() {
   // The selection capture: the page's selected text, kept for the copy.
   const shell::MainState& st = s_.state();
@@ -327,8 +350,7 @@ void Panel::Label30_MouseMove() {
 void Panel::Label2_Click(int index) {
   // Every item first closes the menus and the favourites and notes panels.
   mainwindow::mainFrame(s_).closeMenus();
-  s_.hide(QStringLiteral("Frame22"));
-  s_.hide(QStringLiteral("Frame24"));
+  if (auto* l = s_.service<links::Links>()) l->closePanels();
   mainwindow::mainFrame(s_).toolbarItem(index);
 }
 

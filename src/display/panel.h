@@ -45,6 +45,10 @@ class Panel : public Pages {
   // its caption area; exactly one mode stays on.
   void check1_Click(int index);
   void Label25_Click(int index);
+  void sectionSwitched() override;
+  void stopReading() override;
+  void hideThumbnailButtons() override;
+  void enablePaneToggle() override;
 
   // The page toolbar: hover, leaving its captions, click on item n.
   void Label2_MouseMove(int index);

@@ -51,6 +51,18 @@ class Pages {
   // page (the report, the marks) and the off-screen page (the batch run).
   virtual platform::PageView* contentPage() const = 0;
   virtual platform::PageView* offScreenPage() const = 0;
+  // ---- The content pane as the other panels need it changed.
+  // A sub-section switch begins: the page toolbar is enabled and the page
+  // shown; the code view, the picture library's bar, the quiz record bar
+  // and the thumbnails' restore button hide.
+  virtual void sectionSwitched() = 0;
+  // Automatic reading stops (its timer); while automatic scrolling is
+  // ticked, the next reading scrolls again (scrolloff 0).
+  virtual void stopReading() = 0;
+  // The thumbnail buttons hide (the section's tree is coming).
+  virtual void hideThumbnailButtons() = 0;
+  // The page toolbar's pane toggle (item 7) is enabled.
+  virtual void enablePaneToggle() = 0;
 };
 
 }  // namespace display

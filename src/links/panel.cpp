@@ -210,7 +210,7 @@ QPixmap collapseIcon(int number) {
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Form& s) : s_(s) {
+Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   using shell::Event;
   s.addRects(kRects);
 
@@ -268,11 +268,9 @@ Panel::Panel(shell::Form& s) : s_(s) {
   auto* tables = s.ctl<QListWidget>(QStringLiteral("authorTables"));
   tables->addItems(linkTables());
 
-  panel->resized = [this, alive = std::weak_ptr<bool>(alive_)] {
+  panel->resized = [this] {
     // After the layout pass that resized the panel.
-    QTimer::singleShot(0, s_.window(), [this, alive] {
-      if (!alive.expired()) Picture14_Resize();
-    });
+    QTimer::singleShot(0, this, [this] { Picture14_Resize(); });
   };
 
   // Related links.
@@ -286,8 +284,8 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.on(Event::Click, kPicture14, [this](const shell::Input&) { slidePanel(); });
   s.on(Event::Click, kLabel9, [this](const shell::Input&) { slidePanel(); });
   s.on(Event::MouseDown, QStringLiteral("TreeView1"), [this](const shell::Input&) { TreeView1_MouseDown(); });
-  if (QTimer* t7 = s.timer(QStringLiteral("Timer7")))
-    QObject::connect(t7, &QTimer::timeout, panel, [this] { Timer7_Timer(); });
+  // Takes the related links away a moment after it starts.
+  QObject::connect(s.addTimer(QStringLiteral("Timer7"), 50, true), &QTimer::timeout, this, [this] { Timer7_Timer(); });
 
   // Favourites and notes.
   mainwindow::mainFrame(s).onToolbarItem(kFavouritesItem, [this] { showFavourites(); });
@@ -322,13 +320,12 @@ Panel::Panel(shell::Form& s) : s_(s) {
   // Whatever page the content pane shows next is no record until the
   // record opener says which one it is.
   if (auto* page = s.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
-    QObject::connect(page, &platform::PageView::navigating, panel, [this] { s_.state().shownrecord.clear(); });
+    QObject::connect(page, &platform::PageView::navigating, this, [this] { s_.state().shownrecord.clear(); });
 
   s.services().provide<Links>(this);
 }
 
 Panel::~Panel() {
-  alive_.reset();
   s_.services().withdraw<Links>(this);
 }
 
@@ -423,6 +420,13 @@ void Panel::clearLabelLinks() {
     if (i > 0) s_.removeControl(links, i);
   s_.hide(links, 0);
 }
+
+void Panel::closePanels() {
+  s_.hide(QStringLiteral("Frame22"));
+  s_.hide(QStringLiteral("Frame24"));
+}
+
+void Panel::offerNoteButton(bool on) { s_.setVisible(QStringLiteral("Command45"), on); }
 
 void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {
   shell::MainState& st = s_.state();
@@ -688,8 +692,8 @@ void Panel::Command36_Click() {
   if (!page) return;
   // The page answers later: the button waits for it.
   s_.enable(QStringLiteral("Command36"), false);
-  page->bodyText([this, alive = std::weak_ptr<bool>(alive_)](const QString& text) {
-    if (alive.expired()) return;
+  page->bodyText([this, self = QPointer<Panel>(this)](const QString& text) {
+    if (!self) return;
     s_.enable(QStringLiteral("Command36"), true);
     favouriteAdd(text);
   });
@@ -772,8 +776,8 @@ void Panel::Command44_Click() {
   auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
   if (!page) return;
   s_.enable(QStringLiteral("Command44"), false);
-  page->bodyText([this, alive = std::weak_ptr<bool>(alive_)](const QString& text) {
-    if (alive.expired()) return;
+  page->bodyText([this, self = QPointer<Panel>(this)](const QString& text) {
+    if (!self) return;
     s_.enable(QStringLiteral("Command44"), true);
     noteAdd(text);
   });

@@ -4,7 +4,9 @@
 // favourites panel Frame22, the notes panel Frame24 with the view-note
 // button, and the hidden keyword-link authoring tools. The record opener
 // calls golinknear through the shell when it has opened a record.
+#include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 #include <memory>
 #include <optional>
@@ -19,7 +21,7 @@
 
 namespace links {
 
-class Panel : public Links {
+class Panel : public QObject, public Links {
  public:
   // After the display panel: the panels lie over its page.
   explicit Panel(shell::Form& s);
@@ -37,6 +39,8 @@ class Panel : public Links {
   void clearLabelLinks() override;
   void hideLinkPanels() override;
   void enableAdding(bool on) override;
+  void closePanels() override;
+  void offerNoteButton(bool on) override;
   // One row of labels from the technology link database, into the label
   // panel where it stands.
   void gosearnear(const QString& gosearnearstr);
@@ -116,8 +120,6 @@ class Panel : public Links {
   Notes notes_;
   bool notesLoaded_ = false;
   QSet<QString> reported_;
-  // Answers of the page that arrive after the panel is gone are dropped.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The pictures of the collapse button: 111 expanded, 112 collapsed, 1016

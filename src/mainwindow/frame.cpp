@@ -96,7 +96,7 @@ QLabel* pictureLabel(const QPixmap& pm) {
 std::span<const shell::ControlSpec> Frame::controls() { return kControls; }
 std::span<const shell::RectSpec> Frame::rects() { return kRects; }
 
-Frame::Frame(shell::Form& s) : s_(s) {
+Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   using shell::Event;
   // The first panel: skin 0's built-in pictures are there before any panel
   // asks for one.
@@ -201,9 +201,8 @@ Frame::Frame(shell::Form& s) : s_(s) {
   s.addTimer(QStringLiteral("Timer3"), 300, true);
   s.addTimer(kTimer4, kTickerInterval);
   s.addTimer(QStringLiteral("Timer6"), 500);
-  s.addTimer(QStringLiteral("Timer7"), 50, true);
-  QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, w, [this] { Timer1_Timer(); });
-  QObject::connect(s.timer(kTimer4), &QTimer::timeout, w, [this] { Timer4_Timer(); });
+  QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  QObject::connect(s.timer(kTimer4), &QTimer::timeout, this, [this] { Timer4_Timer(); });
 
   const auto reset = [&s](const shell::Input&) { mainFrame(s).hoverReset(); };
   // The plain areas: the window itself, the bar under the page, the quiz

@@ -3,6 +3,7 @@
 // drop-down menus, the two panes with the splitter between them, the
 // content pane's button bar, the hover states that the frame takes back,
 // the status line (ticker and update notice) and the window's timers.
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <span>
@@ -15,11 +16,11 @@ class Launcher;
 
 namespace mainwindow {
 
-class Frame {
+class Frame : public QObject {
  public:
   // The first panel: every other lies in its panes.
   explicit Frame(shell::Form& s);
-  ~Frame();
+  ~Frame() override;
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "navigation/subsection.h"
 #include "navigation/treeview.h"
@@ -88,9 +89,17 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.on(Event::Click, QStringLiteral("Image3"), [this](const shell::Input&) { Image3_Click(); });
   s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
   s.on(Event::Click, QStringLiteral("TreeView1"), [&s](const shell::Input&) { TreeView1_Click(s); });
+  s.on(Event::NodeClick, QStringLiteral("TreeView1"), [this](const shell::Input& in) {
+    if (nodeClick_) nodeClick_(in.text);
+  });
+  s.on(Event::Click, QStringLiteral("Command91"), [this](const shell::Input&) {
+    if (runButton_) runButton_();
+  });
   mainwindow::mainFrame(s).onHoverReset([this] { hoverResetPart(); });
   s.services().provide<Sections>(this);
 }
+
+Panel::~Panel() { s_.services().withdraw<Sections>(this); }
 
 void Panel::switchSection(int index) {
   // A switch asked for while one runs is ignored.
@@ -232,6 +241,69 @@ void Panel::navigationBusy(bool busy) {
 
 void Panel::enableTitleRow(bool on) {
   for (int i : s_.indexes(kLabel1)) s_.enable(kLabel1, on, i);
+}
+
+// ---- the tree and its buttons for the other panels ----
+
+namespace {
+NodeInfo infoOf(const QTreeWidgetItem* item) {
+  NodeInfo n{nodeKey(item), item->text(0), item->childCount(), false};
+  n.firstChildHasChildren = n.children > 0 && item->child(0)->childCount() > 0;
+  return n;
+}
+}  // namespace
+
+bool Panel::hasNodes() const {
+  const QTreeWidget* t = tree();
+  return t && t->topLevelItemCount() > 0;
+}
+
+bool Panel::hasSelection() const {
+  const QTreeWidget* t = tree();
+  return t && t->currentItem();
+}
+
+void Panel::selectFirstNode() {
+  if (QTreeWidget* t = tree(); t && t->topLevelItemCount() > 0) t->setCurrentItem(t->topLevelItem(0));
+}
+
+std::optional<NodeInfo> Panel::selectNextNode() {
+  QTreeWidget* t = tree();
+  QTreeWidgetItem* current = t ? t->currentItem() : nullptr;
+  if (!current) return std::nullopt;
+  // The order the nodes were added in: a parent, then its children.
+  QTreeWidgetItemIterator it(current);
+  ++it;
+  QTreeWidgetItem* next = *it;
+  if (!next) return std::nullopt;
+  t->setCurrentItem(next);
+  t->scrollToItem(next);
+  return infoOf(next);
+}
+
+std::optional<NodeInfo> Panel::findNode(const QString& key) const {
+  QTreeWidget* t = tree();
+  const QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr;
+  if (!item) return std::nullopt;
+  return infoOf(item);
+}
+
+void Panel::toggleNode(const QString& key) {
+  QTreeWidget* t = tree();
+  if (QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr) item->setExpanded(!item->isExpanded());
+}
+
+void Panel::onRunButton(std::function<void()> h) {
+  runButton_ = std::move(h);
+  // It sits beside Command4 under the tree.
+  if (runButton_) s_.show(QStringLiteral("Command91"));
+}
+
+void Panel::setRunCaption(const QString& caption) { s_.setText(QStringLiteral("Command91"), caption); }
+
+bool Panel::catalogueSwitchEnabled() const {
+  const QWidget* c4 = s_.control(QStringLiteral("Command4"));
+  return c4 && c4->isEnabled();
 }
 
 // ---- the title row ----

@@ -17,6 +17,7 @@ class Panel : public navigation::Sections {
   // Registers the panel's controls, rectangles and handlers with the shell
   // (after the frame's: the navigation frame lies in Picture2).
   explicit Panel(shell::Form& s);
+  ~Panel() override;
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
@@ -50,6 +51,16 @@ class Panel : public navigation::Sections {
   void showNavigationFrame() override;
   void navigationBusy(bool busy) override;
   void enableTitleRow(bool on) override;
+  bool hasNodes() const override;
+  bool hasSelection() const override;
+  void selectFirstNode() override;
+  std::optional<NodeInfo> selectNextNode() override;
+  std::optional<NodeInfo> findNode(const QString& key) const override;
+  void toggleNode(const QString& key) override;
+  void onNodeClick(std::function<void(const QString& key)> h) override { nodeClick_ = std::move(h); }
+  void onRunButton(std::function<void()> h) override;
+  void setRunCaption(const QString& caption) override;
+  bool catalogueSwitchEnabled() const override;
 
   // The position lists of the title rows, kept in the tabs' Tags.
   void setlabelall();
@@ -75,6 +86,8 @@ class Panel : public navigation::Sections {
   shell::Form& s_;
   mainwindow::LabelRows rows_;
   bool switching_ = false;
+  std::function<void(const QString&)> nodeClick_;
+  std::function<void()> runButton_;
 };
 
 }  // namespace navigation

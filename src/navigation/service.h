@@ -2,7 +2,9 @@
 // What the navigation subsystem offers the others: the sub-section switch,
 // the title rows, the caption of the open section and the tree.
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -37,6 +39,14 @@ struct TreePlace {
   int top = 0;
   int height = 0;
   int buttonsTop = 0;
+};
+
+// A node of the tree as the other panels see it.
+struct NodeInfo {
+  QString key;
+  QString text;
+  int children = 0;
+  bool firstChildHasChildren = false;
 };
 
 class Sections {
@@ -100,6 +110,30 @@ class Sections {
   virtual void navigationBusy(bool busy) = 0;
   // The section titles on or off (the window lock of the wait bar).
   virtual void enableTitleRow(bool on) = 0;
+  // ---- The tree and its buttons for automatic reading and the opener.
+  // The tree holds a node; a node is selected.
+  virtual bool hasNodes() const = 0;
+  virtual bool hasSelection() const = 0;
+  // The first node is selected.
+  virtual void selectFirstNode() = 0;
+  // Selects the next record for automatic reading: the node after the
+  // selected one in the order the nodes were added, scrolled into view.
+  // Nothing (and no change) when none is selected or it is the last.
+  virtual std::optional<NodeInfo> selectNextNode() = 0;
+  // The node with this key: the selected node when it has the key, else the
+  // first node with it; nothing when none has.
+  virtual std::optional<NodeInfo> findNode(const QString& key) const = 0;
+  // That node (found as findNode finds it) opens, or closes when open.
+  virtual void toggleNode(const QString& key) = 0;
+  // The record opener takes the node clicks (the node's key).
+  virtual void onNodeClick(std::function<void(const QString& key)> h) = 0;
+  // Automatic reading takes the run button under the tree: it shows, and a
+  // click on it runs h.
+  virtual void onRunButton(std::function<void()> h) = 0;
+  // The run button's caption.
+  virtual void setRunCaption(const QString& caption) = 0;
+  // The catalogue switch under the tree is enabled.
+  virtual bool catalogueSwitchEnabled() const = 0;
 };
 
 }  // namespace navigation

@@ -2,8 +2,8 @@
 // The navigation tree widget: its pictures (ImageList1), filling it from
 // built nodes, and the two procedures that move its selection on their own.
 #include <QIcon>
-#include <QString>
 #include <QList>
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -68,5 +68,16 @@ class SlicedTree : public PreparedTree {
 
 // The tree's items in order (parents before their children).
 std::vector<QTreeWidgetItem*> nodesInOrder(QTreeWidget& tree);
+
+// nextselection: moves the tree's selection past an ancestor of the
+// selected node (autoParenttreeview with strsel, then with strsel + 1, …,
+// up to the deepest level a tree has) and opens the node it reaches with
+// gototree (the key without its kind letter). strsel is left at the depth
+// that moved the selection; false when none did.
+bool nextselection(QTreeWidget& tree, double& strsel, const std::function<void(const QString& code)>& gototree);
+
+// The node with this key: the selected node when it has the key, else the
+// first node with it in the order the nodes were added; nullptr when none.
+QTreeWidgetItem* findNode(QTreeWidget& tree, const QString& key);
 
 }  // namespace navigation

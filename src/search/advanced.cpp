@@ -203,7 +203,7 @@ void Advanced::Command21_Click() {
     s_.show(QStringLiteral("datalist2"));
   }
   s_.show(QStringLiteral("Command25"));
-  nav.placeTree(-1, std::max(0, mainwindow::mainFrame(s_).mainLayout().navPane().height - 550));
+  nav.placeTree(-1, std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 550));
   // The way back stands under the list, at the foot of the pane.
   const bool onList = s_.isVisible(QStringLiteral("datalist2"));
   const navigation::TreePlace tree = nav.treePlace();
@@ -287,7 +287,7 @@ void Advanced::Command8_Click() {
   s_.service<links::Links>()->enableAdding(false);
   s_.control(QStringLiteral("Combo2"))->setFocus();
   shell::Layout& l = s_.layout();
-  l.setHeight(QStringLiteral("datalist2"), std::max(0, mainwindow::mainFrame(s_).mainLayout().navPane().height - 1270));
+  l.setHeight(QStringLiteral("datalist2"), std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 1270));
   s_.applyLayout();
   store::Globals& g = s_.globals();
   auto fillFrom = [&](const QString& sql) {
@@ -332,7 +332,7 @@ void Advanced::searchpanelrestore() {
   s_.show(QStringLiteral("Command3"));
   s_.show(QStringLiteral("Combo2"));
   shell::Layout& l = s_.layout();
-  l.setHeight(QStringLiteral("datalist2"), std::max(0, mainwindow::mainFrame(s_).mainLayout().navPane().height - 1270));
+  l.setHeight(QStringLiteral("datalist2"), std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 1270));
   l.setTop(QStringLiteral("dataList6"), l.r(QStringLiteral("datalist2")).top);
   l.setHeight(QStringLiteral("dataList6"), std::max(0, sections().treePlace().height - 300));
   l.setTop(QStringLiteral("HScroll1"), l.r(QStringLiteral("datalist2")).top + l.r(QStringLiteral("datalist2")).height - 10);

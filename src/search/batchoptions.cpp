@@ -227,7 +227,7 @@ void BatchOptions::layoutPanel(int buttons) {
   }
   // The way back at the foot of the pane, the tree between it and the panel.
   const int back =
-      std::max(0, mainwindow::mainFrame(s_).mainLayout().navPane().height - l.r(QStringLiteral("Command25")).height - 60);
+      std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - l.r(QStringLiteral("Command25")).height - 60);
   l.setTop(QStringLiteral("Command25"), back);
   const int treeTop = kPanelTop + height + 100;
   s_.service<navigation::Sections>()->placeTree(treeTop, std::max(0, back - 10 - treeTop));

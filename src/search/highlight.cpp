@@ -67,7 +67,7 @@ void Highlight::attach() {
     mainwindow::MainFrame& frame = mainwindow::mainFrame(s_);
     if (waitingForLoad_ || frame.markingTimerRunning()) {
       waitingForLoad_ = false;
-      frame.restartMarkingTimer();
+      frame.startMarking();
     }
   });
 }
@@ -89,13 +89,13 @@ void Highlight::Timer3_Timer() {
   count_ = 0;
   // Without the go-ahead, or without a mode, the timer keeps ticking.
   if (!frame.markingAllowed()) {
-    frame.restartMarkingTimer();
+    frame.startMarking();
     return;
   }
   display::Pages* pages = this->pages();
   const bool quickOn = pages && pages->quickMarking();
   if (!quickOn && !(pages && pages->gradualMarking())) {
-    frame.restartMarkingTimer();
+    frame.startMarking();
     return;
   }
   platform::PageView* p = page();

@@ -15,6 +15,7 @@
 
 #include "platform/picturebutton.h"
 #include "mainwindow/skinpictures.h"
+#include "platform/geometry.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
 #include "search/smart.h"
@@ -189,6 +190,7 @@ Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   // The smart query's batch run: its timer, and records on screen.
   s.addTimer(QStringLiteral("Timer5"), 2000);
   s.services().provide<Batch>(this);
+  s.services().provide<Views>(this);
   highlight_ = std::make_unique<Highlight>(s);
   // The result list over its model, and the suggestion list, made here.
   datalist2_ = new QListView;
@@ -259,6 +261,7 @@ Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
 
 Panel::~Panel() {
   s_.services().withdraw<Batch>(this);
+  s_.services().withdraw<Views>(this);
   batchOptions_.reset();
   smart_.reset();
   advanced_.reset();
@@ -414,7 +417,7 @@ void Panel::setBusy(bool on) {
 // ---- The result list ----
 
 void Panel::datalist2_Click(int row) {
-  mainwindow::mainFrame(s_).allowMarking(true);
+  mainwindow::mainFrame(s_).allowMarking();
   datalist2_DblClick(row);
 }
 
@@ -707,5 +710,67 @@ void Panel::cancelWork() {
   smart_->cancelled();
   batchOptions_->cancelRetrieval();
 }
+
+// ---- The search row and the query panels changed for the other panels ----
+
+void Panel::sectionSwitched() {
+  s_.hide(QStringLiteral("datalist2"));
+  s_.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
+  s_.hide(QStringLiteral("Frame21"));
+  s_.enable(QStringLiteral("Command3"), true);
+  s_.show(QStringLiteral("Command9"));
+  s_.hide(QStringLiteral("dataList6"));
+  s_.setTag(QStringLiteral("Frame21"), QStringLiteral("NO"));
+  s_.hide(QStringLiteral("Frame20"));
+}
+
+void Panel::sectionTreeAhead(int tab) {
+  if (tab >= 2) s_.enable(QStringLiteral("Command3"), true);
+  s_.hide(QStringLiteral("List5"));
+  s_.hide(QStringLiteral("Frame99"));
+}
+
+void Panel::sectionTreePlaced(int tab, int treeHeight) {
+  queryPanelsClosed();
+  if (tab == 1) {
+    // datalist2 sits inside the navigation pane, Combo2 on the window: the
+    // Top is taken from Combo2's bottom moved into datalist2's container.
+    int shift = 0;
+    QWidget* combo = s_.control(QStringLiteral("Combo2"));
+    QWidget* list = s_.control(QStringLiteral("datalist2"));
+    if (combo && list) {
+      auto origin = [](QWidget* w) {
+        QWidget* c = w->parentWidget();
+        return c ? c->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+      };
+      shift = platform::twips(origin(combo).y() - origin(list).y());
+    }
+    s_.set(QStringLiteral("datalist2"), shell::Edge::Top,
+           s_.get(QStringLiteral("Combo2"), shell::Edge::Top) + s_.get(QStringLiteral("Combo2"), shell::Edge::Height) + 20 +
+               shift);
+  }
+  s_.set(QStringLiteral("dataList6"), shell::Edge::Height, treeHeight - 300);
+  s_.set(QStringLiteral("dataList6"), shell::Edge::Top, s_.get(QStringLiteral("datalist2"), shell::Edge::Top));
+  s_.enable(QStringLiteral("Command8"), tab >= 2);
+  if (tab >= 2) s_.enable(QStringLiteral("Command9"), true);
+  for (const char* c : {"Command14", "Command15", "Command27", "Command28", "Command25"}) s_.hide(QString::fromLatin1(c));
+}
+
+void Panel::queryPanelsClosed() {
+  for (const char* f : {"Frame13", "Frame20", "Frame19", "Frame18", "Frame9", "Frame15"}) s_.hide(QString::fromLatin1(f));
+}
+
+void Panel::resultListClosed() {
+  s_.hide(QStringLiteral("datalist2"));
+  s_.hide(QStringLiteral("HScroll1"));
+}
+
+void Panel::hitCountClosed() { s_.hide(QStringLiteral("Frame13")); }
+
+void Panel::advancedEnabled() { s_.enable(QStringLiteral("Command9"), true); }
+
+void Panel::resourceFileOpened(const QString& fileName) { s_.setText(QStringLiteral("Text7"), fileName); }
+
+bool Panel::linkEditorShown() const { return s_.isVisible(QStringLiteral("Frame6")); }
 
 }  // namespace search

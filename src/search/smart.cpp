@@ -312,7 +312,7 @@ void Smart::Command34_Click() {
   l.setLeft(kFrame20, 10);
   const shell::TwipRect f20 = l.r(kFrame20);
   nav.placeTree(f20.top + f20.height + 100,
-                std::max(0, mainwindow::mainFrame(s_).mainLayout().navPane().height - (f20.top + f20.height)));
+                std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - (f20.top + f20.height)));
   s_.applyLayout();
   showContinuePanel();
 
@@ -324,7 +324,7 @@ void Smart::Command34_Click() {
   }
   // A flag left by an earlier cancel must not stop this query.
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
-  mainwindow::mainFrame(s_).allowMarking(false);
+  mainwindow::mainFrame(s_).holdMarking();
   adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
   nav.showTree(true);
@@ -379,7 +379,7 @@ void Smart::queryDone(std::vector<navigation::TreeNode> nodes) {
     querying_ = false;
     s_.hide(QStringLiteral("Frame21"));
     adv_.batchmode = QStringLiteral("11");
-    mainwindow::mainFrame(s_).allowMarking(true);
+    mainwindow::mainFrame(s_).allowMarking();
     s_.enable(kFrame20, true);
     s_.message(kNoHits);
     return;
@@ -415,7 +415,7 @@ bool Smart::Command15_Click() {
   for (const char* name : {"Frame15", "Frame9", "Command27", "Command14", "Command15"}) s_.hide(QString::fromLatin1(name));
   s_.setText(QStringLiteral("Text7"), report_.keyword);
   s_.state().highlight1 = report_.keyword;
-  mainwindow::mainFrame(s_).allowMarking(false);
+  mainwindow::mainFrame(s_).holdMarking();
   adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
   s_.show(kFrame20);

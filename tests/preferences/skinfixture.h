@@ -69,6 +69,17 @@ struct RecordingSections : navigation::Sections {
   void showNavigationFrame() override {}
   void navigationBusy(bool) override {}
   void enableTitleRow(bool) override {}
+  // Nor do they read the tree or its buttons.
+  bool hasNodes() const override { return false; }
+  bool hasSelection() const override { return false; }
+  void selectFirstNode() override {}
+  std::optional<navigation::NodeInfo> selectNextNode() override { return std::nullopt; }
+  std::optional<navigation::NodeInfo> findNode(const QString&) const override { return std::nullopt; }
+  void toggleNode(const QString&) override {}
+  void onNodeClick(std::function<void(const QString&)>) override {}
+  void onRunButton(std::function<void()>) override {}
+  void setRunCaption(const QString&) override {}
+  bool catalogueSwitchEnabled() const override { return false; }
 };
 
 // Every number a skin folder holds.

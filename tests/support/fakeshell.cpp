@@ -5,6 +5,7 @@
 namespace testsupport {
 
 FakeShell::FakeShell(store::Globals& g) : ServicesHolder(g), frmmain(ownServices) {
+  panel_ = services().get<display::Pages>();
   services().provide<display::Pages>(this);
   resize(1016, 734);
 }

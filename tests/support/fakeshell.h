@@ -40,6 +40,11 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   bool gradualMarking() const override { return pages().gradualMarking(); }
   platform::PageView* contentPage() const override { return pages().contentPage(); }
   platform::PageView* offScreenPage() const override { return pages().offScreenPage(); }
+  // The rest of Pages: the display panel's own.
+  void sectionSwitched() override { panel_->sectionSwitched(); }
+  void stopReading() override { panel_->stopReading(); }
+  void hideThumbnailButtons() override { panel_->hideThumbnailButtons(); }
+  void enablePaneToggle() override { panel_->enablePaneToggle(); }
   void enableWindow(bool on) override {
     enables.push_back(on);
     frmmain::enableWindow(on);
@@ -52,6 +57,7 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
 
  private:
   display::Pages& pages() const;
+  display::Pages* panel_;  // the display panel's Pages, replaced by this one
 };
 
 // The layout with every panel's design rectangles, before the window starts.
