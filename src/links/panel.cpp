@@ -401,6 +401,17 @@ void Panel::noteFor(const QString& note, const QString& title) {
 
 void Panel::noteTitle(const QString& title) { s_.setText(QStringLiteral("Text10"), title); }
 
+void Panel::hideLinkPanels() {
+  s_.hide(kPicture12);
+  s_.hide(kPicture14);
+  s_.hide(kLabel9);
+}
+
+void Panel::enableAdding(bool on) {
+  s_.enable(QStringLiteral("Command44"), on);
+  s_.enable(QStringLiteral("Command36"), on);
+}
+
 void Panel::clearLabelLinks() {
   const QString links = QStringLiteral("Label32");
   QList<int> loaded = s_.indexes(links);

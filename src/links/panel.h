@@ -37,6 +37,8 @@ class Panel : public QObject, public Links {
   void noteFor(const QString& note, const QString& title) override;
   void noteTitle(const QString& title) override;
   void clearLabelLinks() override;
+  void hideLinkPanels() override;
+  void enableAdding(bool on) override;
   void closePanels() override;
   void offerNoteButton(bool on) override;
   // One row of labels from the technology link database, into the label

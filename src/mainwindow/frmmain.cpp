@@ -1,5 +1,7 @@
 #include "mainwindow/frmmain.h"
 
+#include <QTimer>
+
 #include "mainwindow/menus.h"
 #include "mainwindow/skinpictures.h"
 #include "platform/geometry.h"
@@ -27,6 +29,9 @@ constexpr shell::NotBuilt kNotBuilt[] = {
     {"frm_loginset", 8},   // entry 3
     {"frm_userset", 8},    // entry 5
 };
+
+// The timer of the keyword marks in the page.
+const QString kMarkingTimer = QStringLiteral("Timer3");
 
 }  // namespace
 
@@ -96,10 +101,10 @@ void frmmain::sectionOpened() {
   enable(buttons, true, 4);
 }
 
-void frmmain::allowMarking() { setTag(QStringLiteral("Timer3"), QStringLiteral("yes")); }
+void frmmain::allowMarking() { setTag(kMarkingTimer, QStringLiteral("yes")); }
 
 void frmmain::startMarking() {
-  if (QTimer* t = timer(QStringLiteral("Timer3"))) t->start();
+  if (QTimer* t = timer(kMarkingTimer)) t->start();
 }
 
 void frmmain::showContentPane() { show(QStringLiteral("Picture1")); }
@@ -122,5 +127,31 @@ void frmmain::onTick(std::function<void()> h) {
 }
 
 QPixmap frmmain::skinPicture(int number) { return cachedSkinPixmap(state(), globals(), number); }
+
+void frmmain::holdMarking() { setTag(kMarkingTimer, QStringLiteral("no")); }
+
+bool frmmain::markingAllowed() const { return tag(kMarkingTimer) == QLatin1String("yes"); }
+
+void frmmain::onMarkingTick(QObject* context, std::function<void()> h) {
+  if (QTimer* t = timer(kMarkingTimer)) QObject::connect(t, &QTimer::timeout, context, std::move(h));
+}
+
+void frmmain::stopMarkingTimer() { stopTimer(kMarkingTimer); }
+
+bool frmmain::markingTimerRunning() const {
+  const QTimer* t = timer(kMarkingTimer);
+  return t && t->isActive();
+}
+
+void frmmain::stopQuizFeedback() { stopTimer(QStringLiteral("Timer6")); }
+
+void frmmain::enableContentToolbar(bool on) {
+  for (int i = 0; i <= 4; ++i) enable(QStringLiteral("Picture16"), on, i);
+}
+
+void frmmain::lockPanes(bool locked) {
+  enable(QStringLiteral("usekz"), !locked);
+  enable(QStringLiteral("Picture3"), !locked);
+}
 
 }  // namespace mainwindow

@@ -59,6 +59,14 @@ class frmmain : public QWidget, public shell::Form, public MainFrame {
   QPixmap skinPicture(int number) override;
   void pageLoaded() override;
   void pageFocused() override;
+  void holdMarking() override;
+  bool markingAllowed() const override;
+  void onMarkingTick(QObject* context, std::function<void()> h) override;
+  void stopMarkingTimer() override;
+  bool markingTimerRunning() const override;
+  void stopQuizFeedback() override;
+  void enableContentToolbar(bool on) override;
+  void lockPanes(bool locked) override;
   void sectionOpened() override;
   void allowMarking() override;
   void startMarking() override;

@@ -2,6 +2,7 @@
 #include "display/service.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -53,6 +54,10 @@ constexpr shell::RectSpec kRects[] = {
 };
 
 const QString kLabel1 = QStringLiteral("Label1");
+const QString kTree = QStringLiteral("TreeView1");
+const QString kTreeSwitch = QStringLiteral("Command4");
+const QString kAutoRun = QStringLiteral("Command91");
+const QString kFrame5 = QStringLiteral("Frame5");
 
 int tabOf(const QString& activetab) {
   return activetab.size() == 1 && activetab[0] >= '0' && activetab[0] <= '3' ? activetab[0].unicode() - '0' : -1;
@@ -74,6 +79,8 @@ Panel::Panel(shell::Form& s) : s_(s) {
   auto* caption = s.ctl<QLabel>(QStringLiteral("Label5"));
   caption->setAlignment(Qt::AlignCenter);
   caption->setFont(platform::songFont(10.5, true));
+  // The tree points the reader to the two marking modes of the page toolbar.
+  s.control(kTree)->setToolTip(QStringLiteral("如果要精确定位所查内容，可以选择主导航菜单右下侧的“快速描红”或“逐渐描红”"));
 
   s.on(Event::MouseMove, QStringLiteral("Image9"), [this](const shell::Input& in) { Image9_MouseMove(in.index); });
   s.on(Event::Click, QStringLiteral("Image9"), [this](const shell::Input& in) { Image9_Click(in.index); });
@@ -100,8 +107,7 @@ void Panel::switchSection(int index) {
   switching_ = true;
   // A query view may have moved the tree under its panel: a section's tree
   // lies under the caption.
-  shell::Layout& l = s_.layout();
-  l.setTop(QStringLiteral("TreeView1"), l.r(QStringLiteral("Image11")).top + l.r(QStringLiteral("Image11")).height);
+  treeUnderCaption();
   mainwindow::mainFrame(s_).mainLayout().navRules();
   s_.applyLayout();
   Label1_Click(s_, index);
@@ -138,9 +144,106 @@ int Panel::treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool ex
 
 void Panel::loadjszx() { navigation::loadjszx(s_); }
 
-// ---- the tree and its buttons for the other panels ----
+// ---- the navigation frame lent to the query views ----
 
-QTreeWidget* Panel::tree() const { return s_.ctl<QTreeWidget>(QStringLiteral("TreeView1")); }
+QTreeWidget* Panel::tree() const { return s_.ctl<QTreeWidget>(kTree); }
+
+void Panel::showTree(bool visible) { s_.setVisible(kTree, visible); }
+
+bool Panel::treeShown() const {
+  const QTreeWidget* t = tree();
+  return t && t->isVisible();
+}
+
+void Panel::clearTree() {
+  if (QTreeWidget* t = tree()) t->clear();
+}
+
+void Panel::placeTree(int top, int height) {
+  shell::Layout& l = s_.layout();
+  if (top >= 0) l.setTop(kTree, top);
+  if (height >= 0) l.setHeight(kTree, height);
+}
+
+TreePlace Panel::treePlace() const {
+  const shell::TwipRect r = s_.layout().r(kTree);
+  return TreePlace{r.top, r.height, s_.layout().r(kTreeSwitch).top};
+}
+
+void Panel::treeUnderCaption() {
+  shell::Layout& l = s_.layout();
+  l.setTop(kTree, l.r(QStringLiteral("Image11")).top + l.r(QStringLiteral("Image11")).height);
+}
+
+std::unique_ptr<PreparedTree> Panel::prepareTree(std::vector<TreeNode> nodes) {
+  return std::make_unique<SlicedTree>(std::move(nodes));
+}
+
+void Panel::putTree(PreparedTree& prepared) {
+  auto* sliced = dynamic_cast<SlicedTree*>(&prepared);
+  if (QTreeWidget* t = tree(); t && sliced) sliced->attach(*t);
+}
+
+int Panel::treeNodeCount() const {
+  QTreeWidget* t = tree();
+  return t ? int(nodesInOrder(*t).size()) : 0;
+}
+
+TreeNode Panel::treeNode(int n) const {
+  QTreeWidget* t = tree();
+  if (!t || n < 1) return {};
+  const std::vector<QTreeWidgetItem*> nodes = nodesInOrder(*t);
+  if (n > int(nodes.size())) return {};
+  const QTreeWidgetItem* item = nodes[std::size_t(n - 1)];
+  return TreeNode{nodeKey(item), item->text(0), 0, -1};
+}
+
+int Panel::currentTreeNode() const {
+  QTreeWidget* t = tree();
+  if (!t || !t->currentItem()) return 0;
+  const std::vector<QTreeWidgetItem*> nodes = nodesInOrder(*t);
+  const auto at = std::find(nodes.begin(), nodes.end(), t->currentItem());
+  return at == nodes.end() ? 0 : int(at - nodes.begin()) + 1;
+}
+
+void Panel::selectTreeNode(int n, bool scrollTo) {
+  QTreeWidget* t = tree();
+  if (!t || n < 1) return;
+  const std::vector<QTreeWidgetItem*> nodes = nodesInOrder(*t);
+  if (n > int(nodes.size())) return;
+  QTreeWidgetItem* item = nodes[std::size_t(n - 1)];
+  t->setCurrentItem(item);
+  if (scrollTo) t->scrollToItem(item);
+}
+
+void Panel::enableTreeSwitch(bool on) { s_.enable(kTreeSwitch, on); }
+
+void Panel::showTreeSwitch(bool visible) { s_.setVisible(kTreeSwitch, visible); }
+
+void Panel::plainTreeSwitch() {
+  if (QWidget* c4 = s_.control(kTreeSwitch)) c4->setStyleSheet(QString());
+}
+
+void Panel::enableAutoRun(bool on) { s_.enable(kAutoRun, on); }
+
+void Panel::showAutoRun(bool visible) { s_.setVisible(kAutoRun, visible); }
+
+void Panel::enableNavigationFrame(bool on) { s_.enable(kFrame5, on); }
+
+void Panel::showNavigationFrame() { s_.show(kFrame5); }
+
+void Panel::navigationBusy(bool busy) {
+  if (QWidget* frame = s_.control(kFrame5)) {
+    if (busy) frame->setCursor(Qt::BusyCursor);
+    else frame->unsetCursor();
+  }
+}
+
+void Panel::enableTitleRow(bool on) {
+  for (int i : s_.indexes(kLabel1)) s_.enable(kLabel1, on, i);
+}
+
+// ---- the tree and its buttons for the other panels ----
 
 namespace {
 NodeInfo infoOf(const QTreeWidgetItem* item) {

@@ -3,6 +3,7 @@
 // the title rows, the caption of the open section and the tree.
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,24 @@ struct TreeNode {
   QString text;
   int image = 0;
   int parent = -1;
+};
+
+// A tree made off the view a slice at a time, so that tens of thousands of
+// nodes never hold up the window; the view takes it in one insertion.
+class PreparedTree {
+ public:
+  virtual ~PreparedTree() = default;
+  // Makes up to `count` nodes; true once every node is made.
+  virtual bool make(int count) = 0;
+  virtual int nodes() const = 0;
+};
+
+// The tree's top and height in the navigation frame, and the top of the
+// buttons under it, in twips.
+struct TreePlace {
+  int top = 0;
+  int height = 0;
+  int buttonsTop = 0;
 };
 
 // A node of the tree as the other panels see it.
@@ -50,6 +69,47 @@ class Sections {
   // click). Returns the nodes in the tree.
   virtual int treeFromNodes(const std::vector<TreeNode>& nodes, bool expandAll, int selected) = 0;
 
+  // ---- The navigation frame lent to the query views (search) ----
+  // The tree shown or hidden; whether it shows.
+  virtual void showTree(bool visible) = 0;
+  virtual bool treeShown() const = 0;
+  // The tree emptied.
+  virtual void clearTree() = 0;
+  // The tree's top and height in the navigation frame, in twips (a value
+  // below 0 keeps that edge); they take effect with the form's next layout.
+  virtual void placeTree(int top, int height) = 0;
+  // The tree's place as the layout holds it (applied or not).
+  virtual TreePlace treePlace() const = 0;
+  // The tree back under the section caption (with the next layout).
+  virtual void treeUnderCaption() = 0;
+  // The nodes (a parent before its children, as for treeFromNodes) made
+  // into tree items off the view; then the tree replaced by them, their
+  // groups collapsed and the first node current (no click).
+  virtual std::unique_ptr<PreparedTree> prepareTree(std::vector<TreeNode> nodes) = 0;
+  virtual void putTree(PreparedTree& prepared) = 0;
+  // The tree's nodes in order, node n the n-th from 1 (parents before
+  // their children): how many; node n's key and text (empty out of range);
+  // the place of the current node (0: none); node n made current (no
+  // click), and scrolled into view when asked.
+  virtual int treeNodeCount() const = 0;
+  virtual TreeNode treeNode(int n) const = 0;
+  virtual int currentTreeNode() const = 0;
+  virtual void selectTreeNode(int n, bool scrollTo) = 0;
+  // The buttons under the tree: the tree switch ("目录切换") on or off,
+  // shown or hidden, back to its plain colours; the automatic run
+  // ("自动执行") on or off, shown or hidden.
+  virtual void enableTreeSwitch(bool on) = 0;
+  virtual void showTreeSwitch(bool visible) = 0;
+  virtual void plainTreeSwitch() = 0;
+  virtual void enableAutoRun(bool on) = 0;
+  virtual void showAutoRun(bool visible) = 0;
+  // The navigation frame: on or off, shown, its busy pointer while a
+  // search runs.
+  virtual void enableNavigationFrame(bool on) = 0;
+  virtual void showNavigationFrame() = 0;
+  virtual void navigationBusy(bool busy) = 0;
+  // The section titles on or off (the window lock of the wait bar).
+  virtual void enableTitleRow(bool on) = 0;
   // ---- The tree and its buttons for automatic reading and the opener.
   // The tree holds a node; a node is selected.
   virtual bool hasNodes() const = 0;

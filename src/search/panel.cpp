@@ -29,6 +29,7 @@
 #include "store/globals.h"
 #include "mainwindow/mainframe.h"
 #include "display/service.h"
+#include "navigation/service.h"
 
 namespace search {
 
@@ -401,25 +402,22 @@ void Panel::searchFailed(const QString& file, const QString& reason) {
 void Panel::showResults() {
   resultsShown_ = true;
   datalist2_->scrollToTop();
-  s_.hide(QStringLiteral("TreeView1"));
+  s_.service<navigation::Sections>()->showTree(false);
   s_.hide(QStringLiteral("dataList6"));
   s_.hide(QStringLiteral("Frame99"));
   s_.enable(QStringLiteral("Command3"), true);
   s_.show(QStringLiteral("datalist2"));
-  s_.enable(QStringLiteral("Frame4"), true);
+  if (display::Pages* pages = s_.service<display::Pages>()) pages->enablePageToolbar(true);
 }
 
 void Panel::setBusy(bool on) {
-  if (QWidget* frame = s_.control(QStringLiteral("Frame5"))) {
-    if (on) frame->setCursor(Qt::BusyCursor);
-    else frame->unsetCursor();
-  }
+  if (navigation::Sections* nav = s_.service<navigation::Sections>()) nav->navigationBusy(on);
 }
 
 // ---- The result list ----
 
 void Panel::datalist2_Click(int row) {
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+  mainwindow::mainFrame(s_).allowMarking();
   datalist2_DblClick(row);
 }
 
@@ -440,11 +438,7 @@ void Panel::openRow(int row) {
   st.recordtitle = results_.line(row);
   st.nodekey = results_.code(row);
   records->gototree(st.nodekey);
-  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) {
-    page->scrollBy(0, 2000000);
-    page->scrollBy(0, -2000000);
-  }
-  s_.show(QStringLiteral("WebBrowser1"));
+  if (display::Pages* pages = s_.service<display::Pages>()) pages->showPageFromTop();
 }
 
 void Panel::HScroll1_Change() {
@@ -588,18 +582,19 @@ void Panel::Command99_Click() {
   if (s_.isVisible(QStringLiteral("Frame99"))) {
     s_.hide(QStringLiteral("Frame99"));
     s_.hide(QStringLiteral("dataList6"));
-    s_.setVisible(QStringLiteral("TreeView1"), treeBeforeHistory_);
+    s_.service<navigation::Sections>()->showTree(treeBeforeHistory_);
     s_.setVisible(QStringLiteral("datalist2"), !treeBeforeHistory_);
     return;
   }
   treeBeforeHistory_ = !s_.isVisible(QStringLiteral("datalist2"));
   // The filter row just above the button under the tree, the list down to it.
   shell::Layout& l = s_.layout();
-  const int filterTop = l.r(QStringLiteral("Command4")).top - l.r(QStringLiteral("Frame99")).height;
+  const int filterTop =
+      s_.service<navigation::Sections>()->treePlace().buttonsTop - l.r(QStringLiteral("Frame99")).height;
   l.setTop(QStringLiteral("Frame99"), filterTop);
   l.setHeight(QStringLiteral("dataList6"), std::max(0, filterTop - l.r(QStringLiteral("dataList6")).top));
   s_.applyLayout();
-  s_.hide(QStringLiteral("TreeView1"));
+  s_.service<navigation::Sections>()->showTree(false);
   s_.hide(QStringLiteral("datalist2"));
   s_.hide(QStringLiteral("List5"));
   s_.show(QStringLiteral("dataList6"));
@@ -633,14 +628,14 @@ void Panel::combo299free() {
 }
 
 void Panel::dataList6_DblClick(int row) {
-  s_.hide(QStringLiteral("Text15"));
+  s_.service<display::Pages>()->hideCodeView();
   auto* list = s_.ctl<QListWidget>(QStringLiteral("dataList6"));
   if (row <= 0 || row >= list->count()) return;
   setKeyword(list->item(row)->data(Qt::UserRole).toString());
   s_.hide(QStringLiteral("dataList6"));
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
   searchbtmarkno(searchwhere_);
-  if (QWidget* c4 = s_.control(QStringLiteral("Command4"))) c4->setStyleSheet(QString());
+  s_.service<navigation::Sections>()->plainTreeSwitch();
   s_.show(QStringLiteral("Command3"));
   s_.show(QStringLiteral("Combo2"));
   s_.hide(QStringLiteral("Frame99"));

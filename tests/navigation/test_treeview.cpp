@@ -139,6 +139,60 @@ TEST(TreeView, AutoPartDescendsToTheFirstPage) {
   }
 }
 
+TEST(TreeView, APreparedTreeIsMadeInSlicesAndTakenInOneInsertion) {
+  QTreeWidget tw;
+  tw.addTopLevelItem(new QTreeWidgetItem(QStringList{"old"}));
+  // Two groups with their records; a node naming a later node as parent,
+  // and a child of that left-out node, are left out.
+  SlicedTree prepared({{"a1", "G1", 1, -1},
+                       {"n11", "R1", 2, 0},
+                       {"n12", "R2", 2, 0},
+                       {"x", "bad", 2, 4},
+                       {"y", "under bad", 2, 3},
+                       {"a2", "G2", 1, -1},
+                       {"m21", "R3", 2, 5}});
+  EXPECT_EQ(prepared.nodes(), 7);
+  EXPECT_FALSE(prepared.make(3));
+  EXPECT_FALSE(prepared.make(3));
+  EXPECT_TRUE(prepared.make(3));
+  // Nothing reached the view before the insertion.
+  EXPECT_EQ(tw.topLevelItemCount(), 1);
+  prepared.attach(tw);
+  QStringList keys;
+  for (QTreeWidgetItem* i : navtest::allItems(tw)) keys << nodeKey(i);
+  EXPECT_EQ(keys, (QStringList{"a1", "n11", "n12", "a2", "m21"}));
+  EXPECT_EQ(byKey(tw, "m21")->parent(), byKey(tw, "a2"));
+  EXPECT_EQ(byKey(tw, "n12")->text(0), "R2");
+  EXPECT_FALSE(byKey(tw, "n12")->icon(0).isNull());
+  EXPECT_TRUE(navtest::expandedNodes(tw).empty());
+  EXPECT_EQ(navtest::selectedNode(tw), 1);
+}
+
+TEST(TreeView, TheNodesInOrderThroughTheSections) {
+  navtest::Host h;
+  navigation::Sections& s = *h.shell->service<navigation::Sections>();
+  std::unique_ptr<PreparedTree> prepared =
+      s.prepareTree({{"a1", "G1", 1, -1}, {"n11", "R1", 2, 0}, {"a2", "G2", 1, -1}, {"n21", "R2", 2, 2}});
+  while (!prepared->make(1)) {
+  }
+  s.putTree(*prepared);
+  EXPECT_EQ(s.treeNodeCount(), 4);
+  EXPECT_EQ(s.currentTreeNode(), 1);
+  // Node 4 is the record under the second group, collapsed or not.
+  EXPECT_EQ(s.treeNode(4).key, "n21");
+  EXPECT_EQ(s.treeNode(4).text, "R2");
+  EXPECT_TRUE(s.treeNode(5).key.isEmpty());
+  EXPECT_TRUE(s.treeNode(0).key.isEmpty());
+  s.selectTreeNode(4, true);
+  EXPECT_EQ(s.currentTreeNode(), 4);
+  EXPECT_EQ(nodeKey(h.tree->currentItem()), "n21");
+  s.selectTreeNode(9, true);
+  EXPECT_EQ(s.currentTreeNode(), 4);
+  s.clearTree();
+  EXPECT_EQ(s.treeNodeCount(), 0);
+  EXPECT_EQ(s.currentTreeNode(), 0);
+}
+
 TEST(TreeView, NextselectionStepsPastAnAncestorAndEndsAfterTheLast) {
   QTreeWidget tree;
   const auto add = [](QTreeWidgetItem* parent, const QString& key) {

@@ -1,5 +1,7 @@
 #include "support/fakeshell.h"
 
+#include "display/panel.h"
+
 namespace testsupport {
 
 FakeShell::FakeShell(store::Globals& g) : ServicesHolder(g), frmmain(ownServices) {
@@ -12,6 +14,8 @@ FakeShell::~FakeShell() {
   detachHandlers();
   services().withdraw<display::Pages>(this);
 }
+
+display::Pages& FakeShell::pages() const { return *const_cast<FakeShell*>(this)->panels().display; }
 
 mainwindow::MainLayout designLayout() {
   store::Globals g;

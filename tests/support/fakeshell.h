@@ -27,6 +27,19 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
 
   // Pages: WebBrowser1 is asked to show a path (nothing loads).
   void navigate(const QString& path) override { navigated << path; }
+  // The rest of Pages is the display panel's.
+  void showPage(bool visible) override { pages().showPage(visible); }
+  void showPageFromTop() override { pages().showPageFromTop(); }
+  void enablePageToolbar(bool on) override { pages().enablePageToolbar(on); }
+  void hideCodeView() override { pages().hideCodeView(); }
+  void hideRecordBars() override { pages().hideRecordBars(); }
+  void showOffScreenPage() override { pages().showOffScreenPage(); }
+  void placeholderOverPage(const QString& path) override { pages().placeholderOverPage(path); }
+  void hidePlaceholder() override { pages().hidePlaceholder(); }
+  bool quickMarking() const override { return pages().quickMarking(); }
+  bool gradualMarking() const override { return pages().gradualMarking(); }
+  platform::PageView* contentPage() const override { return pages().contentPage(); }
+  platform::PageView* offScreenPage() const override { return pages().offScreenPage(); }
   // The rest of Pages: the display panel's own.
   void sectionSwitched() override { panel_->sectionSwitched(); }
   void stopReading() override { panel_->stopReading(); }
@@ -43,6 +56,7 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   std::function<void(bool)> onEnableWindow;  // runs after each enableWindow
 
  private:
+  display::Pages& pages() const;
   display::Pages* panel_;  // the display panel's Pages, replaced by this one
 };
 
