@@ -105,19 +105,15 @@ void Opener::treeviewtest() {
   if (auto* r = resources()) r->treeviewtest();
 }
 
-Opener::Opener(shell::Form& s) : s_(s), launcher_(s.globals().roots.programFolder) {
+Opener::Opener(shell::Form& s) : QObject(s.window()), s_(s), launcher_(s.globals().roots.programFolder) {
   // Whatever shows a page in the content pane takes the video's place.
   if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
-    QObject::connect(page, &platform::PageView::navigating, page, [this, alive = std::weak_ptr<bool>(alive_)] {
-      if (!alive.expired()) closeVideo();
-    });
+    connect(page, &platform::PageView::navigating, this, [this] { closeVideo(); });
   if (auto* code = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser3")))
-    QObject::connect(code, &platform::PageView::loadFinished, code, [this, alive = std::weak_ptr<bool>(alive_)] {
-      if (!alive.expired()) codePageLoaded_ = true;
-    });
+    connect(code, &platform::PageView::loadFinished, this, [this] { codePageLoaded_ = true; });
 }
 
-Opener::~Opener() { alive_.reset(); }
+Opener::~Opener() = default;
 
 QString Opener::missingFile(const QString& path) {
   return QStringLiteral("找不到文件：%1").arg(QDir::toNativeSeparators(path));
@@ -361,8 +357,7 @@ void Opener::playVideo(const QString& path) {
   if (!media_) {
     media_ = new platform::MediaView;
     s_.addControl(media_, QStringLiteral("MediaView1"), -1, s_.control(QStringLiteral("Picture1")));
-    QObject::connect(media_, &platform::MediaView::finished, media_, [this, alive = std::weak_ptr<bool>(alive_)] {
-      if (alive.expired()) return;
+    connect(media_, &platform::MediaView::finished, this, [this] {
       const QString why = media_->error();
       closeVideo();
       if (!why.isEmpty()) s_.message(why, platform::MessageKind::Warning);
@@ -482,14 +477,14 @@ void Opener::codeToggle() {
   if (st.codefound != 1 || !code) return;
   // The page answers later: the toggle waits for it.
   s_.enable(kPicture16, false, kToggle);
-  const std::weak_ptr<bool> alive = alive_;
-  const auto take = [this, code, alive] {
-    code->bodyText([this, alive](const QString& text) {
-      if (!alive.expired()) showCode(text);
+  // The page's answer is dropped when the opener has gone meanwhile.
+  const auto take = [this, code, self = QPointer<Opener>(this)] {
+    code->bodyText([this, self](const QString& text) {
+      if (self) showCode(text);
     });
   };
   if (codePageLoaded_) take();
-  else QObject::connect(code, &platform::PageView::loadFinished, code, take, Qt::SingleShotConnection);
+  else connect(code, &platform::PageView::loadFinished, this, take, Qt::SingleShotConnection);
 }
 
 void Opener::showCode(const QString& text) {

@@ -3,6 +3,8 @@
 // gototree that every other subsystem calls with a record code, the tree
 // click's dispatch, the code view (visibleweb), the update section's pages
 // (updateweb) and the back/forward history they push onto.
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -23,7 +25,7 @@ class MediaView;
 
 namespace display {
 
-class Opener : public Records {
+class Opener : public QObject, public Records {
  public:
   explicit Opener(shell::Form& s);
   ~Opener() override;
@@ -134,8 +136,6 @@ class Opener : public Records {
   platform::MediaView* media_ = nullptr;
   bool busy_ = false;
   bool codePageLoaded_ = true;
-  // Answers of page scripts that arrive after the opener is gone are dropped.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace display

@@ -15,17 +15,17 @@ const QString kCheck6 = QStringLiteral("Check6");
 const QString kPage = QStringLiteral("WebBrowser1");
 }  // namespace
 
-Reading::Reading(shell::Form& s, QString recordPages) : s_(s), reader_(s.state(), *this, std::move(recordPages)) {
+Reading::Reading(shell::Form& s, QString recordPages) : QObject(s.window()), s_(s), reader_(s.state(), *this, std::move(recordPages)) {
   using shell::Event;
-  if (QTimer* t = s.timer(kTimer2)) QObject::connect(t, &QTimer::timeout, &context_, [this] { reader_.Timer2_Timer(); });
+  if (QTimer* t = s.timer(kTimer2)) QObject::connect(t, &QTimer::timeout, this, [this] { reader_.Timer2_Timer(); });
   // The run button, beside Command4 under the tree, shows with automatic reading.
   if (auto* n = sections()) n->onRunButton([this] { reader_.Command91_Click(); });
   // Every change of the box runs its handling, made by the user or by code.
   if (auto* box = s.ctl<QCheckBox>(kCheck6))
-    QObject::connect(box, &QCheckBox::toggled, &context_, [this] { reader_.Check6_Click(); });
+    QObject::connect(box, &QCheckBox::toggled, this, [this] { reader_.Check6_Click(); });
   s.on(Event::Click, QStringLiteral("check6label"), [this](const shell::Input&) { reader_.check6label_Click(); });
   if (auto* page = s.ctl<platform::PageView>(kPage))
-    QObject::connect(page, &platform::PageView::loadFinished, &context_, [this] { reader_.pageLoaded(); });
+    QObject::connect(page, &platform::PageView::loadFinished, this, [this] { reader_.pageLoaded(); });
 }
 
 // The run button's handler goes with the form's handlers, before the panels.

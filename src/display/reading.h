@@ -15,7 +15,7 @@ class Sections;
 
 namespace display {
 
-class Reading : public ReadingWindow {
+class Reading : public QObject, public ReadingWindow {
  public:
   Reading(shell::Form& s, QString recordPages);
   ~Reading() override;
@@ -46,7 +46,6 @@ class Reading : public ReadingWindow {
   shell::Form& s_;
   AutoReader reader_;
   // The connections to the timer, the box and the page end with this object.
-  QObject context_;
 };
 
 }  // namespace display
