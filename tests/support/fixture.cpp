@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -93,6 +94,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::map<QString, QByteArray> snapshot(const QString& folder) {
+  std::map<QString, QByteArray> out;
+  const QDir base(folder);
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo fi = it.nextFileInfo();
+    const QString rel = base.relativeFilePath(fi.filePath());
+    if (fi.isSymLink()) out[rel] = "-> " + fi.symLinkTarget().toUtf8();
+    else if (fi.isDir()) out[rel] = "<folder>";
+    else out[rel] = readFile(fi.filePath());
+  }
+  return out;
 }
 
 }  // namespace testsupport

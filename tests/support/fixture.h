@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -65,5 +66,10 @@ class MessageRecorder {
 
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// Everything under a folder, links not followed: each entry's path below
+// the folder and its contents (a folder's is "<folder>", a link's
+// "-> <target>"). Two equal snapshots: nothing there changed.
+std::map<QString, QByteArray> snapshot(const QString& folder);
 
 }  // namespace testsupport
