@@ -10,10 +10,11 @@
 #include <optional>
 
 #include "display/locator.h"
+#include "store/guard.h"
 
 namespace display {
 
-inline const QString damagedMessage = QStringLiteral("数据被破坏!!!");
+using store::damagedMessage;
 
 // The merge over bytes. Lines end at LF (a CR before it is dropped; GB18030
 // never has the byte LF inside a character, so nothing else is touched);

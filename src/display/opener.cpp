@@ -10,8 +10,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "store/textfile.h"
 #include "display/codeview.h"
@@ -21,6 +19,7 @@
 #include "platform/mediaview.h"
 #include "platform/pageview.h"
 #include "store/globals.h"
+#include "store/guard.h"
 #include "store/paths.h"
 
 namespace display {
@@ -46,23 +45,6 @@ constexpr int kKeyRole = Qt::UserRole;
 
 QString unwritable(const QString& path, const QString& reason) {
   return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
-}
-
-// Copies the folder source, with everything in it but links, into
-// destParent (as destParent/<its name>), overwriting; false when source is
-// no folder or something could not be copied.
-bool copyFolderInto(const QString& source, const QString& destParent) {
-  namespace fs = std::filesystem;
-  const QFileInfo fi(source);
-  if (!fi.isDir() || fi.isSymLink()) return false;
-  const fs::path from = fs::path(source.toStdString());
-  const fs::path to = fs::path(destParent.toStdString()) / from.filename();
-  std::error_code ec;
-  fs::create_directories(to, ec);
-  if (ec) return false;
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::skip_symlinks,
-           ec);
-  return !ec;
 }
 
 }  // namespace
@@ -335,10 +317,13 @@ Opener::PageEnd Opener::assembledPage(const QString& code, const Row& row, bool 
   navigatePage(page);
   st.pagepath = page;
   // The page's pictures, in <name>.files beside it, are kept in SELL too;
-  // a page without them counts as a failed step.
-  if (!copyFolderInto(page.chopped(4) + QStringLiteral(".files"),
-                      store::joinPath(s_.globals().roots.programFolder, QStringLiteral("SELL"))))
+  // a page without them counts as a failed step, a copy refused is said.
+  const QString sell = store::joinPath(s_.globals().roots.programFolder, QStringLiteral("SELL"));
+  QString why;
+  if (!store::copyFolderInto(page.chopped(4) + QStringLiteral(".files"), sell, &why)) {
     fail = Failure::Other;
+    if (why.startsWith(store::damagedMessage)) s_.message(unwritable(sell, why), platform::MessageKind::Warning);
+  }
   if (!offScreen() && !visibleweb()) fail = Failure::Other;
   s_.show(QStringLiteral("WebBrowser1"));
   s_.setText(QStringLiteral("Text10"), st.recordtitle);
@@ -448,9 +433,8 @@ bool Opener::visibleweb() {
   st.codefound = 1;
   const QString codePage = dataPath(codePageRel);
   QString why;
-  bool ok = QDir().mkpath(QFileInfo(codePage).path());
-  if (!ok) why = QStringLiteral("无法建立文件夹");
-  ok = ok && store::writeBytesAtomic(codePage, gathered.page, &why);
+  const bool ok = store::makeFolder(QFileInfo(codePage).path(), &why) &&
+                  store::writeBytesAtomic(codePage, gathered.page, &why);
   // A page that could not be written leaves the one before in place.
   if (!ok) s_.message(unwritable(codePage, why), platform::MessageKind::Warning);
   codePageLoaded_ = false;
@@ -513,9 +497,11 @@ void Opener::updateweb(const QString& code) {
   const UpdateTarget t = updateTarget(key);
   const auto placeholder = [this] { s_.navigate(dataPath(placeholderRel)); };
   // Every stem is a record code before it names a file.
+  // A name that leads out of its folder is said.
   const auto file = [&](const QString& extension) -> std::optional<QString> {
     if (!store::isRecordCode(t.stem)) return std::nullopt;
     const auto path = store::safeJoin(programPath(updateFolderRel), t.stem + extension);
+    if (!path) refused(programPath(updateFolderRel + '/' + t.stem + extension));
     if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
     return path;
   };
@@ -702,6 +688,9 @@ void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
       s_.setTag(kPicture16, kShowCode, kToggle);
       visibleweb();
     } else {
+      // A record whose page leads out of its folder is said.
+      if (rows == 1 && store::isRecordCode(code))
+        refused(programPath(kRecordPages + '/' + code + QStringLiteral(".htm")));
       s_.setTag(kPicture16, QString(), kSource);
       s_.setTag(kPicture16, QString(), kVideo);
     }

@@ -18,6 +18,7 @@
 #include "shell/menus.h"
 #include "shell/skinpictures.h"
 #include "skinrender/skin0.h"
+#include "store/guard.h"
 
 namespace mainwindow {
 
@@ -415,8 +416,10 @@ void Frame::Label35_Click() {
   if (!s_.control(QStringLiteral("Label35"))->isEnabled()) return;
   const store::Roots& r = s_.globals().roots;
   if (!launcher_) launcher_ = std::make_unique<platform::Launcher>(r.programFolder);
-  // A missing update program is no error the user hears of.
-  launcher_->start(updaterPath(r));
+  // A missing update program is no error the user hears of; one whose link
+  // leads out of the data root is.
+  const platform::Launcher::Started started = launcher_->start(updaterPath(r));
+  if (started.message.startsWith(store::damagedMessage)) s_.message(started.message, platform::MessageKind::Warning);
 }
 
 void Frame::startIfIdle(const QString& timer) {
