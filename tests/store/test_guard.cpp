@@ -145,10 +145,10 @@ TEST(Guard, CopiesAFolderWithoutItsLinks) {
   writeFile(l.base + "/SELL/pics.files/a.png", "old");
   QString why;
   ASSERT_TRUE(store::copyFolderInto(l.base + "/pics.files", l.base + "/SELL", &why)) << why.toStdString();
-  EXPECT_EQ(snapshot(l.base + "/SELL"), (std::map<QString, QByteArray>{{"pics.files", "<folder>"},
-                                                                       {"pics.files/a.png", "a"},
-                                                                       {"pics.files/deep", "<folder>"},
-                                                                       {"pics.files/deep/b.png", "b"}}));
+  EXPECT_EQ(snapshot(l.base + "/SELL"), (QMap<QString, QByteArray>{{"pics.files", "<dir>"},
+                                                                   {"pics.files/a.png", "a"},
+                                                                   {"pics.files/deep", "<dir>"},
+                                                                   {"pics.files/deep/b.png", "b"}}));
   // No folder to copy is no error of its own.
   why.clear();
   EXPECT_FALSE(store::copyFolderInto(l.base + "/none.files", l.base + "/SELL", &why));

@@ -96,8 +96,8 @@ QByteArray readFile(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-std::map<QString, QByteArray> snapshot(const QString& folder) {
-  std::map<QString, QByteArray> out;
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+  QMap<QString, QByteArray> out;
   const QDir base(folder);
   QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
@@ -105,7 +105,7 @@ std::map<QString, QByteArray> snapshot(const QString& folder) {
     const QFileInfo fi = it.nextFileInfo();
     const QString rel = base.relativeFilePath(fi.filePath());
     if (fi.isSymLink()) out[rel] = "-> " + fi.symLinkTarget().toUtf8();
-    else if (fi.isDir()) out[rel] = "<folder>";
+    else if (fi.isDir()) out[rel] = "<dir>";
     else out[rel] = readFile(fi.filePath());
   }
   return out;

@@ -1,10 +1,10 @@
 #pragma once
 // A small data root in a temporary folder, made by the data-root builder,
 // with a system folder of its own (XDG_DATA_HOME points into the folder).
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,8 +68,8 @@ void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
 // Everything under a folder, links not followed: each entry's path below
-// the folder and its contents (a folder's is "<folder>", a link's
+// the folder and its contents (a folder's is "<dir>", a link's
 // "-> <target>"). Two equal snapshots: nothing there changed.
-std::map<QString, QByteArray> snapshot(const QString& folder);
+QMap<QString, QByteArray> snapshot(const QString& folder);
 
 }  // namespace testsupport
