@@ -356,6 +356,7 @@ std::unique_ptr<store::Database> Panel::content() {
 QWidget* Panel::label(int index) {
   if (s_.indexes(kLabel32).contains(index)) return s_.control(kLabel32, index);
   auto* l = new QLabel;
+  l->setTextFormat(Qt::PlainText);  // the titles are data
   QFont f = platform::songFont(10.5);
   f.setUnderline(true);
   l->setFont(f);

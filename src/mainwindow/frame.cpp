@@ -408,6 +408,7 @@ void Frame::Timer4_Timer() {
 void Frame::setlinknet() {
   const NoticeBar bar = readNotice(noticePath(s_.globals().roots));
   auto* notice = s_.ctl<QLabel>(QStringLiteral("Label35"));
+  notice->setTextFormat(Qt::PlainText);  // the notice file is data
   notice->setText(bar.caption);
   notice->setEnabled(bar.enabled);
 }

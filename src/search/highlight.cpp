@@ -43,7 +43,10 @@ std::span<const shell::ControlSpec> Highlight::controls() { return kControls; }
 Highlight::Highlight(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.addRects(kRects);
   s.addControls(kControls);
-  if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) label->setStyleSheet(QStringLiteral("color:#FF0000;"));
+  if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) {
+    label->setStyleSheet(QStringLiteral("color:#FF0000;"));
+    label->setTextFormat(Qt::PlainText);  // it shows the keywords
+  }
   // The tree points the reader to the two marking modes.
   if (QWidget* tree = s.control(QStringLiteral("TreeView1")))
     tree->setToolTip(QStringLiteral("如果要精确定位所查内容，可以选择主导航菜单右下侧的“快速描红”或“逐渐描红”"));
