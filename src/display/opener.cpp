@@ -1,6 +1,7 @@
 #include "display/opener.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include "display/updatepage.h"
 #include "platform/mediaview.h"
 #include "platform/pageview.h"
+#include "platform/sysfolder.h"
 #include "store/globals.h"
 #include "store/guard.h"
 #include "store/paths.h"
@@ -42,6 +44,16 @@ const QString kPersonalFolder = QStringLiteral("个人资源管理");
 
 // The tree keeps a node's key in its first user role.
 constexpr int kKeyRole = Qt::UserRole;
+
+// Where pages made from a data root that cannot be written go: a folder of
+// the per-user cache for each content root.
+QString pageCacheFor(const QString& contentRoot) {
+  const QByteArray key = QCryptographicHash::hash(QFileInfo(contentRoot).absoluteFilePath().toUtf8(),
+                                                  QCryptographicHash::Sha1)
+                             .toHex()
+                             .left(16);
+  return platform::cacheFolderPath() + QStringLiteral("/pages/") + QString::fromLatin1(key);
+}
 
 QString unwritable(const QString& path, const QString& reason) {
   return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
@@ -114,7 +126,7 @@ QString Opener::programPath(const QString& rel) const {
 
 PageAssembler& Opener::assembler() {
   const QString root = contentRoot();
-  if (!assembler_ || assembler_->contentRoot() != root) assembler_.emplace(root);
+  if (!assembler_ || assembler_->contentRoot() != root) assembler_.emplace(root, pageCacheFor(root));
   return *assembler_;
 }
 
@@ -431,16 +443,17 @@ bool Opener::visibleweb() {
     return true;
   }
   st.codefound = 1;
+  // Written where the assembled pages go (the cache, for a data root that
+  // cannot be written).
   const QString codePage = dataPath(codePageRel);
   QString why;
-  const bool ok = store::makeFolder(QFileInfo(codePage).path(), &why) &&
-                  store::writeBytesAtomic(codePage, gathered.page, &why);
+  const std::optional<QString> written = assembler().writeMade(codePageRel, gathered.page, &why);
   // A page that could not be written leaves the one before in place.
-  if (!ok) s_.message(unwritable(codePage, why), platform::MessageKind::Warning);
+  if (!written) s_.message(unwritable(codePage, why), platform::MessageKind::Warning);
   codePageLoaded_ = false;
-  navigateView(QStringLiteral("WebBrowser3"), codePage);
+  navigateView(QStringLiteral("WebBrowser3"), written.value_or(codePage));
   s_.show(kPicture16, kToggle);
-  return ok;
+  return written.has_value();
 }
 
 void Opener::codeToggle() {

@@ -572,9 +572,12 @@ void Panel::recordKeyword(const QString& keyword) {
     recordSearch(*s_.globals().sharedconn, historyRef(), keyword, QDateTime::currentDateTime());
   } catch (const store::Error& e) {
     // Said once, not at every search (a data root that cannot be written).
+    // The file is the history's: a statement on the attached file names
+    // the connection's own.
     if (historyWriteShown_) return;
     historyWriteShown_ = true;
-    s_.message(QStringLiteral("无法写入查询记录：%1\n原因：%2").arg(QDir::toNativeSeparators(e.file), e.reason),
+    s_.message(QStringLiteral("无法写入查询记录：%1\n原因：%2")
+                   .arg(QDir::toNativeSeparators(historyDbPath(s_.globals().roots)), e.reason),
                platform::MessageKind::Warning);
   }
 }

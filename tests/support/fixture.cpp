@@ -16,6 +16,8 @@ DataRoot::DataRoot(bool skeleton) {
   QDir().mkpath(root_);
   oldXdg_ = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", (dir_.path() + "/xdg").toUtf8());
+  oldCache_ = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_CACHE_HOME", (dir_.path() + "/cache").toUtf8());
   builder_ = std::make_unique<databuilder::DataRootBuilder>(root_, databuilder::Passwords{kContentPassword, kLinksPassword});
   if (skeleton) {
     builder_->writeSkeleton();
@@ -31,6 +33,8 @@ DataRoot::~DataRoot() {
   builder_.reset();
   if (oldXdg_.isNull()) qunsetenv("XDG_DATA_HOME");
   else qputenv("XDG_DATA_HOME", oldXdg_);
+  if (oldCache_.isNull()) qunsetenv("XDG_CACHE_HOME");
+  else qputenv("XDG_CACHE_HOME", oldCache_);
 }
 
 QString DataRoot::sysFolder() const { return platform::systemFolder(); }

@@ -1,6 +1,7 @@
 #pragma once
 // A small data root in a temporary folder, made by the data-root builder,
-// with a system folder of its own (XDG_DATA_HOME points into the folder).
+// with a system folder and a cache folder of its own (XDG_DATA_HOME and
+// XDG_CACHE_HOME point into the folder).
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
@@ -34,7 +35,7 @@ class DataRoot {
  private:
   QTemporaryDir dir_;
   QString root_;
-  QByteArray oldXdg_;
+  QByteArray oldXdg_, oldCache_;
   std::unique_ptr<databuilder::DataRootBuilder> builder_;
 };
 

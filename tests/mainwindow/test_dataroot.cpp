@@ -1,13 +1,20 @@
-// A data root prepared by someone hostile: a symbolic link at each path the
-// program writes, pointing out of the root. Whatever the user does, nothing
-// outside changes, and the refusal is said.
+// The data root is data. Prepared by someone hostile, with a symbolic link
+// at each path the program writes pointing out of it: whatever the user
+// does, nothing outside changes, and the refusal is said. Installed where
+// the user cannot write: its pages open, and what cannot be saved is said
+// once.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFile>
+#include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 #include "display/displayfixture.h"
 #include "display/opener.h"
@@ -16,6 +23,7 @@
 #include "preferences/frm_picset.h"
 #include "preferences/skin.h"
 #include "search/panel.h"
+#include "search/textindex.h"
 #include "support/fakeshell.h"
 #include "support/fixture.h"
 #include "support/wait.h"
@@ -155,4 +163,68 @@ TEST(HostileRoot, TheContentDatabaseAndTheComponentCopiesFollowNoLink) {
   installer.runInstallation();
   EXPECT_EQ(testsupport::snapshot(h.outside), before);
   EXPECT_EQ(testsupport::readFile(sys + "/MSADODC.OCX"), testsupport::readFile(h.root.path("dll/MSADODC.OCX")));
+}
+
+namespace {
+
+// Every folder and file under folder loses (or gets back) its write bits.
+void setWritable(const QString& folder, bool on) {
+  const auto flip = [on](const QString& path) {
+    const QFileDevice::Permissions w = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup |
+                                       QFileDevice::WriteOther;
+    const QFileDevice::Permissions p = QFile::permissions(path);
+    QFile::setPermissions(path, on ? p | QFileDevice::WriteOwner | QFileDevice::WriteUser : p & ~w);
+  };
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) flip(it.next());
+  flip(folder);
+}
+
+}  // namespace
+
+// A data root installed for every user, opened by one who cannot write it.
+TEST(ReadOnlyRoot, PagesOpenAndWhatCannotBeSavedIsSaidOnce) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; this case needs an ordinary user";
+  testsupport::MessageRecorder messages;
+  Hostile h;
+  search::buildIndex(*store::Database::open(h.root.path("cadrum/9800990069/tvcd.mdb"), testsupport::kContentPassword));
+  setWritable(h.root.root(), false);
+  const auto restore = qScopeGuard([&] { setWritable(h.root.root(), true); });
+  const auto before = testsupport::snapshot(h.root.root());
+  h.start();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels.search->checkingIndex(); }, 30000));
+
+  // The page, its pictures and its code go to the cache, twice in a row.
+  const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+  for (int i = 0; i < 2; ++i) {
+    h.shell->records()->gototree(kPage);
+    const QString page = h.shell->state().pagepath;
+    EXPECT_TRUE(page.startsWith(cache)) << page.toStdString();
+    EXPECT_TRUE(page.endsWith("/6412908733/" + kPageStem + ".htm")) << page.toStdString();
+    EXPECT_TRUE(testsupport::readFile(page).contains("echo 1;"));
+    EXPECT_EQ(testsupport::readFile(QFileInfo(page).path() + "/" + kPageStem + ".files/pic.png"), "png");
+    EXPECT_EQ(h.shell->state().codefound, 1);
+  }
+  EXPECT_TRUE(messages.messages.empty()) << messages.messages.front().text.toStdString();
+
+  // The search history and a favourite cannot be saved: each said once.
+  h.shell->ctl<QComboBox>("Combo2")->setEditText(QStringLiteral("页面"));
+  for (int i = 0; i < 2; ++i) {
+    h.shell->panels.search->searchbtmarkno(QString());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels.search->searching(); }, 20000));
+  }
+  h.shell->panels.links->showFavourites();
+  for (int i = 0; i < 2; ++i) {
+    h.shell->ctl<QListWidget>("List3")->setCurrentRow(0);
+    h.shell->panels.links->Command37_Click();
+  }
+  QStringList said;
+  for (const auto& m : messages.messages) said << m.text;
+  ASSERT_EQ(said.size(), 2) << said.join("\n").toStdString();
+  EXPECT_TRUE(said[0].startsWith(QStringLiteral("无法写入查询记录：")) && said[0].contains("slinkmore.htm"))
+      << said[0].toStdString();
+  EXPECT_TRUE(said[1].contains("109089090991.htm")) << said[1].toStdString();
+  EXPECT_EQ(h.shell->ctl<QListWidget>("List3")->count(), 1);
+  EXPECT_EQ(testsupport::snapshot(h.root.root()), before);
 }
