@@ -39,7 +39,7 @@ struct Fixture {
     window.show();
     window.show(QStringLiteral("WebBrowser1"));
     page = window.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
-    hl = &window.panels.search->highlight();
+    hl = &window.panels().search->highlight();
     // 1,000 paragraphs of about 1 KB, each with one hit among text that
     // nearly matches.
     QByteArray html = "<html><head><meta charset=\"utf-8\"></head><body>";

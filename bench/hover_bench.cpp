@@ -16,7 +16,7 @@
 #include <map>
 
 #include "reporter.h"
-#include "shell/skinpictures.h"
+#include "mainwindow/skinpictures.h"
 #include "skinrender/skinrender.h"
 #include "support/fakeshell.h"
 #include "synthroot.h"
@@ -28,14 +28,14 @@ constexpr double kGoalMs = 0.2;
 struct Fixture {
   bench::SyntheticRoot root{0};
   testsupport::FakeShell window{root.globals()};
-  mainwindow::Frame& frame = *window.panels.frame;
+  mainwindow::Frame& frame = *window.panels().frame;
 
   bool ready(QString* error) {
     if (!skinrender::writeProgramFolder(root.root(), error)) return false;
     // Skin 1: the bottom bar's pictures lie in its folder.
     shell::MainState& st = window.state();
     st.skinindex = 1;
-    st.skinfold = shell::skinfoldFor(1);
+    st.skinfold = mainwindow::skinfoldFor(1);
     for (int i = 0; i < 6; ++i) window.show(QStringLiteral("Picture16"), i);
     window.show();
     return true;
@@ -56,10 +56,10 @@ void BM_ToolbarHoverUncached(benchmark::State& state) {
   int index = 0;
   for (auto _ : state) {
     for (int i = 0; i < 6; ++i) {
-      const QPixmap p = decoded(shell::skinFolderPicture(st, g, 200 + i));
+      const QPixmap p = decoded(mainwindow::skinFolderPicture(st, g, 200 + i));
       fixture->window.ctl<QLabel>(QStringLiteral("Picture16"), i)->setPixmap(p);
     }
-    const QPixmap lit = decoded(shell::skinFolderPicture(st, g, 220 + index));
+    const QPixmap lit = decoded(mainwindow::skinFolderPicture(st, g, 220 + index));
     fixture->window.ctl<QLabel>(QStringLiteral("Picture16"), index)->setPixmap(lit);
     index = (index + 1) % 6;
   }
@@ -79,8 +79,8 @@ void BM_BigButtonHoverUncached(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
     QWidget* b = fixture->window.control(QStringLiteral("Command%1").arg(numbers[k]));
-    b->setProperty("face", decoded(shell::builtinPicture(shell::kBigButtonNormal)));
-    b->setProperty("face", decoded(shell::builtinPicture(shell::kBigButtonHover)));
+    b->setProperty("face", decoded(mainwindow::builtinPicture(mainwindow::kBigButtonNormal)));
+    b->setProperty("face", decoded(mainwindow::builtinPicture(mainwindow::kBigButtonHover)));
     k = (k + 1) % 3;
   }
 }

@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 
+#include "display/service.h"
+#include "navigation/service.h"
 #include "reporter.h"
 #include "navigation/sections.h"
 #include "navigation/subsection.h"
@@ -29,7 +31,7 @@ struct Fixture {
   QTreeWidget* tree = window.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
 
   Fixture() {
-    window.panels.navigation->setlabelall();
+    window.panels().navigation->setlabelall();
     window.state().activetab = QStringLiteral("2");
     window.show();
   }
@@ -76,7 +78,7 @@ void BM_BuildLargestTree(benchmark::State& state) {
 // connection, the resets, the query and the tree), then the first paint.
 void BM_SubsectionSwitch(benchmark::State& state) {
   for (auto _ : state) {
-    fixture->window.sections()->switchSection(1);
+    fixture->window.service<navigation::Sections>()->switchSection(1);
     QCoreApplication::processEvents();
   }
   state.counters["roots"] = double(fixture->tree->topLevelItemCount());

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <map>
 
+#include "display/service.h"
+#include "navigation/service.h"
 #include "reporter.h"
 #include "display/listcache.h"
 #include "display/locator.h"
@@ -52,7 +54,6 @@ struct Fixture {
     shell::MainState& st = window.state();
     st.activetab = QStringLiteral("2");
     st.browsermode = QStringLiteral("11");
-    st.batchmode = QStringLiteral("11");
     st.scrolloff = 1;
     store::Statement q = root.globals().sharedconn->prepare(QStringLiteral("select * from slzx where xxbh=?"));
     q.bind(1, code);
@@ -89,7 +90,7 @@ void BM_GotoTreeToNavigate(benchmark::State& state) {
   for (auto _ : state) {
     w.navigated.clear();
     const Clock::time_point start = Clock::now();
-    w.records()->gototree(fixture->code);
+    w.service<display::Records>()->gototree(fixture->code);
     if (w.navigated.isEmpty()) {
       state.SkipWithError("no page was shown");
       break;
@@ -101,7 +102,7 @@ void BM_GotoTreeToNavigate(benchmark::State& state) {
 // The whole call: after the page is handed on, the code view gathers and
 // writes the code paragraphs.
 void BM_GotoTree(benchmark::State& state) {
-  for (auto _ : state) fixture->window.records()->gototree(fixture->code);
+  for (auto _ : state) fixture->window.service<display::Records>()->gototree(fixture->code);
 }
 
 // The list-file lookup alone, with the list files kept, and read to the end
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
   // The first opening reads the two list files.
   QElapsedTimer first;
   first.start();
-  f.window.records()->gototree(f.code);
+  f.window.service<display::Records>()->gototree(f.code);
   std::printf("first opening (list files read): %.2f ms\n", double(first.nsecsElapsed()) / 1e6);
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

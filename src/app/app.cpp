@@ -85,7 +85,7 @@ void Startup::showMain() {
 }
 
 mainwindow::frmmain* Startup::mainFrame() {
-  if (!main_) main_ = std::make_unique<mainwindow::frmmain>(g_);
+  if (!main_) main_ = std::make_unique<mainwindow::frmmain>(services_);
   return static_cast<mainwindow::frmmain*>(main_.get());
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "startup/form3.h"
+#include "shell/services.h"
 #include "store/globals.h"
 
 class QWidget;
@@ -48,6 +49,8 @@ class Startup : public startup::Chain {
   Options o_;
   std::function<void(int)> quit_;
   store::Globals g_;
+  // Program-wide, longer-lived than any window.
+  shell::Services services_{g_};
   struct Lock;
   std::unique_ptr<Lock> lock_;
   std::unique_ptr<QWidget> main_;

@@ -1,4 +1,5 @@
 #include "display/opener.h"
+#include "display/service.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
@@ -8,8 +9,6 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <algorithm>
 
 #include "store/textfile.h"
@@ -23,6 +22,9 @@
 #include "store/globals.h"
 #include "store/guard.h"
 #include "store/paths.h"
+#include "links/service.h"
+#include "mainwindow/mainframe.h"
+#include "search/service.h"
 
 namespace display {
 
@@ -41,9 +43,6 @@ const QString kRecordPages = QStringLiteral("7078991652");
 const QString kBlankPage = QStringLiteral("01.htm");
 const QString kStoryFolder = QStringLiteral("5660890113");
 const QString kPersonalFolder = QStringLiteral("个人资源管理");
-
-// The tree keeps a node's key in its first user role.
-constexpr int kKeyRole = Qt::UserRole;
 
 // Where pages made from a data root that cannot be written go: a folder of
 // the per-user cache for each content root.
@@ -82,17 +81,25 @@ struct Opener::Row {
   }
 };
 
-Opener::Opener(shell::Shell& s) : s_(s), launcher_(s.globals().roots.programFolder) {
-  hooks_.openfold = [this](const QString& foldstr, const QString&, int) {
-    // Until source folders are copied for the user, the folder opens where it lies.
-    if (QFileInfo(foldstr).isDir() && platform::openWithDesktop(foldstr)) return;
-    s_.message(platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(foldstr),
-               platform::MessageKind::Warning);
-  };
-  hooks_.startProgram = [this](const QString& path) { return launcher_.start(path); };
-  hooks_.callexecode = [](const QString&, const QString&) {};
-  hooks_.treeviewtest = [] {};
-  hooks_.thumbnails = [] {};
+resources::Resources* Opener::resources() const { return s_.service<resources::Resources>(); }
+
+void Opener::openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount) {
+  if (auto* r = resources()) return r->openfold(foldstr, foldmarkstr, foldsetcount);
+  // Until source folders are copied for the user, the folder opens where it lies.
+  if (QFileInfo(foldstr).isDir() && platform::openWithDesktop(foldstr)) return;
+  s_.message(platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(foldstr), platform::MessageKind::Warning);
+}
+
+platform::Launcher::Started Opener::startProgram(const QString& path) {
+  if (auto* r = resources()) return r->startProgram(path);
+  return launcher_.start(path);
+}
+
+void Opener::treeviewtest() {
+  if (auto* r = resources()) r->treeviewtest();
+}
+
+Opener::Opener(shell::Form& s) : s_(s), launcher_(s.globals().roots.programFolder) {
   // Whatever shows a page in the content pane takes the video's place.
   if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
     QObject::connect(page, &platform::PageView::navigating, page, [this, alive = std::weak_ptr<bool>(alive_)] {
@@ -187,7 +194,7 @@ void Opener::open(const QString& code, bool fromTree) {
   const auto relatedLinks = qScopeGuard([&] {
     if (batch) return;
     st.shownrecord = code;
-    if (shell::Links* l = s_.links())
+    if (links::Links* l = s_.service<links::Links>())
       l->golinknear(row->jbmc.isEmpty() ? row->name : row->jbmc, row->jbnr.isEmpty() ? row->name : row->jbnr);
   });
 
@@ -206,19 +213,18 @@ void Opener::open(const QString& code, bool fromTree) {
   };
   // The page's buttons belong to the page on screen, not to a batch run's.
   if (!batch) {
-    if (link(kSource, row->link1, true) && s_.isVisible(QStringLiteral("Frame6")))
+    const auto* views = s_.service<search::Views>();
+    if (link(kSource, row->link1, true) && views && views->linkEditorShown())
       s_.setText(QStringLiteral("Text16"), row->name);
     link(kVideo, row->link2, false);
   }
 
   if (row->jbmc == QLatin1String("no") || row->jbmc.isEmpty()) {
-    const QWidget* c4 = s_.control(QStringLiteral("Command4"));
-    if (c4 && c4->isEnabled()) s_.enable(QStringLiteral("Command9"), true);
+    const auto* sections = s_.service<navigation::Sections>();
+    if (sections && sections->catalogueSwitchEnabled())
+      if (auto* views = s_.service<search::Views>()) views->advancedEnabled();
   }
-  if (s_.isVisible(QStringLiteral("Frame24"))) {
-    s_.setText(QStringLiteral("Text9"), decodeNote(row->bz).text);
-    s_.setText(QStringLiteral("Text10"), row->name);
-  }
+  if (auto* l = s_.service<links::Links>()) l->noteFor(decodeNote(row->bz).text, row->name);
   if (road == Road::Source && !row->mark.isEmpty()) sourceFolder(row->mark);
 
   if (road == Road::Picture || road == Road::Video) {
@@ -235,7 +241,10 @@ void Opener::open(const QString& code, bool fromTree) {
   if (end != PageEnd::Ended && fail == Failure::ReadPastEnd) s_.message(kTooLong, platform::MessageKind::Warning);
 }
 
-bool Opener::offScreen() const { return s_.state().batchmode == QLatin1String("00"); }
+bool Opener::offScreen() const {
+  const auto* b = s_.service<search::Batch>();
+  return b && b->offScreen();
+}
 
 void Opener::closingSteps() {
   shell::MainState& st = s_.state();
@@ -244,8 +253,9 @@ void Opener::closingSteps() {
   if (offScreen()) return;
   if (st.scrolloff == 0)
     if (QTimer* t2 = s_.timer(QStringLiteral("Timer2"))) t2->start();
-  if (QTimer* t3 = s_.timer(QStringLiteral("Timer3"))) t3->start();
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+  // The keywords are marked in the page.
+  mainwindow::mainFrame(s_).startMarking();
+  mainwindow::mainFrame(s_).allowMarking();
 }
 
 void Opener::sourceFolder(const QString& mark) {
@@ -256,7 +266,7 @@ void Opener::sourceFolder(const QString& mark) {
   // The folder comes from the record: it must lie inside the data folder.
   const auto folder = store::safeJoin(data, mark);
   if (!folder) return refused(mark);
-  hooks_.openfold(*folder, st.sourcefold, 1);
+  openfold(*folder, st.sourcefold, 1);
 }
 
 void Opener::pictureOrVideo(const QString& code, const Row& row, bool video, bool fromTree) {
@@ -270,20 +280,20 @@ void Opener::pictureOrVideo(const QString& code, const Row& row, bool video, boo
     return;
   }
   st.lastresfile = file.value.fileName();
-  s_.setText(QStringLiteral("Text7"), st.lastresfile);
+  if (auto* views = s_.service<search::Views>()) views->resourceFileOpened(st.lastresfile);
   pageReplaced(fromTree);
   if (video) return playVideo(*path);
-  if (st.browsermode != QLatin1String("11")) return s_.navigate(*path);
+  if (st.browsermode != QLatin1String("11")) return s_.service<display::Pages>()->navigate(*path);
   s_.setText(QStringLiteral("Text14"), *path);
   const QString stem = code.left(12);
   if (stem == QLatin1String("220131810001") || stem == QLatin1String("220131610002")) {
     // These two show the page of the same name beside the picture.
     const auto page = locator::contentPath(contentRoot(), locator::FileName{file.value.folder, file.value.name});
-    if (page) s_.navigate(*page);
+    if (page) s_.service<display::Pages>()->navigate(*page);
     for (int i : {kToggle, kSource, kVideo, kDownload}) s_.hide(kPicture16, i);
     return;
   }
-  s_.navigate(*path);
+  s_.service<display::Pages>()->navigate(*path);
   s_.hide(kPicture16, kToggle);
   s_.show(kPicture16, kDownload);
 }
@@ -338,7 +348,7 @@ Opener::PageEnd Opener::assembledPage(const QString& code, const Row& row, bool 
   }
   if (!offScreen() && !visibleweb()) fail = Failure::Other;
   s_.show(QStringLiteral("WebBrowser1"));
-  s_.setText(QStringLiteral("Text10"), st.recordtitle);
+  if (auto* l = s_.service<links::Links>()) l->noteTitle(st.recordtitle);
   return PageEnd::Shown;
 }
 
@@ -386,7 +396,7 @@ void Opener::killprocessbyname(const QString& fileName) {
 }
 
 void Opener::shellbzszcj(const QString& path) {
-  const platform::Launcher::Started r = hooks_.startProgram(path);
+  const platform::Launcher::Started r = startProgram(path);
   if (!r.ok)
     s_.message(r.message.isEmpty() ? platform::fileMissingMessage : r.message, platform::MessageKind::Warning);
 }
@@ -508,7 +518,7 @@ void Opener::updateweb(const QString& code) {
   QString key = st.nodekey;
   if (codeOfKey(key) != code) key = code;
   const UpdateTarget t = updateTarget(key);
-  const auto placeholder = [this] { s_.navigate(dataPath(placeholderRel)); };
+  const auto placeholder = [this] { s_.service<display::Pages>()->navigate(dataPath(placeholderRel)); };
   // Every stem is a record code before it names a file.
   // A name that leads out of its folder is said.
   const auto file = [&](const QString& extension) -> std::optional<QString> {
@@ -521,14 +531,14 @@ void Opener::updateweb(const QString& code) {
   switch (t.row) {
     case UpdateRow::Program: {
       const auto path = file(QStringLiteral(".exe"));
-      if (!path || !hooks_.startProgram(*path).ok) placeholder();
+      if (!path || !startProgram(*path).ok) placeholder();
       return;
     }
-    case UpdateRow::ProgramPlaceholder: return s_.navigate(programPath(placeholderRel));
+    case UpdateRow::ProgramPlaceholder: return s_.service<display::Pages>()->navigate(programPath(placeholderRel));
     case UpdateRow::Picture: {
       const auto path = file(QStringLiteral(".jpg"));
       if (!path) return placeholder();
-      s_.navigate(*path);
+      s_.service<display::Pages>()->navigate(*path);
       st.pagepath = *path;
       s_.setText(QStringLiteral("Text14"), *path);
       s_.show(QStringLiteral("WebBrowser1"));
@@ -540,7 +550,7 @@ void Opener::updateweb(const QString& code) {
     case UpdateRow::BarePage: {
       const auto path = file(QStringLiteral(".htm"));
       if (!path) return placeholder();
-      s_.navigate(*path);
+      s_.service<display::Pages>()->navigate(*path);
       st.pagepath = *path;
       s_.show(QStringLiteral("WebBrowser1"));
       s_.setTag(kPicture16, kShowCode, kToggle);
@@ -556,39 +566,35 @@ void Opener::navigatePage(const QString& path) {
   if (s_.state().browsermode != QLatin1String("11") || offScreen())
     navigateView(QStringLiteral("WebBrowser2"), path);
   else
-    s_.navigate(path);
+    s_.service<display::Pages>()->navigate(path);
 }
 
 void Opener::navigateView(const QString& name, const QString& path) {
-  if (auto* v = s_.ctl<platform::PageView>(name)) v->navigate(path);
+  auto* v = s_.ctl<platform::PageView>(name);
+  if (!v) return;
+  v->navigate(path);
+  // The batch run reads the page it asked for off-screen.
+  if (name == QLatin1String("WebBrowser2"))
+    if (auto* b = s_.service<search::Batch>()) b->pageSent(path);
 }
 
 // ---- the tree click ----
-
-QTreeWidgetItem* Opener::findNode(const QString& key) const {
-  auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
-  if (!tree) return nullptr;
-  QTreeWidgetItem* current = tree->currentItem();
-  if (current && current->data(0, kKeyRole).toString() == key) return current;
-  for (QTreeWidgetItemIterator it(tree); *it; ++it)
-    if ((*it)->data(0, kKeyRole).toString() == key) return *it;
-  return nullptr;
-}
 
 void Opener::TreeView1_NodeClick(const QString& key) {
   if (busy_) return;
   Busy busy(busy_);
   shell::MainState& st = s_.state();
-  QTreeWidgetItem* node = findNode(key);
+  auto* sections = s_.service<navigation::Sections>();
+  const Node node = sections ? sections->findNode(key) : std::nullopt;
   s_.stopTimer(QStringLiteral("Timer2"));
   st.scrollpos = 0;
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
-  s_.hide(QStringLiteral("Frame13"));
+  mainwindow::mainFrame(s_).allowMarking();
+  if (auto* views = s_.service<search::Views>()) views->hitCountClosed();
   st.nodekey = key;
   const QChar kind = key.isEmpty() ? QChar() : key.at(0);
   if (kind == QLatin1Char('f') || kind == QLatin1Char('y')) {
     st.recordtitle = key.mid(1);
-    hooks_.callexecode(st.recordtitle, QString(kind));
+    if (auto* r = resources()) r->callexecode(st.recordtitle, QString(kind));
   }
   if (st.label5 == QStringLiteral("编程人生")) return storyRoad(key, node);
   if (st.label5 == QStringLiteral("能力测试")) return quizRoad();
@@ -598,44 +604,44 @@ void Opener::TreeView1_NodeClick(const QString& key) {
   otherNodes(node);
 }
 
-void Opener::storyRoad(const QString& key, QTreeWidgetItem* node) {
+void Opener::storyRoad(const QString& key, const Node& node) {
   const QString code = key.mid(1);
   if (key.left(17) == QLatin1String("a1013118300050001")) {
     shellbzszcj(dataPath(QStringLiteral("8156839156/296241384326")));
     pageReplaced(false);
-    s_.navigate(dataPath(QStringLiteral("5999282828/701.jpg")));
+    s_.service<display::Pages>()->navigate(dataPath(QStringLiteral("5999282828/701.jpg")));
   } else if (key.left(9) == QLatin1String("a10131183") && key.size() == 17) {
     if (!store::isRecordCode(code)) return;
     pageReplaced(false);
-    s_.navigate(dataPath(kStoryFolder + '/' + code + QStringLiteral(".htm")));
+    s_.service<display::Pages>()->navigate(dataPath(kStoryFolder + '/' + code + QStringLiteral(".htm")));
   } else if (key.size() == 17 && node) {
     // The node's title names the picture; it stays inside the story folder.
-    const auto picture = store::safeJoin(dataPath(kStoryFolder), node->text(0) + QStringLiteral(".jpg"));
-    if (!picture) return refused(node->text(0));
+    const auto picture = store::safeJoin(dataPath(kStoryFolder), node->text + QStringLiteral(".jpg"));
+    if (!picture) return refused(node->text);
     pageReplaced(false);
-    s_.navigate(*picture);
+    s_.service<display::Pages>()->navigate(*picture);
   }
 }
 
 void Opener::quizRoad() {
-  if (s_.text(QStringLiteral("Command50")) != QStringLiteral("下一题")) return hooks_.treeviewtest();
+  if (s_.text(QStringLiteral("Command50")) != QStringLiteral("下一题")) return treeviewtest();
   if (s_.state().quizcount <= 10 && platform::ask(s_.window(), kQuizQuestion) != platform::Answer::Yes) return;
-  hooks_.treeviewtest();
+  treeviewtest();
 }
 
-bool Opener::pictureLibraryRoad(const QString& key, QTreeWidgetItem* node) {
+bool Opener::pictureLibraryRoad(const QString& key, const Node& node) {
   const QString bar = QStringLiteral("Picture18");
   s_.set(bar, shell::Edge::Width, s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Width));
   s_.hide(QStringLiteral("Label33"));
   s_.hide(QStringLiteral("Label15"), 1);
   const QString head = key.left(9);
   if (head != QLatin1String("a22013111") && head != QLatin1String("a22013131")) return false;
-  if (!node || node->childCount() == 0) {
+  if (!node || node->children == 0) {
     s_.hide(bar);
     return false;
   }
-  if (node->child(0)->childCount() > 0) return false;
-  hooks_.thumbnails();
+  if (node->firstChildHasChildren) return false;
+  if (auto* r = resources()) r->thumbnails();
   s_.set(bar, shell::Edge::Height, 510);
   s_.set(QStringLiteral("Command49"), shell::Edge::Top, 75);
   s_.set(QStringLiteral("Command50"), shell::Edge::Top, 75);
@@ -643,11 +649,11 @@ bool Opener::pictureLibraryRoad(const QString& key, QTreeWidgetItem* node) {
   return true;
 }
 
-void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
+void Opener::pageRoad(const QString& key, const Node& node) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
-  st.recordtitle = node ? node->text(0) : QString();
-  if (node && node->childCount() > 0) return;
+  st.recordtitle = node ? node->text : QString();
+  if (node && node->children > 0) return;
   if (key == st.lastnodekey) return;
   const QString code = key.mid(1);
   // Leaves of no content table (the plug-in records) only toggle.
@@ -694,7 +700,7 @@ void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
         }
       }
       pageReplaced(true);
-      s_.navigate(*page);
+      s_.service<display::Pages>()->navigate(*page);
       s_.show(QStringLiteral("WebBrowser1"));
       st.pagepath = *page;
       st.shownrecord = code;
@@ -722,10 +728,10 @@ void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 
-void Opener::personalRoad(const QString& key, QTreeWidgetItem* node) {
+void Opener::personalRoad(const QString& key, const Node& node) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
-  st.recordtitle = node ? node->text(0) : QString();
+  st.recordtitle = node ? node->text : QString();
   if (key == st.lastnodekey) return;
   st.lastnodekey = key;
   auto* quickMarking = qobject_cast<QAbstractButton*>(s_.control(QStringLiteral("check1"), 0));
@@ -746,11 +752,11 @@ void Opener::personalRoad(const QString& key, QTreeWidgetItem* node) {
       if (file) {
         pageReplaced(true);
         if (kind.endsWith(QLatin1Char('1'))) {
-          s_.navigate(*file);
+          s_.service<display::Pages>()->navigate(*file);
           s_.show(QStringLiteral("WebBrowser1"));
         } else {
           navigateView(QStringLiteral("WebBrowser2"), *file);
-          s_.navigate(dataPath(QStringLiteral("5999282828/0000001.jpg")));
+          s_.service<display::Pages>()->navigate(dataPath(QStringLiteral("5999282828/0000001.jpg")));
         }
       }
     }
@@ -761,15 +767,11 @@ void Opener::personalRoad(const QString& key, QTreeWidgetItem* node) {
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 
-void Opener::otherNodes(QTreeWidgetItem* node) {
-  if (node) node->setExpanded(!node->isExpanded());
+void Opener::otherNodes(const Node& node) {
+  if (node)
+    if (auto* sections = s_.service<navigation::Sections>()) sections->toggleNode(node->key);
   s_.state().linkson = 0;
-  const QString links = QStringLiteral("Label32");
-  QList<int> loaded = s_.indexes(links);
-  std::reverse(loaded.begin(), loaded.end());
-  for (int i : loaded)
-    if (i > 0) s_.removeControl(links, i);
-  s_.hide(links, 0);
+  if (auto* l = s_.service<links::Links>()) l->clearLabelLinks();
 }
 
 }  // namespace display

@@ -12,9 +12,10 @@
 #include "display/history.h"
 #include "display/listcache.h"
 #include "platform/launcher.h"
-#include "shell/shell.h"
-
-class QTreeWidgetItem;
+#include "display/service.h"
+#include "navigation/service.h"
+#include "resources/service.h"
+#include "shell/form.h"
 
 namespace platform {
 class MediaView;
@@ -22,26 +23,9 @@ class MediaView;
 
 namespace display {
 
-// What the record roads ask of the resources subsystem (source folders,
-// programs, quizzes, thumbnails). Each has a plain stand-in until that
-// subsystem fills it.
-struct Hooks {
-  // openfold: copies the folder foldstr into a new numbered folder under
-  // foldmarkstr and opens it. Stand-in: opens foldstr where it lies.
-  std::function<void(const QString& foldstr, const QString& foldmarkstr, int foldsetcount)> openfold;
-  // Starts a program inside the data root (Launcher::start).
-  std::function<platform::Launcher::Started(const QString& path)> startProgram;
-  // callexecode(code, "f" or "y"): a program or resource node. Stand-in: nothing.
-  std::function<void(const QString& code, const QString& key)> callexecode;
-  // treeviewtest: a quiz for the selected node. Stand-in: nothing.
-  std::function<void()> treeviewtest;
-  // The Click of Command48: thumbnails of the selected node's children. Stand-in: nothing.
-  std::function<void()> thumbnails;
-};
-
-class Opener : public shell::Records {
+class Opener : public Records {
  public:
-  explicit Opener(shell::Shell& s);
+  explicit Opener(shell::Form& s);
   ~Opener() override;
   Opener(const Opener&) = delete;
   Opener& operator=(const Opener&) = delete;
@@ -67,7 +51,6 @@ class Opener : public shell::Records {
   // that file name.
   void killprocessbyname(const QString& fileName);
 
-  Hooks& hooks() { return hooks_; }
   const History& history() const { return history_; }
   ListCache& lists() { return lists_; }
   PageAssembler& assembler();
@@ -80,6 +63,13 @@ class Opener : public shell::Records {
   QString recordPagesFolder() const;
 
  private:
+  // The resources subsystem's procedures, or the opener's own stand-ins
+  // while nobody provides them.
+  resources::Resources* resources() const;
+  void openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount);
+  platform::Launcher::Started startProgram(const QString& path);
+  void treeviewtest();
+
   // A flag raised while an opening runs.
   struct Busy {
     explicit Busy(bool& b) : flag(b) { flag = true; }
@@ -121,13 +111,14 @@ class Opener : public shell::Records {
   void showCode(const QString& text);
 
   // The tree click's roads.
-  void storyRoad(const QString& key, QTreeWidgetItem* node);
+  // The clicked node as the tree has it (nothing when it has none).
+  using Node = std::optional<navigation::NodeInfo>;
+  void storyRoad(const QString& key, const Node& node);
   void quizRoad();
-  bool pictureLibraryRoad(const QString& key, QTreeWidgetItem* node);
-  void pageRoad(const QString& key, QTreeWidgetItem* node);
-  void personalRoad(const QString& key, QTreeWidgetItem* node);
-  void otherNodes(QTreeWidgetItem* node);
-  QTreeWidgetItem* findNode(const QString& key) const;
+  bool pictureLibraryRoad(const QString& key, const Node& node);
+  void pageRoad(const QString& key, const Node& node);
+  void personalRoad(const QString& key, const Node& node);
+  void otherNodes(const Node& node);
 
   // Pages to the browsers.
   void navigatePage(const QString& path);  // WebBrowser1, or WebBrowser2 while the modes say so
@@ -135,8 +126,7 @@ class Opener : public shell::Records {
   QString dataPath(const QString& rel) const;     // <fileroot>/cadrum/<rel>
   QString programPath(const QString& rel) const;  // <program folder>/cadrum/<rel>
 
-  shell::Shell& s_;
-  Hooks hooks_;
+  shell::Form& s_;
   History history_;
   ListCache lists_;
   std::optional<PageAssembler> assembler_;

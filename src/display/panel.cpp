@@ -1,4 +1,9 @@
 #include "display/panel.h"
+#include "mainwindow/mainframe.h"
+#include "links/service.h"
+#include "navigation/service.h"
+
+#include "platform/picturebutton.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -88,7 +93,7 @@ const QString kLitCaption =
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Shell& s) : s_(s) {
+Panel::Panel(shell::Form& s) : s_(s) {
   using shell::Event;
   s.addRects(kRects);
   for (int i = 0; i < 9; ++i) {
@@ -127,8 +132,8 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   s.on(Event::Click, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_Click(in.index); });
   s.on(Event::MouseMove, QStringLiteral("Label30"), [this](const shell::Input&) { Label30_MouseMove(); });
   for (const char* name : {"Picture19", "Label15"})
-    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { s.hoverReset(); });
-  s.onToolbarItem(kCopyItem, [this] {
+    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
+  mainwindow::mainFrame(s).onToolbarItem(kCopyItem, [this] {
     QClipboard* cb = QGuiApplication::clipboard();
     cb->clear();
     // The code overlay's selection while it is shown, else the page's.
@@ -138,23 +143,46 @@ Panel::Panel(shell::Shell& s) : s_(s) {
     else
       cb->setText(s_.state().pageseltext);
   });
-  s.onToolbarItem(kPaneItem, [this] {
+  mainwindow::mainFrame(s).onToolbarItem(kPaneItem, [this] {
     s_.measure();
-    s_.layout().togglePanes();
+    mainwindow::mainFrame(s_).mainLayout().togglePanes();
     s_.applyLayout();
   });
-  s.onHoverReset([this] { s_.hide(QStringLiteral("Flash1")); });
+  mainwindow::mainFrame(s).onHoverReset([this] { s_.hide(QStringLiteral("Flash1")); });
+  // The toolbar's background takes its highlight back, and every hover.
+  s.on(Event::MouseMove, QStringLiteral("Image5"), [this](const shell::Input&) {
+    Label30_MouseMove();
+    mainwindow::mainFrame(s_).hoverReset();
+  });
+  s.on(Event::Click, QStringLiteral("Image5"), [this](const shell::Input&) { mainwindow::mainFrame(s_).closeMenus(); });
+  // The hidden copy button of the page toolbar: nothing shows it.
+  auto* copy = new platform::PictureButton(QStringLiteral("复制"));
+  s.addControl(copy, QStringLiteral("Command39"), -1, frame4)->hide();
+  s.on(Event::Click, QStringLiteral("Command39"), [this](const shell::Input&) {
+    const QString text = s_.state().pageseltext;
+    if (text.isEmpty()) {
+      s_.message(QStringLiteral("请选择60行以内数据,然后进行复制!!!"));
+      return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+  });
+  // The frame's timers follow the page.
+  if (auto* page = s.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) {
+    QObject::connect(page, &platform::PageView::loadFinished, frame4, [this] { mainwindow::mainFrame(s_).pageLoaded(); });
+    QObject::connect(page, &platform::PageView::focused, frame4, [this] { mainwindow::mainFrame(s_).pageFocused(); });
+  }
 
   // Record opening: the opener offered to the other subsystems, the tree
   // click, and the code/document toggle of the content-pane toolbar.
+  s.services().provide<Pages>(this);
   opener_ = std::make_unique<Opener>(s);
-  s.offer(opener_.get());
-  s.on(Event::NodeClick, QStringLiteral("TreeView1"),
-       [this](const shell::Input& in) { opener_->TreeView1_NodeClick(in.text); });
+  s.services().provide<Records>(opener_.get());
+  if (auto* sections = s.service<navigation::Sections>())
+    sections->onNodeClick([this](const QString& key) { opener_->TreeView1_NodeClick(key); });
   s.on(Event::Click, QStringLiteral("Picture16"), [this](const shell::Input& in) {
     if (in.index == 0) opener_->codeToggle();
   });
-  QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, frame4, [this] { Timer1_Timer(); });
+  mainwindow::mainFrame(s).onTick([this] { Timer1_Timer(); });
 
   // The page toolbar's walk, search and page top; automatic reading.
   toolbar_ = std::make_unique<PageToolbar>(s, *opener_);
@@ -162,9 +190,35 @@ Panel::Panel(shell::Shell& s) : s_(s) {
 }
 
 Panel::~Panel() {
-  // The opener is offered no longer once it is gone.
-  if (s_.records() == opener_.get()) s_.offer(static_cast<shell::Records*>(nullptr));
+  // Offered no longer once they are gone.
+  s_.services().withdraw<Records>(opener_.get());
+  s_.services().withdraw<Pages>(this);
 }
+
+void Panel::navigate(const QString& path) {
+  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) page->navigate(path);
+}
+
+void Panel::sectionSwitched() {
+  s_.enable(QStringLiteral("Frame4"), true);
+  s_.show(QStringLiteral("WebBrowser1"));
+  s_.hide(QStringLiteral("Text15"));
+  s_.hide(QStringLiteral("Picture18"));
+  s_.hide(QStringLiteral("Picture19"));
+  s_.hide(QStringLiteral("Command51"));
+}
+
+void Panel::stopReading() {
+  s_.stopTimer(QStringLiteral("Timer2"));
+  if (auto* check6 = s_.ctl<QCheckBox>(QStringLiteral("Check6")); check6 && check6->isChecked()) s_.state().scrolloff = 0;
+}
+
+void Panel::hideThumbnailButtons() {
+  s_.hide(QStringLiteral("Command48"));
+  s_.hide(QStringLiteral("Command51"));
+}
+
+void Panel::enablePaneToggle() { s_.enable(QStringLiteral("Label2"), true, kPaneItem); }
 
 void Panel::Timer1_Timer() {
   // The selection capture: the page's selected text, kept for the copy.
@@ -205,10 +259,9 @@ void Panel::Label30_MouseMove() {
 
 void Panel::Label2_Click(int index) {
   // Every item first closes the menus and the favourites and notes panels.
-  s_.closeMenus();
-  s_.hide(QStringLiteral("Frame22"));
-  s_.hide(QStringLiteral("Frame24"));
-  s_.toolbarItem(index);
+  mainwindow::mainFrame(s_).closeMenus();
+  if (auto* l = s_.service<links::Links>()) l->closePanels();
+  mainwindow::mainFrame(s_).toolbarItem(index);
 }
 
 }  // namespace display

@@ -6,21 +6,29 @@
 
 #include "display/opener.h"
 #include "display/reading.h"
+#include "display/service.h"
 #include "display/toolbar.h"
-#include "shell/shell.h"
+#include "shell/form.h"
 
 namespace display {
 
-class Panel {
+class Panel : public Pages {
  public:
   // After the frame: the content pane lies in its Picture1.
-  explicit Panel(shell::Shell& s);
+  explicit Panel(shell::Form& s);
   ~Panel();
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
   static std::span<const shell::ControlSpec> controls();
   static std::span<const shell::RectSpec> rects();
+
+  // Pages: WebBrowser1 shows a local path.
+  void navigate(const QString& path) override;
+  void sectionSwitched() override;
+  void stopReading() override;
+  void hideThumbnailButtons() override;
+  void enablePaneToggle() override;
 
   // The page toolbar: hover, leaving its captions, click on item n.
   void Label2_MouseMove(int index);
@@ -37,7 +45,7 @@ class Panel {
   void plainPageToolbar();
   void Timer1_Timer();
 
-  shell::Shell& s_;
+  shell::Form& s_;
   std::unique_ptr<Opener> opener_;
   std::unique_ptr<PageToolbar> toolbar_;
   std::unique_ptr<Reading> reading_;

@@ -1,4 +1,5 @@
 #include "display/toolbar.h"
+#include "display/service.h"
 
 #include <QAbstractButton>
 
@@ -7,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/pageview.h"
 #include "store/paths.h"
+#include "mainwindow/mainframe.h"
 
 namespace display {
 
@@ -23,12 +25,12 @@ constexpr int kBack = 0, kForward = 1, kSearch = 4, kPageTop = 6;
 
 }  // namespace
 
-PageToolbar::PageToolbar(shell::Shell& s, Opener& opener) : s_(s), opener_(opener) {
+PageToolbar::PageToolbar(shell::Form& s, Opener& opener) : s_(s), opener_(opener) {
   using shell::Event;
-  s.onToolbarItem(kBack, [this] { back(); });
-  s.onToolbarItem(kForward, [this] { forward(); });
-  s.onToolbarItem(kSearch, [this] { search(); });
-  s.onToolbarItem(kPageTop, [this] { pageTop(); });
+  mainwindow::mainFrame(s).onToolbarItem(kBack, [this] { back(); });
+  mainwindow::mainFrame(s).onToolbarItem(kForward, [this] { forward(); });
+  mainwindow::mainFrame(s).onToolbarItem(kSearch, [this] { search(); });
+  mainwindow::mainFrame(s).onToolbarItem(kPageTop, [this] { pageTop(); });
   s.on(Event::MouseDown, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseDown(in.index); });
   s.on(Event::MouseUp, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseUp(in.index); });
 }
@@ -68,7 +70,7 @@ void PageToolbar::showEntry(const QString& entry) {
       if (!page) return;
       // Another page is shown: the node clicked last opens again at its next click.
       s_.state().lastnodekey.clear();
-      s_.navigate(*page);
+      s_.service<display::Pages>()->navigate(*page);
       return;
     }
   }

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/shell.h"
+#include "shell/form.h"
 
 namespace display {
 
@@ -17,7 +17,7 @@ class Opener;
 
 class PageToolbar {
  public:
-  PageToolbar(shell::Shell& s, Opener& opener);
+  PageToolbar(shell::Form& s, Opener& opener);
   ~PageToolbar();
   PageToolbar(const PageToolbar&) = delete;
   PageToolbar& operator=(const PageToolbar&) = delete;
@@ -46,7 +46,7 @@ class PageToolbar {
   void walk(bool forward);
   void showEntry(const QString& entry);
 
-  shell::Shell& s_;
+  shell::Form& s_;
   Opener& opener_;
   int findcolorindex_ = 0;
   // Connections to the page end with the toolbar; answers of page scripts

@@ -15,6 +15,8 @@
 #include "links/authoring.h"
 #include "platform/geometry.h"
 #include "platform/pageview.h"
+#include "mainwindow/mainframe.h"
+#include "display/service.h"
 
 namespace links {
 
@@ -208,7 +210,7 @@ QPixmap collapseIcon(int number) {
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Shell& s) : s_(s) {
+Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   using shell::Event;
   s.addRects(kRects);
 
@@ -266,11 +268,9 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   auto* tables = s.ctl<QListWidget>(QStringLiteral("authorTables"));
   tables->addItems(linkTables());
 
-  panel->resized = [this, alive = std::weak_ptr<bool>(alive_)] {
+  panel->resized = [this] {
     // After the layout pass that resized the panel.
-    QTimer::singleShot(0, s_.window(), [this, alive] {
-      if (!alive.expired()) Picture14_Resize();
-    });
+    QTimer::singleShot(0, this, [this] { Picture14_Resize(); });
   };
 
   // Related links.
@@ -284,12 +284,12 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   s.on(Event::Click, kPicture14, [this](const shell::Input&) { slidePanel(); });
   s.on(Event::Click, kLabel9, [this](const shell::Input&) { slidePanel(); });
   s.on(Event::MouseDown, QStringLiteral("TreeView1"), [this](const shell::Input&) { TreeView1_MouseDown(); });
-  if (QTimer* t7 = s.timer(QStringLiteral("Timer7")))
-    QObject::connect(t7, &QTimer::timeout, panel, [this] { Timer7_Timer(); });
+  // Takes the related links away a moment after it starts.
+  QObject::connect(s.addTimer(QStringLiteral("Timer7"), 50, true), &QTimer::timeout, this, [this] { Timer7_Timer(); });
 
   // Favourites and notes.
-  s.onToolbarItem(kFavouritesItem, [this] { showFavourites(); });
-  s.onToolbarItem(kNotesItem, [this] { showNotes(); });
+  mainwindow::mainFrame(s).onToolbarItem(kFavouritesItem, [this] { showFavourites(); });
+  mainwindow::mainFrame(s).onToolbarItem(kNotesItem, [this] { showNotes(); });
   s.on(Event::Click, QStringLiteral("Command36"), [this](const shell::Input&) { Command36_Click(); });
   s.on(Event::Click, QStringLiteral("Command37"), [this](const shell::Input&) { Command37_Click(); });
   s.on(Event::Click, QStringLiteral("List3"), [this](const shell::Input&) { List3_Click(); });
@@ -320,14 +320,13 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   // Whatever page the content pane shows next is no record until the
   // record opener says which one it is.
   if (auto* page = s.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
-    QObject::connect(page, &platform::PageView::navigating, panel, [this] { s_.state().shownrecord.clear(); });
+    QObject::connect(page, &platform::PageView::navigating, this, [this] { s_.state().shownrecord.clear(); });
 
-  s.offer(static_cast<shell::Links*>(this));
+  s.services().provide<Links>(this);
 }
 
 Panel::~Panel() {
-  alive_.reset();
-  if (s_.links() == this) s_.offer(static_cast<shell::Links*>(nullptr));
+  s_.services().withdraw<Links>(this);
 }
 
 // ---- helpers ----
@@ -394,6 +393,30 @@ Related Panel::lookUp(LinkDb which, const QString& keyword) {
     return {};
   }
 }
+
+void Panel::noteFor(const QString& note, const QString& title) {
+  if (!s_.isVisible(QStringLiteral("Frame24"))) return;
+  s_.setText(QStringLiteral("Text9"), note);
+  s_.setText(QStringLiteral("Text10"), title);
+}
+
+void Panel::noteTitle(const QString& title) { s_.setText(QStringLiteral("Text10"), title); }
+
+void Panel::clearLabelLinks() {
+  const QString links = QStringLiteral("Label32");
+  QList<int> loaded = s_.indexes(links);
+  std::reverse(loaded.begin(), loaded.end());
+  for (int i : loaded)
+    if (i > 0) s_.removeControl(links, i);
+  s_.hide(links, 0);
+}
+
+void Panel::closePanels() {
+  s_.hide(QStringLiteral("Frame22"));
+  s_.hide(QStringLiteral("Frame24"));
+}
+
+void Panel::offerNoteButton(bool on) { s_.setVisible(QStringLiteral("Command45"), on); }
 
 void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {
   shell::MainState& st = s_.state();
@@ -511,7 +534,7 @@ void Panel::Label32_Click(int index) {
   if (s_.state().linkson != 1) return;
   try {
     const auto code = relatedCode(s_.globals(), LinkDb::Technology, techkeyword_, title);
-    if (code && s_.records()) s_.records()->gototree(*code);
+    if (code && s_.service<display::Records>()) s_.service<display::Records>()->gototree(*code);
   } catch (const store::Error& e) {
     failed(e);
   }
@@ -531,7 +554,7 @@ void Panel::List6_Click() {
   if (!item) return;
   try {
     const auto code = relatedCode(s_.globals(), LinkDb::Instance, instkeyword_, item->text());
-    if (code && s_.records()) s_.records()->gototree(*code);
+    if (code && s_.service<display::Records>()) s_.service<display::Records>()->gototree(*code);
   } catch (const store::Error& e) {
     failed(e);
   }
@@ -659,8 +682,8 @@ void Panel::Command36_Click() {
   if (!page) return;
   // The page answers later: the button waits for it.
   s_.enable(QStringLiteral("Command36"), false);
-  page->bodyText([this, alive = std::weak_ptr<bool>(alive_)](const QString& text) {
-    if (alive.expired()) return;
+  page->bodyText([this, self = QPointer<Panel>(this)](const QString& text) {
+    if (!self) return;
     s_.enable(QStringLiteral("Command36"), true);
     favouriteAdd(text);
   });
@@ -705,8 +728,8 @@ void Panel::List3_Click() {
   const int index = list->currentRow();
   if (list->count() > 0 && index >= 0 && favourites_) {
     try {
-      if (favourites_->stored(index) && s_.records())
-        s_.records()->gototree(favourites_->entries()[size_t(index)].code);
+      if (favourites_->stored(index) && s_.service<display::Records>())
+        s_.service<display::Records>()->gototree(favourites_->entries()[size_t(index)].code);
     } catch (const store::Error& e) {
       failed(e);
     }
@@ -744,8 +767,8 @@ void Panel::Command44_Click() {
   auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
   if (!page) return;
   s_.enable(QStringLiteral("Command44"), false);
-  page->bodyText([this, alive = std::weak_ptr<bool>(alive_)](const QString& text) {
-    if (alive.expired()) return;
+  page->bodyText([this, self = QPointer<Panel>(this)](const QString& text) {
+    if (!self) return;
     s_.enable(QStringLiteral("Command44"), true);
     noteAdd(text);
   });
@@ -806,7 +829,7 @@ void Panel::Combo7_Click() {
   if (!note) return;
   if (!note->message.isEmpty()) return s_.message(note->message);
   s_.setText(QStringLiteral("Text9"), note->text);
-  if (s_.records()) s_.records()->gototree(note->code);
+  if (s_.service<display::Records>()) s_.service<display::Records>()->gototree(note->code);
   s_.setText(QStringLiteral("Text10"), note->name);
 }
 
@@ -941,7 +964,7 @@ void Panel::addmainlinkdec(const QString& howdec) {
 
 void Panel::toggleMaintenance() {
   maintenance_ = !maintenance_;
-  for (const char* name : shell::maintenanceControls()) s_.setVisible(QString::fromLatin1(name), maintenance_);
+  for (const char* name : mainwindow::kMaintenanceControls) s_.setVisible(QString::fromLatin1(name), maintenance_);
   // The note-button check box is offered only here.
   s_.enable(QStringLiteral("option7"), maintenance_);
   if (!maintenance_) s_.hide(QStringLiteral("authorPanel"));

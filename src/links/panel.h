@@ -4,7 +4,9 @@
 // favourites panel Frame22, the notes panel Frame24 with the view-note
 // button, and the hidden keyword-link authoring tools. The record opener
 // calls golinknear through the shell when it has opened a record.
+#include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 #include <memory>
 #include <optional>
@@ -14,14 +16,15 @@
 #include "links/linkdb.h"
 #include "links/nearlinks.h"
 #include "links/notes.h"
-#include "shell/shell.h"
+#include "shell/form.h"
+#include "links/service.h"
 
 namespace links {
 
-class Panel : public shell::Links {
+class Panel : public QObject, public Links {
  public:
   // After the display panel: the panels lie over its page.
-  explicit Panel(shell::Shell& s);
+  explicit Panel(shell::Form& s);
   ~Panel() override;
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
@@ -31,6 +34,11 @@ class Panel : public shell::Links {
 
   // ---- Related links
   void golinknear(const QString& gonearstr, const QString& goslstr) override;
+  void noteFor(const QString& note, const QString& title) override;
+  void noteTitle(const QString& title) override;
+  void clearLabelLinks() override;
+  void closePanels() override;
+  void offerNoteButton(bool on) override;
   // One row of labels from the technology link database, into the label
   // panel where it stands.
   void gosearnear(const QString& gosearnearstr);
@@ -103,7 +111,7 @@ class Panel : public shell::Links {
   void noteAdd(const QString& bodyText);
   void authoringMode(int mode);
 
-  shell::Shell& s_;
+  shell::Form& s_;
   QString techkeyword_, instkeyword_;
   int authormode_ = 0;
   bool maintenance_ = false;
@@ -112,8 +120,6 @@ class Panel : public shell::Links {
   Notes notes_;
   bool notesLoaded_ = false;
   QSet<QString> reported_;
-  // Answers of the page that arrive after the panel is gone are dropped.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The pictures of the collapse button: 111 expanded, 112 collapsed, 1016

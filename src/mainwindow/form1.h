@@ -8,18 +8,25 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "shell/shell.h"
+#include "shell/form.h"
 
 class QTimer;
 
 namespace mainwindow {
 
-class Form1 : public QWidget {
+class Form1 : public QWidget, public shell::Form {
   Q_OBJECT
  public:
   // Not parented to the main window: a disabled main window would disable
   // it too, and its double-click is the way back.
-  explicit Form1(shell::Shell& main);
+  explicit Form1(shell::Form& main);
+  ~Form1() override;
+
+  using QWidget::hide;
+  using QWidget::isVisible;
+  using QWidget::setVisible;
+  using QWidget::show;
+  using shell::Form::layout;
 
   // The window's size in twips.
   static constexpr int kWidth = 8025;
@@ -45,7 +52,7 @@ class Form1 : public QWidget {
   void Timer1_Timer();
   void Label2_DblClick();
 
-  shell::Shell& main_;
+  shell::Form& main_;
   QPointer<QWidget> mainWindow_;  // the shell may go before this window does
   int barWidth_ = kBarStart;
 };

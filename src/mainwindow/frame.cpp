@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "display/service.h"
+#include "mainwindow/mainframe.h"
 #include "mainwindow/menuentries.h"
 #include "mainwindow/statusline.h"
 #include "navigation/subsection.h"
@@ -15,8 +17,8 @@
 #include "platform/pageview.h"
 #include "platform/picturebutton.h"
 #include "preferences/skin.h"
-#include "shell/menus.h"
-#include "shell/skinpictures.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/skinpictures.h"
 #include "skinrender/skin0.h"
 #include "store/guard.h"
 
@@ -51,7 +53,7 @@ constexpr shell::ControlSpec kControls[] = {
 
 constexpr shell::RectSpec kRects[] = {
     {"Imagebar1", {15135, 0, 300, 2520}},
-    {"Image24", {180, shell::kTitleHighlightTop, 975, 330}},
+    {"Image24", {180, mainwindow::kTitleHighlightTop, 975, 330}},
     {"usekz", {-15, 2490, 15240, 7815}},
     {"Picture2", {45, 30, 3465, 8325}},
     {"image1", {3525, 0, 90, 6765}},
@@ -95,12 +97,12 @@ QLabel* pictureLabel(const QPixmap& pm) {
 std::span<const shell::ControlSpec> Frame::controls() { return kControls; }
 std::span<const shell::RectSpec> Frame::rects() { return kRects; }
 
-Frame::Frame(shell::Shell& s) : s_(s) {
+Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   using shell::Event;
   // The first panel: skin 0's built-in pictures are there before any panel
   // asks for one.
   skinrender::initSkin0Resources();
-  shell::Layout& l = s.layout();
+  MainLayout& l = mainFrame(s).mainLayout();
   for (int i = 0; i < kButtons; ++i)
     l.define(shell::controlKey(QStringLiteral("Picture16"), i), shell::TwipRect{60 + i * 1380, 30, 1320, 390});
   s.addRects(kRects);
@@ -108,7 +110,7 @@ Frame::Frame(shell::Shell& s) : s_(s) {
   QWidget* w = s.window();
 
   // The menu titles and their click areas.
-  const auto titles = shell::menuTitles();
+  const auto titles = mainwindow::menuTitles();
   for (int i = 0; i < int(titles.size()); ++i) {
     auto* cap = new QLabel(QString::fromUtf8(titles[i].caption));
     const int width = platform::twips(cap->sizeHint().width());
@@ -121,7 +123,7 @@ Frame::Frame(shell::Shell& s) : s_(s) {
   }
   for (int i = 0; i < int(titles.size()); ++i) {
     l.define(shell::controlKey(QStringLiteral("Label8"), i),
-             shell::TwipRect{titles[i].areaLeft, 0, titles[i].areaWidth, shell::kMenuAreaHeight});
+             shell::TwipRect{titles[i].areaLeft, 0, titles[i].areaWidth, mainwindow::kMenuAreaHeight});
     auto* area = new QLabel;
     s.addControl(area, QStringLiteral("Label8"), i, w)->setVisible(titles[i].visible);
     area->setCursor(Qt::PointingHandCursor);
@@ -131,26 +133,26 @@ Frame::Frame(shell::Shell& s) : s_(s) {
 
   // The drop-down panels: the highlight bar, then each entry's icon and
   // caption over it.
-  for (int p = 0; p < int(shell::menuPanels().size()); ++p) {
-    const shell::MenuPanelPlace& m = shell::menuPanels()[p];
+  for (int p = 0; p < int(mainwindow::menuPanels().size()); ++p) {
+    const mainwindow::MenuPanelPlace& m = mainwindow::menuPanels()[p];
     const QString name = QString::fromLatin1(m.control);
-    l.define(name, shell::TwipRect{titles[p].areaLeft, shell::kMenuPanelTop, m.width, m.height});
+    l.define(name, shell::TwipRect{titles[p].areaLeft, mainwindow::kMenuPanelTop, m.width, m.height});
     auto* panel = pictureLabel(menuPicture(name));
     panel->setStyleSheet(QStringLiteral("QLabel#%1{background:#E0E0E0; border-top:1px solid #808080;}").arg(name));
     s.addControl(panel, name, -1, w)->hide();
     l.define(shell::controlKey(QStringLiteral("Image23"), m.bar),
-             shell::TwipRect{shell::kMenuBarLeft, 0, shell::kMenuBarWidth, shell::kMenuBarHeight});
+             shell::TwipRect{mainwindow::kMenuBarLeft, 0, mainwindow::kMenuBarWidth, mainwindow::kMenuBarHeight});
     s.addControl(pictureLabel(menuPicture(QStringLiteral("Image23"))), QStringLiteral("Image23"), m.bar, panel)->hide();
-    for (const shell::MenuEntryPlace& e : m.entries) {
+    for (const mainwindow::MenuEntryPlace& e : m.entries) {
       l.define(shell::controlKey(QStringLiteral("Image22"), e.entry),
-               shell::TwipRect{shell::kMenuIconLeft, e.iconTop, shell::kMenuIconSize, shell::kMenuIconSize});
+               shell::TwipRect{mainwindow::kMenuIconLeft, e.iconTop, mainwindow::kMenuIconSize, mainwindow::kMenuIconSize});
       s.addControl(pictureLabel(menuPicture(QStringLiteral("Image22_%1").arg(e.entry))), QStringLiteral("Image22"),
                    e.entry, panel)
           ->show();
     }
-    for (const shell::MenuEntryPlace& e : m.entries) {
+    for (const mainwindow::MenuEntryPlace& e : m.entries) {
       l.define(shell::controlKey(QStringLiteral("Label28"), e.entry),
-               shell::TwipRect{shell::kMenuEntryLeft, e.top, shell::kMenuEntryWidth, shell::kMenuEntryHeight});
+               shell::TwipRect{mainwindow::kMenuEntryLeft, e.top, mainwindow::kMenuEntryWidth, mainwindow::kMenuEntryHeight});
       const MenuEntry* entry = findMenuEntry(e.entry);
       auto* caption = new QLabel(entry ? QString::fromUtf8(entry->caption) : QString());
       caption->setStyleSheet(QStringLiteral("background:transparent;"));
@@ -199,13 +201,11 @@ Frame::Frame(shell::Shell& s) : s_(s) {
   s.addTimer(kTimer2, 1500);
   s.addTimer(QStringLiteral("Timer3"), 300, true);
   s.addTimer(kTimer4, kTickerInterval);
-  s.addTimer(QStringLiteral("Timer5"), 2000);
   s.addTimer(QStringLiteral("Timer6"), 500);
-  s.addTimer(QStringLiteral("Timer7"), 50, true);
-  QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, w, [this] { Timer1_Timer(); });
-  QObject::connect(s.timer(kTimer4), &QTimer::timeout, w, [this] { Timer4_Timer(); });
+  QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  QObject::connect(s.timer(kTimer4), &QTimer::timeout, this, [this] { Timer4_Timer(); });
 
-  const auto reset = [&s](const shell::Input&) { s.hoverReset(); };
+  const auto reset = [&s](const shell::Input&) { mainFrame(s).hoverReset(); };
   // The plain areas: the window itself, the bar under the page, the quiz
   // record bar's caption (made by the quiz).
   for (const char* name : {"frmmain", "Picture11", "Label34"}) s.on(Event::MouseMove, QString::fromLatin1(name), reset);
@@ -215,26 +215,25 @@ Frame::Frame(shell::Shell& s) : s_(s) {
   s.on(Event::MouseMove, QStringLiteral("Label8"), [this](const shell::Input& in) { Label8_MouseMove(in.index); });
   s.on(Event::Click, QStringLiteral("Label28"), [this](const shell::Input& in) { Label28_Click(in.index); });
   s.on(Event::MouseMove, QStringLiteral("Label28"), [this](const shell::Input& in) { Label28_MouseMove(in.index); });
-  s.on(Event::MouseMove, QString::fromLatin1(shell::menuPanels()[kHelpPanel].control),
+  s.on(Event::MouseMove, QString::fromLatin1(mainwindow::menuPanels()[kHelpPanel].control),
        [this](const shell::Input& in) { Picture9_MouseMove(in.pos); });
   s.on(Event::Click, QStringLiteral("Imagebar"), [this](const shell::Input&) {
-    s_.closeMenus();
+    mainFrame(s_).closeMenus();
     const QColor c = preferences::menuTextColour(s_.state().menutextcolor);
     if (!c.isValid()) return;
-    for (int i = 0; i < int(shell::menuTitles().size()); ++i) {
+    for (int i = 0; i < int(mainwindow::menuTitles().size()); ++i) {
       QWidget* cap = s_.control(QStringLiteral("Label27"), i);
       QPalette pal = cap->palette();
       for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, c);
       cap->setPalette(pal);
     }
   });
-  s.on(Event::MouseMove, QStringLiteral("Imagebar"), [this](const shell::Input&) { s_.hideMenuPanels(); });
-  s.on(Event::Click, QStringLiteral("Image5"), [this](const shell::Input&) { s_.closeMenus(); });
+  s.on(Event::MouseMove, QStringLiteral("Imagebar"), [this](const shell::Input&) { mainFrame(s_).hideMenuPanels(); });
 
   // The navigation frame and the two panes take the big buttons' hover back.
   s.on(Event::MouseMove, QStringLiteral("Frame5"), [this](const shell::Input&) {
     setcommandchange();
-    s_.hoverReset();
+    mainFrame(s_).hoverReset();
   });
   for (const char* pane : {"Picture1", "Picture2"})
     s.on(Event::MouseMove, QString::fromLatin1(pane), [this](const shell::Input&) { setcommandchange(); });
@@ -243,37 +242,19 @@ Frame::Frame(shell::Shell& s) : s_(s) {
   s.on(Event::MouseMove, QStringLiteral("Picture16"), [this](const shell::Input& in) { Picture16_MouseMove(in.index); });
 
   s.on(Event::Click, QStringLiteral("Label35"), [this](const shell::Input&) { Label35_Click(); });
-  s.on(Event::MouseDown, QStringLiteral("image1"), [this](const shell::Input&) { s_.layout().splitterDown(cursorX()); });
-  s.on(Event::MouseUp, QStringLiteral("image1"), [this](const shell::Input&) { s_.layout().splitterUp(); });
-  s.onHoverReset([&s] { s.hideMenuPanels(); });
+  s.on(Event::MouseDown, QStringLiteral("image1"), [this](const shell::Input&) { mainFrame(s_).mainLayout().splitterDown(cursorX()); });
+  s.on(Event::MouseUp, QStringLiteral("image1"), [this](const shell::Input&) { mainFrame(s_).mainLayout().splitterUp(); });
+  mainFrame(s).onHoverReset([&s] { mainFrame(s).hideMenuPanels(); });
 }
 
 Frame::~Frame() = default;
-
-void Frame::attach(std::function<void()> pageToolbarReset) {
-  pageToolbarReset_ = std::move(pageToolbarReset);
-  s_.on(shell::Event::MouseMove, QStringLiteral("Image5"), [this](const shell::Input&) {
-    if (pageToolbarReset_) pageToolbarReset_();
-    s_.hoverReset();
-  });
-
-  // The hidden copy button of the page toolbar: nothing shows it.
-  auto* copy = new platform::PictureButton(QStringLiteral("复制"));
-  s_.addControl(copy, QStringLiteral("Command39"), -1, s_.control(QStringLiteral("Frame4")))->hide();
-  s_.on(shell::Event::Click, QStringLiteral("Command39"), [this](const shell::Input&) { Command39_Click(); });
-
-  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) {
-    QObject::connect(page, &platform::PageView::loadFinished, s_.window(), [this] { pageLoaded(); });
-    QObject::connect(page, &platform::PageView::focused, s_.window(), [this] { pageFocused(); });
-  }
-}
 
 int Frame::cursorX() const { return s_.window()->mapFromGlobal(QCursor::pos()).x(); }
 
 void Frame::Timer1_Timer() {
   // A step of the splitter drag.
-  if (s_.layout().splitterdrag != 1) return;
-  s_.layout().splitterTick(cursorX());
+  if (mainFrame(s_).mainLayout().splitterdrag != 1) return;
+  mainFrame(s_).mainLayout().splitterTick(cursorX());
   s_.applyLayout();
 }
 
@@ -285,12 +266,12 @@ void Frame::stopAutoReading() {
 }
 
 void Frame::openMenuPanel(int title) {
-  const auto panels = shell::menuPanels();
+  const auto panels = mainwindow::menuPanels();
   if (title < 0 || title >= int(panels.size())) return;
   for (int p = 0; p < int(panels.size()); ++p)
     if (p != title) s_.hide(QString::fromLatin1(panels[p].control));
   const QString name = QString::fromLatin1(panels[title].control);
-  s_.layout().setLeft(name, shell::menuTitles()[title].areaLeft);
+  s_.layout().setLeft(name, mainwindow::menuTitles()[title].areaLeft);
   s_.applyLayout();
   QWidget* panel = s_.control(name);
   panel->raise();
@@ -306,7 +287,7 @@ void Frame::Label8_Click(int title) {
 }
 
 void Frame::Label8_MouseMove(int title) {
-  const auto titles = shell::menuTitles();
+  const auto titles = mainwindow::menuTitles();
   if (title < 0 || title >= int(titles.size())) return;
   const shell::MainState& st = s_.state();
   const QString highlight = QStringLiteral("Image24");
@@ -319,14 +300,14 @@ void Frame::Label8_MouseMove(int title) {
 }
 
 void Frame::Label28_MouseMove(int entry) {
-  const int p = shell::panelOfEntry(entry);
-  const shell::MenuEntryPlace* place = shell::menuEntryPlace(entry);
+  const int p = mainwindow::panelOfEntry(entry);
+  const mainwindow::MenuEntryPlace* place = mainwindow::menuEntryPlace(entry);
   if (p < 0 || !place) return;
   // The bar stays on the entry hovered last, also while its panel is closed.
-  const QString bar = shell::controlKey(QStringLiteral("Image23"), shell::menuPanels()[p].bar);
-  s_.layout().setTop(bar, place->iconTop - shell::kMenuBarAboveIcon);
+  const QString bar = shell::controlKey(QStringLiteral("Image23"), mainwindow::menuPanels()[p].bar);
+  s_.layout().setTop(bar, place->iconTop - mainwindow::kMenuBarAboveIcon);
   s_.applyLayout();
-  s_.show(QStringLiteral("Image23"), shell::menuPanels()[p].bar);
+  s_.show(QStringLiteral("Image23"), mainwindow::menuPanels()[p].bar);
 }
 
 void Frame::Label28_Click(int entry) {
@@ -336,23 +317,23 @@ void Frame::Label28_Click(int entry) {
     case EntryKind::Dialog:
       // The dialog's panel registers the entry; until its dialog is built
       // the entry only closes the menus.
-      if (!s_.menuEntry(entry) && !shell::isNotBuilt(a.target)) shell::reportUnknownName(a.target);
+      if (!mainFrame(s_).menuEntry(entry) && !s_.isNotBuilt(a.target)) shell::reportUnknownName(a.target);
       break;
-    case EntryKind::Page: s_.navigate(a.target); break;
+    case EntryKind::Page: s_.service<display::Pages>()->navigate(a.target); break;
     case EntryKind::Link:
       // No address (or none that may be shown): the page stays as it is.
-      if (!a.target.isEmpty()) s_.navigate(a.target);
+      if (!a.target.isEmpty()) s_.service<display::Pages>()->navigate(a.target);
       break;
     case EntryKind::None: break;
   }
   // The panels close; the row stays in menu mode.
-  for (const shell::MenuPanelPlace& p : shell::menuPanels()) s_.hide(QString::fromLatin1(p.control));
+  for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels()) s_.hide(QString::fromLatin1(p.control));
 }
 
 void Frame::Picture9_MouseMove(QPoint pos) {
   const int x = platform::twips(pos.x());
   const int y = platform::twips(pos.y());
-  if (y > 2670 || x < 80 || x > 1620) s_.hide(QString::fromLatin1(shell::menuPanels()[kHelpPanel].control));
+  if (y > 2670 || x < 80 || x > 1620) s_.hide(QString::fromLatin1(mainwindow::menuPanels()[kHelpPanel].control));
 }
 
 // ---- hover states ----
@@ -361,7 +342,7 @@ void Frame::setcommandchange() {
   const QString tag = s_.tag(QStringLiteral("Frame5"));
   for (int number : kBigButtons) {
     if (tag != QString::number(number)) continue;
-    const QPixmap normal = shell::cachedBuiltinPixmap(shell::kBigButtonNormal);
+    const QPixmap normal = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonNormal);
     if (QWidget* b = s_.control(bigButton(number)); b && !normal.isNull()) platform::PictureButton::setFace(b, normal);
     s_.setTag(QStringLiteral("Frame5"), QString());
   }
@@ -369,7 +350,7 @@ void Frame::setcommandchange() {
 
 void Frame::bigButtonHover(int number) {
   setcommandchange();
-  const QPixmap hover = shell::cachedBuiltinPixmap(shell::kBigButtonHover);
+  const QPixmap hover = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonHover);
   if (QWidget* b = s_.control(bigButton(number)); b && !hover.isNull()) platform::PictureButton::setFace(b, hover);
   s_.setTag(QStringLiteral("Frame5"), QString::number(number));
 }
@@ -380,10 +361,10 @@ void Frame::Picture16_MouseMove(int index) {
   const shell::MainState& st = s_.state();
   const store::Globals& g = s_.globals();
   for (int i = 0; i < kButtons; ++i) {
-    const QPixmap p = shell::cachedFolderPixmap(st, g, 200 + i);
+    const QPixmap p = mainwindow::cachedFolderPixmap(st, g, 200 + i);
     if (!p.isNull()) s_.ctl<QLabel>(QStringLiteral("Picture16"), i)->setPixmap(p);
   }
-  const QPixmap hover = shell::cachedFolderPixmap(st, g, 220 + index);
+  const QPixmap hover = mainwindow::cachedFolderPixmap(st, g, 220 + index);
   if (!hover.isNull()) s_.ctl<QLabel>(QStringLiteral("Picture16"), index)->setPixmap(hover);
 }
 
@@ -434,17 +415,8 @@ void Frame::pageLoaded() {
 }
 
 void Frame::pageFocused() {
-  s_.closeMenus();
+  mainFrame(s_).closeMenus();
   startIfIdle(kTimer4);
-}
-
-void Frame::Command39_Click() {
-  const QString text = s_.state().pageseltext;
-  if (text.isEmpty()) {
-    s_.message(QStringLiteral("请选择60行以内数据,然后进行复制!!!"));
-    return;
-  }
-  QGuiApplication::clipboard()->setText(text);
 }
 
 }  // namespace mainwindow

@@ -3,11 +3,12 @@
 // drop-down menus, the two panes with the splitter between them, the
 // content pane's button bar, the hover states that the frame takes back,
 // the status line (ticker and update notice) and the window's timers.
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <span>
 
-#include "shell/shell.h"
+#include "shell/form.h"
 
 namespace platform {
 class Launcher;
@@ -15,22 +16,16 @@ class Launcher;
 
 namespace mainwindow {
 
-class Frame {
+class Frame : public QObject {
  public:
   // The first panel: every other lies in its panes.
-  explicit Frame(shell::Shell& s);
-  ~Frame();
+  explicit Frame(shell::Form& s);
+  ~Frame() override;
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
   static std::span<const shell::ControlSpec> controls();
   static std::span<const shell::RectSpec> rects();
-
-  // Once every panel is composed: the frame's hidden buttons in the page
-  // toolbar, its hooks on the page view, and pageToolbarReset, which takes
-  // the page toolbar's highlight back when the pointer moves over the
-  // toolbar's background.
-  void attach(std::function<void()> pageToolbarReset);
 
   // ---- The menu row
   void Label8_Click(int title);
@@ -54,7 +49,6 @@ class Frame {
   void Label35_Click();
   void pageLoaded();
   void pageFocused();
-  void Command39_Click();
 
  private:
   void openMenuPanel(int title);
@@ -63,8 +57,7 @@ class Frame {
   void Timer1_Timer();
   int cursorX() const;
 
-  shell::Shell& s_;
-  std::function<void()> pageToolbarReset_;
+  shell::Form& s_;
   // Starts the update program; made at the first click on the notice.
   std::unique_ptr<platform::Launcher> launcher_;
 };

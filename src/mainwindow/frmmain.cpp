@@ -1,13 +1,126 @@
 #include "mainwindow/frmmain.h"
 
+#include "mainwindow/menus.h"
+#include "mainwindow/skinpictures.h"
 #include "platform/geometry.h"
+
+#include <QTimer>
 
 namespace mainwindow {
 
-frmmain::frmmain(store::Globals& g, QWidget* parent) : shell::Window(g, parent), panels_(*this) {
+namespace {
+
+// Controls the code already names whose subsystem is not built yet, with
+// that subsystem. The list shrinks as the subsystems land.
+constexpr shell::NotBuilt kNotBuilt[] = {
+    {"Frame12", 4},      // hit highlighting
+    {"Command49", 6},    // thumbnails: previous page
+    {"Command50", 6},    // thumbnails: next page
+    {"Text16", 6},       // source-link editor: the record code
+    {"Command17", 6},    // the export tool's button
+    {"Image7", 6},       // thumbnails
+    // Dialogs of the system menu (the menu entry of each stays unregistered
+    // until its dialog is built).
+    {"frm_sysset", 8},     // entry 0
+    {"frm_picupdate", 8},  // entry 1
+    {"frm_updatei", 8},    // entry 2
+    {"frm_loginset", 8},   // entry 3
+    {"frm_userset", 8},    // entry 5
+};
+
+}  // namespace
+
+std::span<const shell::NotBuilt> notBuilt() { return kNotBuilt; }
+QStringList laterServices() { return {QStringLiteral("resources.resources")}; }
+
+frmmain::frmmain(shell::Services& services, QWidget* parent)
+    : QWidget(parent), shell::Form(*this, services, kNotBuilt, std::make_unique<MainLayout>()) {
+  setObjectName(QStringLiteral("frmmain"));
+  setWindowTitle(platform::programTitle);
+  services.expectLater(laterServices());
+  services.provide<MainFrame>(this);
+  panels_ = std::make_unique<Panels>(*this);
+  onResize([this] {
+    if (state().formstarted == QLatin1String("ok")) relayout();
+  });
   resize(platform::px(15240), platform::px(11010));
 }
 
-frmmain::~frmmain() { detachPanels(); }
+frmmain::~frmmain() {
+  detachHandlers();
+  ticks_.clear();
+  panels_.reset();
+  services().withdraw<MainFrame>(this);
+}
+
+bool frmmain::menuEntry(int n) {
+  const auto h = menuEntries_.value(n);
+  if (!h) return false;
+  h();
+  return true;
+}
+
+bool frmmain::toolbarItem(int n) {
+  const auto h = toolbarItems_.value(n);
+  if (!h) return false;
+  h();
+  return true;
+}
+
+void frmmain::hoverReset() {
+  for (const auto& part : hoverParts_) part();
+}
+
+void frmmain::hideMenuPanels() {
+  hide(QStringLiteral("Image24"));
+  for (const MenuPanelPlace& p : menuPanels()) hide(QString::fromLatin1(p.control));
+}
+
+void frmmain::closeMenus() {
+  state().menuopen = QStringLiteral("0");
+  hideMenuPanels();
+}
+
+void frmmain::pageLoaded() { panels_->frame->pageLoaded(); }
+void frmmain::pageFocused() { panels_->frame->pageFocused(); }
+
+// ---- The frame's controls changed for the panels.
+
+void frmmain::sectionOpened() {
+  const QString buttons = QStringLiteral("Picture16");
+  hide(buttons, 5);
+  show(buttons, 3);
+  allowMarking();
+  stopTimer(QStringLiteral("Timer6"));
+  enable(buttons, true, 3);
+  enable(buttons, true, 4);
+}
+
+void frmmain::allowMarking() { setTag(QStringLiteral("Timer3"), QStringLiteral("yes")); }
+
+void frmmain::startMarking() {
+  if (QTimer* t = timer(QStringLiteral("Timer3"))) t->start();
+}
+
+void frmmain::showContentPane() { show(QStringLiteral("Picture1")); }
+
+void frmmain::showPanes() {
+  show(QStringLiteral("image1"));
+  showContentPane();
+}
+
+int frmmain::navigationPaneHeight() { return get(QStringLiteral("Picture2"), shell::Edge::Height); }
+
+void frmmain::onTick(std::function<void()> h) {
+  if (ticks_.empty())
+    if (QTimer* t = timer(QStringLiteral("Timer1")))
+      QObject::connect(t, &QTimer::timeout, this, [this] {
+        // A part may add another.
+        for (size_t i = 0; i < ticks_.size(); ++i) ticks_[i]();
+      });
+  ticks_.push_back(std::move(h));
+}
+
+QPixmap frmmain::skinPicture(int number) { return cachedSkinPixmap(state(), globals(), number); }
 
 }  // namespace mainwindow

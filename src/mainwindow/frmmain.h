@@ -1,27 +1,71 @@
 #pragma once
-// The main window "PHP  Lumtrace": the frame with its panels, and the
-// window's start-up.
+// The main window "PHP  Lumtrace": a form with one panel per subsystem,
+// its frame's services (menus, hover reset, page toolbar items, skin
+// pictures, geometry rules), and the window's start-up.
+#include <QHash>
+#include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "mainwindow/mainframe.h"
 #include "mainwindow/panels.h"
-#include "shell/window.h"
+#include "shell/form.h"
 
 namespace mainwindow {
 
-class frmmain : public shell::Window {
+// The controls of the main window that a later subsystem builds.
+std::span<const shell::NotBuilt> notBuilt();
+// The services the subsystems still to come provide.
+QStringList laterServices();
+
+class frmmain : public QWidget, public shell::Form, public MainFrame {
   Q_OBJECT
  public:
-  explicit frmmain(store::Globals& g, QWidget* parent = nullptr);
+  explicit frmmain(shell::Services& services, QWidget* parent = nullptr);
   ~frmmain() override;
+
+  // The window's own show() and the controls' show(name) side by side.
+  using QWidget::hide;
+  using QWidget::isVisible;
+  using QWidget::setVisible;
+  using QWidget::show;
+  using shell::Form::hide;
+  using shell::Form::isVisible;
+  using shell::Form::setVisible;
+  using shell::Form::show;
+  using shell::Form::window;
+  using shell::Form::layout;
 
   // Runs the start-up of the window (creation, load, activeform and the
   // rest), as the splash window's last tick does. Returns false after a
   // failure that ends the program (a message has been shown).
   bool startup();
 
-  Panels& panels() { return panels_; }
-  navigation::Panel& navigation() { return *panels_.navigation; }
-  preferences::Panel& preferences() { return *panels_.preferences; }
+  Panels& panels() { return *panels_; }
+  navigation::Panel& navigation() { return *panels_->navigation; }
+  preferences::Panel& preferences() { return *panels_->preferences; }
+  MainLayout& mainLayout() override { return static_cast<MainLayout&>(shell::Form::layout()); }
+
+  // MainFrame.
+  void hideMenuPanels() override;
+  void closeMenus() override;
+  void hoverReset() override;
+  void onHoverReset(std::function<void()> h) override { hoverParts_.push_back(std::move(h)); }
+  void onMenuEntry(int n, std::function<void()> h) override { menuEntries_.insert(n, std::move(h)); }
+  bool menuEntry(int n) override;
+  void onToolbarItem(int n, std::function<void()> h) override { toolbarItems_.insert(n, std::move(h)); }
+  bool toolbarItem(int n) override;
+  QPixmap skinPicture(int number) override;
+  void pageLoaded() override;
+  void pageFocused() override;
+  void sectionOpened() override;
+  void allowMarking() override;
+  void startMarking() override;
+  void showContentPane() override;
+  void showPanes() override;
+  int navigationPaneHeight() override;
+  void onTick(std::function<void()> h) override;
 
  Q_SIGNALS:
   void startupFinished();
@@ -31,7 +75,9 @@ class frmmain : public shell::Window {
   void activeform();
   void readTickerTexts();
 
-  Panels panels_;
+  QHash<int, std::function<void()>> menuEntries_, toolbarItems_;
+  std::vector<std::function<void()>> hoverParts_, ticks_;
+  std::unique_ptr<Panels> panels_;
   std::unique_ptr<store::Database> formcnn_;
 };
 

@@ -2,14 +2,12 @@
 
 namespace mainwindow {
 
-Panels::Panels(shell::Shell& s)
+Panels::Panels(shell::Form& s)
     : frame(std::make_unique<Frame>(s)),
       navigation(std::make_unique<navigation::Panel>(s)),
       search(std::make_unique<search::Panel>(s)),
       display(std::make_unique<display::Panel>(s)),
       links(std::make_unique<links::Panel>(s)),
-      preferences(std::make_unique<preferences::Panel>(s)) {
-  frame->attach([this] { display->Label30_MouseMove(); });
-}
+      preferences(std::make_unique<preferences::Panel>(s)) {}
 
 }  // namespace mainwindow

@@ -2,8 +2,8 @@
 // The panels of the main window, composed in the order their controls nest:
 // the frame first, then navigation (in the frame's left pane), search (in
 // the search row and the navigation frame), display (in the right pane),
-// links (over display's page) and preferences. Once all are there the frame attaches what it keeps in the
-// others' controls (its hooks on the page view, its page-toolbar button).
+// links (over display's page) and preferences. They reach each other
+// through the services each provides.
 #include <memory>
 
 #include "display/panel.h"
@@ -16,7 +16,7 @@
 namespace mainwindow {
 
 struct Panels {
-  explicit Panels(shell::Shell& s);
+  explicit Panels(shell::Form& s);
   std::unique_ptr<Frame> frame;
   std::unique_ptr<navigation::Panel> navigation;
   std::unique_ptr<search::Panel> search;

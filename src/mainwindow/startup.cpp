@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "mainwindow/frmmain.h"
+#include "display/service.h"
+#include "search/service.h"
 #include "navigation/subsection.h"
 #include "platform/geometry.h"
 #include "preferences/settingsfiles.h"
@@ -24,12 +26,12 @@ const QString kStartPicture = QStringLiteral("5999282828/901.jpg");
 void frmmain::loadHandler() {
   shell::MainState& st = state();
   store::Globals& g = globals();
-  shell::Layout& l = layout();
-  Shell::show(QStringLiteral("WebBrowser1"));
+  MainLayout& l = mainLayout();
+  shell::Form::show(QStringLiteral("WebBrowser1"));
   st.optionguard = 0;
   // The search options are read by the search panel once it exists.
   st.optionguard = 1;
-  Shell::show(QStringLiteral("Picture2"));
+  shell::Form::show(QStringLiteral("Picture2"));
   l.r(QStringLiteral("Picture19")).top = 0;
   timer(QStringLiteral("Timer1"))->start();
   timer(QStringLiteral("Timer3"))->start();
@@ -40,7 +42,7 @@ void frmmain::loadHandler() {
   st.treesql = "select  name,xxbh   from " + jszx + "  order by xxbh";
   st.listsql = "select name,xxbh  from " + jszx + " where eee is not null ";
   st.namesql = "select name,xxbh  from " + jszx + " where eee is not null order by name";
-  setLabel5(QStringLiteral("技术中心"));
+  panels_->navigation->setLabel5(QStringLiteral("技术中心"));
   l.r(QStringLiteral("HScroll1")).left = 0;
   l.r(QStringLiteral("Frame15")).left = -50;
   l.r(QStringLiteral("Frame5")).top = 50;
@@ -48,7 +50,7 @@ void frmmain::loadHandler() {
   st.tableref = jszx;
   st.tableref2 = jszx;
   st.listsql = QStringLiteral("select  name ,xxbh from ");
-  Shell::hide(QStringLiteral("Frame13"));
+  shell::Form::hide(QStringLiteral("Frame13"));
   control(QStringLiteral("Picture14"))->setStyleSheet(QStringLiteral("QLabel#Picture14{background:rgb(254,255,230);}"));
   setTag(QStringLiteral("Command4"), QStringLiteral("mulu"));
   shell::TwipRect& c4 = l.r(QStringLiteral("Command4"));
@@ -66,13 +68,12 @@ void frmmain::loadHandler() {
 void frmmain::activeform() {
   shell::MainState& st = state();
   store::Globals& g = globals();
-  shell::Layout& l = layout();
+  MainLayout& l = mainLayout();
   auto r = [&l](const char* name) -> shell::TwipRect& { return l.r(QString::fromLatin1(name)); };
   if (st.formstarted != QLatin1String("ok")) {
     st.menuopen = QStringLiteral("0");
-    setLabel5(QStringLiteral("查询中心"));
+    panels_->navigation->setLabel5(QStringLiteral("查询中心"));
     st.tickercount = 0;
-    st.batchmode = QStringLiteral("11");
     st.contentroot = g.roots.fileroot + "/" + g.datafoldname;
     st.browsermode = QStringLiteral("11");
     st.othernodeflag = QStringLiteral("0");
@@ -131,7 +132,7 @@ void frmmain::activeform() {
     // The menu part.
     ctl<QComboBox>(QStringLiteral("Combo2"))->clear();
     if (l.W > r("Imagebar").width) r("Imagebar1").width = l.W - r("Imagebar").width + 200;
-    stopTimer(QStringLiteral("Timer5"));
+    if (auto* b = service<search::Batch>()) b->stop();
     st.browsermode = QStringLiteral("11");
     // Every rectangle set above reaches its control now.
     for (const QString& key : l.names()) {
@@ -145,7 +146,7 @@ void frmmain::activeform() {
     applyLayout();
     st.formstarted = QStringLiteral("ok");
     relayout();
-    Shell::show(QStringLiteral("usekz"));
+    shell::Form::show(QStringLiteral("usekz"));
   }
   st.activesection = 0;
   st.activetab = QStringLiteral("0");
@@ -174,12 +175,12 @@ bool frmmain::startup() {
   hs->setPageStep(200);
   hs->setSingleStep(100);
   st.sourcefold = store::joinPath(g.roots.programFolder, QStringLiteral("源码文件夹"));
-  navigate(g.roots.dataFile(kStartPicture));
+  service<display::Pages>()->navigate(g.roots.dataFile(kStartPicture));
   st.activetab = shell::kTabBeforeSettings;
-  panels_.preferences->loadinfoset();
-  panels_.navigation->setlabelall();
+  panels_->preferences->loadinfoset();
+  panels_->navigation->setlabelall();
   st.typeaheadflag = QStringLiteral("1");
-  panels_.navigation->loadjszx();
+  panels_->navigation->loadjszx();
   activeform();
   st.linkson = 0;
   st.sectionstr = QStringLiteral("1");
@@ -190,12 +191,12 @@ bool frmmain::startup() {
   st.tableref.clear();
   st.skinindex = 0;
   st.activetab = shell::kTabBeforeSkin;
-  panels_.preferences->reginpicis();
-  panels_.preferences->setpicis();
-  panels_.navigation->Image9_Click(2);
+  panels_->preferences->reginpicis();
+  panels_->preferences->setpicis();
+  panels_->navigation->Image9_Click(2);
   st.activesection = 1;
-  panels_.frame->setlinknet();
-  for (int i = 0; i < 6; ++i) Shell::setVisible(QStringLiteral("Picture16"), i == 3 || i == 4, i);
+  panels_->frame->setlinknet();
+  for (int i = 0; i < 6; ++i) shell::Form::setVisible(QStringLiteral("Picture16"), i == 3 || i == 4, i);
   Q_EMIT startupFinished();
   return true;
 }

@@ -1,11 +1,15 @@
 #include "navigation/panel.h"
+#include "display/service.h"
 
 #include <QLabel>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "navigation/subsection.h"
 #include "navigation/treeview.h"
 #include "platform/geometry.h"
+#include "mainwindow/mainframe.h"
+#include "navigation/service.h"
 
 namespace navigation {
 
@@ -59,7 +63,7 @@ int tabOf(const QString& activetab) {
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Shell& s) : s_(s) {
+Panel::Panel(shell::Form& s) : s_(s) {
   using shell::Event;
   s.addRects(kRects);
   s.addControls(kControls);
@@ -76,11 +80,19 @@ Panel::Panel(shell::Shell& s) : s_(s) {
   s.on(Event::MouseMove, kLabel1, [this](const shell::Input& in) { Label1_MouseMove(in.index); });
   s.on(Event::Click, kLabel1, [this](const shell::Input& in) { switchSection(in.index); });
   s.on(Event::Click, QStringLiteral("Image3"), [this](const shell::Input&) { Image3_Click(); });
-  s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { s.hoverReset(); });
+  s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
   s.on(Event::Click, QStringLiteral("TreeView1"), [&s](const shell::Input&) { TreeView1_Click(s); });
-  s.onHoverReset([this] { hoverResetPart(); });
-  s.offer(this);
+  s.on(Event::NodeClick, QStringLiteral("TreeView1"), [this](const shell::Input& in) {
+    if (nodeClick_) nodeClick_(in.text);
+  });
+  s.on(Event::Click, QStringLiteral("Command91"), [this](const shell::Input&) {
+    if (runButton_) runButton_();
+  });
+  mainwindow::mainFrame(s).onHoverReset([this] { hoverResetPart(); });
+  s.services().provide<Sections>(this);
 }
+
+Panel::~Panel() { s_.services().withdraw<Sections>(this); }
 
 void Panel::switchSection(int index) {
   // A switch asked for while one runs is ignored.
@@ -90,7 +102,7 @@ void Panel::switchSection(int index) {
   // lies under the caption.
   shell::Layout& l = s_.layout();
   l.setTop(QStringLiteral("TreeView1"), l.r(QStringLiteral("Image11")).top + l.r(QStringLiteral("Image11")).height);
-  l.navRules();
+  mainwindow::mainFrame(s_).mainLayout().navRules();
   s_.applyLayout();
   Label1_Click(s_, index);
   switching_ = false;
@@ -105,12 +117,14 @@ int Panel::treeFromQuery(store::Statement& rows, bool expandFirstThree) {
   return tree_change(s_, rows, Finish{expandFirstThree ? Expand::First3 : Expand::Keep, false}).rows;
 }
 
-int Panel::treeFromNodes(const std::vector<shell::TreeNode>& nodes, bool expandAll, int selected) {
+void Panel::setLabel5(const QString& caption) { navigation::setLabel5(s_, caption); }
+
+int Panel::treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool expandAll, int selected) {
   CodeTreeBuilder b({});
   // Where each given node went (-1: left out).
   std::vector<int> at(nodes.size(), -1);
   for (size_t i = 0; i < nodes.size(); ++i) {
-    const shell::TreeNode& n = nodes[i];
+    const navigation::TreeNode& n = nodes[i];
     const int parent = n.parent >= 0 && size_t(n.parent) < i ? at[n.parent] : -1;
     if (n.parent >= 0 && parent < 0) continue;
     at[i] = b.addUnder(parent, n.key, n.text, n.image);
@@ -124,10 +138,75 @@ int Panel::treeFromNodes(const std::vector<shell::TreeNode>& nodes, bool expandA
 
 void Panel::loadjszx() { navigation::loadjszx(s_); }
 
+// ---- the tree and its buttons for the other panels ----
+
+QTreeWidget* Panel::tree() const { return s_.ctl<QTreeWidget>(QStringLiteral("TreeView1")); }
+
+namespace {
+NodeInfo infoOf(const QTreeWidgetItem* item) {
+  NodeInfo n{nodeKey(item), item->text(0), item->childCount(), false};
+  n.firstChildHasChildren = n.children > 0 && item->child(0)->childCount() > 0;
+  return n;
+}
+}  // namespace
+
+bool Panel::hasNodes() const {
+  const QTreeWidget* t = tree();
+  return t && t->topLevelItemCount() > 0;
+}
+
+bool Panel::hasSelection() const {
+  const QTreeWidget* t = tree();
+  return t && t->currentItem();
+}
+
+void Panel::selectFirstNode() {
+  if (QTreeWidget* t = tree(); t && t->topLevelItemCount() > 0) t->setCurrentItem(t->topLevelItem(0));
+}
+
+std::optional<NodeInfo> Panel::selectNextNode() {
+  QTreeWidget* t = tree();
+  QTreeWidgetItem* current = t ? t->currentItem() : nullptr;
+  if (!current) return std::nullopt;
+  // The order the nodes were added in: a parent, then its children.
+  QTreeWidgetItemIterator it(current);
+  ++it;
+  QTreeWidgetItem* next = *it;
+  if (!next) return std::nullopt;
+  t->setCurrentItem(next);
+  t->scrollToItem(next);
+  return infoOf(next);
+}
+
+std::optional<NodeInfo> Panel::findNode(const QString& key) const {
+  QTreeWidget* t = tree();
+  const QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr;
+  if (!item) return std::nullopt;
+  return infoOf(item);
+}
+
+void Panel::toggleNode(const QString& key) {
+  QTreeWidget* t = tree();
+  if (QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr) item->setExpanded(!item->isExpanded());
+}
+
+void Panel::onRunButton(std::function<void()> h) {
+  runButton_ = std::move(h);
+  // It sits beside Command4 under the tree.
+  if (runButton_) s_.show(QStringLiteral("Command91"));
+}
+
+void Panel::setRunCaption(const QString& caption) { s_.setText(QStringLiteral("Command91"), caption); }
+
+bool Panel::catalogueSwitchEnabled() const {
+  const QWidget* c4 = s_.control(QStringLiteral("Command4"));
+  return c4 && c4->isEnabled();
+}
+
 // ---- the title row ----
 
 void Panel::setlabelall() {
-  rows_ = shell::setlabelall();
+  rows_ = mainwindow::setlabelall();
   for (int t = 0; t < 4; ++t) s_.setTag(QStringLiteral("Image9"), rows_.tags[t], t);
 }
 
@@ -166,7 +245,7 @@ void Panel::lightTab(int t) {
       continue;
     }
     // A picture that cannot be read leaves the tab as it was.
-    const QPixmap p = s_.skinPicture(shell::tabPicture(t));
+    const QPixmap p = mainwindow::mainFrame(s_).skinPicture(mainwindow::tabPicture(t));
     if (!p.isNull()) tab->setPixmap(p);
   }
 }
@@ -178,15 +257,15 @@ void Panel::Image9_Click(int t) {
   st.hoverindex = 9;
   if (t >= 0 && t <= 3 && st.activetab != QString::number(t)) {
     lightTab(t);
-    const QPixmap bar = s_.skinPicture(shell::subbarPicture(t));
+    const QPixmap bar = mainwindow::mainFrame(s_).skinPicture(mainwindow::subbarPicture(t));
     if (!bar.isNull()) s_.ctl<QLabel>(QStringLiteral("Imagebar"))->setPixmap(bar);
     st.activetab = QString::number(t);
     st.hovertab = st.activetab;
     buildLabelRow(t);
-    st.hoverbase = QString::number(shell::hoverBaseOf(st.activetab));
-    switchSection(shell::firstSectionOf(t));
-    s_.hoverReset();
-    s_.navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/555.jpg")));
+    st.hoverbase = QString::number(mainwindow::hoverBaseOf(st.activetab));
+    switchSection(mainwindow::firstSectionOf(t));
+    mainwindow::mainFrame(s_).hoverReset();
+    s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/555.jpg")));
     s_.setVisible(QStringLiteral("Commandcj1"), t == 3);
     if (t == 2 && st.skinindex == 0) s_.enable(QStringLiteral("Command91"), true);
   }
@@ -206,15 +285,15 @@ void Panel::Image9_MouseMove(int t) {
     lightTab(t);
     st.hovertab = QString::number(t);
   }
-  s_.closeMenus();
+  mainwindow::mainFrame(s_).closeMenus();
 }
 
 void Panel::Label1_MouseMove(int i) {
   shell::MainState& st = s_.state();
   auto* marker = s_.ctl<QLabel>(QStringLiteral("Image3"));
   marker->setProperty("Tag", QString::number(i));
-  if (i > 5) s_.closeMenus();
-  const int base = shell::hoverBaseOf(st.activetab);
+  if (i > 5) mainwindow::mainFrame(s_).closeMenus();
+  const int base = mainwindow::hoverBaseOf(st.activetab);
   if (base > 0) st.hoverbase = QString::number(base + i);
   if (i != st.hoverindex) {
     st.hoverredraw = QStringLiteral("ok");
@@ -225,10 +304,10 @@ void Panel::Label1_MouseMove(int i) {
   const int tab = tabOf(st.activetab);
   if (tab < 0 || i < 0 || i > rows_.labelcounts[tab]) return;
   const int x = (i == 0 ? s_.layout().r(QStringLiteral("Label1(0)")).left : rows_.labellefts[tab][i]) -
-                shell::hoverMarkerOffset(st.activetab);
+                mainwindow::hoverMarkerOffset(st.activetab);
   s_.layout().setLeft(QStringLiteral("Image3"), x);
   s_.applyLayout();
-  const QPixmap p = s_.skinPicture(st.hoverbase.toInt());
+  const QPixmap p = mainwindow::mainFrame(s_).skinPicture(st.hoverbase.toInt());
   if (p.isNull()) return;  // a missing picture leaves the marker as it was
   marker->setPixmap(p);
   marker->show();
@@ -246,12 +325,12 @@ void Panel::placeMarker() {
   shell::MainState& st = s_.state();
   const int tab = tabOf(st.activetab);
   if (tab < 0 || st.activesection < 0 || st.activesection > rows_.labelcounts[tab]) return;
-  st.hoverbase = QString::number(shell::rebuildHoverBase(shell::titleBase(tab), st.activesection));
+  st.hoverbase = QString::number(mainwindow::rebuildHoverBase(mainwindow::titleBase(tab), st.activesection));
   auto* marker = s_.ctl<QLabel>(QStringLiteral("Image3"));
-  const QPixmap p = s_.skinPicture(st.hoverbase.toInt());
+  const QPixmap p = mainwindow::mainFrame(s_).skinPicture(st.hoverbase.toInt());
   if (!p.isNull()) marker->setPixmap(p);
   s_.layout().setLeft(QStringLiteral("Image3"),
-                      rows_.labellefts[tab][st.activesection] - shell::resetMarkerOffset(st.activetab));
+                      rows_.labellefts[tab][st.activesection] - mainwindow::resetMarkerOffset(st.activetab));
   s_.applyLayout();
   marker->show();
 }

@@ -4,16 +4,20 @@
 // tree. It offers the sub-section switch to the other subsystems.
 #include <span>
 
-#include "shell/shell.h"
-#include "shell/tabs.h"
+#include "shell/form.h"
+#include "mainwindow/tabs.h"
+#include "navigation/service.h"
+
+class QTreeWidget;
 
 namespace navigation {
 
-class Panel : public shell::Sections {
+class Panel : public navigation::Sections {
  public:
   // Registers the panel's controls, rectangles and handlers with the shell
   // (after the frame's: the navigation frame lies in Picture2).
-  explicit Panel(shell::Shell& s);
+  explicit Panel(shell::Form& s);
+  ~Panel() override;
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
@@ -23,15 +27,26 @@ class Panel : public shell::Sections {
   // Sections.
   void switchSection(int index) override;
   void showLabelRow(int tab) override;
+  void setLabel5(const QString& caption) override;
   int treeFromQuery(store::Statement& rows, bool expandFirstThree) override;
-  int treeFromNodes(const std::vector<shell::TreeNode>& nodes, bool expandAll, int selected) override;
+  int treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool expandAll, int selected) override;
+  bool hasNodes() const override;
+  bool hasSelection() const override;
+  void selectFirstNode() override;
+  std::optional<NodeInfo> selectNextNode() override;
+  std::optional<NodeInfo> findNode(const QString& key) const override;
+  void toggleNode(const QString& key) override;
+  void onNodeClick(std::function<void(const QString& key)> h) override { nodeClick_ = std::move(h); }
+  void onRunButton(std::function<void()> h) override;
+  void setRunCaption(const QString& caption) override;
+  bool catalogueSwitchEnabled() const override;
 
   // The position lists of the title rows, kept in the tabs' Tags.
   void setlabelall();
   void unloadlabel1();
   void buildLabelRow(int tab);
   int label1Count() const;
-  const shell::LabelRows& rows() const { return rows_; }
+  const mainwindow::LabelRows& rows() const { return rows_; }
 
   void Image9_Click(int tab);
   void Image9_MouseMove(int tab);
@@ -45,10 +60,13 @@ class Panel : public shell::Sections {
   // The marker on the open section's title, lit.
   void placeMarker();
   void hoverResetPart();
+  QTreeWidget* tree() const;
 
-  shell::Shell& s_;
-  shell::LabelRows rows_;
+  shell::Form& s_;
+  mainwindow::LabelRows rows_;
   bool switching_ = false;
+  std::function<void(const QString&)> nodeClick_;
+  std::function<void()> runButton_;
 };
 
 }  // namespace navigation

@@ -1,15 +1,17 @@
 #include "navigation/subsection.h"
+#include "display/service.h"
+#include "links/service.h"
+#include "search/service.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTreeWidget>
 
 #include "navigation/sections.h"
 #include "navigation/treeview.h"
-#include "platform/geometry.h"
 #include "platform/messages.h"
 #include "store/database.h"
 #include "store/paths.h"
+#include "mainwindow/mainframe.h"
 
 namespace navigation {
 
@@ -20,7 +22,7 @@ const QString kMyCode = QStringLiteral("我的代码");
 // The first failure of a switch or a load is shown; later ones add nothing.
 class ErrorOnce {
  public:
-  explicit ErrorOnce(shell::Shell& h) : h_(h) {}
+  explicit ErrorOnce(shell::Form& h) : h_(h) {}
   void note(const QString& reason) {
     if (shown_ || reason.isEmpty()) return;
     shown_ = true;
@@ -28,26 +30,26 @@ class ErrorOnce {
   }
 
  private:
-  shell::Shell& h_;
+  shell::Form& h_;
   bool shown_ = false;
 };
 
-QTreeWidget* treeOf(shell::Shell& h) { return h.ctl<QTreeWidget>(QStringLiteral("TreeView1")); }
+QTreeWidget* treeOf(shell::Form& h) { return h.ctl<QTreeWidget>(QStringLiteral("TreeView1")); }
 
 // The panes after a refill, and the two panes restored.
-void startform(shell::Shell& h) {
-  h.layout().startform();
+void startform(shell::Form& h) {
+  mainwindow::mainFrame(h).mainLayout().startform();
   h.applyLayout();
 }
 
-void restorePanes(shell::Shell& h) {
+void restorePanes(shell::Form& h) {
   h.measure();
-  h.layout().restorePanes();
+  mainwindow::mainFrame(h).mainLayout().restorePanes();
   h.applyLayout();
 }
 
 // The thumbnails: Image7(1..n-1) unloaded, Image7(0) hidden.
-void unloadThumbnails(shell::Shell& h) {
+void unloadThumbnails(shell::Form& h) {
   const QString name = QStringLiteral("Image7");
   for (int i : h.indexes(name))
     if (i > 0) h.removeControl(name, i);
@@ -56,7 +58,7 @@ void unloadThumbnails(shell::Shell& h) {
 
 store::Database& connection(store::Globals& g) { return store::sharedConnection(g); }
 
-BuildResult finishBuild(shell::Shell& h, Tree& t, const Finish& finish, const QString& error) {
+BuildResult finishBuild(shell::Form& h, Tree& t, const Finish& finish, const QString& error) {
   applyFinish(t, finish);
   if (QTreeWidget* tree = treeOf(h)) fillTree(*tree, t);
   BuildResult r;
@@ -84,117 +86,69 @@ QString readRows(store::Statement& st, CodeTreeBuilder& b) {
   return {};
 }
 
-void clearTree(shell::Shell& h) {
+void clearTree(shell::Form& h) {
   if (QTreeWidget* tree = treeOf(h)) tree->clear();
 }
 
-void prologue(shell::Shell& h, int index, ErrorOnce& err) {
+void prologue(shell::Form& h, int index, ErrorOnce& err) {
   shell::MainState& st = h.state();
-  h.hoverReset();
-  h.hide(QStringLiteral("Picture16"), 5);
-  h.show(QStringLiteral("Picture16"), 3);
+  mainwindow::MainFrame& frame = mainwindow::mainFrame(h);
+  frame.hoverReset();
+  frame.sectionOpened();
   h.setText(QStringLiteral("Command50"), QStringLiteral("下一页"));
-  h.enable(QStringLiteral("Frame4"), true);
-  h.hide(QStringLiteral("datalist2"));
-  h.hide(QStringLiteral("Frame24"));
-  h.hide(QStringLiteral("Frame22"));
-  h.show(QStringLiteral("WebBrowser1"));
-  h.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
-  h.stopTimer(QStringLiteral("Timer6"));
-  h.stopTimer(QStringLiteral("Timer5"));
-  // The batch run ends with its timer: records open on screen again.
-  st.batchmode = QStringLiteral("11");
-  h.hide(QStringLiteral("Text15"));
-  h.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
-  h.hide(QStringLiteral("Frame21"));
-  h.enable(QStringLiteral("Command3"), true);
+  if (auto* l = h.service<links::Links>()) l->closePanels();
+  auto* pages = h.service<display::Pages>();
+  if (pages) pages->sectionSwitched();
+  // A batch run ends: records open on screen again.
+  if (auto* b = h.service<search::Batch>()) b->stop();
+  if (auto* views = h.service<search::Views>()) views->sectionSwitched();
   st.activesection = index;
   // In the new tree every node opens at its first click, the one shown last too.
   st.lastnodekey.clear();
-  h.show(QStringLiteral("Command9"));
-  h.hide(QStringLiteral("Picture18"));
-  h.hide(QStringLiteral("Picture19"));
-  h.enable(QStringLiteral("Picture16"), true, 3);
-  h.enable(QStringLiteral("Picture16"), true, 4);
   try {
     h.globals().openSharedConn();
   } catch (const store::Error& e) {
     h.globals().sharedconn.reset();
     err.note(e.message());
   }
-  h.hide(QStringLiteral("Command51"));
-  h.hide(QStringLiteral("dataList6"));
   h.show(QStringLiteral("TreeView1"));
   unloadThumbnails(h);
   h.enable(QStringLiteral("Frame5"), true);
-  h.setTag(QStringLiteral("Frame21"), QStringLiteral("NO"));
-  h.stopTimer(QStringLiteral("Timer2"));
-  if (auto* check6 = qobject_cast<QAbstractButton*>(h.control(QStringLiteral("Check6"))); check6 && check6->isChecked())
-    st.scrolloff = 0;
+  if (pages) pages->stopReading();
   h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行"));
   st.autorunon = QStringLiteral("no");
+  // The two panes, with the splitter between them.
   restorePanes(h);
-  h.show(QStringLiteral("image1"));
-  h.show(QStringLiteral("Picture2"));
-  h.hide(QStringLiteral("Frame20"));
   h.show(QStringLiteral("Frame5"));
 }
 
-// datalist2 sits inside the navigation pane, Combo2 on the window: the Top
-// is taken from Combo2's bottom moved into datalist2's container.
-void placeResultList(shell::Shell& h) {
-  int shift = 0;
-  QWidget* combo = h.control(QStringLiteral("Combo2"));
-  QWidget* list = h.control(QStringLiteral("datalist2"));
-  if (combo && list) {
-    auto origin = [](QWidget* w) {
-      QWidget* c = w->parentWidget();
-      return c ? c->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
-    };
-    shift = platform::twips(origin(combo).y() - origin(list).y());
-  }
-  h.set(QStringLiteral("datalist2"), shell::Edge::Top,
-        h.get(QStringLiteral("Combo2"), shell::Edge::Top) + h.get(QStringLiteral("Combo2"), shell::Edge::Height) + 20 + shift);
-}
-
-void blockSteps(shell::Shell& h, int tab) {
-  h.enable(tab < 2 ? QStringLiteral("Command91") : QStringLiteral("Command3"), true);
-  h.hide(QStringLiteral("List5"));
+void blockSteps(shell::Form& h, int tab) {
+  auto* views = h.service<search::Views>();
+  auto* pages = h.service<display::Pages>();
+  if (tab < 2) h.enable(QStringLiteral("Command91"), true);
+  if (views) views->sectionTreeAhead(tab);
   h.state().listfilled = 1;
-  h.hide(QStringLiteral("Command48"));
-  h.hide(QStringLiteral("Command51"));
-  h.hide(QStringLiteral("Frame99"));
+  if (pages) pages->hideThumbnailButtons();
   h.enableWindow(false);
   QCoreApplication::processEvents();
-  h.hide(QStringLiteral("Frame13"));
-  h.show(QStringLiteral("image1"));
-  h.hide(QStringLiteral("Frame20"));
-  if (tab == 1) placeResultList(h);
+  mainwindow::mainFrame(h).showPanes();
   const QString tree = QStringLiteral("TreeView1");
   h.set(tree, shell::Edge::Top, h.get(QStringLiteral("Image11"), shell::Edge::Top) + h.get(QStringLiteral("Image11"), shell::Edge::Height));
-  h.set(tree, shell::Edge::Height, h.get(QStringLiteral("Picture2"), shell::Edge::Height) - 850);
+  h.set(tree, shell::Edge::Height, mainwindow::mainFrame(h).navigationPaneHeight() - 850);
   h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);
-  h.set(QStringLiteral("dataList6"), shell::Edge::Height, h.get(tree, shell::Edge::Height) - 300);
-  h.set(QStringLiteral("dataList6"), shell::Edge::Top, h.get(QStringLiteral("datalist2"), shell::Edge::Top));
-  h.enable(QStringLiteral("Label2"), true, 7);
-  for (const char* f : {"Frame19", "Frame18", "Frame9", "Frame15"}) h.hide(QString::fromLatin1(f));
+  if (views) views->sectionTreePlaced(tab, h.get(tree, shell::Edge::Height));
+  if (pages) pages->enablePaneToggle();
   h.enable(QStringLiteral("Command4"), true);
-  h.enable(QStringLiteral("Command8"), true);
-  if (tab >= 2) h.enable(QStringLiteral("Command9"), true);
-  for (const char* c : {"Command14", "Command15", "Command27", "Command28"}) h.hide(QString::fromLatin1(c));
-  h.show(QStringLiteral("Picture1"));
   h.show(QStringLiteral("Frame5"));
   h.state().panelmode = QStringLiteral("000");
-  h.hide(QStringLiteral("Command25"));
   h.state().highlight1.clear();
   h.state().highlight2.clear();
   h.state().highlight3.clear();
-  h.closeMenus();
-  if (tab < 2) h.enable(QStringLiteral("Command8"), false);
+  mainwindow::mainFrame(h).closeMenus();
   if (tab == 3) h.enable(QStringLiteral("Command91"), false);
 }
 
-void runSection(shell::Shell& h, const Section& s, ErrorOnce& err) {
+void runSection(shell::Form& h, const Section& s, ErrorOnce& err) {
   shell::MainState& st = h.state();
   try {
     st.tableref = contentTableRef(h.globals(), s.table);
@@ -203,21 +157,20 @@ void runSection(shell::Shell& h, const Section& s, ErrorOnce& err) {
     err.note(e.message());
   }
   st.tableref2 = st.tableref;
-  h.setLabel5(s.caption);
+  setLabel5(h, s.caption);
   if (s.disablesAutorun) h.enable(QStringLiteral("Command91"), false);
   if (s.tab == 3) st.plugingroup = s.code;
   st.treesql = s.treeSql(st.tableref);
   st.listsql = s.listSql(st.tableref);
   st.namesql = s.nameSql(st.tableref);
   st.sectioncode = s.code;
-  if ((s.pageAlways || !h.tag(QStringLiteral("Image3")).isEmpty())) h.navigate(h.globals().roots.dataFile(s.page));
+  if ((s.pageAlways || !h.tag(QStringLiteral("Image3")).isEmpty())) h.service<display::Pages>()->navigate(h.globals().roots.dataFile(s.page));
 
   auto emptySection = [&] { clearTree(h); };
   auto tail = [&] {
     if (s.startform) startform(h);
     h.show(QStringLiteral("TreeView1"));
-    h.hide(QStringLiteral("datalist2"));
-    h.hide(QStringLiteral("HScroll1"));
+    if (auto* views = h.service<search::Views>()) views->resultListClosed();
   };
 
   if (s.builder == Builder::ByRoot) {
@@ -257,7 +210,7 @@ void runSection(shell::Shell& h, const Section& s, ErrorOnce& err) {
 
 }  // namespace
 
-BuildResult tree_change(shell::Shell& h, store::Statement& mainrs, const Finish& finish) {
+BuildResult tree_change(shell::Form& h, store::Statement& mainrs, const Finish& finish) {
   if (h.state().label5 == kMyCode) {
     mainrs.close();
     return tree_changeone(h);
@@ -269,7 +222,7 @@ BuildResult tree_change(shell::Shell& h, store::Statement& mainrs, const Finish&
   return finishBuild(h, b.tree(), finish, error);
 }
 
-BuildResult tree_changenew(shell::Shell& h, const QString& myseltype, const Finish& finish) {
+BuildResult tree_changenew(shell::Form& h, const QString& myseltype, const Finish& finish) {
   CodeTreeBuilder b(courseStyle);
   QString error;
   try {
@@ -284,7 +237,7 @@ BuildResult tree_changenew(shell::Shell& h, const QString& myseltype, const Fini
   return finishBuild(h, b.tree(), finish, error);
 }
 
-BuildResult tree_changeone(shell::Shell& h) {
+BuildResult tree_changeone(shell::Form& h) {
   std::vector<Category> categories;
   QString error;
   store::Statement resources;
@@ -320,17 +273,17 @@ BuildResult tree_changeone(shell::Shell& h) {
   return finishBuild(h, t, Finish{}, error);
 }
 
-void loadjszx(shell::Shell& h) {
+void loadjszx(shell::Form& h) {
   ErrorOnce err(h);
   QCoreApplication::processEvents();
-  h.show(QStringLiteral("Picture1"));
-  h.hide(QStringLiteral("Frame13"));
+  mainwindow::mainFrame(h).showContentPane();
+  auto* views = h.service<search::Views>();
+  if (views) views->queryPanelsClosed();
   const QString tree = QStringLiteral("TreeView1");
   h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);
   h.set(QStringLiteral("Command91"), shell::Edge::Top, h.get(QStringLiteral("Command4"), shell::Edge::Top));
   for (shell::Edge e : {shell::Edge::Top, shell::Edge::Left, shell::Edge::Width, shell::Edge::Height})
     h.set(QStringLiteral("Commandcj1"), e, h.get(QStringLiteral("Command91"), e));
-  for (const char* f : {"Frame20", "Frame19", "Frame18", "Frame9", "Frame15"}) h.hide(QString::fromLatin1(f));
   try {
     h.state().tableref = contentTableRef(h.globals(), QStringLiteral("jszx"));
   } catch (const store::Error& e) {
@@ -339,7 +292,7 @@ void loadjszx(shell::Shell& h) {
     clearTree(h);
     return;
   }
-  h.setLabel5(QStringLiteral("技术中心"));
+  setLabel5(h, QStringLiteral("技术中心"));
   h.state().treesql = QStringLiteral("select  name,xxbh  from ") + h.state().tableref + QStringLiteral(" order by xxbh");
   store::Statement rows;
   try {
@@ -351,15 +304,12 @@ void loadjszx(shell::Shell& h) {
   }
   const BuildResult r = tree_change(h, rows, Finish{Expand::Keep, true});
   err.note(r.error);
-  if (r.rows > 0) {
-    h.hide(QStringLiteral("datalist2"));
-    h.hide(QStringLiteral("HScroll1"));
-  }
+  if (r.rows > 0 && views) views->resultListClosed();
 }
 
-void Label1_Click(shell::Shell& h, int index) {
+void Label1_Click(shell::Form& h, int index) {
   struct End {
-    shell::Shell& h;
+    shell::Form& h;
     ~End() { h.enableWindow(true); }
   } end{h};
   ErrorOnce err(h);
@@ -371,6 +321,11 @@ void Label1_Click(shell::Shell& h, int index) {
   if (const Section* s = findSection(tab, index)) runSection(h, *s, err);
 }
 
-void TreeView1_Click(shell::Shell& h) { h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行")); }
+void TreeView1_Click(shell::Form& h) { h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行")); }
+
+void setLabel5(shell::Form& h, const QString& caption) {
+  h.state().label5 = caption;
+  h.setText(QStringLiteral("Label5"), caption);
+}
 
 }  // namespace navigation

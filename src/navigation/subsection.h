@@ -3,7 +3,7 @@
 // builders of the main window.
 #include <QString>
 
-#include "shell/shell.h"
+#include "shell/form.h"
 #include "store/globals.h"
 #include "navigation/treebuild.h"
 
@@ -27,26 +27,29 @@ struct BuildResult {
 // st.activetab, then applies the finish. Shows TreeView1 when a row was
 // read. The query is read to its end and closed. While Label5 reads
 // "我的代码" the query is closed unread and the personal-code tree is built.
-BuildResult tree_change(shell::Shell& h, store::Statement& mainrs, const Finish& finish = {});
+BuildResult tree_change(shell::Form& h, store::Statement& mainrs, const Finish& finish = {});
 
 // tree_changenew: the stage of a course table (st.tableref) below the
 // 8-character root code, in code order, with its own expansion, then the
 // finish.
-BuildResult tree_changenew(shell::Shell& h, const QString& myseltype, const Finish& finish = {});
+BuildResult tree_changenew(shell::Form& h, const QString& myseltype, const Finish& finish = {});
 
 // tree_changeone: the personal-code tree from pertype and percode of the
 // personal database, every node expanded.
-BuildResult tree_changeone(shell::Shell& h);
+BuildResult tree_changeone(shell::Form& h);
 
 // The first tree of the main window: the technology table, first node
 // selected.
-void loadjszx(shell::Shell& h);
+void loadjszx(shell::Form& h);
+
+// The caption of the open section: label5 and the Label5 control.
+void setLabel5(shell::Form& h, const QString& caption);
 
 // The sub-section switch for the label index of the current tab.
-void Label1_Click(shell::Shell& h, int index);
+void Label1_Click(shell::Form& h, int index);
 
 // The plain click on TreeView1.
-void TreeView1_Click(shell::Shell& h);
+void TreeView1_Click(shell::Form& h);
 
 // The table references live in store/ (one home for the content and
 // personal databases); the names stay reachable here for the callers that

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cmath>
 #include <vector>
 
@@ -164,6 +165,28 @@ void autoparttreeview(QTreeWidget& tree, const std::function<void(QTreeWidgetIte
     }
     cur = next;
   }
+}
+
+bool nextselection(QTreeWidget& tree, double& strsel, const std::function<void(const QString& code)>& gototree) {
+  // autoParenttreeview moves the selection for depths 0 to 7.
+  constexpr double kDeepest = 7;
+  if (!(strsel <= kDeepest)) return false;
+  // Below 0 nothing moves: the steps start at the first depth that may.
+  if (strsel < 0) strsel -= std::floor(strsel);
+  for (; strsel <= kDeepest; strsel += 1) {
+    if (autoParenttreeview(tree, strsel) != QLatin1String("no")) continue;
+    if (gototree) gototree(nodeKey(tree.currentItem()).mid(1));
+    return true;
+  }
+  return false;
+}
+
+QTreeWidgetItem* findNode(QTreeWidget& tree, const QString& key) {
+  QTreeWidgetItem* current = tree.currentItem();
+  if (current && nodeKey(current) == key) return current;
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+    if (nodeKey(*it) == key) return *it;
+  return nullptr;
 }
 
 }  // namespace navigation

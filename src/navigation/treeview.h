@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "navigation/treebuild.h"
+#include "shell/form.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -13,7 +14,7 @@ class QTreeWidgetItem;
 namespace navigation {
 
 // The item data role that holds a node's key (kind letter + code).
-inline constexpr int kKeyRole = Qt::UserRole;
+inline constexpr int kKeyRole = shell::kNodeKeyRole;
 
 // ImageList1: 16 x 16 pictures with indexes 1 to 14 (books, folders and
 // pages in distinct colours). A null icon for any other index.
@@ -40,5 +41,16 @@ QString autoParenttreeview(QTreeWidget& tree, double selecttime);
 // to nodeClick; at a group ("a") it stops; it stops where a node has no
 // child.
 void autoparttreeview(QTreeWidget& tree, const std::function<void(QTreeWidgetItem*)>& nodeClick);
+
+// nextselection: moves the tree's selection past an ancestor of the
+// selected node (autoParenttreeview with strsel, then with strsel + 1, …,
+// up to the deepest level a tree has) and opens the node it reaches with
+// gototree (the key without its kind letter). strsel is left at the depth
+// that moved the selection; false when none did.
+bool nextselection(QTreeWidget& tree, double& strsel, const std::function<void(const QString& code)>& gototree);
+
+// The node with this key: the selected node when it has the key, else the
+// first node with it in the order the nodes were added; nullptr when none.
+QTreeWidgetItem* findNode(QTreeWidget& tree, const QString& key);
 
 }  // namespace navigation

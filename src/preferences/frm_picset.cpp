@@ -19,9 +19,10 @@ namespace {
 constexpr int kOptionTops[skinCount] = {690, 1200, 1725, 2265, 2835};
 }
 
-frm_picset::frm_picset(shell::Shell& host, QWidget* parent)
+frm_picset::frm_picset(shell::Form& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
+      shell::Form(*this, host.services()),
       host_(host) {
   setObjectName(QStringLiteral("frm_picset"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -29,8 +30,9 @@ frm_picset::frm_picset(shell::Shell& host, QWidget* parent)
   setWindowTitle(QStringLiteral("Halmeno---个人设置"));
   setFixedSize(px(9990), px(6585));
 
-  auto make = [](auto* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
+  // The dialog's controls, registered with its form.
+  auto make = [this](auto* w, const char* name, int index = -1) {
+    addControl(w, QString::fromLatin1(name), index, w->parentWidget());
     return w;
   };
 
@@ -56,10 +58,9 @@ frm_picset::frm_picset(shell::Shell& host, QWidget* parent)
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < skinCount; ++i) {
     auto* o = new QRadioButton(skinName(i), Picture1);
-    o->setObjectName(QStringLiteral("Option1_%1").arg(i));
+    make(o, "Option1", i);
     o->setGeometry(twipsRect(255, kOptionTops[i], 2580, 375));
     group->addButton(o, i);
-    connect(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     Option1.push_back(o);
   }
   Option1[0]->setChecked(true);
@@ -74,22 +75,24 @@ frm_picset::frm_picset(shell::Shell& host, QWidget* parent)
   Command1->setGeometry(twipsRect(5940, 5985, 1935, 525));
   Command2 = make(new QPushButton(QStringLiteral("返回"), this), "Command2");
   Command2->setGeometry(twipsRect(7905, 5985, 1935, 525));
-  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  on(shell::Event::Click, QStringLiteral("Option1"), [this](const shell::Input& in) { Option1_Click(in.index); });
+  on(shell::Event::Click, QStringLiteral("Command1"), [this](const shell::Input&) { Command1_Click(); });
+  on(shell::Event::Click, QStringLiteral("Command2"), [this](const shell::Input&) { Command2_Click(); });
+  // The stored skin is selected when the dialog first shows; a pick not yet
+  // confirmed stays when the dialog is activated again.
+  onActivation([this] {
+    if (shown_) return;
+    shown_ = true;
+    activation();
+  });
   // "默认" has no action.
 
 }
 
-frm_picset* frm_picset::open(shell::Shell& host, QWidget* parent) {
-  static QPointer<frm_picset> current;
-  if (current) {
-    current->raise();
-    current->activateWindow();
-    return current;
-  }
-  current = new frm_picset(host, parent);
-  current->show();
-  return current;
+frm_picset::~frm_picset() { detachHandlers(); }
+
+frm_picset* frm_picset::open(QPointer<frm_picset>& slot, shell::Form& host, QWidget* parent) {
+  return shell::Form::showOnce(slot, [&] { return new frm_picset(host, parent); });
 }
 
 QString frm_picset::skinFile() const { return skinFileIn(Label1->property("Tag").toString()); }
@@ -138,13 +141,5 @@ void frm_picset::Command1_Click() {
 }
 
 void frm_picset::Command2_Click() { close(); }
-
-bool frm_picset::event(QEvent* e) {
-  if (e->type() == QEvent::Show && !shown_) {
-    shown_ = true;
-    activation();
-  }
-  return QDialog::event(e);
-}
 
 }  // namespace preferences

@@ -12,19 +12,28 @@
 #include <vector>
 
 #include "preferences/skin.h"
+#include "shell/form.h"
 
 namespace preferences {
 
-class frm_picset : public QDialog {
+class frm_picset : public QDialog, public shell::Form {
   Q_OBJECT
  public:
   // The dialog deletes itself when it is unloaded ("确认", "返回", close box).
-  frm_picset(shell::Shell& host, QWidget* parent = nullptr);
+  // host: the main window, which the dialog dresses in the chosen skin.
+  frm_picset(shell::Form& host, QWidget* parent = nullptr);
+  ~frm_picset() override;
+
+  using QDialog::hide;
+  using QDialog::isVisible;
+  using QDialog::setVisible;
+  using QDialog::show;
+  using shell::Form::layout;
 
   // Opens the chooser as the settings menu does: modeless, one at a time
-  // (an open one is brought to the front). The Tag of Label1 gets the data
-  // folder <dbroot>/cadrum/.
-  static frm_picset* open(shell::Shell& host, QWidget* parent = nullptr);
+  // (the one in slot is brought to the front). The Tag of Label1 gets the
+  // data folder <dbroot>/cadrum/.
+  static frm_picset* open(QPointer<frm_picset>& slot, shell::Form& host, QWidget* parent = nullptr);
 
   // Shows the preview of skin picindex in Image1; outside 0..4 nothing.
   void setpic(int picindex);
@@ -47,16 +56,13 @@ class frm_picset : public QDialog {
   QPushButton* Command1;
   QPushButton* Command2;
 
- protected:
-  bool event(QEvent* e) override;
-
  private:
   void Option1_Click(int index);
   void Command1_Click();
   void Command2_Click();
   void selectOption(int index);
 
-  shell::Shell& host_;
+  shell::Form& host_;
   bool shown_ = false;
 };
 

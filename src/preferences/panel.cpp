@@ -3,6 +3,7 @@
 #include <QRadioButton>
 
 #include "preferences/frm_picset.h"
+#include "mainwindow/mainframe.h"
 
 namespace preferences {
 
@@ -11,8 +12,8 @@ namespace {
 constexpr int kSkinEntry = 4;
 }  // namespace
 
-Panel::Panel(shell::Shell& s) : s_(s) {
-  s.onMenuEntry(kSkinEntry, [this] { openSkinChooser(); });
+Panel::Panel(shell::Form& s) : s_(s) {
+  mainwindow::mainFrame(s).onMenuEntry(kSkinEntry, [this] { openSkinChooser(); });
 }
 
 void Panel::loadinfoset() {
@@ -26,6 +27,6 @@ void Panel::reginpicis() { missing_ = preferences::reginpicis(s_).missingPicture
 
 void Panel::setpicis() { missing_ += preferences::setpicis(s_).missingPictures; }
 
-void Panel::openSkinChooser() { frm_picset::open(s_, s_.window()); }
+frm_picset* Panel::openSkinChooser() { return frm_picset::open(picset_, s_, s_.window()); }
 
 }  // namespace preferences

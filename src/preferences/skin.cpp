@@ -1,4 +1,5 @@
 #include "preferences/skin.h"
+#include "display/service.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include "platform/picturebutton.h"
 #include "preferences/settingsfiles.h"
 #include "store/textfile.h"
+#include "navigation/service.h"
 
 namespace preferences {
 
@@ -378,7 +380,7 @@ SkinPlan reginpicisPlan(int value, const store::Globals& g) {
 
 // ---- Applying ----
 
-SkinResult applySkinPlan(shell::Shell& host, const SkinPlan& plan) {
+SkinResult applySkinPlan(shell::Form& host, const SkinPlan& plan) {
   SkinResult result;
   shell::MainState& st = host.state();
   if (plan.skinindex) st.skinindex = *plan.skinindex;
@@ -387,7 +389,7 @@ SkinResult applySkinPlan(shell::Shell& host, const SkinPlan& plan) {
   for (const SkinStep& s : plan.steps) {
     if (s.kind == SkinStep::LabelRow) {
       if (!isTab(st.activetab)) st.activetab = QString::number(plan.tab);
-      if (shell::Sections* sections = host.sections()) sections->showLabelRow(plan.tab);
+      if (navigation::Sections* sections = host.service<navigation::Sections>()) sections->showLabelRow(plan.tab);
       continue;
     }
     QWidget* w = host.control(s.control, s.index);
@@ -425,19 +427,19 @@ SkinResult applySkinPlan(shell::Shell& host, const SkinPlan& plan) {
     }
   }
   if (plan.closing) {
-    if (shell::Sections* sections = host.sections()) sections->switchSection(plan.section);
-    host.navigate(startPicturePath(host.globals().roots));
+    if (navigation::Sections* sections = host.service<navigation::Sections>()) sections->switchSection(plan.section);
+    host.service<display::Pages>()->navigate(startPicturePath(host.globals().roots));
   }
   return result;
 }
 
-SkinResult reginpicis(shell::Shell& host) {
+SkinResult reginpicis(shell::Form& host) {
   return applySkinPlan(host, reginpicisPlan(readSkinFileValue(skinFilePath(host.globals().roots)), host.globals()));
 }
 
-SkinResult setpicis(shell::Shell& host) {
+SkinResult setpicis(shell::Form& host) {
   // The hover pictures decoded for the skin that was on.
-  shell::clearPictureCache();
+  mainwindow::clearPictureCache();
   const shell::MainState& st = host.state();
   const bool open = isTab(st.activetab);
   return applySkinPlan(host, setpicisPlan(st.skinindex, host.globals(), open ? st.activetab.toInt() : 0,

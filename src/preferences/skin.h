@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "shell/mainstate.h"
-#include "shell/shell.h"
-#include "shell/skinpictures.h"
+#include "shell/form.h"
+#include "mainwindow/skinpictures.h"
 #include "store/globals.h"
 
 class QWidget;
@@ -47,14 +47,14 @@ QString previewPath(const store::Roots& r, int index);
 QString startPicturePath(const store::Roots& r);
 
 // Pictures by number: shell/skinpictures.h.
-using shell::builtinPicture;
-using shell::hasBuiltinPicture;
-using shell::skinFolderName;
-using shell::skinFolderPicture;
-using shell::skinfoldFor;
-using shell::skinPictureSource;
-using shell::skinPixmap;
-using shell::skinFolderPixmap;
+using mainwindow::builtinPicture;
+using mainwindow::hasBuiltinPicture;
+using mainwindow::skinFolderName;
+using mainwindow::skinFolderPicture;
+using mainwindow::skinfoldFor;
+using mainwindow::skinPictureSource;
+using mainwindow::skinPixmap;
+using mainwindow::skinFolderPixmap;
 
 // ---- Colours: red + 256 × green + 65536 × blue; a negative number names a
 // system colour, −2147483648 plus its index.
@@ -131,14 +131,14 @@ struct SkinResult {
 
 // Applies a plan step by step. A picture that cannot be loaded is skipped
 // (the control keeps what it showed) and the next step runs.
-SkinResult applySkinPlan(shell::Shell& host, const SkinPlan& plan);
+SkinResult applySkinPlan(shell::Form& host, const SkinPlan& plan);
 
 // Reads the skin file into skinindex and skinfold and shows the skin's tab,
 // bar and banner pictures.
-SkinResult reginpicis(shell::Shell& host);
+SkinResult reginpicis(shell::Form& host);
 // Dresses the main window in skin st.skinindex, then reopens the section
 // and shows the start picture: the open tab and section when a tab is open,
 // else the first section of the first tab.
-SkinResult setpicis(shell::Shell& host);
+SkinResult setpicis(shell::Form& host);
 
 }  // namespace preferences

@@ -1,4 +1,6 @@
 #include "search/advanced.h"
+#include "search/service.h"
+#include "display/service.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -9,6 +11,8 @@
 #include "search/catalogue.h"
 #include "search/executor.h"
 #include "store/globals.h"
+#include "navigation/service.h"
+#include "mainwindow/mainframe.h"
 
 namespace search {
 
@@ -63,7 +67,7 @@ const QString kSearchCaption = QStringLiteral(" 检索");
 std::span<const shell::ControlSpec> Advanced::controls() { return kControls; }
 std::span<const shell::RectSpec> Advanced::rects() { return kRects; }
 
-Advanced::Advanced(shell::Shell& s, ResultModel& results, Worker::Opener open)
+Advanced::Advanced(shell::Form& s, ResultModel& results, Worker::Opener open)
     : s_(s), results_(results), context_(std::make_unique<QObject>()), worker_(std::make_unique<Worker>(std::move(open))) {
   s.addRects(kRects);
   s.addControls(kControls);
@@ -98,7 +102,7 @@ Advanced::~Advanced() { worker_.reset(); }
 
 void Advanced::wire() {
   using shell::Event;
-  shell::Shell& s = s_;
+  shell::Form& s = s_;
   QObject* ctx = context_.get();
   for (const char* name : {"Text1", "Text3", "Text4"}) {
     const QString n = QString::fromLatin1(name);
@@ -212,7 +216,7 @@ void Advanced::Command21_Click() {
 void Advanced::Command9_Click() {
   shell::MainState& st = s_.state();
   st.tableref = QStringLiteral("search11");
-  s_.setLabel5(QStringLiteral("高级查询"));
+  s_.service<navigation::Sections>()->setLabel5(QStringLiteral("高级查询"));
   s_.hide(QStringLiteral("Picture19"));
   s_.hide(QStringLiteral("Picture18"));
   s_.show(QStringLiteral("Frame15"));
@@ -235,14 +239,14 @@ void Advanced::Command9_Click() {
   s_.show(QStringLiteral("Command14"));
   s_.show(QStringLiteral("Command15"));
   s_.setTag(kFrame21, QStringLiteral("zn"));
-  l.startform();
+  mainwindow::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
   s_.show(QStringLiteral("Frame9"));
   s_.enable(QStringLiteral("Frame4"), true);
   s_.hide(QStringLiteral("HScroll1"));
   s_.hide(QStringLiteral("Command4"));
   s_.show(QStringLiteral("WebBrowser1"));
-  s_.navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/001.jpg")));
+  s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/001.jpg")));
   s_.hide(QStringLiteral("TreeView1"));
   s_.hide(QStringLiteral("Command25"));
   for (int i = 0; i <= 4; ++i) s_.enable(QStringLiteral("Picture16"), false, i);
@@ -371,10 +375,8 @@ QString Advanced::setsearchisno() {
   return QStringLiteral("ok");
 }
 
-void Advanced::addCancelHook(std::function<void()> hook) { cancelHooks_.push_back(std::move(hook)); }
-
 void Advanced::cancelWork() {
-  for (const auto& hook : cancelHooks_) hook();
+  if (auto* b = s_.service<Batch>()) b->cancelWork();
 }
 
 void Advanced::Picture4_Click() {
@@ -384,7 +386,6 @@ void Advanced::Picture4_Click() {
   worker_->cancel();
   searching_ = false;
   pulse_->stop();
-  shell::MainState& st = s_.state();
   if (s_.tag(kFrame21) == QLatin1String("zn")) {
     s_.stopTimer(QStringLiteral("Timer5"));
     s_.hide(kFrame21);
@@ -392,7 +393,7 @@ void Advanced::Picture4_Click() {
     s_.stopTimer(QStringLiteral("Timer6"));
     s_.show(QStringLiteral("WebBrowser1"));
     s_.hide(QStringLiteral("Frame20"));
-    st.batchmode = QStringLiteral("11");
+    batchmode = QStringLiteral("11");
     s_.enable(QStringLiteral("Frame5"), true);
     s_.show(QStringLiteral("Frame5"));
     s_.setTag(QStringLiteral("Command25"), QStringLiteral("no"));
@@ -406,7 +407,7 @@ void Advanced::Picture4_Click() {
   formenable(QStringLiteral("no"));
   s_.stopTimer(QStringLiteral("Timer6"));
   s_.show(QStringLiteral("WebBrowser1"));
-  st.batchmode = QStringLiteral("11");
+  batchmode = QStringLiteral("11");
   s_.enable(QStringLiteral("Frame5"), true);
   Command9_Click();
 }

@@ -13,7 +13,7 @@
 
 #include "search/resultmodel.h"
 #include "search/worker.h"
-#include "shell/shell.h"
+#include "shell/form.h"
 
 class QTimer;
 
@@ -21,7 +21,7 @@ namespace search {
 
 class Advanced {
  public:
-  Advanced(shell::Shell& s, ResultModel& results, Worker::Opener open);
+  Advanced(shell::Form& s, ResultModel& results, Worker::Opener open);
   ~Advanced();
   Advanced(const Advanced&) = delete;
   Advanced& operator=(const Advanced&) = delete;
@@ -47,13 +47,15 @@ class Advanced {
   void grow(int step);
   void Picture4_Click();     // the cancel
   void Picture4_DblClick();  // the partial stop
-  // Work of other parts that the wait bar's cancel and partial stop end
-  // first.
-  void addCancelHook(std::function<void()> hook);
-  // Ends that work (the batch run stopped from elsewhere as well).
+  // Ends the work of the other parts that the wait bar's cancel and
+  // partial stop end first (the batch run stopped from elsewhere as well).
   void cancelWork();
 
   bool searching() const { return searching_; }
+
+  // "00" while records open for a batch run or its query (off-screen),
+  // "11" otherwise.
+  QString batchmode = QStringLiteral("11");
 
  private:
   void wire();
@@ -61,13 +63,12 @@ class Advanced {
   void fail(const QString& file, const QString& reason);
   void boxChanged(const QString& name);
 
-  shell::Shell& s_;
+  shell::Form& s_;
   ResultModel& results_;
   std::unique_ptr<QObject> context_;
   QTimer* pulse_ = nullptr;  // grows the bar while a search runs
   bool searching_ = false;
   bool listResults_ = false;  // the last search filled the result list
-  std::vector<std::function<void()>> cancelHooks_;
   // Last: the worker ends (and its posts are dropped) before the rest.
   std::unique_ptr<Worker> worker_;
 };

@@ -1,4 +1,5 @@
 #include "search/batchoptions.h"
+#include "display/service.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include "search/catalogue.h"
 #include "store/database.h"
 #include "store/globals.h"
+#include "mainwindow/mainframe.h"
+#include "navigation/service.h"
 
 namespace search {
 
@@ -97,7 +100,7 @@ int batchPanelHeight(int buttons) { return (buttons / 2 + 1) * kRowHeight + 200;
 std::span<const shell::ControlSpec> BatchOptions::controls() { return kControls; }
 std::span<const shell::RectSpec> BatchOptions::rects() { return kRects; }
 
-BatchOptions::BatchOptions(shell::Shell& s, Advanced& adv, Worker::Opener open, Boxes boxes)
+BatchOptions::BatchOptions(shell::Form& s, Advanced& adv, Worker::Opener open, Boxes boxes)
     : s_(s), adv_(adv), boxes_(std::move(boxes)), worker_(std::make_unique<Worker>(std::move(open))) {
   s.addRects(kRects);
   s.addControls(kControls);
@@ -106,14 +109,15 @@ BatchOptions::BatchOptions(shell::Shell& s, Advanced& adv, Worker::Opener open, 
   s.hide(QStringLiteral("Command29"));
   s.control(QStringLiteral("Command14"))
       ->setToolTip(QStringLiteral("设置好10个以内关键字，计算机将查找包含这些关键字的信息，按关键字输入顺序显示查询结果"));
-  adv_.addCancelHook([this] {
-    worker_->cancel();
-    retrieving_ = false;
-  });
   wire();
 }
 
 BatchOptions::~BatchOptions() { worker_.reset(); }
+
+void BatchOptions::cancelRetrieval() {
+  worker_->cancel();
+  retrieving_ = false;
+}
 
 void BatchOptions::wire() {
   using shell::Event;
@@ -240,7 +244,7 @@ void BatchOptions::Option5_Click(int index) {
   const QString tag = s_.tag(kOption5, index);
   bool ok = false;
   const int h = tag.mid(1).toInt(&ok);
-  std::vector<shell::TreeNode> nodes;
+  std::vector<navigation::TreeNode> nodes;
   for (int k = 0; ok && k < std::min(h, BatchHits::kRows); ++k) {
     const QString c = hits_.cell(k, index + 11).mid(1);
     if (k == 0) {
@@ -251,7 +255,7 @@ void BatchOptions::Option5_Click(int index) {
     nodes.push_back({QStringLiteral("m") + c, hits_.cell(k, index + 1), kHitImage, 0});
   }
   int shown = 0;
-  if (shell::Sections* sections = s_.sections()) shown = sections->treeFromNodes(nodes, true, 0);
+  if (navigation::Sections* sections = s_.service<navigation::Sections>()) shown = sections->treeFromNodes(nodes, true, 0);
   else s_.ctl<QTreeWidget>(kTree)->clear();
   button->setChecked(true);
   layoutPanel(int(s_.indexes(kOption5).size()));
@@ -273,7 +277,7 @@ void BatchOptions::Label14_MouseMove() {
   adv_.cancelWork();
   s_.hide(QStringLiteral("Frame21"));
   adv_.formenable(QStringLiteral("no"));
-  s_.state().batchmode = QStringLiteral("11");
+  adv_.batchmode = QStringLiteral("11");
 }
 
 // ---- The filtered technology tree ----
@@ -302,32 +306,32 @@ int BatchOptions::filteredTree(bool expandFirstThree) {
     clearTree();
     return 0;
   }
-  shell::Sections* sections = s_.sections();
+  navigation::Sections* sections = s_.service<navigation::Sections>();
   if (!sections) return 0;
   return sections->treeFromQuery(rows, expandFirstThree);
 }
 
 void BatchOptions::Label7_Click() {
   shell::MainState& st = s_.state();
-  s_.setLabel5(kStudyCentre);
+  s_.service<navigation::Sections>()->setLabel5(kStudyCentre);
   filteredTree(false);
   // The list query is kept as text; nothing runs it.
   st.listsql = QStringLiteral("select name as link,eee,jbnr,jbmc from ") + st.tableref +
                QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'");
-  s_.navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/0000001.jpg")));
-  s_.layout().startform();
+  s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/0000001.jpg")));
+  mainwindow::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
 }
 
 void BatchOptions::tyb() {
   shell::MainState& st = s_.state();
   if (st.label5 == kTechCentre) return;
-  s_.setLabel5(kTechCentre);
+  s_.service<navigation::Sections>()->setLabel5(kTechCentre);
   const int rows = filteredTree(true);
   st.listsql = QStringLiteral("select name,xxbh  from ") + st.tableref +
                QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'");
   if (rows == 0) return clearTree();
-  s_.layout().startform();
+  mainwindow::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
   s_.show(kTree);
   s_.hide(QStringLiteral("datalist2"));

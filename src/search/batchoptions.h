@@ -17,7 +17,7 @@
 #include "search/executor.h"
 #include "search/smartquery.h"
 #include "search/worker.h"
-#include "shell/shell.h"
+#include "shell/form.h"
 
 namespace search {
 
@@ -67,7 +67,7 @@ class BatchOptions {
   using Boxes = std::function<QList<int>()>;
   // After the advanced view: the panel lies in its frame, the wait bar is
   // its. open makes the worker's connection on the content database.
-  BatchOptions(shell::Shell& s, Advanced& adv, Worker::Opener open, Boxes boxes);
+  BatchOptions(shell::Form& s, Advanced& adv, Worker::Opener open, Boxes boxes);
   ~BatchOptions();
   BatchOptions(const BatchOptions&) = delete;
   BatchOptions& operator=(const BatchOptions&) = delete;
@@ -80,6 +80,8 @@ class BatchOptions {
   void Command14_Click();
   // The tree of keyword button `index`'s hits.
   void Option5_Click(int index);
+  // The wait bar's cancel: a retrieval still running is dropped.
+  void cancelRetrieval();
   // Stops the automatic run of Timer5.
   void Label14_MouseMove();
   // The technology tree narrowed to the keyword box's text: as "学习中心",
@@ -102,7 +104,7 @@ class BatchOptions {
   int filteredTree(bool expandFirstThree);
   void clearTree();
 
-  shell::Shell& s_;
+  shell::Form& s_;
   Advanced& adv_;
   Boxes boxes_;
   BatchHits hits_;

@@ -40,7 +40,7 @@ constexpr int kGradualIndentPx = 20;
 
 std::span<const shell::ControlSpec> Highlight::controls() { return kControls; }
 
-Highlight::Highlight(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
+Highlight::Highlight(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.addRects(kRects);
   s.addControls(kControls);
   if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) {

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "shell/shell.h"
+#include "shell/form.h"
 
 class QObject;
 
@@ -28,7 +28,7 @@ class Highlight {
   // Registers Label7 and the handlers of Timer3, check1 and Label25. The
   // page toolbar and the page are made by a later panel: they are taken up
   // once the event loop runs (or at the first tick).
-  explicit Highlight(shell::Shell& s);
+  explicit Highlight(shell::Form& s);
   ~Highlight();
   Highlight(const Highlight&) = delete;
   Highlight& operator=(const Highlight&) = delete;
@@ -62,7 +62,7 @@ class Highlight {
   void showCount();
   void finish();
 
-  shell::Shell& s_;
+  shell::Form& s_;
   std::unique_ptr<QObject> context_;  // receiver of the connections
   QPointer<platform::PageView> page_;
   bool attached_ = false;

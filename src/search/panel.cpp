@@ -14,7 +14,8 @@
 #include <QWidget>
 
 #include "platform/picturebutton.h"
-#include "shell/skinpictures.h"
+#include "mainwindow/skinpictures.h"
+#include "platform/geometry.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
 #include "search/smart.h"
@@ -26,6 +27,8 @@
 #include "search/options.h"
 #include "search/textindex.h"
 #include "store/globals.h"
+#include "mainwindow/mainframe.h"
+#include "display/service.h"
 
 namespace search {
 
@@ -180,9 +183,13 @@ bool lockedOut(const store::Error& e) {
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
+Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.addRects(kRects);
   s.addControls(kControls);
+  // The smart query's batch run: its timer, and records on screen.
+  s.addTimer(QStringLiteral("Timer5"), 2000);
+  s.services().provide<Batch>(this);
+  s.services().provide<Views>(this);
   highlight_ = std::make_unique<Highlight>(s);
   // The result list over its model, and the suggestion list, made here.
   datalist2_ = new QListView;
@@ -203,7 +210,7 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
   // The big buttons wear their picture at rest; the frame lights them on hover.
   for (const char* name : {"Command14", "Command15", "Command27"})
     platform::PictureButton::setFace(s.control(QString::fromLatin1(name)),
-                                     shell::cachedBuiltinPixmap(shell::kBigButtonNormal));
+                                     mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonNormal));
   s.ctl<QRadioButton>(QStringLiteral("Option9"))->setChecked(true);
   s.ctl<QRadioButton>(QStringLiteral("Option2"))->setChecked(true);
   for (const char* o : {"Option1", "Option2", "Option8", "Option9"}) s.enable(QString::fromLatin1(o), false);
@@ -252,6 +259,8 @@ Panel::Panel(shell::Shell& s) : s_(s), context_(std::make_unique<QObject>()) {
 }
 
 Panel::~Panel() {
+  s_.services().withdraw<Batch>(this);
+  s_.services().withdraw<Views>(this);
   batchOptions_.reset();
   smart_.reset();
   advanced_.reset();
@@ -262,10 +271,10 @@ Panel::~Panel() {
 
 void Panel::wire() {
   using shell::Event;
-  shell::Shell& s = s_;
+  shell::Form& s = s_;
   QObject* ctx = context_.get();
   for (const char* name : {"Command3", "Command9", "Label12", "Label13", "Command99"})
-    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { s.hoverReset(); });
+    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
   s.on(Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) { searchbtmarkno(searchwhere_); });
   auto* combo2 = s.ctl<QComboBox>(QStringLiteral("Combo2"));
   QObject::connect(combo2->lineEdit(), &QLineEdit::returnPressed, ctx, [this] { searchbtmarkno(searchwhere_); });
@@ -424,7 +433,7 @@ void Panel::datalist2_DblClick(int row) {
 }
 
 void Panel::openRow(int row) {
-  shell::Records* records = s_.records();
+  display::Records* records = s_.service<display::Records>();
   if (!records) return;
   shell::MainState& st = s_.state();
   lastOpened_ = row;
@@ -692,5 +701,88 @@ void Panel::checkIndex() {
     }
   });
 }
+
+// ---- The batch run ----
+
+bool Panel::offScreen() const { return advanced_->batchmode == QLatin1String("00"); }
+
+void Panel::pageSent(const QString& path) { smart_->pageSent(path); }
+
+bool Panel::running() const {
+  const QTimer* t = s_.timer(QStringLiteral("Timer5"));
+  return t && t->isActive();
+}
+
+void Panel::stop() {
+  s_.stopTimer(QStringLiteral("Timer5"));
+  advanced_->batchmode = QStringLiteral("11");
+}
+
+void Panel::cancelWork() {
+  smart_->cancelled();
+  batchOptions_->cancelRetrieval();
+}
+
+// ---- The search row and the query panels changed for the other panels ----
+
+void Panel::sectionSwitched() {
+  s_.hide(QStringLiteral("datalist2"));
+  s_.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
+  s_.hide(QStringLiteral("Frame21"));
+  s_.enable(QStringLiteral("Command3"), true);
+  s_.show(QStringLiteral("Command9"));
+  s_.hide(QStringLiteral("dataList6"));
+  s_.setTag(QStringLiteral("Frame21"), QStringLiteral("NO"));
+  s_.hide(QStringLiteral("Frame20"));
+}
+
+void Panel::sectionTreeAhead(int tab) {
+  if (tab >= 2) s_.enable(QStringLiteral("Command3"), true);
+  s_.hide(QStringLiteral("List5"));
+  s_.hide(QStringLiteral("Frame99"));
+}
+
+void Panel::sectionTreePlaced(int tab, int treeHeight) {
+  queryPanelsClosed();
+  if (tab == 1) {
+    // datalist2 sits inside the navigation pane, Combo2 on the window: the
+    // Top is taken from Combo2's bottom moved into datalist2's container.
+    int shift = 0;
+    QWidget* combo = s_.control(QStringLiteral("Combo2"));
+    QWidget* list = s_.control(QStringLiteral("datalist2"));
+    if (combo && list) {
+      auto origin = [](QWidget* w) {
+        QWidget* c = w->parentWidget();
+        return c ? c->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+      };
+      shift = platform::twips(origin(combo).y() - origin(list).y());
+    }
+    s_.set(QStringLiteral("datalist2"), shell::Edge::Top,
+           s_.get(QStringLiteral("Combo2"), shell::Edge::Top) + s_.get(QStringLiteral("Combo2"), shell::Edge::Height) + 20 +
+               shift);
+  }
+  s_.set(QStringLiteral("dataList6"), shell::Edge::Height, treeHeight - 300);
+  s_.set(QStringLiteral("dataList6"), shell::Edge::Top, s_.get(QStringLiteral("datalist2"), shell::Edge::Top));
+  s_.enable(QStringLiteral("Command8"), tab >= 2);
+  if (tab >= 2) s_.enable(QStringLiteral("Command9"), true);
+  for (const char* c : {"Command14", "Command15", "Command27", "Command28", "Command25"}) s_.hide(QString::fromLatin1(c));
+}
+
+void Panel::queryPanelsClosed() {
+  for (const char* f : {"Frame13", "Frame20", "Frame19", "Frame18", "Frame9", "Frame15"}) s_.hide(QString::fromLatin1(f));
+}
+
+void Panel::resultListClosed() {
+  s_.hide(QStringLiteral("datalist2"));
+  s_.hide(QStringLiteral("HScroll1"));
+}
+
+void Panel::hitCountClosed() { s_.hide(QStringLiteral("Frame13")); }
+
+void Panel::advancedEnabled() { s_.enable(QStringLiteral("Command9"), true); }
+
+void Panel::resourceFileOpened(const QString& fileName) { s_.setText(QStringLiteral("Text7"), fileName); }
+
+bool Panel::linkEditorShown() const { return s_.isVisible(QStringLiteral("Frame6")); }
 
 }  // namespace search

@@ -11,7 +11,8 @@
 
 #include "search/resultmodel.h"
 #include "search/worker.h"
-#include "shell/shell.h"
+#include "shell/form.h"
+#include "search/service.h"
 
 class QListView;
 class QListWidget;
@@ -23,11 +24,11 @@ class Smart;
 class BatchOptions;
 class Highlight;
 
-class Panel {
+class Panel : public Batch, public Views {
  public:
   // After the navigation panel: the query panels lie in its frame.
-  explicit Panel(shell::Shell& s);
-  ~Panel();
+  explicit Panel(shell::Form& s);
+  ~Panel() override;
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
@@ -55,6 +56,24 @@ class Panel {
   void dataList6_DblClick(int row);
   // Writes the keyword box's list to "coolsys.ini" (the window's unload).
   void saveKeywordList();
+
+  // Batch.
+  bool offScreen() const override;
+  void pageSent(const QString& path) override;
+  bool running() const override;
+  void stop() override;
+  void cancelWork() override;
+
+  // Views.
+  void sectionSwitched() override;
+  void sectionTreeAhead(int tab) override;
+  void sectionTreePlaced(int tab, int treeHeight) override;
+  void queryPanelsClosed() override;
+  void resultListClosed() override;
+  void hitCountClosed() override;
+  void advancedEnabled() override;
+  void resourceFileOpened(const QString& fileName) override;
+  bool linkEditorShown() const override;
 
   const ResultModel& results() const { return results_; }
   // The keyword marks in the page (Timer3).
@@ -89,7 +108,7 @@ class Panel {
   void openRow(int row);
   void setBusy(bool on);
 
-  shell::Shell& s_;
+  shell::Form& s_;
   ResultModel results_;
   QListView* datalist2_ = nullptr;
   QListWidget* list5_ = nullptr;

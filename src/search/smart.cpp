@@ -19,6 +19,7 @@
 #include "search/executor.h"
 #include "store/globals.h"
 #include "store/textfile.h"
+#include "display/service.h"
 
 namespace search {
 
@@ -117,7 +118,7 @@ bool isSmartGroup(const QString& key) {
 std::span<const shell::ControlSpec> Smart::controls() { return kControls; }
 std::span<const shell::RectSpec> Smart::rects() { return kRects; }
 
-Smart::Smart(shell::Shell& s, Advanced& adv, Worker::Opener open)
+Smart::Smart(shell::Form& s, Advanced& adv, Worker::Opener open)
     : s_(s),
       adv_(adv),
       context_(std::make_unique<QObject>()),
@@ -170,7 +171,7 @@ platform::PageView* Smart::view(const QString& name) const { return s_.ctl<platf
 
 void Smart::wire() {
   using shell::Event;
-  shell::Shell& s = s_;
+  shell::Form& s = s_;
   QObject* ctx = context_.get();
   s.on(Event::Click, QStringLiteral("Command27"), [this](const shell::Input&) { Command27_Click(); });
   s.on(Event::Click, QStringLiteral("Command30"), [this](const shell::Input&) { Command30_Click(); });
@@ -199,7 +200,6 @@ void Smart::wire() {
   });
   if (QTimer* t5 = s.timer(QStringLiteral("Timer5")))
     QObject::connect(t5, &QTimer::timeout, ctx, [this] { Timer5_Timer(); });
-  adv_.addCancelHook([this] { cancelled(); });
 }
 
 QList<int> Smart::checkedBoxes() const {
@@ -291,7 +291,6 @@ void Smart::settle() {
 
 void Smart::Command34_Click() {
   settle();
-  shell::MainState& st = s_.state();
   // A new query ends the one still running.
   if (querying_ || extracting_) {
     s_.stopTimer(QStringLiteral("Timer5"));
@@ -328,7 +327,7 @@ void Smart::Command34_Click() {
   // A flag left by an earlier cancel must not stop this query.
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
   s_.setTag(QStringLiteral("Timer3"), QStringLiteral("no"));
-  st.batchmode = QStringLiteral("00");
+  adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
   s_.show(kTree);
 
@@ -339,7 +338,7 @@ void Smart::Command34_Click() {
     option6Tag_ = QString::number(saved);
     report_ = *slots_.saved(saved);
     slots_.setCurrent(report_);
-    st.batchmode = QStringLiteral("11");
+    adv_.batchmode = QStringLiteral("11");
     s_.hide(QStringLiteral("Frame21"));
     s_.enable(kFrame20, true);
     Command28_Click();
@@ -368,7 +367,7 @@ void Smart::Command34_Click() {
 void Smart::queryFailed(const QString& file, const QString& reason) {
   querying_ = false;
   s_.hide(QStringLiteral("Frame21"));
-  s_.state().batchmode = QStringLiteral("11");
+  adv_.batchmode = QStringLiteral("11");
   adv_.formenable(QStringLiteral("no"));
   s_.enable(kFrame20, true);
   s_.message(QStringLiteral("无法查询：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
@@ -377,11 +376,10 @@ void Smart::queryFailed(const QString& file, const QString& reason) {
 
 void Smart::queryDone(std::vector<SmartGroup> groups) {
   option6Tag_.clear();
-  shell::MainState& st = s_.state();
   if (groups.empty()) {
     querying_ = false;
     s_.hide(QStringLiteral("Frame21"));
-    st.batchmode = QStringLiteral("11");
+    adv_.batchmode = QStringLiteral("11");
     s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
     s_.enable(kFrame20, true);
     s_.message(kNoHits);
@@ -454,7 +452,7 @@ bool Smart::Command15_Click() {
   s_.setText(QStringLiteral("Text7"), report_.keyword);
   s_.state().highlight1 = report_.keyword;
   s_.setTag(QStringLiteral("Timer3"), QStringLiteral("no"));
-  s_.state().batchmode = QStringLiteral("00");
+  adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
   s_.show(kFrame20);
   s_.show(kTree);
@@ -519,7 +517,7 @@ void Smart::autoBrowse() {
       if (QTreeWidgetItem* node = select(selected + st.browsestep)) {
         st.nodekey = navigation::nodeKey(node);
         if (!st.nodekey.isEmpty())
-          if (shell::Records* r = s_.records()) r->gototree(st.nodekey.mid(1));
+          if (display::Records* r = s_.service<display::Records>()) r->gototree(st.nodekey.mid(1));
       }
     } else if (selected > 1) {
       select(2);
@@ -546,11 +544,9 @@ void Smart::workOn(QTreeWidget& tree, QTreeWidgetItem* node, int index) {
   // The record opener sends the page off-screen; the last page it asks
   // WebBrowser2 for is the record's.
   platform::PageView* off = view(QStringLiteral("WebBrowser2"));
-  QString sent;
-  QMetaObject::Connection c;
-  if (off) c = QObject::connect(off, &platform::PageView::navigating, context_.get(), [&sent](const QString& p) { sent = p; });
-  if (shell::Records* r = s_.records()) r->gototree(st.nodekey);
-  QObject::disconnect(c);
+  sent_.clear();
+  if (display::Records* r = s_.service<display::Records>()) r->gototree(st.nodekey);
+  const QString sent = sent_;
   if (!off || sent.isEmpty()) {
     ++cursor_;
     return step(stepwidth_);
@@ -585,12 +581,11 @@ void Smart::pageRead(unsigned run, const QString& text) {
 }
 
 void Smart::endRun() {
-  shell::MainState& st = s_.state();
   extracting_ = false;
   ++run_;
   slots_.setCurrent(report_);
   s_.stopTimer(QStringLiteral("Timer5"));
-  st.batchmode = QStringLiteral("11");
+  adv_.batchmode = QStringLiteral("11");
   s_.show(QStringLiteral("WebBrowser1"));
   s_.hide(QStringLiteral("Frame21"));
   Command28_Click();

@@ -15,7 +15,7 @@
 
 #include "search/smartquery.h"
 #include "search/worker.h"
-#include "shell/shell.h"
+#include "shell/form.h"
 
 class QObject;
 class QTimer;
@@ -55,7 +55,7 @@ class ResultTree {
 
 class Smart {
  public:
-  Smart(shell::Shell& s, Advanced& adv, Worker::Opener open);
+  Smart(shell::Form& s, Advanced& adv, Worker::Opener open);
   ~Smart();
   Smart(const Smart&) = delete;
   Smart& operator=(const Smart&) = delete;
@@ -91,6 +91,8 @@ class Smart {
 
   // Called by the wait bar's cancel: the query and the batch run stop.
   void cancelled();
+  // The record opener sent this page off-screen for the run.
+  void pageSent(const QString& path) { sent_ = path; }
 
   // State, for the tests and the bench.
   bool querying() const { return querying_; }
@@ -124,8 +126,9 @@ class Smart {
   platform::PageView* view(const QString& name) const;
   void showContinuePanel();
 
-  shell::Shell& s_;
+  shell::Form& s_;
   Advanced& adv_;
+  QString sent_;  // the page the opener sent off-screen last
   std::unique_ptr<QObject> context_;
   QTemporaryDir tmp_;
   Report report_;

@@ -36,7 +36,7 @@ struct MainState {
 
   // Start-up and modes.
   int optionguard = 0;
-  QString browsermode, batchmode;
+  QString browsermode;
   QString contentroot;
   QString formstarted;
   QString menuopen = QStringLiteral("0");

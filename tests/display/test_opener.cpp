@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include "display/service.h"
+#include "navigation/service.h"
 #include "platform/mediaview.h"
 #include "windowfixture.h"
 
@@ -76,7 +78,7 @@ TEST(Opener, EachRoadLeavesItsState) {
     w.shell->stopTimer("Timer3");
     const int before = w.st().historycount;
 
-    w.shell->records()->gototree(c.code);
+    w.shell->service<display::Records>()->gototree(c.code);
 
     EXPECT_EQ(w.st().recordtable, c.recordtable);
     EXPECT_EQ(w.st().historycount, before + c.pushed);
@@ -93,7 +95,7 @@ TEST(Opener, EachRoadLeavesItsState) {
     if (c.timers) {
       EXPECT_EQ(w.tag("Timer3"), "yes");
     }
-    EXPECT_EQ(w.invariants(), QStringList());
+    EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
   EXPECT_TRUE(messages.messages.empty());
 
@@ -124,11 +126,11 @@ TEST(Opener, EachRoadLeavesItsState) {
 TEST(Opener, TheNextPageReplacesTheLastByTheBlankPage) {
   testsupport::MessageRecorder messages;
   Window w(fillRoads);
-  w.shell->records()->gototree(kPage);
+  w.shell->service<display::Records>()->gototree(kPage);
   const QString first = w.data("6412908733/123499999999.htm");
-  w.shell->records()->gototree(kNoRow);  // no page road: the page stays
+  w.shell->service<display::Records>()->gototree(kNoRow);  // no page road: the page stays
   EXPECT_NE(testsupport::readFile(first), testsupport::readFile(w.data("01.htm")));
-  w.shell->records()->gototree(kShort);
+  w.shell->service<display::Records>()->gototree(kShort);
   EXPECT_EQ(testsupport::readFile(first), testsupport::readFile(w.data("01.htm")));
   EXPECT_EQ(w.location("WebBrowser2"), first);
 }
@@ -150,7 +152,7 @@ TEST(Opener, APartThatRunsOutIsSaidWhenTheLaterStepsWentWell) {
     Window w(fillRoads);
     const QString stem = c.code == kShort ? "567899999999" : "123499999999";
     if (c.filesFolder) testsupport::writeFile(w.data("6412908733/" + stem + ".files/pic.png"), "png");
-    w.shell->records()->gototree(c.code);
+    w.shell->service<display::Records>()->gototree(c.code);
     QStringList said;
     for (const auto& m : messages.messages) said << m.text;
     EXPECT_EQ(said, c.said);
@@ -166,15 +168,15 @@ TEST(Opener, ATimerBehindItsMessageBoxDoesNotReenter) {
   int nested = 0;
   platform::setMessageHandler([&](const platform::Message&) {
     // The "文件超长" box is modal: a timer that opens a record ticks meanwhile.
-    w.shell->records()->gototree(kNoRow);
+    w.shell->service<display::Records>()->gototree(kNoRow);
     ++nested;
     return platform::Answer::Ok;
   });
-  w.shell->records()->gototree(kShort);
+  w.shell->service<display::Records>()->gototree(kShort);
   platform::setMessageHandler({});
   EXPECT_EQ(nested, 1);
   EXPECT_EQ(w.st().historylist, QStringList{kShort});
-  w.shell->records()->gototree(kNoRow);  // afterwards it opens again
+  w.shell->service<display::Records>()->gototree(kNoRow);  // afterwards it opens again
   EXPECT_EQ(w.st().historylist, (QStringList{kShort, kNoRow}));
 }
 
@@ -182,9 +184,9 @@ TEST(Opener, HistoryThroughTheOpener) {
   testsupport::MessageRecorder messages;
   Window w(fillRoads);
   auto& st = w.st();
-  w.shell->records()->gototree(kNoRow);
+  w.shell->service<display::Records>()->gototree(kNoRow);
   EXPECT_EQ(st.historypos, 1);
-  w.shell->records()->gototree(kPage);
+  w.shell->service<display::Records>()->gototree(kPage);
   // Back from the record returns to the one before it.
   EXPECT_EQ(st.historycount, 2);
   EXPECT_EQ(st.historypos, 2);
@@ -194,15 +196,15 @@ TEST(Opener, HistoryThroughTheOpener) {
   // A step of the walk opens its entry: nothing is pushed, nothing moves.
   st.historynav = "ok";
   st.historypos = 1;
-  w.shell->records()->gototree(kPage);
+  w.shell->service<display::Records>()->gototree(kPage);
   EXPECT_EQ(st.historycount, 2);
   EXPECT_EQ(st.historypos, 1);
   st.historynav = "no";
-  for (int i = 0; i < 31; ++i) w.shell->records()->gototree(kNoRow);
+  for (int i = 0; i < 31; ++i) w.shell->service<display::Records>()->gototree(kNoRow);
   EXPECT_EQ(st.historycount, 30);
   EXPECT_EQ(st.historylist.size(), 30);
   EXPECT_EQ(st.historypos, 30);
-  EXPECT_EQ(w.invariants(), QStringList());
+  EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
 }
 
 TEST(Opener, DataThatPointsOutsideItsFolderTouchesNothing) {
@@ -236,15 +238,15 @@ TEST(Opener, DataThatPointsOutsideItsFolderTouchesNothing) {
     const char* name;
     std::function<void()> open;
   } cases[] = {
-      {"list lines", [&] { w.shell->records()->gototree("10264107"); }},
-      {"mark with ..", [&] { w.shell->records()->gototree("1026810102"); }},
-      {"absolute mark", [&] { w.shell->records()->gototree("1026810103"); }},
-      {"mark with backslashes", [&] { w.shell->records()->gototree("1026810104"); }},
-      {"story title", [&] { w.click("a1013128300050002"); }},
+      {"list lines", [&] { w.shell->service<display::Records>()->gototree("10264107"); }},
+      {"mark with ..", [&] { w.shell->service<display::Records>()->gototree("1026810102"); }},
+      {"absolute mark", [&] { w.shell->service<display::Records>()->gototree("1026810103"); }},
+      {"mark with backslashes", [&] { w.shell->service<display::Records>()->gototree("1026810104"); }},
+      {"story title", [&] { w.clickNode("a1013128300050002"); }},
       {"personal resource", [&] {
          w.st().label5 = "我的代码";
          w.fillTree({{{"k801", "doc", ""}}});
-         w.click("k801");
+         w.clickNode("k801");
        }},
   };
   for (const auto& c : cases) {
@@ -291,7 +293,7 @@ TEST(Opener, UpdateSectionFiles) {
     w.st().pagepath = "before";
     w.navigated().clear();
     w.programs.clear();
-    w.shell->records()->gototree(c.code);
+    w.shell->service<display::Records>()->gototree(c.code);
     EXPECT_EQ(w.navigated(), c.navigated);
     EXPECT_EQ(w.programs, c.programs);
     EXPECT_EQ(w.st().pagepath, c.newPage ? c.navigated.value(0) : "before");
@@ -304,15 +306,15 @@ TEST(Opener, UpdateSectionFiles) {
 TEST(Opener, APageShownByAnyoneClosesTheVideo) {
   testsupport::MessageRecorder messages;
   Window w(fillRoads);
-  w.shell->records()->gototree(kVideo);
+  w.shell->service<display::Records>()->gototree(kVideo);
   platform::MediaView* video = w.opener->mediaView();
   ASSERT_NE(video, nullptr);
   EXPECT_FALSE(video->isHidden());
   EXPECT_EQ(w.shell->layout().r("MediaView1"), w.shell->layout().r("WebBrowser1"));
   // The next picture or video ends it too.
-  w.shell->records()->gototree(kPicture);
+  w.shell->service<display::Records>()->gototree(kPicture);
   EXPECT_TRUE(video->isHidden());
-  w.shell->records()->gototree(kVideo);
+  w.shell->service<display::Records>()->gototree(kVideo);
   EXPECT_FALSE(video->isHidden());
   // A section's page, shown by the window.
   w.c<platform::PageView>("WebBrowser1")->navigate(w.data("5999282828/555.jpg"));

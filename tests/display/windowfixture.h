@@ -7,18 +7,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
-#include <ostream>
 #include <memory>
 
 #include "display/opener.h"
 #include "display/panel.h"
 #include "displayfixture.h"
 #include "platform/pageview.h"
-#include "shell/invariants.h"
+#include "resources/service.h"
+#include "support/click.h"
 #include "support/fakeshell.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/invariants.h"
 
 namespace displaytest {
 
@@ -46,7 +44,7 @@ inline QString addMediaRecord(databuilder::DataRootBuilder& b, const QString& ta
   return path;
 }
 
-struct Window {
+struct Window : testsupport::FormDriver {
   testsupport::DataRoot root;
   store::Globals g;
   std::unique_ptr<testsupport::FakeShell> shell;
@@ -61,42 +59,44 @@ struct Window {
     if (fill) fill(root.builder());
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
-    opener = &shell->panels.display->opener();
+    form = shell.get();
+    opener = &shell->panels().display->opener();
     shell::MainState& s = st();
     s.activetab = "2";
     s.browsermode = "11";
-    s.batchmode = "11";
     s.contentroot = root.path("cadrum");
     s.sourcefold = root.path("源码文件夹");
-    display::Hooks& h = opener->hooks();
-    h.openfold = [this](const QString& fold, const QString& mark, int n) {
-      folders << fold + " > " + mark + " #" + QString::number(n);
-    };
-    h.startProgram = [this](const QString& path) {
-      programs << path;
+    shell->services().provide<resources::Resources>(&resources);
+  }
+  ~Window() { shell->services().withdraw<resources::Resources>(&resources); }
+
+  // Records what the opener asks of the resources subsystem.
+  struct RecordingResources : resources::Resources {
+    explicit RecordingResources(Window& w) : w(w) {}
+    Window& w;
+    void openfold(const QString& fold, const QString& mark, int n) override {
+      w.folders << fold + " > " + mark + " #" + QString::number(n);
+    }
+    platform::Launcher::Started startProgram(const QString& path) override {
+      w.programs << path;
       platform::Launcher::Started r;
-      r.ok = programsStart;
+      r.ok = w.programsStart;
       if (!r.ok) r.message = platform::fileMissingMessage;
       return r;
-    };
-    h.callexecode = [this](const QString& code, const QString& key) { execodes << key + code; };
-    h.treeviewtest = [this] { ++quizzes; };
-    h.thumbnails = [this] { ++thumbnails; };
-  }
+    }
+    void callexecode(const QString& code, const QString& key) override { w.execodes << key + code; }
+    void treeviewtest() override { ++w.quizzes; }
+    void thumbnails() override { ++w.thumbnails; }
+  } resources{*this};
 
   shell::MainState& st() { return shell->state(); }
   QStringList& navigated() { return shell->navigated; }
-  template <class T = QWidget>
-  T* c(const QString& name, int index = -1) {
-    return shell->ctl<T>(name, index);
-  }
   bool shown(const QString& name, int index = -1) { return !c(name, index)->isHidden(); }
   QString tag(const QString& name, int index = -1) { return shell->tag(name, index); }
   bool active(const QString& timer) { return shell->timer(timer)->isActive(); }
   QString location(const QString& view) { return c<platform::PageView>(view)->location(); }
   QString data(const QString& rel) { return root.path("cadrum/" + rel); }
   QTreeWidget* tree() { return c<QTreeWidget>("TreeView1"); }
-  QStringList invariants() { return shell::checkInvariants(st(), g.sharedconn.get()); }
 
   // A tree of (key, title, parent key) nodes, as the builders fill it.
   void fillTree(const std::vector<std::array<QString, 3>>& nodes) {
@@ -109,8 +109,9 @@ struct Window {
       items[key] = item;
     }
   }
-  // A click on the node: selected first, as the tree does, then dispatched.
-  void click(const QString& key) {
+  // A click on the node: selected first, as the tree does, then handed to
+  // the opener (the window need not be shown).
+  void clickNode(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) tree()->setCurrentItem(*it);
     opener->TreeView1_NodeClick(key);

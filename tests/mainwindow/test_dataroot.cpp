@@ -18,6 +18,7 @@
 
 #include "display/displayfixture.h"
 #include "display/opener.h"
+#include "display/service.h"
 #include "links/favourites.h"
 #include "platform/components.h"
 #include "preferences/frm_picset.h"
@@ -82,7 +83,6 @@ struct Hostile {
     shell::MainState& s = shell->state();
     s.activetab = "0";
     s.browsermode = "11";
-    s.batchmode = "11";
     s.contentroot = root.path("cadrum");
   }
 };
@@ -97,7 +97,7 @@ bool saidDamaged(const testsupport::MessageRecorder& r) {
 
 TEST(HostileRoot, NothingOutsideChangesThroughALinkAtAWrittenPath) {
   using Action = std::function<void(Hostile&)>;
-  const Action openPage = [](Hostile& h) { h.shell->records()->gototree(kPage); };
+  const Action openPage = [](Hostile& h) { h.shell->service<display::Records>()->gototree(kPage); };
   struct Case {
     const char* name;
     QString rel;  // under the program folder
@@ -111,23 +111,23 @@ TEST(HostileRoot, NothingOutsideChangesThroughALinkAtAWrittenPath) {
       {"SELL", "SELL", true, openPage},
       {"the picture folder in SELL", "SELL/" + kPageStem + ".files", true, openPage},
       {"the favourites", "cadrum/5678909090/109089090991.htm", false,
-       [](Hostile& h) { h.shell->panels.links->showFavourites(); }},
+       [](Hostile& h) { h.shell->panels().links->showFavourites(); }},
       {"the note flag", "cadrum/1997258251/779809876576.htm", false,
-       [](Hostile& h) { h.shell->panels.links->option7_Click(); }},
+       [](Hostile& h) { h.shell->panels().links->option7_Click(); }},
       {"the note flag's folder", "cadrum/1997258251", true,
-       [](Hostile& h) { h.shell->panels.links->option7_Click(); }},
-      {"the keyword list", "cadrum/coolsys.ini", false, [](Hostile& h) { h.shell->panels.search->saveKeywordList(); }},
+       [](Hostile& h) { h.shell->panels().links->option7_Click(); }},
+      {"the keyword list", "cadrum/coolsys.ini", false, [](Hostile& h) { h.shell->panels().search->saveKeywordList(); }},
       {"the skin file", "cadrum/5011087635/158758323177.htm", false,
        [](Hostile& h) {
-         auto* d = preferences::frm_picset::open(*h.shell);
+         auto* d = h.shell->panels().preferences->openSkinChooser();
          d->Option1[2]->setChecked(true);
          d->Command1->click();
        }},
       {"the search history", "cadrum/6809854763/slinkmore.htm", false,
        [](Hostile& h) {
          h.shell->ctl<QComboBox>("Combo2")->setEditText(QStringLiteral("页面"));
-         h.shell->panels.search->searchbtmarkno(QString());
-         EXPECT_TRUE(testsupport::waitFor([&] { return !h.shell->panels.search->searching(); }, 20000));
+         h.shell->panels().search->searchbtmarkno(QString());
+         EXPECT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->searching(); }, 20000));
        }},
   };
   for (const Case& c : cases) {
@@ -193,12 +193,12 @@ TEST(ReadOnlyRoot, PagesOpenAndWhatCannotBeSavedIsSaidOnce) {
   const auto restore = qScopeGuard([&] { setWritable(h.root.root(), true); });
   const auto before = testsupport::snapshot(h.root.root());
   h.start();
-  ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels.search->checkingIndex(); }, 30000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->checkingIndex(); }, 30000));
 
   // The page, its pictures and its code go to the cache, twice in a row.
   const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
   for (int i = 0; i < 2; ++i) {
-    h.shell->records()->gototree(kPage);
+    h.shell->service<display::Records>()->gototree(kPage);
     const QString page = h.shell->state().pagepath;
     EXPECT_TRUE(page.startsWith(cache)) << page.toStdString();
     EXPECT_TRUE(page.endsWith("/6412908733/" + kPageStem + ".htm")) << page.toStdString();
@@ -211,13 +211,13 @@ TEST(ReadOnlyRoot, PagesOpenAndWhatCannotBeSavedIsSaidOnce) {
   // The search history and a favourite cannot be saved: each said once.
   h.shell->ctl<QComboBox>("Combo2")->setEditText(QStringLiteral("页面"));
   for (int i = 0; i < 2; ++i) {
-    h.shell->panels.search->searchbtmarkno(QString());
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels.search->searching(); }, 20000));
+    h.shell->panels().search->searchbtmarkno(QString());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->searching(); }, 20000));
   }
-  h.shell->panels.links->showFavourites();
+  h.shell->panels().links->showFavourites();
   for (int i = 0; i < 2; ++i) {
     h.shell->ctl<QListWidget>("List3")->setCurrentRow(0);
-    h.shell->panels.links->Command37_Click();
+    h.shell->panels().links->Command37_Click();
   }
   QStringList said;
   for (const auto& m : messages.messages) said << m.text;

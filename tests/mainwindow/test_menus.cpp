@@ -13,8 +13,8 @@
 #include "mainfixture.h"
 #include "mainwindow/menuentries.h"
 #include "platform/geometry.h"
-#include "shell/menus.h"
-#include "shell/skinpictures.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/skinpictures.h"
 #include "skinrender/skinrender.h"
 #include "support/fakeshell.h"
 
@@ -26,7 +26,7 @@ using mainwindow::EntryKind;
 // The open drop-down panel (index of its title), -1 for none.
 int openPanel(Window& win) {
   int open = -1;
-  const auto panels = shell::menuPanels();
+  const auto panels = mainwindow::menuPanels();
   for (int p = 0; p < int(panels.size()); ++p)
     if (win.shown(panels[p].control)) {
       EXPECT_EQ(open, -1) << "two panels open";
@@ -93,19 +93,19 @@ TEST(MenuBar, MenuModeFollowsThePointerAndTheClicks) {
     EXPECT_EQ(timer2->isActive(), !s.stopsReading);
     EXPECT_EQ(win.w->text("Command91"), s.stopsReading ? "自动执行" : "停止运行");
     if (s.panel >= 0) {
-      EXPECT_EQ(win.w->control(shell::menuPanels()[s.panel].control)->x(),
-                platform::px(shell::menuTitles()[s.panel].areaLeft));
+      EXPECT_EQ(win.w->control(mainwindow::menuPanels()[s.panel].control)->x(),
+                platform::px(mainwindow::menuTitles()[s.panel].areaLeft));
     }
     if (s.act == Move && QString(s.control) == "Label8") {
-      EXPECT_EQ(win.w->control("Image24")->x(), platform::px(shell::menuTitles()[s.index].areaLeft));
+      EXPECT_EQ(win.w->control("Image24")->x(), platform::px(mainwindow::menuTitles()[s.index].areaLeft));
     }
-    EXPECT_INVARIANTS(win);
+    EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
   timer2->stop();
   // The click on the sub-section bar gives the titles the skin's menu colour.
   win.st().menutextcolor = "255";
   win.clickBare("Imagebar");
-  for (int i = 0; i < int(shell::menuTitles().size()); ++i)
+  for (int i = 0; i < int(mainwindow::menuTitles().size()); ++i)
     EXPECT_EQ(win.w->control("Label27", i)->palette().color(QPalette::WindowText), QColor(Qt::red)) << i;
 }
 
@@ -113,7 +113,7 @@ TEST(MenuBar, TheHighlightOverTheTitleClickedLastKeepsTheWidthItHas) {
   Window win;
   ASSERT_TRUE(win.start());
   win.showForInput();
-  const auto titles = shell::menuTitles();
+  const auto titles = mainwindow::menuTitles();
   win.click("Label8", 1);
   win.moveTo("Label8", 2);
   EXPECT_EQ(win.w->control("Image24")->width(), platform::px(titles[2].areaWidth));
@@ -130,7 +130,7 @@ TEST(MenuBar, TheEntryBarStaysOnTheEntryHoveredLast) {
   EXPECT_FALSE(win.shown("Image23", 5));
   win.moveTo("Label28", 30);
   ASSERT_TRUE(win.shown("Image23", 5));
-  const int top = platform::px(shell::menuEntryPlace(30)->iconTop - 30);
+  const int top = platform::px(mainwindow::menuEntryPlace(30)->iconTop - 30);
   EXPECT_EQ(win.w->control("Image23", 5)->y(), top);
   // Closed and opened again: the bar still marks entry 30.
   win.clickBare("Image5");
@@ -140,7 +140,7 @@ TEST(MenuBar, TheEntryBarStaysOnTheEntryHoveredLast) {
   // A hover in another panel moves only that panel's bar.
   win.moveTo("Label8", 2);
   win.moveTo("Label28", 17);
-  EXPECT_EQ(win.w->control("Image23", 2)->y(), platform::px(shell::menuEntryPlace(17)->iconTop - 30));
+  EXPECT_EQ(win.w->control("Image23", 2)->y(), platform::px(mainwindow::menuEntryPlace(17)->iconTop - 30));
   EXPECT_EQ(win.w->control("Image23", 5)->y(), top);
 }
 
@@ -195,17 +195,17 @@ TEST(MenuEntries, EachEntryDoesWhatItsTableSays) {
       {11, ""}, {12, ""}, {13, ""}, {14, ""}, {15, ""},
   };
   QTimer* timer2 = s.timer("Timer2");
-  mainwindow::Frame& frame = *s.panels.frame;
+  mainwindow::Frame& frame = *s.panels().frame;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     s.navigated.clear();
-    frame.Label8_Click(shell::panelOfEntry(c.entry));
+    frame.Label8_Click(mainwindow::panelOfEntry(c.entry));
     timer2->start();
     frame.Label28_Click(c.entry);
     EXPECT_EQ(s.navigated, c.navigates.isEmpty() ? QStringList() : QStringList{c.navigates});
     EXPECT_FALSE(timer2->isActive());
     EXPECT_EQ(st.menuopen, "1");
-    for (const shell::MenuPanelPlace& p : shell::menuPanels()) EXPECT_TRUE(s.control(p.control)->isHidden());
+    for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels()) EXPECT_TRUE(s.control(p.control)->isHidden());
   }
   // Entry 4 opens the skin chooser.
   ASSERT_EQ(openedChooser(), nullptr);
@@ -221,8 +221,8 @@ TEST(MenuEntries, EveryPlacedEntryHasItsCaptionAndEveryDialogItsWay) {
   store::Globals g = root.globals();
   testsupport::FakeShell s(g);
   std::set<int> placed;
-  for (const shell::MenuPanelPlace& p : shell::menuPanels())
-    for (const shell::MenuEntryPlace& e : p.entries) placed.insert(e.entry);
+  for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels())
+    for (const mainwindow::MenuEntryPlace& e : p.entries) placed.insert(e.entry);
   std::set<int> listed;
   for (const mainwindow::MenuEntry& e : mainwindow::menuEntries()) {
     SCOPED_TRACE(e.entry);
@@ -230,8 +230,8 @@ TEST(MenuEntries, EveryPlacedEntryHasItsCaptionAndEveryDialogItsWay) {
     EXPECT_FALSE(QString::fromUtf8(e.caption).trimmed().isEmpty());
     if (e.kind != EntryKind::Dialog) continue;
     // Registered by its panel, or waiting for it on the "not built yet" list.
-    const bool registered = s.menuEntry(e.entry);
-    EXPECT_NE(registered, shell::isNotBuilt(QString::fromLatin1(e.target)));
+    const bool registered = mainwindow::mainFrame(s).menuEntry(e.entry);
+    EXPECT_NE(registered, s.isNotBuilt(QString::fromLatin1(e.target)));
     for (QWidget* t : QApplication::topLevelWidgets())
       if (t != &s && t->isVisible() && t->objectName() == QLatin1String(e.target)) t->close();
   }
@@ -272,8 +272,8 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
   ASSERT_TRUE(win.start());
   win.showForInput();
   for (const char* b : {"Command27", "Command14", "Command15"}) win.w->show(b);
-  const QImage lit = shell::cachedBuiltinPixmap(shell::kBigButtonHover).toImage();
-  const QImage rest = shell::cachedBuiltinPixmap(shell::kBigButtonNormal).toImage();
+  const QImage lit = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonHover).toImage();
+  const QImage rest = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonNormal).toImage();
   ASSERT_FALSE(lit.isNull());
   ASSERT_NE(lit, rest);
   for (const char* b : {"Command27", "Command14", "Command15"}) EXPECT_TRUE(faceOf(win.w->control(b)) == rest) << b;
@@ -315,7 +315,7 @@ TEST(HoverPictures, AreKeptUntilTheSkinChanges) {
   win.moveTo("Picture16", 3);
   const QImage before = button->pixmap().toImage();
   ASSERT_FALSE(before.isNull());
-  EXPECT_GT(shell::pictureCacheSize(), 0);
+  EXPECT_GT(mainwindow::pictureCacheSize(), 0);
 
   QImage other(before.size(), QImage::Format_RGB32);
   other.fill(Qt::magenta);

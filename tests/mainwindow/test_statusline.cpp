@@ -16,7 +16,7 @@
 #include "mainfixture.h"
 #include "mainwindow/statusline.h"
 #include "platform/pageview.h"
-#include "shell/menus.h"
+#include "mainwindow/menus.h"
 #include "store/textfile.h"
 
 namespace {
@@ -114,7 +114,7 @@ TEST(Ticker, RunsInTheStatusLineAndFillsAnEmptySectionTable) {
   EXPECT_EQ(win.st().tickercount, 1);
   // The content database's technology table, attached as every section table is.
   EXPECT_TRUE(win.st().tableref.endsWith(".jszx")) << win.st().tableref.toStdString();
-  EXPECT_INVARIANTS(win);
+  EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
 
 TEST(UpdateNotice, ReadsTheFirstOfAtMostSixItems) {
@@ -161,7 +161,7 @@ TEST(UpdateNotice, AClickStartsTheUpdateProgram) {
     auto* bar = win.w->ctl<QLabel>("Label35");
     EXPECT_EQ(bar->text(), notice ? "有新版本可以升级" : "程序版本:30.12.01   ");
     EXPECT_EQ(bar->isEnabled(), notice);
-    QTest::mouseClick(bar, Qt::LeftButton);
+    win.click("Label35");
     const QString started = win.root.path("cadrum/5901278992/started");
     EXPECT_EQ(maintest::waitFor([&] { return QFile::exists(started); }, notice ? 10000 : 500), notice);
   }
@@ -244,7 +244,7 @@ TEST(PageHooks, AClickInThePageEndsMenuMode) {
   QWidget* target = pageOf(win)->focusWidget() ? pageOf(win)->focusWidget() : pageOf(win);
   for (QWidget* c : pageOf(win)->findChildren<QWidget*>())
     if (c->focusPolicy() != Qt::NoFocus && c->isVisible()) target = c;
-  QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+  testsupport::click(target);
   maintest::waitFor([&] { return focused > 0; }, 3000);
   ASSERT_GT(focused, 0);
   EXPECT_EQ(win.st().menuopen, "0");

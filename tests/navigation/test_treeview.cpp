@@ -138,3 +138,48 @@ TEST(TreeView, AutoPartDescendsToTheFirstPage) {
     EXPECT_EQ(nodeKey(tw.currentItem()), "m102611070001000100010001");
   }
 }
+
+TEST(TreeView, NextselectionStepsPastAnAncestorAndEndsAfterTheLast) {
+  QTreeWidget tree;
+  const auto add = [](QTreeWidgetItem* parent, const QString& key) {
+    auto* item = new QTreeWidgetItem(parent);
+    item->setData(0, Qt::UserRole, key);
+    return item;
+  };
+  auto* root1 = new QTreeWidgetItem(&tree);
+  root1->setData(0, Qt::UserRole, "a10264501");
+  auto* root2 = new QTreeWidgetItem(&tree);
+  root2->setData(0, Qt::UserRole, "a10264502");
+  auto* group1 = add(root1, "a102645010001");
+  auto* group2 = add(root1, "a102645010002");
+  auto* leaf11 = add(group1, "a1026450100010001");
+  auto* leaf21 = add(group2, "a1026450100020001");
+  auto* leaf3 = add(root2, "a102645020001");
+  struct Case {
+    const char* name;
+    QTreeWidgetItem* selected;
+    double strsel;
+    bool opened;
+    const char* code;
+    double strselAfter;
+  } cases[] = {
+      {"the parent's next sibling", leaf11, 0, true, "102645010002", 0},
+      {"the parent is the last: on to the grandparent's next sibling", leaf21, 0, true, "10264502", 1},
+      {"below 0 the steps start at 0", leaf11, -3, true, "102645010002", 0},
+      {"no ancestor has a next sibling: ends after the last depth", leaf3, 0, false, "", 8},
+      {"a depth past the deepest", leaf11, 9, false, "", 9},
+      {"no selection", nullptr, 0, false, "", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.setCurrentItem(c.selected);
+    double strsel = c.strsel;
+    QStringList opened;
+    EXPECT_EQ(nextselection(tree, strsel, [&](const QString& code) { opened << code; }), c.opened);
+    EXPECT_EQ(opened, c.opened ? QStringList{c.code} : QStringList());
+    EXPECT_EQ(strsel, c.strselAfter);
+    if (!c.opened) {
+      EXPECT_EQ(tree.currentItem(), c.selected);
+    }
+  }
+}

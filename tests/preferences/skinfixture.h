@@ -35,17 +35,29 @@ inline QColor pixelOf(const QWidget* w) {
 }
 
 // Records what a skin asks of the navigation panel.
-struct RecordingSections : shell::Sections {
+struct RecordingSections : navigation::Sections {
   std::vector<int> switches;
   int labelRows = 0;
   void switchSection(int index) override { switches.push_back(index); }
   void showLabelRow(int) override { ++labelRows; }
+  void setLabel5(const QString&) override {}
   // The skin tests build no trees.
   int treeFromQuery(store::Statement& rows, bool) override {
     rows.close();
     return 0;
   }
-  int treeFromNodes(const std::vector<shell::TreeNode>&, bool, int) override { return 0; }
+  int treeFromNodes(const std::vector<navigation::TreeNode>&, bool, int) override { return 0; }
+  // Nor do they read the tree or its buttons.
+  bool hasNodes() const override { return false; }
+  bool hasSelection() const override { return false; }
+  void selectFirstNode() override {}
+  std::optional<navigation::NodeInfo> selectNextNode() override { return std::nullopt; }
+  std::optional<navigation::NodeInfo> findNode(const QString&) const override { return std::nullopt; }
+  void toggleNode(const QString&) override {}
+  void onNodeClick(std::function<void(const QString&)>) override {}
+  void onRunButton(std::function<void()>) override {}
+  void setRunCaption(const QString&) override {}
+  bool catalogueSwitchEnabled() const override { return false; }
 };
 
 // Every number a skin folder holds.
@@ -65,7 +77,7 @@ struct SkinRoot {
   int& labelRows = sections.labelRows;
 
   SkinRoot() : g(globalsFor(root)), window(std::make_unique<testsupport::FakeShell>(g)), st(window->state()) {
-    window->offer(&sections);
+    window->services().provide<navigation::Sections>(&sections);
     for (int k = 1; k <= 4; ++k)
       for (int n : folderPictureNumbers())
         writeBitmap(folderFile(k, n), pictureColour(k, n));
@@ -86,7 +98,7 @@ struct SkinRoot {
 
   QWidget* w(const QString& name, int index = -1) { return window->control(name, index); }
   QLabel* label(const QString& name, int index = -1) { return window->ctl<QLabel>(name, index); }
-  shell::Shell& host() { return *window; }
+  shell::Form& host() { return *window; }
   const QStringList& navigated() const { return window->navigated; }
 };
 

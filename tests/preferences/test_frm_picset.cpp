@@ -24,7 +24,7 @@ void settle() {
 
 TEST(FrmPicset, ConfirmStoresTheSkinAndDressesTheWindow) {
   prefstest::SkinRoot r;
-  QPointer<frm_picset> d = frm_picset::open(r.host());
+  QPointer<frm_picset> d = r.window->panels().preferences->openSkinChooser();
   settle();
   ASSERT_FALSE(d.isNull());
   EXPECT_EQ(d->windowTitle(), QStringLiteral("Halmeno---个人设置"));
@@ -36,7 +36,7 @@ TEST(FrmPicset, ConfirmStoresTheSkinAndDressesTheWindow) {
   EXPECT_EQ(d->selectedOption(), 0);
   EXPECT_EQ(pixelOf(d->Image1), previewColour(0));
   // Opening again brings the same dialog to the front.
-  EXPECT_EQ(frm_picset::open(r.host()), d.data());
+  EXPECT_EQ(r.window->panels().preferences->openSkinChooser(), d.data());
 
   d->Option1[4]->click();
   EXPECT_EQ(pixelOf(d->Image1), previewColour(4));

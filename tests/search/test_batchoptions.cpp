@@ -11,12 +11,13 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "search/service.h"
 #include "search/advanced.h"
 #include "search/batchoptions.h"
 #include "search/catalogue.h"
 #include "search/panel.h"
-#include "shell/invariants.h"
 #include "shellhost.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct Host : searchtest::ShellHost {
     box->setEditText(text);
   }
   // A click on keyword button i, on its round mark.
-  void pick(int i) { QTest::mouseClick(c("Option5", i), Qt::LeftButton, {}, QPoint(6, 8)); }
+  void pick(int i) { testsupport::click(c("Option5", i), QPoint(6, 8)); }
   bool idle() {
     return QTest::qWaitFor([this] { return !batch().retrieving(); }, 30000);
   }
@@ -66,12 +67,6 @@ struct Host : searchtest::ShellHost {
     return out;
   }
 };
-
-#define EXPECT_INVARIANTS(h)                                                            \
-  do {                                                                                  \
-    const QStringList broken = shell::checkInvariants((h).st(), (h).g.sharedconn.get()); \
-    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                   \
-  } while (0)
 
 // A keyword with hits 102641010001 … in the table.
 search::KeywordHits hitsOf(const QString& keyword, int count) {
@@ -135,9 +130,9 @@ TEST(BatchOptions, ThePanelGrowsByARowForEveryTwoButtons) {
 
 TEST(BatchOptions, RetrievalShowsOneButtonPerKeywordInTheOrderTyped) {
   Host h;
-  QTest::mouseClick(h.c("Command9"), Qt::LeftButton);
+  h.click("Command9");
   h.boxText("数组 实例");
-  QTest::mouseClick(h.c("Command14"), Qt::LeftButton);
+  h.click("Command14");
   // While the worker runs: the bar is up and the window is locked.
   EXPECT_TRUE(h.shell->isVisible("Frame21"));
   EXPECT_TRUE(h.locked());
@@ -173,18 +168,18 @@ TEST(BatchOptions, RetrievalShowsOneButtonPerKeywordInTheOrderTyped) {
   ASSERT_TRUE(h.idle());
   EXPECT_EQ(h.shell->indexes("Option5"), QList<int>{0});
   EXPECT_EQ(h.batch().hits().cell(0, 2), "");
-  QTest::mouseClick(h.c("Command25"), Qt::LeftButton);
+  h.click("Command25");
   EXPECT_FALSE(h.shell->isVisible("Frame18"));
   EXPECT_TRUE(h.shell->isVisible("Frame15"));
 }
 
 TEST(BatchOptions, ACancelOnTheBarDropsTheRetrieval) {
   Host h;
-  QTest::mouseClick(h.c("Command9"), Qt::LeftButton);
+  h.click("Command9");
   h.boxText("数组 实例");
   h.batch().Command14_Click();
   ASSERT_TRUE(h.batch().retrieving());
-  QTest::mouseClick(h.c("Picture4"), Qt::LeftButton);
+  h.click("Picture4");
   EXPECT_FALSE(h.batch().retrieving());
   EXPECT_FALSE(h.locked());
   QTest::qWait(300);
@@ -208,12 +203,12 @@ TEST(BatchOptions, KeywordsTheRetrievalRefuses) {
       {"bracket", "[数组", search::kRefusedText},
   };
   Host h;
-  QTest::mouseClick(h.c("Command9"), Qt::LeftButton);
+  h.click("Command9");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::MessageRecorder rec;
     h.boxText(QString::fromUtf8(c.text));
-    QTest::mouseClick(h.c("Command14"), Qt::LeftButton);
+    h.click("Command14");
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0].text, c.message);
     EXPECT_FALSE(h.batch().retrieving());
@@ -233,7 +228,7 @@ TEST(BatchOptions, TheBoxGivesTenDistinctKeywordsAtMost) {
 
 TEST(BatchOptions, TybInTheTechnologyCentreDoesNothing) {
   Host h;
-  h.shell->setLabel5("技术中心");
+  h.shell->service<navigation::Sections>()->setLabel5("技术中心");
   h.st().tableref = "before";
   h.tree()->addTopLevelItem(new QTreeWidgetItem(QStringList{"留着"}));
   h.boxText("不存在的词");
@@ -245,7 +240,7 @@ TEST(BatchOptions, TybInTheTechnologyCentreDoesNothing) {
 
 TEST(BatchOptions, TybWithoutMatchesShowsTheBareLevels) {
   Host h;
-  h.shell->setLabel5("高级查询");
+  h.shell->service<navigation::Sections>()->setLabel5("高级查询");
   h.boxText("不存在的词");
   h.batch().tyb();
   EXPECT_EQ(h.keys(), (QStringList{"a10264101", " a102641010001"}));
@@ -256,7 +251,7 @@ TEST(BatchOptions, TybWithoutMatchesShowsTheBareLevels) {
   EXPECT_TRUE(h.shell->isVisible("TreeView1"));
   EXPECT_FALSE(h.shell->isVisible("datalist2"));
   EXPECT_TRUE(h.tree()->topLevelItem(0)->isExpanded());
-  EXPECT_INVARIANTS(h);
+  EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
 }
 
 TEST(BatchOptions, TheFilteredTreeTakesTheBoxTextLiterally) {
@@ -269,7 +264,7 @@ TEST(BatchOptions, TheFilteredTreeTakesTheBoxTextLiterally) {
   for (const Case& c : {Case{"x_y", "a1026410100010003", "a1026410100010004"},
                         Case{"50%", "a1026410100010005", "a1026410100010006"}}) {
     SCOPED_TRACE(c.text);
-    h.shell->setLabel5("高级查询");
+    h.shell->service<navigation::Sections>()->setLabel5("高级查询");
     h.boxText(QString::fromUtf8(c.text));
     h.batch().tyb();
     EXPECT_TRUE(h.keys().contains("  " + QString::fromLatin1(c.hit)));
@@ -281,7 +276,7 @@ TEST(BatchOptions, TheFilteredTreeTakesTheBoxTextLiterally) {
     EXPECT_TRUE(h.keys().contains("  " + QString::fromLatin1(c.hit)));
     EXPECT_FALSE(h.keys().contains("  " + QString::fromLatin1(c.miss)));
     EXPECT_TRUE(h.shell->navigated.last().endsWith("5999282828/0000001.jpg"));
-    EXPECT_INVARIANTS(h);
+    EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
   }
 }
 
@@ -296,12 +291,12 @@ TEST(BatchOptions, HoverOnTheScopeLabelStopsARunningAutomaticRun) {
   EXPECT_TRUE(h.shell->isVisible("Frame21"));
   EXPECT_TRUE(h.locked());
   // A run: it stops where it stands, and the bar and the lock go with it.
-  h.st().batchmode = "00";
+  h.panel->advanced().batchmode = "00";
   timer5->start();
   QTest::mouseMove(h.shell.get(), QPoint(5, 5));
   QTest::mouseMove(h.shell.get(), label);
   EXPECT_FALSE(timer5->isActive());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   EXPECT_FALSE(h.locked());
-  EXPECT_EQ(h.st().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
 }

@@ -34,7 +34,7 @@ struct Host {
     search::buildIndex(*searchtest::openContent(root));
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
-    hl = &shell->panels.search->highlight();
+    hl = &shell->panels().search->highlight();
     page = shell->ctl<platform::PageView>("WebBrowser1");
     shell->show();
     shell->show("WebBrowser1");
@@ -42,7 +42,7 @@ struct Host {
     shell->layout().setHeight("WebBrowser1", 3000);
     shell->applyLayout();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !shell->panels.search->checkingIndex(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shell->panels().search->checkingIndex(); }, 30000));
   }
   shell::MainState& st() { return shell->state(); }
   QTimer* timer() { return shell->timer("Timer3"); }

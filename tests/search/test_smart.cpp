@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "display/service.h"
+#include "search/service.h"
+#include "navigation/service.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
 #include "search/panel.h"
@@ -37,20 +40,24 @@ std::vector<Row> someRows() {
 
 // Opens a record by sending a page of our own to the off-screen browser,
 // as the record opener does during a batch run.
-struct PageRecords : shell::Records {
-  shell::Shell* shell = nullptr;
+struct PageRecords : display::Records {
+  shell::Form* shell = nullptr;
   QMap<QString, QString> pages;  // code -> file
   QStringList opened;
   void gototree(const QString& code) override {
     opened << code;
-    if (pages.contains(code)) shell->ctl<platform::PageView>("WebBrowser2")->navigate(pages.value(code));
+    if (!pages.contains(code)) return;
+    // As the opener does for a batch run: the page goes off-screen and the
+    // run hears which.
+    shell->ctl<platform::PageView>("WebBrowser2")->navigate(pages.value(code));
+    shell->service<search::Batch>()->pageSent(pages.value(code));
   }
 };
 
 struct Host : searchtest::ShellHost {
   PageRecords records;
 
-  Host() : ShellHost(someRows(), [](shell::MainState& st) { st.batchmode = st.browsermode = "11"; }) {
+  Host() : ShellHost(someRows(), [](shell::MainState& st) { st.browsermode = "11"; }) {
     testsupport::writeFile(root.path("cadrum/5617890123/453673655535.htm"),
                            "<html><head><title>报表</title></head><body><h1>报表</h1><p>Taverin科技</p></body></html>");
     page("1026410101", "开头" + kGap150 + "数组" + kGap50 + "数组" + kGap150 + "结尾");
@@ -58,7 +65,7 @@ struct Host : searchtest::ShellHost {
     page("1026410103", "没有关键字");
     page("1026450101", "循环里的数组");
     records.shell = shell.get();
-    shell->offer(&records);
+    shell->services().provide<display::Records>(&records);
     shell->timer("Timer5")->setInterval(20);
     // The pane the pages live in, as the window's start-up shows it.
     shell->show("usekz");
@@ -119,7 +126,7 @@ TEST(Smart, KeywordsThatRunNothing) {
   h.query("x");
   EXPECT_EQ(rec.messages.at(0).text, "输入的查询内容应大于两个字节！！！");
   EXPECT_FALSE(h.smart().querying());
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   // Boxes 3 and 4 alone query no table: the bar goes, the browser mode
   // comes back and the user is told.
   h.boxes({3, 4});
@@ -128,7 +135,7 @@ TEST(Smart, KeywordsThatRunNothing) {
   ASSERT_TRUE(h.queried());
   EXPECT_TRUE(h.tree().isEmpty());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_EQ(rec.messages.at(1).text, "没有检索到数据!!");
   // A refused character empties the box.
   h.shell->setText("Text7", "a[b");
@@ -142,7 +149,7 @@ TEST(Smart, TheRunReadsEveryNodeAndBuildsTheReport) {
   h.query("数组");
   ASSERT_TRUE(h.queried());
   EXPECT_EQ(h.tree(), (QStringList{"a2621", "n1026410101", "n1026410102", "n1026410103"}));
-  EXPECT_EQ(h.shell->state().batchmode, "00");
+  EXPECT_TRUE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_EQ(h.shell->state().highlight1, "数组");
   ASSERT_TRUE(h.extracted());
   // Nodes 1 to 4, each once; hits 50 apart share a line, 150 apart do not.
@@ -159,7 +166,7 @@ TEST(Smart, TheRunReadsEveryNodeAndBuildsTheReport) {
   EXPECT_EQ(h.smart().report().hitcount, 3);
   // The run's end: the report is the current query, the window is back.
   EXPECT_EQ(h.smart().slots().current().lines, lines);
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
   EXPECT_EQ(h.shell->ctl<platform::PageView>("WebBrowser1")->location(), h.smart().reportPath());
@@ -176,7 +183,7 @@ TEST(Smart, ACancelStopsTheRunWithoutAReport) {
   h.click("Picture4");
   EXPECT_FALSE(h.smart().extracting());
   EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   const int lines = int(h.smart().report().lines.size());
   testsupport::waitFor([] { return false; }, 500);
@@ -242,7 +249,7 @@ TEST(Smart, SavedReportsComeBackWithoutAQuery) {
   EXPECT_FALSE(h.smart().querying());
   EXPECT_EQ(h.smart().report().lines, first.lines);
   EXPECT_EQ(h.smart().slots().current().keyword, "数组");
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   EXPECT_EQ(h.records.opened.size(), opened);
   // "当前查询" answered No leaves the page empty and the option off.
@@ -319,7 +326,7 @@ TEST(Smart, ExtractionStartsOverTheSmartQueryTreeOnly) {
   h.records.opened.clear();
   h.click("Command15");
   EXPECT_TRUE(h.smart().extracting());
-  EXPECT_EQ(h.shell->state().batchmode, "00");
+  EXPECT_TRUE(h.shell->service<search::Batch>()->offScreen());
   ASSERT_TRUE(h.extracted());
   EXPECT_EQ(h.records.opened.size(), 3);
   EXPECT_EQ(h.smart().report().lines.size(), 7);
@@ -333,8 +340,8 @@ TEST(Smart, ASectionSwitchEndsTheRun) {
   h.query("数组");
   ASSERT_TRUE(h.queried());
   ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }));
-  h.shell->sections()->switchSection(1);
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  h.shell->service<navigation::Sections>()->switchSection(1);
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
   // The extraction can start again over a new smart-query tree.
   h.query("数组");
@@ -357,5 +364,5 @@ TEST(Smart, AMissingReportTemplateIsNamed) {
   ASSERT_TRUE(testsupport::waitFor([&] { return !h.smart().extracting(); }));
   EXPECT_EQ(h.smart().slots().current().lines.size(), 7);
   EXPECT_FALSE(!h.c("usekz")->isEnabled());
-  EXPECT_EQ(h.shell->state().batchmode, "11");
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
 }

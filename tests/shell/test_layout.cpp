@@ -3,10 +3,10 @@
 #include <map>
 
 #include "shell/layout.h"
-#include "shell/tabs.h"
+#include "mainwindow/tabs.h"
 #include "support/fakeshell.h"
 
-using shell::Layout;
+using Layout = mainwindow::MainLayout;
 
 namespace {
 // A layout started the way the window starts it, at a given outer size.
@@ -174,18 +174,18 @@ TEST(Layout, PaneToggleAndLeftBar) {
 }
 
 TEST(Tabs, LabelRowsAndMarker) {
-  const auto rows = shell::setlabelall();
+  const auto rows = mainwindow::setlabelall();
   EXPECT_EQ(rows.labelcounts, (std::array<int, 4>{7, 8, 8, 6}));
   EXPECT_EQ(rows.labellefts[2][0], 10);
   EXPECT_EQ(rows.labellefts[2][8], 11350);
   EXPECT_EQ(rows.labellefts[3][6], 8490);
   EXPECT_EQ(rows.labellefts[3][7], 0);
-  EXPECT_EQ(shell::rebuildHoverBase(823, 1), 821);
-  EXPECT_EQ(shell::rebuildHoverBase(905, 1), 901);
-  EXPECT_EQ(shell::hoverBaseOf("3"), 930);
-  EXPECT_EQ(shell::hoverBaseOf("9"), 0);
-  EXPECT_EQ(shell::resetMarkerOffset("1"), 20);
-  EXPECT_EQ(shell::hoverMarkerOffset("1"), 10);
-  EXPECT_EQ(shell::firstSectionOf(2), 1);
-  EXPECT_EQ(shell::firstSectionOf(3), 0);
+  EXPECT_EQ(mainwindow::rebuildHoverBase(823, 1), 821);
+  EXPECT_EQ(mainwindow::rebuildHoverBase(905, 1), 901);
+  EXPECT_EQ(mainwindow::hoverBaseOf("3"), 930);
+  EXPECT_EQ(mainwindow::hoverBaseOf("9"), 0);
+  EXPECT_EQ(mainwindow::resetMarkerOffset("1"), 20);
+  EXPECT_EQ(mainwindow::hoverMarkerOffset("1"), 10);
+  EXPECT_EQ(mainwindow::firstSectionOf(2), 1);
+  EXPECT_EQ(mainwindow::firstSectionOf(3), 0);
 }

@@ -2,14 +2,21 @@
 
 namespace testsupport {
 
-FakeShell::FakeShell(store::Globals& g) : shell::Window(g), panels(*this) { resize(1016, 734); }
+FakeShell::FakeShell(store::Globals& g) : ServicesHolder(g), frmmain(ownServices) {
+  panel_ = services().get<display::Pages>();
+  services().provide<display::Pages>(this);
+  resize(1016, 734);
+}
 
-FakeShell::~FakeShell() { detachPanels(); }
+FakeShell::~FakeShell() {
+  detachHandlers();
+  services().withdraw<display::Pages>(this);
+}
 
-shell::Layout designLayout() {
+mainwindow::MainLayout designLayout() {
   store::Globals g;
   FakeShell s(g);
-  shell::Layout l = s.layout();
+  mainwindow::MainLayout l = s.mainLayout();
   l.isVisible = [](const QString&) { return true; };
   l.setVisible = [](const QString&, bool) {};
   l.takeChanged();

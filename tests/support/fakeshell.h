@@ -1,35 +1,52 @@
 #pragma once
-// The main window's shell with every panel composed, as the window has
-// them, whose page view, window lock and messages record what they are
-// asked instead of acting (messages go through platform's, which tests
-// record). Tests and benchmarks drive panels through it.
+// The main window with every panel composed, as the window has them, whose
+// page view and window lock record what they are asked instead of acting
+// (messages go through platform's, which tests record). Tests and
+// benchmarks drive panels through it.
 #include <QStringList>
+#include <memory>
 #include <vector>
 
-#include "mainwindow/panels.h"
-#include "shell/window.h"
+#include "display/service.h"
+#include "mainwindow/frmmain.h"
+#include "mainwindow/mainlayout.h"
+#include "shell/services.h"
 
 namespace testsupport {
 
-class FakeShell : public shell::Window {
+// The program-wide services, made before the window that uses them.
+struct ServicesHolder {
+  explicit ServicesHolder(store::Globals& g) : ownServices(g) {}
+  shell::Services ownServices;
+};
+
+class FakeShell : public ServicesHolder, public mainwindow::frmmain, public display::Pages {
  public:
   explicit FakeShell(store::Globals& g);
   ~FakeShell() override;
 
+  // Pages: WebBrowser1 is asked to show a path (nothing loads).
   void navigate(const QString& path) override { navigated << path; }
+  // The rest of Pages: the display panel's own.
+  void sectionSwitched() override { panel_->sectionSwitched(); }
+  void stopReading() override { panel_->stopReading(); }
+  void hideThumbnailButtons() override { panel_->hideThumbnailButtons(); }
+  void enablePaneToggle() override { panel_->enablePaneToggle(); }
   void enableWindow(bool on) override {
     enables.push_back(on);
-    shell::Window::enableWindow(on);
+    frmmain::enableWindow(on);
     if (onEnableWindow) onEnableWindow(on);
   }
 
   QStringList navigated;
   std::vector<bool> enables;
   std::function<void(bool)> onEnableWindow;  // runs after each enableWindow
-  mainwindow::Panels panels;
+
+ private:
+  display::Pages* panel_;  // the display panel's Pages, replaced by this one
 };
 
 // The layout with every panel's design rectangles, before the window starts.
-shell::Layout designLayout();
+mainwindow::MainLayout designLayout();
 
 }  // namespace testsupport

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include "platform/sysfolder.h"
+#include "shell/form.h"
+#include "shell/services.h"
 
 namespace testsupport {
 
@@ -88,6 +90,18 @@ void failOnUnexpectedMessages() {
     return std::nullopt;
   });
 }
+
+void failOnUnknownNames() {
+  shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
+  shell::setMissingServiceHandler([](const QString& name) { ADD_FAILURE() << "no service " << name.toStdString(); });
+}
+
+NameRecorder::NameRecorder() {
+  shell::setUnknownNameHandler([this](const QString& key) { unknownNames << key; });
+  shell::setMissingServiceHandler([this](const QString& name) { missingServices << name; });
+}
+
+NameRecorder::~NameRecorder() { failOnUnknownNames(); }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());

@@ -4,15 +4,20 @@
 // XDG_CACHE_HOME point into the folder).
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "databuilder/databuilder.h"
 #include "platform/messages.h"
 #include "store/globals.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testsupport {
 
@@ -63,6 +68,22 @@ class MessageRecorder {
   };
   std::vector<Prompt> prompts;
   std::deque<std::optional<QString>> texts;
+};
+
+// An unknown control or timer name, and a service nobody provides that no
+// later subsystem is expected to, fail the test (installed for every test,
+// and again when a recorder ends).
+void failOnUnknownNames();
+
+// Records the unknown names and missing services reported while it lives,
+// instead of failing.
+class NameRecorder {
+ public:
+  NameRecorder();
+  ~NameRecorder();
+  NameRecorder(const NameRecorder&) = delete;
+  NameRecorder& operator=(const NameRecorder&) = delete;
+  QStringList unknownNames, missingServices;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes);

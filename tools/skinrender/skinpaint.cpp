@@ -5,7 +5,7 @@
 // at its edges.
 #include "skinpaint.h"
 
-#include "shell/menus.h"
+#include "mainwindow/menus.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -700,9 +700,9 @@ Icon menuIcon(int entry) {
 const std::vector<MenuPanel>& menuPanels() {
   static const std::vector<MenuPanel> panels = [] {
     std::vector<MenuPanel> out;
-    for (const shell::MenuPanelPlace& p : shell::menuPanels()) {
+    for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels()) {
       MenuPanel m{QString::fromLatin1(p.control), p.width, p.height, {}};
-      for (const shell::MenuEntryPlace& e : p.entries) m.entries.push_back({e.entry, e.top, menuIcon(e.entry)});
+      for (const mainwindow::MenuEntryPlace& e : p.entries) m.entries.push_back({e.entry, e.top, menuIcon(e.entry)});
       out.push_back(m);
     }
     return out;

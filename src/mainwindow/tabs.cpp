@@ -1,8 +1,8 @@
-#include "shell/tabs.h"
+#include "mainwindow/tabs.h"
 
 #include <cmath>
 
-namespace shell {
+namespace mainwindow {
 
 LabelRows setlabelall() {
   LabelRows r;
@@ -42,4 +42,4 @@ int rebuildHoverBase(int hoverbase, int activesection) {
   return (QString::number(hoverbase).left(2) + QString::number(activesection)).toInt();
 }
 
-}  // namespace shell
+}  // namespace mainwindow

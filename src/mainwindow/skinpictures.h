@@ -7,7 +7,9 @@
 #include "shell/mainstate.h"
 #include "store/globals.h"
 
-namespace shell {
+namespace mainwindow {
+
+using shell::MainState;
 
 // The skin's picture folder under the data folder; skin 0 uses skin 1's.
 // "" outside 0..4.
@@ -53,4 +55,4 @@ void clearPictureCache();
 // How many pictures are kept.
 int pictureCacheSize();
 
-}  // namespace shell
+}  // namespace mainwindow

@@ -1,9 +1,9 @@
-#include "shell/invariants.h"
+#include "mainwindow/invariants.h"
 
-#include "shell/tabs.h"
+#include "mainwindow/tabs.h"
 #include "store/database.h"
 
-namespace shell {
+namespace mainwindow {
 
 QStringList checkInvariants(const MainState& st, store::Database* conn) {
   QStringList out;
@@ -28,4 +28,4 @@ QStringList checkInvariants(const MainState& st, store::Database* conn) {
   return out;
 }
 
-}  // namespace shell
+}  // namespace mainwindow

@@ -14,11 +14,14 @@ namespace store {
 class Database;
 }
 
-namespace shell {
+namespace mainwindow {
+
+using shell::MainState;
+using shell::kHistoryMax;
 
 // The invariants that do not hold, one line each ("" none). conn: the
 // content connection the table references are checked against (none: not
 // checked).
 QStringList checkInvariants(const MainState& st, store::Database* conn = nullptr);
 
-}  // namespace shell
+}  // namespace mainwindow

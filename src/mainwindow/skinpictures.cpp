@@ -1,12 +1,12 @@
-#include "shell/skinpictures.h"
+#include "mainwindow/skinpictures.h"
 
 #include <QHash>
 #include <QImage>
 #include <QStringList>
 
-#include "shell/tabs.h"
+#include "mainwindow/tabs.h"
 
-namespace shell {
+namespace mainwindow {
 
 QString skinFolderName(int index) {
   static const QStringList folders = {"5765653177", "5765653177", "5765653277", "5765653377", "5765653477"};
@@ -103,4 +103,4 @@ void clearPictureCache() { pictureCache().clear(); }
 
 int pictureCacheSize() { return int(pictureCache().size()); }
 
-}  // namespace shell
+}  // namespace mainwindow

@@ -4,7 +4,7 @@
 // and the picture renderer both draw from these tables.
 #include <span>
 
-namespace shell {
+namespace mainwindow {
 
 // Entry n of the drop-down menus (0..40 across all panels): the tops, in
 // twips inside its panel, of its caption Label28(n) and of its icon
@@ -54,4 +54,4 @@ inline constexpr int kMenuBarAboveIcon = 30;
 // The title highlight Image24.
 inline constexpr int kTitleHighlightTop = 45;
 
-}  // namespace shell
+}  // namespace mainwindow

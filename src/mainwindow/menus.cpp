@@ -1,6 +1,6 @@
-#include "shell/menus.h"
+#include "mainwindow/menus.h"
 
-namespace shell {
+namespace mainwindow {
 
 namespace {
 
@@ -50,4 +50,4 @@ const MenuEntryPlace* menuEntryPlace(int entry) {
   return nullptr;
 }
 
-}  // namespace shell
+}  // namespace mainwindow

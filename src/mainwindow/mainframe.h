@@ -1,0 +1,70 @@
+#pragma once
+// What the main window's frame offers the panels in it: the drop-down
+// menus, the hover reset, the page toolbar's items, the skin's pictures and
+// the window's geometry rules.
+#include <QPixmap>
+#include <functional>
+
+#include "mainwindow/mainlayout.h"
+#include "shell/form.h"
+
+namespace mainwindow {
+
+class MainFrame {
+ public:
+  static constexpr const char* kService = "mainwindow.frame";
+  virtual ~MainFrame() = default;
+
+  // The drop-down panels and the title highlight hidden; closeMenus also
+  // leaves menu mode.
+  virtual void hideMenuPanels() = 0;
+  virtual void closeMenus() = 0;
+  // unenableall: menus closed, the lit tab and title marker back on the
+  // open tab and section. A panel adds its part; the parts run in the order
+  // they were added.
+  virtual void hoverReset() = 0;
+  virtual void onHoverReset(std::function<void()> h) = 0;
+  // Entry n of the drop-down menus, and item n of the page toolbar; running
+  // one gives false when nothing is registered for n.
+  virtual void onMenuEntry(int n, std::function<void()> h) = 0;
+  virtual bool menuEntry(int n) = 0;
+  virtual void onToolbarItem(int n, std::function<void()> h) = 0;
+  virtual bool toolbarItem(int n) = 0;
+  // Picture n of the current skin (see skinpictures.h), decoded once per
+  // skin: the hover handlers ask for it on every pointer move.
+  virtual QPixmap skinPicture(int number) = 0;
+  // The window's geometry rules (the panes, the refit after a tree refill).
+  virtual MainLayout& mainLayout() = 0;
+  // The page of the content pane finished loading, or took the focus.
+  virtual void pageLoaded() = 0;
+  virtual void pageFocused() = 0;
+
+  // ---- The frame's controls as the panels need them changed.
+  // A sub-section opens: the content-pane toolbar's picture download hides,
+  // its quiz tree button shows, and that button and the story button are
+  // enabled; the keywords may be marked again and the quiz feedback stops.
+  virtual void sectionOpened() = 0;
+  // The keywords may be marked in the page shown (the marking timer's
+  // go-ahead); startMarking starts that timer.
+  virtual void allowMarking() = 0;
+  virtual void startMarking() = 0;
+  // The content pane shows; showPanes shows the splitter before it too.
+  virtual void showContentPane() = 0;
+  virtual void showPanes() = 0;
+  // The navigation pane's height, twips.
+  virtual int navigationPaneHeight() = 0;
+  // The frame's 300 ms tick: a panel adds its part.
+  virtual void onTick(std::function<void()> h) = 0;
+};
+
+// The maintenance controls of the main window, hidden at start: the
+// author's tools that the maintenance shortcut (Ctrl+Shift+F12) shows and
+// hides: the link tools' two buttons, the source folder button, the export
+// tool's button and the note-button check box of the notes panel. (The
+// source-link editor joins them when it is built.)
+inline constexpr const char* kMaintenanceControls[] = {"Command56", "Command57", "Command16", "Command17", "option7"};
+
+// The main window's frame, for a panel of the main window.
+inline MainFrame& mainFrame(shell::Form& f) { return *f.service<MainFrame>(); }
+
+}  // namespace mainwindow

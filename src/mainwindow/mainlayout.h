@@ -1,0 +1,48 @@
+#pragma once
+// The main window's geometry rules: the rules that place its controls when
+// the window, the content pane or the navigation pane changes size, at
+// start-up, after a tree refill and while the splitter is dragged.
+#include <QString>
+
+#include "shell/layout.h"
+
+namespace mainwindow {
+
+using shell::TwipRect;
+
+class MainLayout : public shell::Layout {
+ public:
+  int leftbarwidth = 0;  // L: room left of the frame, always 0
+
+  void windowRules() override;  // Resize of the window
+  void contentRules();  // Resize of the content pane Picture1
+  void navRules();      // Resize of the navigation pane Picture2
+  void startform11();   // start-up layout
+  void startform();     // refit after a tree refill
+  void leftbarset(const QString& send);
+  // The pane toggle of the page toolbar: full-width page, or two panes.
+  void togglePanes();
+  // Restores the two panes (sub-section switch); the width only when the
+  // window is wider than 6000.
+  void restorePanes();
+
+  // The splitter.
+  // The cursor's x is given in pixels from the window's left edge and kept
+  // in twips.
+  int splitterdrag = 0;
+  long dragx = 0, dragprevx = 0;
+  void splitterDown(long windowX);
+  void splitterUp() { splitterdrag = 0; }
+  // One drag tick: moves the splitter by all the movement since the last.
+  void splitterTick(long windowX);
+
+ protected:
+  void resized(const QString& name) override;
+
+ private:
+  void paneTail();
+  void splitterStep(long step);
+  int depthWindow_ = 0;
+};
+
+}  // namespace mainwindow
