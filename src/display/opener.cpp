@@ -2,6 +2,7 @@
 #include "display/service.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +10,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "store/textfile.h"
 #include "display/codeview.h"
@@ -19,7 +18,9 @@
 #include "display/updatepage.h"
 #include "platform/mediaview.h"
 #include "platform/pageview.h"
+#include "platform/sysfolder.h"
 #include "store/globals.h"
+#include "store/guard.h"
 #include "store/paths.h"
 #include "links/service.h"
 #include "mainwindow/mainframe.h"
@@ -43,25 +44,18 @@ const QString kBlankPage = QStringLiteral("01.htm");
 const QString kStoryFolder = QStringLiteral("5660890113");
 const QString kPersonalFolder = QStringLiteral("个人资源管理");
 
-QString unwritable(const QString& path, const QString& reason) {
-  return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
+// Where pages made from a data root that cannot be written go: a folder of
+// the per-user cache for each content root.
+QString pageCacheFor(const QString& contentRoot) {
+  const QByteArray key = QCryptographicHash::hash(QFileInfo(contentRoot).absoluteFilePath().toUtf8(),
+                                                  QCryptographicHash::Sha1)
+                             .toHex()
+                             .left(16);
+  return platform::cacheFolderPath() + QStringLiteral("/pages/") + QString::fromLatin1(key);
 }
 
-// Copies the folder source, with everything in it but links, into
-// destParent (as destParent/<its name>), overwriting; false when source is
-// no folder or something could not be copied.
-bool copyFolderInto(const QString& source, const QString& destParent) {
-  namespace fs = std::filesystem;
-  const QFileInfo fi(source);
-  if (!fi.isDir() || fi.isSymLink()) return false;
-  const fs::path from = fs::path(source.toStdString());
-  const fs::path to = fs::path(destParent.toStdString()) / from.filename();
-  std::error_code ec;
-  fs::create_directories(to, ec);
-  if (ec) return false;
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::skip_symlinks,
-           ec);
-  return !ec;
+QString unwritable(const QString& path, const QString& reason) {
+  return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 }  // namespace
@@ -135,7 +129,7 @@ QString Opener::programPath(const QString& rel) const {
 
 PageAssembler& Opener::assembler() {
   const QString root = contentRoot();
-  if (!assembler_ || assembler_->contentRoot() != root) assembler_.emplace(root);
+  if (!assembler_ || assembler_->contentRoot() != root) assembler_.emplace(root, pageCacheFor(root));
   return *assembler_;
 }
 
@@ -341,10 +335,13 @@ Opener::PageEnd Opener::assembledPage(const QString& code, const Row& row, bool 
   navigatePage(page);
   st.pagepath = page;
   // The page's pictures, in <name>.files beside it, are kept in SELL too;
-  // a page without them counts as a failed step.
-  if (!copyFolderInto(page.chopped(4) + QStringLiteral(".files"),
-                      store::joinPath(s_.globals().roots.programFolder, QStringLiteral("SELL"))))
+  // a page without them counts as a failed step, a copy refused is said.
+  const QString sell = store::joinPath(s_.globals().roots.programFolder, QStringLiteral("SELL"));
+  QString why;
+  if (!store::copyFolderInto(page.chopped(4) + QStringLiteral(".files"), sell, &why)) {
     fail = Failure::Other;
+    if (why.startsWith(store::damagedMessage)) s_.message(unwritable(sell, why), platform::MessageKind::Warning);
+  }
   if (!offScreen() && !visibleweb()) fail = Failure::Other;
   s_.show(QStringLiteral("WebBrowser1"));
   if (auto* l = s_.service<links::Links>()) l->noteTitle(st.recordtitle);
@@ -451,17 +448,17 @@ bool Opener::visibleweb() {
     return true;
   }
   st.codefound = 1;
+  // Written where the assembled pages go (the cache, for a data root that
+  // cannot be written).
   const QString codePage = dataPath(codePageRel);
   QString why;
-  bool ok = QDir().mkpath(QFileInfo(codePage).path());
-  if (!ok) why = QStringLiteral("无法建立文件夹");
-  ok = ok && store::writeBytesAtomic(codePage, gathered.page, &why);
+  const std::optional<QString> written = assembler().writeMade(codePageRel, gathered.page, &why);
   // A page that could not be written leaves the one before in place.
-  if (!ok) s_.message(unwritable(codePage, why), platform::MessageKind::Warning);
+  if (!written) s_.message(unwritable(codePage, why), platform::MessageKind::Warning);
   codePageLoaded_ = false;
-  navigateView(QStringLiteral("WebBrowser3"), codePage);
+  navigateView(QStringLiteral("WebBrowser3"), written.value_or(codePage));
   s_.show(kPicture16, kToggle);
-  return ok;
+  return written.has_value();
 }
 
 void Opener::codeToggle() {
@@ -518,9 +515,11 @@ void Opener::updateweb(const QString& code) {
   const UpdateTarget t = updateTarget(key);
   const auto placeholder = [this] { s_.service<display::Pages>()->navigate(dataPath(placeholderRel)); };
   // Every stem is a record code before it names a file.
+  // A name that leads out of its folder is said.
   const auto file = [&](const QString& extension) -> std::optional<QString> {
     if (!store::isRecordCode(t.stem)) return std::nullopt;
     const auto path = store::safeJoin(programPath(updateFolderRel), t.stem + extension);
+    if (!path) refused(programPath(updateFolderRel + '/' + t.stem + extension));
     if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
     return path;
   };
@@ -703,6 +702,9 @@ void Opener::pageRoad(const QString& key, const Node& node) {
       s_.setTag(kPicture16, kShowCode, kToggle);
       visibleweb();
     } else {
+      // A record whose page leads out of its folder is said.
+      if (rows == 1 && store::isRecordCode(code))
+        refused(programPath(kRecordPages + '/' + code + QStringLiteral(".htm")));
       s_.setTag(kPicture16, QString(), kSource);
       s_.setTag(kPicture16, QString(), kVideo);
     }

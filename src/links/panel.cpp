@@ -355,6 +355,7 @@ std::unique_ptr<store::Database> Panel::content() {
 QWidget* Panel::label(int index) {
   if (s_.indexes(kLabel32).contains(index)) return s_.control(kLabel32, index);
   auto* l = new QLabel;
+  l->setTextFormat(Qt::PlainText);  // the titles are data
   QFont f = platform::songFont(10.5);
   f.setUnderline(true);
   l->setFont(f);
@@ -713,7 +714,8 @@ void Panel::favouriteAdd(const QString& bodyText) {
     const QString why = favourites_->add(*found.record, name);
     if (!why.isEmpty()) return s_.message(why);
   } catch (const store::Error& e) {
-    return failed(e);
+    // A file that cannot be written is said once, not at every click.
+    return reportOnce(e.message());
   }
   fillList3();
 }
@@ -725,7 +727,7 @@ void Panel::Command37_Click() {
   try {
     favourites_->remove(index);
   } catch (const store::Error& e) {
-    return failed(e);
+    return reportOnce(e.message());
   }
   delete list->takeItem(index);
   // No entry is chosen after a delete: a second click deletes nothing.
@@ -797,7 +799,7 @@ void Panel::noteAdd(const QString& bodyText) {
     auto db = content();
     r = notes_.add(*db, in);
   } catch (const store::Error& e) {
-    return s_.message(kNoteNoRecord + QLatin1Char('\n') + e.message(), platform::MessageKind::Warning);
+    return reportOnce(kNoteNoRecord + QLatin1Char('\n') + e.message());
   }
   if (r.recordcode) st.recordcode = *r.recordcode;
   if (r.stored) {
@@ -817,7 +819,7 @@ void Panel::Command43_Click() {
     auto db = content();
     notes_.remove(*db, index);
   } catch (const store::Error& e) {
-    return failed(e);
+    return reportOnce(e.message());
   }
   combo->removeItem(index);
   combo->setCurrentIndex(-1);

@@ -99,6 +99,8 @@ class Panel : public QObject, public Links {
   void setIcon(int number);
   int instanceRoom();
   void place(const QString& key, const shell::TwipRect& r);
+  // Says a message once a run: a broken link database, a favourite or
+  // note that cannot be written (a read-only data root), not at each click.
   void reportOnce(const QString& message);
   void failed(const store::Error& e);
   std::unique_ptr<store::Database> content();

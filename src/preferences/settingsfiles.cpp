@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "store/guard.h"
 #include "store/textfile.h"
 
 namespace preferences {
@@ -213,9 +214,8 @@ bool writeUpdateSettings(const QString& path, const UpdateSettings& s) {
   return writeSettingsLines(path, {QString::number(s.mode) + QString::number(s.weekday)});
 }
 
-bool writeSettingsLines(const QString& path, const QStringList& lines) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  return store::writeLinesAtomic(path, lines);
+bool writeSettingsLines(const QString& path, const QStringList& lines, QString* error) {
+  return store::makeFolder(QFileInfo(path).absolutePath(), error) && store::writeLinesAtomic(path, lines, error);
 }
 
 }  // namespace preferences

@@ -259,9 +259,9 @@ int readSkinChoice(const QString& path) {
   return (c >= '0' && c <= '4') ? c.digitValue() : 0;
 }
 
-bool writeSkinFile(const QString& path, int index) {
+bool writeSkinFile(const QString& path, int index, QString* error) {
   if (index < 0 || index >= skinCount) return false;
-  return writeSettingsLines(path, {QString::number(index)});
+  return writeSettingsLines(path, {QString::number(index)}, error);
 }
 
 QString previewPath(const store::Roots& r, int index) {

@@ -139,6 +139,8 @@ void Advanced::mangysendkeylink() {
   const MultiQuery q = multiQuery(boxes, {join(1), join(3)}, s_.state().searchmode == QLatin1String("a"));
   // No keyword: nothing to search for.
   if (q.keywords.isEmpty()) return;
+  for (const QString& k : q.keywords)
+    if (const QString why = keywordRefusal(k); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
   s_.state().searchsql = multiScanSql(q, [](const QString& t) { return t; });
   results_.clear();

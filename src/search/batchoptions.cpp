@@ -135,6 +135,8 @@ void BatchOptions::Command14_Click() {
     if (strdeloption(k) == QLatin1String("exit")) return s_.message(kRefusedText);
   for (const QString& k : keywords)
     if (k.size() < 2) return s_.message(kShortKeywordText);
+  for (const QString& k : keywords)
+    if (const QString why = keywordRefusal(k); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   const QList<int> boxes = boxes_ ? boxes_() : QList<int>{};
   adv_.showBar();
   adv_.formenable(QStringLiteral("ok"));

@@ -36,7 +36,10 @@ std::span<const shell::ControlSpec> Highlight::controls() { return kControls; }
 Highlight::Highlight(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.addRects(kRects);
   s.addControls(kControls);
-  if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) label->setStyleSheet(QStringLiteral("color:#FF0000;"));
+  if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) {
+    label->setStyleSheet(QStringLiteral("color:#FF0000;"));
+    label->setTextFormat(Qt::PlainText);  // it shows the keywords
+  }
   mainwindow::mainFrame(s).onMarkingTick(context_.get(), [this] { Timer3_Timer(); });
   // The page and the page toolbar exist once every panel is composed.
   QMetaObject::invokeMethod(context_.get(), [this] { attach(); }, Qt::QueuedConnection);

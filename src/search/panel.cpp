@@ -336,6 +336,7 @@ void Panel::searchbtmarkno(const QString& searchbtmarknotype) {
   const bool fullText = !s_.ctl<QRadioButton>(QStringLiteral("Option4"), 0)->isChecked();
   const QString keyword = s_.ctl<QComboBox>(QStringLiteral("Combo2"))->currentText();
   const QString scope = s_.ctl<QComboBox>(QStringLiteral("Combo3"))->currentText();
+  if (const QString why = keywordRefusal(keyword); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   suggestWorker_->cancel();
   suggesting_ = false;
   s_.hide(QStringLiteral("List5"));
@@ -573,7 +574,13 @@ void Panel::recordKeyword(const QString& keyword) {
   try {
     recordSearch(*s_.globals().sharedconn, historyRef(), keyword, QDateTime::currentDateTime());
   } catch (const store::Error& e) {
-    s_.message(QStringLiteral("无法写入查询记录：%1\n原因：%2").arg(QDir::toNativeSeparators(e.file), e.reason),
+    // Said once, not at every search (a data root that cannot be written).
+    // The file is the history's: a statement on the attached file names
+    // the connection's own.
+    if (historyWriteShown_) return;
+    historyWriteShown_ = true;
+    s_.message(QStringLiteral("无法写入查询记录：%1\n原因：%2")
+                   .arg(QDir::toNativeSeparators(historyDbPath(s_.globals().roots)), e.reason),
                platform::MessageKind::Warning);
   }
 }

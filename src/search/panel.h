@@ -119,6 +119,7 @@ class Panel : public Batch, public Views {
   bool resultsShown_ = false;     // the running search has shown its list
   bool suppressSuggest_ = false;  // the box is being set by the program
   bool historyErrorShown_ = false;
+  bool historyWriteShown_ = false;  // a failed write of the history is said once
   bool treeBeforeHistory_ = true;
   int lastOpened_ = -1;
   QElapsedTimer openedAt_;

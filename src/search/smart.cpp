@@ -322,6 +322,7 @@ void Smart::Command34_Click() {
     s_.message(kTooShort);
     return;
   }
+  if (const QString why = keywordRefusal(keyword); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   // A flag left by an earlier cancel must not stop this query.
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
   mainwindow::mainFrame(s_).holdMarking();

@@ -164,6 +164,18 @@ TEST(LinksPanel, OpeningARecordFillsThePanelsFromItsKeywordsOrItsTitle) {
   EXPECT_TRUE(messages.messages.empty());
 }
 
+TEST(LinksPanel, ALinkTitleIsShownAsText) {
+  testsupport::MessageRecorder messages;
+  const QString spoof = QStringLiteral("<font color=red>注入</font><a href=x>假链接</a><img src=/etc/x.png>");
+  PanelWindow w([&](linkstest::LinksRoot& r) {
+    r.addRecord("jszx", "1026410200020005", QStringLiteral("标记"), {{"jbmc", QStringLiteral("标记")}});
+    r.addLinks(LinkDb::Technology, {{QStringLiteral("标记"), spoof, "1026410200020004"}});
+  });
+  w.shell->service<display::Records>()->gototree("1026410200020005");
+  ASSERT_EQ(w.labels(), QStringList{links::kLabelMark + spoof});
+  EXPECT_EQ(w.c<QLabel>("Label32", 0)->textFormat(), Qt::PlainText);
+}
+
 TEST(LinksPanel, OneRowOfLabelsWhereThePanelStands) {
   testsupport::MessageRecorder messages;
   PanelWindow w(fillLinks);

@@ -167,6 +167,24 @@ TEST(UpdateNotice, AClickStartsTheUpdateProgram) {
   }
 }
 
+// The notice file is data: its markup is shown as text; an update program
+// whose link leads out of the data root is said, not started.
+TEST(UpdateNotice, MarkupIsShownAsTextAndALinkOutIsSaid) {
+  testsupport::MessageRecorder messages;
+  const QString spoof = QStringLiteral("<font color=red>免费升级</font><img src=/etc/x.png>");
+  Window win([&](testsupport::DataRoot& r) {
+    r.builder().writeDataFile("5901278992/901131036287.ini", {'"' + spoof + '"'});
+    QFile::link("/bin/true", r.path("cadrum/5901278992/901131036012"));
+  });
+  ASSERT_TRUE(win.start());
+  auto* bar = win.w->ctl<QLabel>("Label35");
+  EXPECT_EQ(bar->text(), spoof);
+  EXPECT_EQ(bar->textFormat(), Qt::PlainText);
+  win.frame().Label35_Click();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("数据被破坏!!!"))) << messages.messages[0].text.toStdString();
+}
+
 // ---- the page view ----
 
 namespace {

@@ -377,10 +377,28 @@ TEST(SearchPanel, AMissingHistoryFileIsNamed) {
   EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral("无法写入查询记录：")));
   EXPECT_TRUE(rec.messages[0].text.contains(QLatin1String("slinkmore.htm")));
   EXPECT_EQ(h.lines().size(), 2);  // the search itself went on
+  // Said once, not at every search.
+  h.search(QStringLiteral("排序"), "技术资源库", false);
+  ASSERT_EQ(rec.messages.size(), 1u);
   h.click("Command99");
   QTest::keyClicks(h.c<QComboBox>("Combo99")->lineEdit(), "ab");
   ASSERT_EQ(rec.messages.size(), 2u);  // once for the panel, not for each keystroke
   EXPECT_TRUE(rec.messages[1].text.contains(QLatin1String("slinkmore.htm")));
+}
+
+// A keyword that no query can take is refused at once, searched for
+// neither way and kept in no history.
+TEST(SearchPanel, AKeywordWithANulOrTooLongIsRefusedAtOnce) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  for (const QString& kw : {QStringLiteral("数组") + QChar(0) + QStringLiteral("排序"), QString(20000, QChar(u'数'))}) {
+    rec.messages.clear();
+    h.search(kw, "所有内容", true);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0].text, search::keywordRefusal(kw));
+    EXPECT_EQ(h.searches(kw), 0);
+    EXPECT_TRUE(h.lines().isEmpty());
+  }
 }
 
 TEST(SearchPanel, OptionsFileAtStartAndOnModeChanges) {

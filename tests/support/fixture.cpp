@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,6 +18,8 @@ DataRoot::DataRoot(bool skeleton) {
   QDir().mkpath(root_);
   oldXdg_ = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", (dir_.path() + "/xdg").toUtf8());
+  oldCache_ = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_CACHE_HOME", (dir_.path() + "/cache").toUtf8());
   builder_ = std::make_unique<databuilder::DataRootBuilder>(root_, databuilder::Passwords{kContentPassword, kLinksPassword});
   if (skeleton) {
     builder_->writeSkeleton();
@@ -32,6 +35,8 @@ DataRoot::~DataRoot() {
   builder_.reset();
   if (oldXdg_.isNull()) qunsetenv("XDG_DATA_HOME");
   else qputenv("XDG_DATA_HOME", oldXdg_);
+  if (oldCache_.isNull()) qunsetenv("XDG_CACHE_HOME");
+  else qputenv("XDG_CACHE_HOME", oldCache_);
 }
 
 QString DataRoot::sysFolder() const { return platform::systemFolder(); }
@@ -107,6 +112,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+  QMap<QString, QByteArray> out;
+  const QDir base(folder);
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo fi = it.nextFileInfo();
+    const QString rel = base.relativeFilePath(fi.filePath());
+    if (fi.isSymLink()) out[rel] = "-> " + fi.symLinkTarget().toUtf8();
+    else if (fi.isDir()) out[rel] = "<dir>";
+    else out[rel] = readFile(fi.filePath());
+  }
+  return out;
 }
 
 }  // namespace testsupport

@@ -1,6 +1,8 @@
 #pragma once
 // A small data root in a temporary folder, made by the data-root builder,
-// with a system folder of its own (XDG_DATA_HOME points into the folder).
+// with a system folder and a cache folder of its own (XDG_DATA_HOME and
+// XDG_CACHE_HOME point into the folder).
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,7 +40,7 @@ class DataRoot {
  private:
   QTemporaryDir dir_;
   QString root_;
-  QByteArray oldXdg_;
+  QByteArray oldXdg_, oldCache_;
   std::unique_ptr<databuilder::DataRootBuilder> builder_;
 };
 
@@ -86,5 +88,10 @@ class NameRecorder {
 
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// Everything under a folder, links not followed: each entry's path below
+// the folder and its contents (a folder's is "<dir>", a link's
+// "-> <target>"). Two equal snapshots: nothing there changed.
+QMap<QString, QByteArray> snapshot(const QString& folder);
 
 }  // namespace testsupport
