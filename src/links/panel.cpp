@@ -17,6 +17,8 @@
 #include "platform/pageview.h"
 #include "mainwindow/mainframe.h"
 #include "display/service.h"
+#include "navigation/service.h"
+#include "search/service.h"
 
 namespace links {
 
@@ -319,7 +321,7 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
 
   // Whatever page the content pane shows next is no record until the
   // record opener says which one it is.
-  if (auto* page = s.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
+  if (auto* page = s.service<display::Pages>()->contentPage())
     QObject::connect(page, &platform::PageView::navigating, this, [this] { s_.state().shownrecord.clear(); });
 
   s.services().provide<Links>(this);
@@ -689,7 +691,7 @@ void Panel::showFavourites() {
 }
 
 void Panel::Command36_Click() {
-  auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
+  auto* page = s_.service<display::Pages>()->contentPage();
   if (!page) return;
   // The page answers later: the button waits for it.
   s_.enable(QStringLiteral("Command36"), false);
@@ -775,7 +777,7 @@ void Panel::showNotes() {
 }
 
 void Panel::Command44_Click() {
-  auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
+  auto* page = s_.service<display::Pages>()->contentPage();
   if (!page) return;
   s_.enable(QStringLiteral("Command44"), false);
   page->bodyText([this, self = QPointer<Panel>(this)](const QString& text) {
@@ -791,9 +793,9 @@ void Panel::noteAdd(const QString& bodyText) {
   in.activetab = st.activetab;
   in.typed = s_.text(QStringLiteral("Text9"));
   in.bodyText = bodyText;
-  if (auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1")); tree && tree->currentItem())
-    in.nodekey = tree->currentItem()->data(0, Qt::UserRole).toString();
-  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) page->clearSelection();
+  if (auto* tree = s_.service<navigation::Sections>(); tree && tree->currentTreeNode() > 0)
+    in.nodekey = tree->treeNode(tree->currentTreeNode()).key;
+  if (auto* page = s_.service<display::Pages>()->contentPage()) page->clearSelection();
   NoteAddResult r;
   try {
     auto db = content();
@@ -965,10 +967,11 @@ void Panel::addmainlinkdec(const QString& howdec) {
       return;
     case LinkAddResult::Outcome::NoRecord:
       s_.message(r.message);
-      s_.enable(QStringLiteral("Frame4"), true);
+      s_.service<display::Pages>()->enablePageToolbar(true);
       s_.enable(QStringLiteral("Command17"), true);
-      s_.show(QStringLiteral("datalist2"));
-      s_.hide(QStringLiteral("TreeView1"));
+      // The result list in the tree's place.
+      s_.service<search::Views>()->resultListShown();
+      s_.service<navigation::Sections>()->showTree(false);
       return;
   }
 }

@@ -767,6 +767,8 @@ void Panel::queryPanelsClosed() {
   for (const char* f : {"Frame13", "Frame20", "Frame19", "Frame18", "Frame9", "Frame15"}) s_.hide(QString::fromLatin1(f));
 }
 
+void Panel::resultListShown() { s_.show(QStringLiteral("datalist2")); }
+
 void Panel::resultListClosed() {
   s_.hide(QStringLiteral("datalist2"));
   s_.hide(QStringLiteral("HScroll1"));

@@ -70,6 +70,7 @@ class Panel : public Batch, public Views {
   void sectionTreePlaced(int tab, int treeHeight) override;
   void queryPanelsClosed() override;
   void resultListClosed() override;
+  void resultListShown() override;
   void hitCountClosed() override;
   void advancedEnabled() override;
   void resourceFileOpened(const QString& fileName) override;

@@ -53,6 +53,8 @@ class Views {
   virtual void queryPanelsClosed() = 0;
   // The tree is back in the pane: the result list and its scroll bar hide.
   virtual void resultListClosed() = 0;
+  // The result list shown (where the tree was).
+  virtual void resultListShown() = 0;
   // The hit-count line closes (a tree click, a record fetched).
   virtual void hitCountClosed() = 0;
   // The advanced button is enabled (a record opened without keywords).
