@@ -13,8 +13,8 @@
 #include <memory>
 #include <span>
 
+#include "platform/worker.h"
 #include "search/smartquery.h"
-#include "search/worker.h"
 #include "shell/form.h"
 
 class QObject;
@@ -55,7 +55,7 @@ class ResultTree {
 
 class Smart {
  public:
-  Smart(shell::Form& s, Advanced& adv, Worker::Opener open);
+  Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open);
   ~Smart();
   Smart(const Smart&) = delete;
   Smart& operator=(const Smart&) = delete;
@@ -147,8 +147,8 @@ class Smart {
   QTimer* filler_ = nullptr;            // makes the result tree a slice per turn
   std::unique_ptr<ResultTree> results_;  // the tree being made
   // Last: the workers end (and their posts are dropped) before the rest.
-  std::unique_ptr<Worker> reportWorker_;  // makes and writes the report page
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<platform::Worker> reportWorker_;  // makes and writes the report page
+  std::unique_ptr<platform::Worker> worker_;
 };
 
 }  // namespace search
