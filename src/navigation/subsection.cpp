@@ -118,6 +118,8 @@ void prologue(shell::Form& h, int index, ErrorOnce& err) {
   h.hide(QStringLiteral("Picture19"));
   h.enable(QStringLiteral("Picture16"), true, 3);
   h.enable(QStringLiteral("Picture16"), true, 4);
+  // The shared connection stays open across sections; a content database
+  // that could not be opened before is tried again.
   try {
     h.globals().openSharedConn();
   } catch (const store::Error& e) {
