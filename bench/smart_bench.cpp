@@ -34,12 +34,12 @@
 
 #include "navigation/treeview.h"
 #include "platform/pageview.h"
+#include "platform/worker.h"
 #include "reporter.h"
 #include "search/executor.h"
 #include "search/smart.h"
 #include "search/smartquery.h"
 #include "search/textindex.h"
-#include "search/worker.h"
 #include "store/database.h"
 #include "store/textfile.h"
 #include "synthroot.h"
@@ -223,7 +223,7 @@ void BM_SmartScan(benchmark::State& state, const QString& keyword) {
 // table, the groups posted back; the window thread's longest stall meanwhile.
 void BM_QueryOnWorker(benchmark::State& state, const QString& keyword, const std::string& name) {
   store::Globals& g = fixture->root.globals();
-  search::Worker worker([&g] { return openReader(g); });
+  platform::Worker worker([&g] { return openReader(g); });
   StallMeter meter;
   for (auto _ : state) {
     bool done = false;
@@ -231,17 +231,27 @@ void BM_QueryOnWorker(benchmark::State& state, const QString& keyword, const std
     size_t records = 0;
     const Clock::time_point t = Clock::now();
     meter.start();
-    worker.submit([&](search::Worker::Ticket& ticket) {
-      search::Executor ex(ticket.db());
-      std::vector<search::SmartGroup> groups = search::smartQueryAll(
-          ex, kBoxes, keyword, [&ticket] { return ticket.stale(); }, [&] { ticket.post([&] { ++tables; }); });
-      ticket.post([&done, &records, groups = std::move(groups)] {
-        records = 0;
-        for (const search::SmartGroup& x : groups) records += x.records.size();
-        done = true;
-      });
-    });
+    QString failure;
+    worker.submit(
+        [&](platform::Worker::Ticket& ticket) {
+          search::Executor ex(ticket.db());
+          std::vector<search::SmartGroup> groups = search::smartQueryAll(
+              ex, kBoxes, keyword, [&ticket] { return ticket.stale(); }, [&] { ticket.post([&] { ++tables; }); });
+          ticket.post([&done, &records, groups = std::move(groups)] {
+            records = 0;
+            for (const search::SmartGroup& x : groups) records += x.records.size();
+            done = true;
+          });
+        },
+        [&](const platform::Worker::Failure& f) {
+          failure = f.reason;
+          done = true;
+        });
     waitFor([&] { return done; });
+    if (!failure.isEmpty()) {
+      state.SkipWithError(qPrintable(failure));
+      break;
+    }
     samples["stall/query/" + name].push_back(meter.stop());
     state.SetIterationTime(msSince(t) / 1000.0);
     if (tables != int(search::smartCentres().size())) state.SkipWithError("a table's progress went missing");
@@ -300,19 +310,29 @@ void BM_Report(benchmark::State& state) {
 void BM_Cancel(benchmark::State& state) {
   const int delay = int(state.range(0));
   store::Globals& g = fixture->root.globals();
-  search::Worker worker([&g] { return openReader(g); });
+  platform::Worker worker([&g] { return openReader(g); });
+  // The jobs below catch what they expect and run without the window's
+  // events: a failure is counted where it happens.
+  const auto unexpected = [](const platform::Worker::Failure&) {};
   // The connection opened before anything is timed.
-  std::atomic<bool> opened{false};
-  worker.submit([&](search::Worker::Ticket& t) {
-    t.db();
-    opened = true;
-  });
+  std::atomic<bool> opened{false}, openFailed{false};
+  worker.submit(
+      [&](platform::Worker::Ticket& t) {
+        try {
+          t.db();
+        } catch (const store::Error&) {
+          openFailed = true;
+        }
+        opened = true;
+      },
+      unexpected);
   while (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (openFailed) return state.SkipWithError("the content database cannot be opened");
   int interrupted = 0, stale = 0, finished = 0;
   for (auto _ : state) {
     std::atomic<bool> started{false}, ended{false}, next{false};
     std::atomic<Clock::rep> endedAt{0}, nextAt{0};
-    worker.submit([&](search::Worker::Ticket& ticket) {
+    worker.submit([&](platform::Worker::Ticket& ticket) {
       started = true;
       search::Executor ex(ticket.db());
       try {
@@ -323,15 +343,17 @@ void BM_Cancel(benchmark::State& state) {
       }
       endedAt = Clock::now().time_since_epoch().count();
       ended = true;
-    });
+    }, unexpected);
     while (!started) std::this_thread::sleep_for(std::chrono::microseconds(200));
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     const Clock::time_point t = Clock::now();
     worker.cancel();
-    worker.submit([&](search::Worker::Ticket&) {
-      nextAt = Clock::now().time_since_epoch().count();
-      next = true;
-    });
+    worker.submit(
+        [&](platform::Worker::Ticket&) {
+          nextAt = Clock::now().time_since_epoch().count();
+          next = true;
+        },
+        unexpected);
     while (!ended || !next) std::this_thread::sleep_for(std::chrono::microseconds(100));
     const double toEnd = std::chrono::duration<double, std::milli>(Clock::duration(endedAt.load()) - t.time_since_epoch()).count();
     const double toNext = std::chrono::duration<double, std::milli>(Clock::duration(nextAt.load()) - t.time_since_epoch()).count();

@@ -165,6 +165,9 @@ void Opener::open(const QString& code, bool fromTree) {
 
   // The record, read on the content database with the code as a bound
   // value. A query that cannot be run counts as a record without a row.
+  // The shared connection stays open from record to record (what is
+  // attached to it and prepared on it stays valid); it is opened here only
+  // when an earlier open failed.
   std::optional<Row> row;
   try {
     g.openSharedConn();

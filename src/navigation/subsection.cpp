@@ -105,6 +105,8 @@ void prologue(shell::Form& h, int index, ErrorOnce& err) {
   st.activesection = index;
   // In the new tree every node opens at its first click, the one shown last too.
   st.lastnodekey.clear();
+  // The shared connection stays open across sections; a content database
+  // that could not be opened before is tried again.
   try {
     h.globals().openSharedConn();
   } catch (const store::Error& e) {

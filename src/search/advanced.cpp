@@ -67,8 +67,8 @@ const QString kSearchCaption = QStringLiteral(" 检索");
 std::span<const shell::ControlSpec> Advanced::controls() { return kControls; }
 std::span<const shell::RectSpec> Advanced::rects() { return kRects; }
 
-Advanced::Advanced(shell::Form& s, ResultModel& results, Worker::Opener open)
-    : s_(s), results_(results), context_(std::make_unique<QObject>()), worker_(std::make_unique<Worker>(std::move(open))) {
+Advanced::Advanced(shell::Form& s, ResultModel& results, platform::Worker::Opener open)
+    : s_(s), results_(results), context_(std::make_unique<QObject>()), worker_(std::make_unique<platform::Worker>(std::move(open))) {
   s.addRects(kRects);
   s.addControls(kControls);
   s.ctl<QRadioButton>(QStringLiteral("Option3"), 0)->setChecked(true);
@@ -151,17 +151,14 @@ void Advanced::mangysendkeylink() {
   formenable(QStringLiteral("ok"));
   searching_ = true;
   pulse_->start();
-  worker_->submit([this, q](Worker::Ticket& t) {
-    try {
-      Executor ex(t.db());
-      Hits rows = ex.runMulti(q, Path::Index, [&t] { return t.stale(); });
-      if (t.stale()) return;
-      t.post([this, rows = std::move(rows)] { finish(rows); });
-    } catch (const store::Error& e) {
-      if (t.stale()) return;
-      t.post([this, file = e.file, reason = e.reason] { fail(file, reason); });
-    }
-  });
+  worker_->submit(
+      [this, q](platform::Worker::Ticket& t) {
+        Executor ex(t.db());
+        Hits rows = ex.runMulti(q, Path::Index, [&t] { return t.stale(); });
+        if (t.stale()) return;
+        t.post([this, rows = std::move(rows)] { finish(rows); });
+      },
+      [this](const platform::Worker::Failure& f) { fail(f.file, f.reason); });
 }
 
 void Advanced::finish(const Hits& rows) {

@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/worker.h"
 #include "search/resultmodel.h"
-#include "search/worker.h"
 #include "shell/form.h"
 
 class QTimer;
@@ -25,7 +25,7 @@ namespace search {
 
 class Advanced {
  public:
-  Advanced(shell::Form& s, ResultModel& results, Worker::Opener open);
+  Advanced(shell::Form& s, ResultModel& results, platform::Worker::Opener open);
   ~Advanced();
   Advanced(const Advanced&) = delete;
   Advanced& operator=(const Advanced&) = delete;
@@ -76,7 +76,7 @@ class Advanced {
   bool searching_ = false;
   bool listResults_ = false;  // the last search filled the result list
   // Last: the worker ends (and its posts are dropped) before the rest.
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<platform::Worker> worker_;
 };
 
 }  // namespace search

@@ -98,8 +98,8 @@ int batchPanelHeight(int buttons) { return (buttons / 2 + 1) * kRowHeight + 200;
 std::span<const shell::ControlSpec> BatchOptions::controls() { return kControls; }
 std::span<const shell::RectSpec> BatchOptions::rects() { return kRects; }
 
-BatchOptions::BatchOptions(shell::Form& s, Advanced& adv, Worker::Opener open, Boxes boxes)
-    : s_(s), adv_(adv), boxes_(std::move(boxes)), worker_(std::make_unique<Worker>(std::move(open))) {
+BatchOptions::BatchOptions(shell::Form& s, Advanced& adv, platform::Worker::Opener open, Boxes boxes)
+    : s_(s), adv_(adv), boxes_(std::move(boxes)), worker_(std::make_unique<platform::Worker>(std::move(open))) {
   s.addRects(kRects);
   s.addControls(kControls);
   s.control(kFrame18)->setStyleSheet(QStringLiteral("QFrame#Frame18{background:#CCE6FF;}"));
@@ -144,22 +144,19 @@ void BatchOptions::Command14_Click() {
   shell::Layout& l = s_.layout();
   const int step = std::max(1, (l.r(QStringLiteral("Frame21")).width - l.r(QStringLiteral("Picture4")).width) /
                                    int(keywords.size()));
-  worker_->submit([this, keywords, boxes, step](Worker::Ticket& t) {
-    try {
-      Executor ex(t.db());
-      std::vector<KeywordHits> results;
-      for (const QString& k : keywords) {
-        const std::vector<SmartGroup> groups = smartQueryAll(ex, boxes, k, [&t] { return t.stale(); });
-        if (t.stale()) return;
-        results.push_back({k, batchRecords(groups)});
-        t.post([this, step] { adv_.grow(step); });
-      }
-      t.post([this, results = std::move(results)] { finish(results); });
-    } catch (const store::Error& e) {
-      if (t.stale()) return;
-      t.post([this, file = e.file, reason = e.reason] { fail(file, reason); });
-    }
-  });
+  worker_->submit(
+      [this, keywords, boxes, step](platform::Worker::Ticket& t) {
+        Executor ex(t.db());
+        std::vector<KeywordHits> results;
+        for (const QString& k : keywords) {
+          const std::vector<SmartGroup> groups = smartQueryAll(ex, boxes, k, [&t] { return t.stale(); });
+          if (t.stale()) return;
+          results.push_back({k, batchRecords(groups)});
+          t.post([this, step] { adv_.grow(step); });
+        }
+        t.post([this, results = std::move(results)] { finish(results); });
+      },
+      [this](const platform::Worker::Failure& f) { fail(f.file, f.reason); });
 }
 
 void BatchOptions::finish(const std::vector<KeywordHits>& results) {

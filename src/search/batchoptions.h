@@ -14,9 +14,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/worker.h"
 #include "search/executor.h"
 #include "search/smartquery.h"
-#include "search/worker.h"
 #include "shell/form.h"
 
 namespace search {
@@ -67,7 +67,7 @@ class BatchOptions {
   using Boxes = std::function<QList<int>()>;
   // After the advanced view: the panel lies in its frame, the wait bar is
   // its. open makes the worker's connection on the content database.
-  BatchOptions(shell::Form& s, Advanced& adv, Worker::Opener open, Boxes boxes);
+  BatchOptions(shell::Form& s, Advanced& adv, platform::Worker::Opener open, Boxes boxes);
   ~BatchOptions();
   BatchOptions(const BatchOptions&) = delete;
   BatchOptions& operator=(const BatchOptions&) = delete;
@@ -110,7 +110,7 @@ class BatchOptions {
   BatchHits hits_;
   bool retrieving_ = false;
   // Last: the worker ends (and its posts are dropped) before the rest.
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<platform::Worker> worker_;
 };
 
 }  // namespace search

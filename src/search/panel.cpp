@@ -238,9 +238,9 @@ Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.control(QStringLiteral("dataList6"))->setFont(mono);
 
   store::Globals& g = s.globals();
-  searchWorker_ = std::make_unique<Worker>([&g] { return openReader(g); });
-  suggestWorker_ = std::make_unique<Worker>([&g] { return openReader(g); });
-  indexWorker_ = std::make_unique<Worker>([&g] {
+  searchWorker_ = std::make_unique<platform::Worker>([&g] { return openReader(g); });
+  suggestWorker_ = std::make_unique<platform::Worker>([&g] { return openReader(g); });
+  indexWorker_ = std::make_unique<platform::Worker>([&g] {
     std::unique_ptr<store::Database> db = store::Database::open(g.contentDbPath(), password(g));
     db->exec(QStringLiteral("pragma busy_timeout = 10000"));
     return db;
@@ -356,18 +356,15 @@ void Panel::searchbtmarkno(const QString& searchbtmarknotype) {
   store::Globals& g = s_.globals();
   const QString personal = store::joinPath(g.roots.dbroot, kPersonalDb);
   const Query query = *q;
-  searchWorker_->submit([this, query, keyword, personal](Worker::Ticket& t) {
-    try {
-      Executor ex(t.db(), personal);
-      ex.stream(
-          query, keyword, kFirstRows,
-          [&](Hits rows, bool last) { t.post([this, rows = std::move(rows), last] { searchRows(rows, last); }); },
-          [&] { return t.stale(); });
-    } catch (const store::Error& e) {
-      if (t.stale()) return;
-      t.post([this, file = e.file, reason = e.reason] { searchFailed(file, reason); });
-    }
-  });
+  searchWorker_->submit(
+      [this, query, keyword, personal](platform::Worker::Ticket& t) {
+        Executor ex(t.db(), personal);
+        ex.stream(
+            query, keyword, kFirstRows,
+            [&](Hits rows, bool last) { t.post([this, rows = std::move(rows), last] { searchRows(rows, last); }); },
+            [&] { return t.stale(); });
+      },
+      [this](const platform::Worker::Failure& f) { searchFailed(f.file, f.reason); });
 }
 
 void Panel::searchRows(const Hits& rows, bool last) {
@@ -512,7 +509,7 @@ void Panel::Combo2_Change() {
   }
   if (branch != Branch::None)
     st.treesql = scanSql(branch == Branch::Personal ? personalQuery() : typeaheadQuery(), [](const QString& t) { return t; });
-  suggestWorker_->submit([this, branch, text, suggest, personal, pw](Worker::Ticket& t) {
+  suggestWorker_->submit([this, branch, text, suggest, personal, pw](platform::Worker::Ticket& t) {
     Hits list, suggestions;
     try {
       Executor ex(t.db(), personal, pw);
@@ -527,6 +524,10 @@ void Panel::Combo2_Change() {
     }
     if (t.stale()) return;
     t.post([this, branch, list, suggest, suggestions] { typeaheadRows(branch, list, suggest, suggestions); });
+  }, [this](const platform::Worker::Failure& f) {
+    suggesting_ = false;
+    s_.message(QStringLiteral("无法查询：%1\n原因：%2").arg(QDir::toNativeSeparators(f.file), f.reason),
+               platform::MessageKind::Warning);
   });
 }
 
@@ -666,7 +667,7 @@ void Panel::saveKeywordList() {
 
 void Panel::checkIndex() {
   checkingIndex_ = true;
-  indexWorker_->submit([this](Worker::Ticket& t) {
+  indexWorker_->submit([this](platform::Worker::Ticket& t) {
     store::Database* db = nullptr;
     try {
       db = &t.db();
@@ -679,21 +680,18 @@ void Panel::checkIndex() {
       refreshIndex(*db, [&] { return t.stale(); });
       t.post([this] { checkingIndex_ = false; });
     } catch (const store::Error& e) {
+      if (!lockedOut(e)) throw;
       if (t.stale()) return;
-      if (lockedOut(e)) {
-        t.post([this] {
-          checkingIndex_ = false;
-          QTimer::singleShot(kIndexRetryMs, context_.get(), [this] { checkIndex(); });
-        });
-        return;
-      }
-      t.post([this, file = e.file, reason = e.reason] {
+      t.post([this] {
         checkingIndex_ = false;
-        s_.message(QStringLiteral("无法建立搜索索引：%1\n原因：%2\n搜索仍可使用，但会慢一些。")
-                       .arg(QDir::toNativeSeparators(file), reason),
-                   platform::MessageKind::Warning);
+        QTimer::singleShot(kIndexRetryMs, context_.get(), [this] { checkIndex(); });
       });
     }
+  }, [this](const platform::Worker::Failure& f) {
+    checkingIndex_ = false;
+    s_.message(QStringLiteral("无法建立搜索索引：%1\n原因：%2\n搜索仍可使用，但会慢一些。")
+                   .arg(QDir::toNativeSeparators(f.file), f.reason),
+               platform::MessageKind::Warning);
   });
 }
 

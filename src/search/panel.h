@@ -9,10 +9,10 @@
 #include <memory>
 #include <span>
 
+#include "platform/worker.h"
 #include "search/resultmodel.h"
-#include "search/worker.h"
-#include "shell/form.h"
 #include "search/service.h"
+#include "shell/form.h"
 
 class QListView;
 class QListWidget;
@@ -128,7 +128,7 @@ class Panel : public Batch, public Views {
   std::unique_ptr<Smart> smart_;
   std::unique_ptr<BatchOptions> batchOptions_;
   // Last: the workers end (and their posts are dropped) before the rest.
-  std::unique_ptr<Worker> searchWorker_, suggestWorker_, indexWorker_;
+  std::unique_ptr<platform::Worker> searchWorker_, suggestWorker_, indexWorker_;
 };
 
 }  // namespace search

@@ -107,12 +107,12 @@ bool isSmartGroup(const QString& key) {
 std::span<const shell::ControlSpec> Smart::controls() { return kControls; }
 std::span<const shell::RectSpec> Smart::rects() { return kRects; }
 
-Smart::Smart(shell::Form& s, Advanced& adv, Worker::Opener open)
+Smart::Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open)
     : s_(s),
       adv_(adv),
       context_(std::make_unique<QObject>()),
-      reportWorker_(std::make_unique<Worker>([] { return std::unique_ptr<store::Database>(); })),
-      worker_(std::make_unique<Worker>(std::move(open))) {
+      reportWorker_(std::make_unique<platform::Worker>()),
+      worker_(std::make_unique<platform::Worker>(std::move(open))) {
   s.addRects(kRects);
   s.addControls(kControls);
   for (int i = 0; i <= 5; ++i) s.ctl<QCheckBox>(QStringLiteral("Check4"), i)->setChecked(true);
@@ -349,19 +349,16 @@ void Smart::Command34_Click() {
   querying_ = true;
   s_.enable(kFrame20, false);
   const QList<int> boxes = checkedBoxes();
-  worker_->submit([this, boxes, keyword](Worker::Ticket& t) {
-    try {
-      Executor ex(t.db());
-      const std::vector<SmartGroup> groups = smartQueryAll(
-          ex, boxes, keyword, [&t] { return t.stale(); }, [&t, this] { t.post([this] { step(kStep); }); });
-      if (t.stale()) return;
-      // The tree's nodes are made here, off the window's thread.
-      t.post([this, nodes = resultNodes(groups)]() mutable { queryDone(std::move(nodes)); });
-    } catch (const store::Error& e) {
-      if (t.stale()) return;
-      t.post([this, file = e.file, reason = e.reason] { queryFailed(file, reason); });
-    }
-  });
+  worker_->submit(
+      [this, boxes, keyword](platform::Worker::Ticket& t) {
+        Executor ex(t.db());
+        const std::vector<SmartGroup> groups = smartQueryAll(
+            ex, boxes, keyword, [&t] { return t.stale(); }, [&t, this] { t.post([this] { step(kStep); }); });
+        if (t.stale()) return;
+        // The tree's nodes are made here, off the window's thread.
+        t.post([this, nodes = resultNodes(groups)]() mutable { queryDone(std::move(nodes)); });
+      },
+      [this](const platform::Worker::Failure& f) { queryFailed(f.file, f.reason); });
 }
 
 void Smart::queryFailed(const QString& file, const QString& reason) {
@@ -597,7 +594,7 @@ void Smart::Command28_Click() {
   const QString source = templatePath();
   const QString path = reportPath();
   const bool place = tmp_.isValid();
-  reportWorker_->submit([this, built, source, path, place, r = report_](Worker::Ticket& t) {
+  reportWorker_->submit([this, built, source, path, place, r = report_](platform::Worker::Ticket& t) {
     const std::optional<QString> templ = store::readWholeFile(source);
     if (!templ) {
       t.post([this, source] {
@@ -608,14 +605,11 @@ void Smart::Command28_Click() {
     }
     const QString base = QUrl::fromLocalFile(QFileInfo(source).absolutePath() + u'/').toString();
     QString why = QStringLiteral("临时文件夹无法建立");
-    if (!place || !store::writeFileAtomic(path, reportHtml(*templ, r, base), &why)) {
-      t.post([this, path, why] {
-        s_.message(QStringLiteral("无法写入查询报表：%1\n原因：%2").arg(QDir::toNativeSeparators(path), why),
-                   platform::MessageKind::Warning);
-      });
-      return;
-    }
+    if (!place || !store::writeFileAtomic(path, reportHtml(*templ, r, base), &why)) throw store::Error(path, why);
     t.post([this, built, path, keyword = r.keyword] { showReport(built, path, keyword); });
+  }, [this, path](const platform::Worker::Failure& f) {
+    s_.message(QStringLiteral("无法写入查询报表：%1\n原因：%2").arg(QDir::toNativeSeparators(path), f.reason),
+               platform::MessageKind::Warning);
   });
   mainwindow::mainFrame(s_).stopQuizFeedback();
   adv_.formenable(QStringLiteral("no"));

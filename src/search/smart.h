@@ -14,8 +14,8 @@
 #include <span>
 
 #include "navigation/service.h"
+#include "platform/worker.h"
 #include "search/smartquery.h"
-#include "search/worker.h"
 #include "shell/form.h"
 
 class QObject;
@@ -39,7 +39,7 @@ std::vector<navigation::TreeNode> resultNodes(const std::vector<SmartGroup>& gro
 
 class Smart {
  public:
-  Smart(shell::Form& s, Advanced& adv, Worker::Opener open);
+  Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open);
   ~Smart();
   Smart(const Smart&) = delete;
   Smart& operator=(const Smart&) = delete;
@@ -133,8 +133,8 @@ class Smart {
   QTimer* filler_ = nullptr;            // makes the result tree a slice per turn
   std::unique_ptr<navigation::PreparedTree> results_;  // the tree being made
   // Last: the workers end (and their posts are dropped) before the rest.
-  std::unique_ptr<Worker> reportWorker_;  // makes and writes the report page
-  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<platform::Worker> reportWorker_;  // makes and writes the report page
+  std::unique_ptr<platform::Worker> worker_;
 };
 
 }  // namespace search

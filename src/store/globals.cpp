@@ -1,6 +1,17 @@
 #include "store/globals.h"
 
+#include <QFileInfo>
+
 namespace store {
+
+Database& Globals::openSharedConn() {
+  const QString path = contentDbPath();
+  if (sharedconn && QFileInfo(sharedconn->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+    return *sharedconn;
+  sharedconn.reset();
+  sharedconn = Database::open(path, config.requirePassword(QStringLiteral("content")));
+  return *sharedconn;
+}
 
 Database& sharedConnection(Globals& g) {
   if (!g.sharedconn) throw Error(g.contentDbPath(), QStringLiteral("内容数据库没有打开"));

@@ -21,11 +21,11 @@ struct Globals {
 
   // The content database: <dbroot>/cadrum/9800990069/tvcd.mdb.
   QString contentDbPath() const { return roots.dbFile(QStringLiteral("9800990069/tvcd.mdb")); }
-  // Opens (or reopens) sharedconn on the content database; throws Error.
-  void openSharedConn() {
-    sharedconn.reset();
-    sharedconn = Database::open(contentDbPath(), config.requirePassword(QStringLiteral("content")));
-  }
+  // Opens sharedconn on the content database unless it is open on that file
+  // already: once the data root is set, and again only when the data root
+  // changed (or an earlier open failed). An open connection is kept, with
+  // the files attached to it and the statements prepared on it. Throws Error.
+  Database& openSharedConn();
 };
 
 // The personal resource database, under the program folder.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "display/service.h"
+#include "navigation/panel.h"
 #include "navigation/service.h"
 #include "platform/mediaview.h"
 #include "windowfixture.h"
@@ -133,6 +134,28 @@ TEST(Opener, TheNextPageReplacesTheLastByTheBlankPage) {
   w.shell->service<display::Records>()->gototree(kShort);
   EXPECT_EQ(testsupport::readFile(first), testsupport::readFile(w.data("01.htm")));
   EXPECT_EQ(w.location("WebBrowser2"), first);
+}
+
+// The shared connection lasts from record to record and across a change of
+// section: a file attached to it before, and a statement prepared on it
+// before, still answer afterwards.
+TEST(Opener, RecordsAndSectionsKeepTheSharedConnection) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRoads);
+  const QString other = w.root.path("other.mdb");
+  store::Database::create(other, "pw")->exec("create table t (v integer); insert into t values (7)");
+  store::Database* conn = w.g.sharedconn.get();
+  const QString alias = conn->attach(other, "pw");
+  store::Statement held = conn->prepare("select v from " + alias + ".t");
+  for (const QString& code : {kPage, kNoRow, kPicture}) w.shell->service<display::Records>()->gototree(code);
+  w.st().activetab = "2";
+  w.shell->panels().navigation->setlabelall();
+  w.shell->service<navigation::Sections>()->switchSection(1);
+  ASSERT_EQ(w.g.sharedconn.get(), conn);
+  EXPECT_EQ(conn->scalar("select v from " + alias + ".t").toInt(), 7);
+  ASSERT_TRUE(held.next());
+  EXPECT_EQ(held.integer(0), 7);
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(Opener, APartThatRunsOutIsSaidWhenTheLaterStepsWentWell) {

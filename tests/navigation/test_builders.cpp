@@ -70,7 +70,9 @@ TEST(Builders, PersonalCodeTreeThroughTheAttachedPersonalDatabase) {
   EXPECT_EQ(keys, (QStringList{"A01", "A010001", "k0100010001", "k0100010002", "A02", "A020001", "k0200010001"}));
   EXPECT_TRUE(h.g.sharedconn->hasTable("pertype", navigation::personalTableRef(h.g, "pertype").section('.', 0, 0)));
 
-  // Without the personal database the tree is empty and the reason is given.
+  // Without the personal database the tree is empty and the reason is given
+  // (a program started without it: the connection has nothing attached).
+  h.g.sharedconn.reset();
   h.g.openSharedConn();
   QFile::remove(h.root.path("个人资源管理/per.mdb"));
   store::Statement again = h.g.sharedconn->prepare("select name, xxbh from jszx");
