@@ -21,6 +21,7 @@
 #include "display/updatepage.h"
 #include "platform/mediaview.h"
 #include "platform/pageview.h"
+#include "store/failure.h"
 #include "store/globals.h"
 #include "store/paths.h"
 #include "links/service.h"
@@ -46,10 +47,6 @@ const QString kPersonalFolder = QStringLiteral("个人资源管理");
 
 // The tree keeps a node's key in its first user role.
 constexpr int kKeyRole = shell::kNodeKeyRole;
-
-QString unwritable(const QString& path, const QString& reason) {
-  return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
-}
 
 // Copies the folder source, with everything in it but links, into
 // destParent (as destParent/<its name>), overwriting; false when source is
@@ -466,7 +463,7 @@ bool Opener::visibleweb() {
   if (!ok) why = QStringLiteral("无法建立文件夹");
   ok = ok && store::writeBytesAtomic(codePage, gathered.page, &why);
   // A page that could not be written leaves the one before in place.
-  if (!ok) s_.message(unwritable(codePage, why), platform::MessageKind::Warning);
+  if (!ok) s_.message(store::failureMessage(QStringLiteral("写入文件"), codePage, why), platform::MessageKind::Warning);
   codePageLoaded_ = false;
   navigateView(QStringLiteral("WebBrowser3"), codePage);
   s_.show(kPicture16, kToggle);

@@ -259,9 +259,12 @@ int readSkinChoice(const QString& path) {
   return (c >= '0' && c <= '4') ? c.digitValue() : 0;
 }
 
-bool writeSkinFile(const QString& path, int index) {
-  if (index < 0 || index >= skinCount) return false;
-  return writeSettingsLines(path, {QString::number(index)});
+bool writeSkinFile(const QString& path, int index, QString* error) {
+  if (index < 0 || index >= skinCount) {
+    if (error) *error = QStringLiteral("没有这一种皮肤");
+    return false;
+  }
+  return writeSettingsLines(path, {QString::number(index)}, error);
 }
 
 QString previewPath(const store::Roots& r, int index) {
