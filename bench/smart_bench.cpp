@@ -32,6 +32,7 @@
 #include <memory>
 #include <thread>
 
+#include "navigation/treeview.h"
 #include "platform/pageview.h"
 #include "platform/worker.h"
 #include "reporter.h"
@@ -379,6 +380,8 @@ void BM_LongQuery(benchmark::State& state) {
 // the navigation tree, on the window thread: the longest slice is the stall.
 void BM_TreeFill(benchmark::State& state, const QString& keyword, const std::string& name) {
   const std::vector<search::SmartGroup> groups = search::smartQueryAll(*fixture->ex, kBoxes, keyword);
+  // The worker makes the nodes from the groups.
+  const std::vector<navigation::TreeNode> resultNodes = search::resultNodes(groups);
   QTreeWidget widget;
   widget.resize(300, 600);
   widget.show();
@@ -391,7 +394,7 @@ void BM_TreeFill(benchmark::State& state, const QString& keyword, const std::str
     samples["treeclear/" + name].push_back(msSince(c));
     const Clock::time_point t = Clock::now();
     double longest = 0;
-    search::ResultTree tree(groups);
+    navigation::SlicedTree tree(resultNodes);
     nodes = tree.nodes();
     for (bool done = false; !done;) {
       const Clock::time_point s = Clock::now();

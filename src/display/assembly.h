@@ -3,17 +3,19 @@
 // hold its lines in turn (line 1 in part 1, line 2 in part 2, …, line 5 in
 // part 1 again). The assembler merges them into one page in a reserved page
 // folder (locator.h) and keeps track of the page it wrote, which is the only
-// file it ever replaces or deletes.
+// file it ever replaces or deletes. Pages are a cache: when the data root
+// cannot be written they go to the same names under a per-user folder.
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <optional>
 
 #include "display/locator.h"
+#include "store/guard.h"
 
 namespace display {
 
-inline const QString damagedMessage = QStringLiteral("数据被破坏!!!");
+using store::damagedMessage;
 
 // The merge over bytes. Lines end at LF (a CR before it is dropped; GB18030
 // never has the byte LF inside a character, so nothing else is touched);
@@ -51,13 +53,25 @@ struct MergeResult {
 
 class PageAssembler {
  public:
-  explicit PageAssembler(QString contentRoot);
+  // cacheRoot: where made files go when the content root cannot be
+  // written, under the same relative names; "" for nowhere else.
+  explicit PageAssembler(QString contentRoot, QString cacheRoot = {});
   const QString& contentRoot() const { return root_; }
+  const QString& cacheRoot() const { return cache_; }
 
   // gotofilefind: merges the part files into the page, written atomically
   // (temporary file, then rename) into its reserved folder, which is made
-  // when missing. Nothing is written unless every part was read.
+  // when missing (writeMade). Nothing is written unless every part was
+  // read. A page written under the cache root takes a copy of its picture
+  // folder (<name>.files) with it.
   MergeResult gotofilefind(const locator::PageNames& names);
+
+  // Writes a file made from the data root (an assembled page, the code
+  // page) atomically at <content root>/<rel>, its folder made when missing;
+  // when that fails for any reason but a refusal of the guard (store/guard.h)
+  // at <cache root>/<rel> instead. The path written; nothing, with the
+  // reason the content root's place failed, when neither was.
+  std::optional<QString> writeMade(const QString& rel, const QByteArray& bytes, QString* reason = nullptr);
 
   // The page this assembler wrote last (temppagedir, temppagename).
   const std::optional<PagePlace>& temppage() const { return temppage_; }
@@ -74,7 +88,7 @@ class PageAssembler {
   bool killfilefun(const PagePlace& page);
 
  private:
-  QString root_;
+  QString root_, cache_;
   std::optional<PagePlace> temppage_;
 };
 

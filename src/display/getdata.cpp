@@ -2,12 +2,14 @@
 // table shown without a history entry, and with much less of the window's
 // state touched than the record opener.
 #include <QRegularExpression>
-#include <QTimer>
 #include <optional>
 
 #include "display/note.h"
 #include "display/service.h"
 #include "display/opener.h"
+#include "links/service.h"
+#include "mainwindow/mainframe.h"
+#include "search/service.h"
 #include "store/globals.h"
 #include "store/paths.h"
 
@@ -51,7 +53,7 @@ void Opener::getdata(const QString& strwebgo) {
   if (busy_) return;
   Busy busy(busy_);
   shell::MainState& st = s_.state();
-  s_.hide(QStringLiteral("Frame13"));
+  if (auto* views = s_.service<search::Views>()) views->hitCountClosed();
   const QString table = st.tableref.right(4);
   const locator::TableLocator* pageTable = kAssembledTables.contains(table) ? locator::forTable(table) : nullptr;
   const auto show = [this, &st](const QString& path) {
@@ -88,13 +90,12 @@ void Opener::getdata(const QString& strwebgo) {
 
   if (row) {
     // The note material, offered through Command45.
-    if (st.notebtnflag == QLatin1String("1") && !row->jbmc.isEmpty()) {
-      s_.show(QStringLiteral("Command45"));
+    const bool note = st.notebtnflag == QLatin1String("1") && !row->jbmc.isEmpty();
+    if (auto* l = s_.service<links::Links>()) l->offerNoteButton(note);
+    if (note) {
       st.notetitle = row->jbmc;
       st.notetext = row->jbnr;
       st.noterecname = row->name;
-    } else {
-      s_.hide(QStringLiteral("Command45"));
     }
 
     // A picture, or a page, named by bz: shown, and the fetch ends there.
@@ -135,7 +136,7 @@ void Opener::getdata(const QString& strwebgo) {
     }
   }
 
-  if (QTimer* t3 = s_.timer(QStringLiteral("Timer3"))) t3->start();
+  mainwindow::mainFrame(s_).startMarking();
   st.recordcode = strwebgo;
 }
 

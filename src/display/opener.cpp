@@ -2,17 +2,14 @@
 #include "display/service.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "store/textfile.h"
 #include "display/codeview.h"
@@ -21,10 +18,13 @@
 #include "display/updatepage.h"
 #include "platform/mediaview.h"
 #include "platform/pageview.h"
+#include "platform/sysfolder.h"
 #include "store/failure.h"
 #include "store/globals.h"
+#include "store/guard.h"
 #include "store/paths.h"
 #include "links/service.h"
+#include "mainwindow/mainframe.h"
 #include "search/service.h"
 
 namespace display {
@@ -45,24 +45,14 @@ const QString kBlankPage = QStringLiteral("01.htm");
 const QString kStoryFolder = QStringLiteral("5660890113");
 const QString kPersonalFolder = QStringLiteral("个人资源管理");
 
-// The tree keeps a node's key in its first user role.
-constexpr int kKeyRole = shell::kNodeKeyRole;
-
-// Copies the folder source, with everything in it but links, into
-// destParent (as destParent/<its name>), overwriting; false when source is
-// no folder or something could not be copied.
-bool copyFolderInto(const QString& source, const QString& destParent) {
-  namespace fs = std::filesystem;
-  const QFileInfo fi(source);
-  if (!fi.isDir() || fi.isSymLink()) return false;
-  const fs::path from = fs::path(source.toStdString());
-  const fs::path to = fs::path(destParent.toStdString()) / from.filename();
-  std::error_code ec;
-  fs::create_directories(to, ec);
-  if (ec) return false;
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::skip_symlinks,
-           ec);
-  return !ec;
+// Where pages made from a data root that cannot be written go: a folder of
+// the per-user cache for each content root.
+QString pageCacheFor(const QString& contentRoot) {
+  const QByteArray key = QCryptographicHash::hash(QFileInfo(contentRoot).absoluteFilePath().toUtf8(),
+                                                  QCryptographicHash::Sha1)
+                             .toHex()
+                             .left(16);
+  return platform::cacheFolderPath() + QStringLiteral("/pages/") + QString::fromLatin1(key);
 }
 
 }  // namespace
@@ -106,19 +96,15 @@ void Opener::treeviewtest() {
   if (auto* r = resources()) r->treeviewtest();
 }
 
-Opener::Opener(shell::Form& s) : s_(s), launcher_(s.globals().roots.programFolder) {
+Opener::Opener(shell::Form& s) : QObject(s.window()), s_(s), launcher_(s.globals().roots.programFolder) {
   // Whatever shows a page in the content pane takes the video's place.
   if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
-    QObject::connect(page, &platform::PageView::navigating, page, [this, alive = std::weak_ptr<bool>(alive_)] {
-      if (!alive.expired()) closeVideo();
-    });
+    connect(page, &platform::PageView::navigating, this, [this] { closeVideo(); });
   if (auto* code = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser3")))
-    QObject::connect(code, &platform::PageView::loadFinished, code, [this, alive = std::weak_ptr<bool>(alive_)] {
-      if (!alive.expired()) codePageLoaded_ = true;
-    });
+    connect(code, &platform::PageView::loadFinished, this, [this] { codePageLoaded_ = true; });
 }
 
-Opener::~Opener() { alive_.reset(); }
+Opener::~Opener() = default;
 
 QString Opener::missingFile(const QString& path) {
   return QStringLiteral("找不到文件：%1").arg(QDir::toNativeSeparators(path));
@@ -140,7 +126,7 @@ QString Opener::programPath(const QString& rel) const {
 
 PageAssembler& Opener::assembler() {
   const QString root = contentRoot();
-  if (!assembler_ || assembler_->contentRoot() != root) assembler_.emplace(root);
+  if (!assembler_ || assembler_->contentRoot() != root) assembler_.emplace(root, pageCacheFor(root));
   return *assembler_;
 }
 
@@ -223,14 +209,16 @@ void Opener::open(const QString& code, bool fromTree) {
   };
   // The page's buttons belong to the page on screen, not to a batch run's.
   if (!batch) {
-    if (link(kSource, row->link1, true) && s_.isVisible(QStringLiteral("Frame6")))
+    const auto* views = s_.service<search::Views>();
+    if (link(kSource, row->link1, true) && views && views->linkEditorShown())
       s_.setText(QStringLiteral("Text16"), row->name);
     link(kVideo, row->link2, false);
   }
 
   if (row->jbmc == QLatin1String("no") || row->jbmc.isEmpty()) {
-    const QWidget* c4 = s_.control(QStringLiteral("Command4"));
-    if (c4 && c4->isEnabled()) s_.enable(QStringLiteral("Command9"), true);
+    const auto* sections = s_.service<navigation::Sections>();
+    if (sections && sections->catalogueSwitchEnabled())
+      if (auto* views = s_.service<search::Views>()) views->advancedEnabled();
   }
   if (auto* l = s_.service<links::Links>()) l->noteFor(decodeNote(row->bz).text, row->name);
   if (road == Road::Source && !row->mark.isEmpty()) sourceFolder(row->mark);
@@ -261,8 +249,9 @@ void Opener::closingSteps() {
   if (offScreen()) return;
   if (st.scrolloff == 0)
     if (QTimer* t2 = s_.timer(QStringLiteral("Timer2"))) t2->start();
-  if (QTimer* t3 = s_.timer(QStringLiteral("Timer3"))) t3->start();
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+  // The keywords are marked in the page.
+  mainwindow::mainFrame(s_).startMarking();
+  mainwindow::mainFrame(s_).allowMarking();
 }
 
 void Opener::sourceFolder(const QString& mark) {
@@ -287,7 +276,7 @@ void Opener::pictureOrVideo(const QString& code, const Row& row, bool video, boo
     return;
   }
   st.lastresfile = file.value.fileName();
-  s_.setText(QStringLiteral("Text7"), st.lastresfile);
+  if (auto* views = s_.service<search::Views>()) views->resourceFileOpened(st.lastresfile);
   pageReplaced(fromTree);
   if (video) return playVideo(*path);
   if (st.browsermode != QLatin1String("11")) return s_.service<display::Pages>()->navigate(*path);
@@ -346,10 +335,14 @@ Opener::PageEnd Opener::assembledPage(const QString& code, const Row& row, bool 
   navigatePage(page);
   st.pagepath = page;
   // The page's pictures, in <name>.files beside it, are kept in SELL too;
-  // a page without them counts as a failed step.
-  if (!copyFolderInto(page.chopped(4) + QStringLiteral(".files"),
-                      store::joinPath(s_.globals().roots.programFolder, QStringLiteral("SELL"))))
+  // a page without them counts as a failed step, a copy refused is said.
+  const QString sell = store::joinPath(s_.globals().roots.programFolder, QStringLiteral("SELL"));
+  QString why;
+  if (!store::copyFolderInto(page.chopped(4) + QStringLiteral(".files"), sell, &why)) {
     fail = Failure::Other;
+    if (why.startsWith(store::damagedMessage))
+      s_.message(store::failureMessage(QStringLiteral("写入文件"), sell, why), platform::MessageKind::Warning);
+  }
   if (!offScreen() && !visibleweb()) fail = Failure::Other;
   s_.show(QStringLiteral("WebBrowser1"));
   if (auto* l = s_.service<links::Links>()) l->noteTitle(st.recordtitle);
@@ -362,8 +355,7 @@ void Opener::playVideo(const QString& path) {
   if (!media_) {
     media_ = new platform::MediaView;
     s_.addControl(media_, QStringLiteral("MediaView1"), -1, s_.control(QStringLiteral("Picture1")));
-    QObject::connect(media_, &platform::MediaView::finished, media_, [this, alive = std::weak_ptr<bool>(alive_)] {
-      if (alive.expired()) return;
+    connect(media_, &platform::MediaView::finished, this, [this] {
       const QString why = media_->error();
       closeVideo();
       if (!why.isEmpty()) s_.message(why, platform::MessageKind::Warning);
@@ -457,17 +449,17 @@ bool Opener::visibleweb() {
     return true;
   }
   st.codefound = 1;
+  // Written where the assembled pages go (the cache, for a data root that
+  // cannot be written).
   const QString codePage = dataPath(codePageRel);
   QString why;
-  bool ok = QDir().mkpath(QFileInfo(codePage).path());
-  if (!ok) why = QStringLiteral("无法建立文件夹");
-  ok = ok && store::writeBytesAtomic(codePage, gathered.page, &why);
+  const std::optional<QString> written = assembler().writeMade(codePageRel, gathered.page, &why);
   // A page that could not be written leaves the one before in place.
-  if (!ok) s_.message(store::failureMessage(QStringLiteral("写入文件"), codePage, why), platform::MessageKind::Warning);
+  if (!written) s_.message(store::failureMessage(QStringLiteral("写入文件"), codePage, why), platform::MessageKind::Warning);
   codePageLoaded_ = false;
-  navigateView(QStringLiteral("WebBrowser3"), codePage);
+  navigateView(QStringLiteral("WebBrowser3"), written.value_or(codePage));
   s_.show(kPicture16, kToggle);
-  return ok;
+  return written.has_value();
 }
 
 void Opener::codeToggle() {
@@ -483,14 +475,14 @@ void Opener::codeToggle() {
   if (st.codefound != 1 || !code) return;
   // The page answers later: the toggle waits for it.
   s_.enable(kPicture16, false, kToggle);
-  const std::weak_ptr<bool> alive = alive_;
-  const auto take = [this, code, alive] {
-    code->bodyText([this, alive](const QString& text) {
-      if (!alive.expired()) showCode(text);
+  // The page's answer is dropped when the opener has gone meanwhile.
+  const auto take = [this, code, self = QPointer<Opener>(this)] {
+    code->bodyText([this, self](const QString& text) {
+      if (self) showCode(text);
     });
   };
   if (codePageLoaded_) take();
-  else QObject::connect(code, &platform::PageView::loadFinished, code, take, Qt::SingleShotConnection);
+  else connect(code, &platform::PageView::loadFinished, this, take, Qt::SingleShotConnection);
 }
 
 void Opener::showCode(const QString& text) {
@@ -524,9 +516,11 @@ void Opener::updateweb(const QString& code) {
   const UpdateTarget t = updateTarget(key);
   const auto placeholder = [this] { s_.service<display::Pages>()->navigate(dataPath(placeholderRel)); };
   // Every stem is a record code before it names a file.
+  // A name that leads out of its folder is said.
   const auto file = [&](const QString& extension) -> std::optional<QString> {
     if (!store::isRecordCode(t.stem)) return std::nullopt;
     const auto path = store::safeJoin(programPath(updateFolderRel), t.stem + extension);
+    if (!path) refused(programPath(updateFolderRel + '/' + t.stem + extension));
     if (!path || !QFileInfo(*path).isFile()) return std::nullopt;
     return path;
   };
@@ -582,25 +576,16 @@ void Opener::navigateView(const QString& name, const QString& path) {
 
 // ---- the tree click ----
 
-QTreeWidgetItem* Opener::findNode(const QString& key) const {
-  auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
-  if (!tree) return nullptr;
-  QTreeWidgetItem* current = tree->currentItem();
-  if (current && current->data(0, kKeyRole).toString() == key) return current;
-  for (QTreeWidgetItemIterator it(tree); *it; ++it)
-    if ((*it)->data(0, kKeyRole).toString() == key) return *it;
-  return nullptr;
-}
-
 void Opener::TreeView1_NodeClick(const QString& key) {
   if (busy_) return;
   Busy busy(busy_);
   shell::MainState& st = s_.state();
-  QTreeWidgetItem* node = findNode(key);
+  auto* sections = s_.service<navigation::Sections>();
+  const Node node = sections ? sections->findNode(key) : std::nullopt;
   s_.stopTimer(QStringLiteral("Timer2"));
   st.scrollpos = 0;
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
-  s_.hide(QStringLiteral("Frame13"));
+  mainwindow::mainFrame(s_).allowMarking();
+  if (auto* views = s_.service<search::Views>()) views->hitCountClosed();
   st.nodekey = key;
   const QChar kind = key.isEmpty() ? QChar() : key.at(0);
   if (kind == QLatin1Char('f') || kind == QLatin1Char('y')) {
@@ -615,7 +600,7 @@ void Opener::TreeView1_NodeClick(const QString& key) {
   otherNodes(node);
 }
 
-void Opener::storyRoad(const QString& key, QTreeWidgetItem* node) {
+void Opener::storyRoad(const QString& key, const Node& node) {
   const QString code = key.mid(1);
   if (key.left(17) == QLatin1String("a1013118300050001")) {
     shellbzszcj(dataPath(QStringLiteral("8156839156/296241384326")));
@@ -627,8 +612,8 @@ void Opener::storyRoad(const QString& key, QTreeWidgetItem* node) {
     s_.service<display::Pages>()->navigate(dataPath(kStoryFolder + '/' + code + QStringLiteral(".htm")));
   } else if (key.size() == 17 && node) {
     // The node's title names the picture; it stays inside the story folder.
-    const auto picture = store::safeJoin(dataPath(kStoryFolder), node->text(0) + QStringLiteral(".jpg"));
-    if (!picture) return refused(node->text(0));
+    const auto picture = store::safeJoin(dataPath(kStoryFolder), node->text + QStringLiteral(".jpg"));
+    if (!picture) return refused(node->text);
     pageReplaced(false);
     s_.service<display::Pages>()->navigate(*picture);
   }
@@ -640,18 +625,18 @@ void Opener::quizRoad() {
   treeviewtest();
 }
 
-bool Opener::pictureLibraryRoad(const QString& key, QTreeWidgetItem* node) {
+bool Opener::pictureLibraryRoad(const QString& key, const Node& node) {
   const QString bar = QStringLiteral("Picture18");
   s_.set(bar, shell::Edge::Width, s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Width));
   s_.hide(QStringLiteral("Label33"));
   s_.hide(QStringLiteral("Label15"), 1);
   const QString head = key.left(9);
   if (head != QLatin1String("a22013111") && head != QLatin1String("a22013131")) return false;
-  if (!node || node->childCount() == 0) {
+  if (!node || node->children == 0) {
     s_.hide(bar);
     return false;
   }
-  if (node->child(0)->childCount() > 0) return false;
+  if (node->firstChildHasChildren) return false;
   if (auto* r = resources()) r->thumbnails();
   s_.set(bar, shell::Edge::Height, 510);
   s_.set(QStringLiteral("Command49"), shell::Edge::Top, 75);
@@ -660,11 +645,11 @@ bool Opener::pictureLibraryRoad(const QString& key, QTreeWidgetItem* node) {
   return true;
 }
 
-void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
+void Opener::pageRoad(const QString& key, const Node& node) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
-  st.recordtitle = node ? node->text(0) : QString();
-  if (node && node->childCount() > 0) return;
+  st.recordtitle = node ? node->text : QString();
+  if (node && node->children > 0) return;
   if (key == st.lastnodekey) return;
   const QString code = key.mid(1);
   // Leaves of no content table (the plug-in records) only toggle.
@@ -718,6 +703,9 @@ void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
       s_.setTag(kPicture16, kShowCode, kToggle);
       visibleweb();
     } else {
+      // A record whose page leads out of its folder is said.
+      if (rows == 1 && store::isRecordCode(code))
+        refused(programPath(kRecordPages + '/' + code + QStringLiteral(".htm")));
       s_.setTag(kPicture16, QString(), kSource);
       s_.setTag(kPicture16, QString(), kVideo);
     }
@@ -736,10 +724,10 @@ void Opener::pageRoad(const QString& key, QTreeWidgetItem* node) {
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 
-void Opener::personalRoad(const QString& key, QTreeWidgetItem* node) {
+void Opener::personalRoad(const QString& key, const Node& node) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
-  st.recordtitle = node ? node->text(0) : QString();
+  st.recordtitle = node ? node->text : QString();
   if (key == st.lastnodekey) return;
   st.lastnodekey = key;
   auto* quickMarking = qobject_cast<QAbstractButton*>(s_.control(QStringLiteral("check1"), 0));
@@ -775,8 +763,9 @@ void Opener::personalRoad(const QString& key, QTreeWidgetItem* node) {
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 
-void Opener::otherNodes(QTreeWidgetItem* node) {
-  if (node) node->setExpanded(!node->isExpanded());
+void Opener::otherNodes(const Node& node) {
+  if (node)
+    if (auto* sections = s_.service<navigation::Sections>()) sections->toggleNode(node->key);
   s_.state().linkson = 0;
   if (auto* l = s_.service<links::Links>()) l->clearLabelLinks();
 }

@@ -3,6 +3,8 @@
 // gototree that every other subsystem calls with a record code, the tree
 // click's dispatch, the code view (visibleweb), the update section's pages
 // (updateweb) and the back/forward history they push onto.
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -13,10 +15,9 @@
 #include "display/listcache.h"
 #include "platform/launcher.h"
 #include "display/service.h"
+#include "navigation/service.h"
 #include "resources/service.h"
 #include "shell/form.h"
-
-class QTreeWidgetItem;
 
 namespace platform {
 class MediaView;
@@ -24,7 +25,7 @@ class MediaView;
 
 namespace display {
 
-class Opener : public Records {
+class Opener : public QObject, public Records {
  public:
   explicit Opener(shell::Form& s);
   ~Opener() override;
@@ -112,13 +113,14 @@ class Opener : public Records {
   void showCode(const QString& text);
 
   // The tree click's roads.
-  void storyRoad(const QString& key, QTreeWidgetItem* node);
+  // The clicked node as the tree has it (nothing when it has none).
+  using Node = std::optional<navigation::NodeInfo>;
+  void storyRoad(const QString& key, const Node& node);
   void quizRoad();
-  bool pictureLibraryRoad(const QString& key, QTreeWidgetItem* node);
-  void pageRoad(const QString& key, QTreeWidgetItem* node);
-  void personalRoad(const QString& key, QTreeWidgetItem* node);
-  void otherNodes(QTreeWidgetItem* node);
-  QTreeWidgetItem* findNode(const QString& key) const;
+  bool pictureLibraryRoad(const QString& key, const Node& node);
+  void pageRoad(const QString& key, const Node& node);
+  void personalRoad(const QString& key, const Node& node);
+  void otherNodes(const Node& node);
 
   // Pages to the browsers.
   void navigatePage(const QString& path);  // WebBrowser1, or WebBrowser2 while the modes say so
@@ -134,8 +136,6 @@ class Opener : public Records {
   platform::MediaView* media_ = nullptr;
   bool busy_ = false;
   bool codePageLoaded_ = true;
-  // Answers of page scripts that arrive after the opener is gone are dropped.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace display

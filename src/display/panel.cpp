@@ -1,8 +1,11 @@
 #include "display/panel.h"
 #include "mainwindow/mainframe.h"
+#include "links/service.h"
+#include "navigation/service.h"
 
 #include "platform/picturebutton.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -74,6 +77,15 @@ constexpr shell::RectSpec kRects[] = {
     {"Command51", {3400, 60, 1300, 330}},
 };
 
+const QString kPage = QStringLiteral("WebBrowser1");
+const QString kOffScreen = QStringLiteral("WebBrowser2");
+const QString kPlaceholder = QStringLiteral("WebBrowser3");
+const QString kMode = QStringLiteral("check1");
+const QString kModeArea = QStringLiteral("Label25");
+// Where the gradual mode's caption starts in its click area: past the
+// button that lies inside the area.
+constexpr int kGradualIndentPx = 20;
+
 const char* kPageToolbar[9] = {"后退", "前进", "复制", "收藏", "搜索", "心得", "页首", "切换", "书签"};
 // The toolbar items: caption, hover icon and the click area over both.
 constexpr int kItemLeft = 150, kItemStep = 560, kItemWidth = 540;
@@ -105,8 +117,18 @@ Panel::Panel(shell::Form& s) : s_(s) {
   auto* code = new QPlainTextEdit;
   code->setReadOnly(true);
   s.addControl(code, QStringLiteral("Text15"), -1, s.control(QStringLiteral("Picture1")))->hide();
-  // The quick marking is ticked at design.
-  s.ctl<QCheckBox>(QStringLiteral("check1"), 0)->setChecked(true);
+  // The marking modes: quick is ticked at design; each box with its
+  // caption area, the gradual one's caption past the box inside its area.
+  s.ctl<QCheckBox>(kMode, 0)->setChecked(true);
+  s.setText(kModeArea, QStringLiteral("快速描红"), 0);
+  s.setText(kModeArea, QStringLiteral("逐渐描红"), 1);
+  if (auto* area = s.ctl<QLabel>(kModeArea, 1)) area->setIndent(kGradualIndentPx);
+  for (int i = 0; i < 2; ++i) {
+    s.show(kMode, i);
+    s.show(kModeArea, i);
+  }
+  s.on(Event::Click, kMode, [this](const shell::Input& in) { check1_Click(in.index); });
+  s.on(Event::Click, kModeArea, [this](const shell::Input& in) { Label25_Click(in.index); });
 
   QWidget* frame4 = s.control(QStringLiteral("Frame4"));
   for (int i = 0; i < 9; ++i) {
@@ -175,12 +197,12 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.services().provide<Pages>(this);
   opener_ = std::make_unique<Opener>(s);
   s.services().provide<Records>(opener_.get());
-  s.on(Event::NodeClick, QStringLiteral("TreeView1"),
-       [this](const shell::Input& in) { opener_->TreeView1_NodeClick(in.text); });
+  if (auto* sections = s.service<navigation::Sections>())
+    sections->onNodeClick([this](const QString& key) { opener_->TreeView1_NodeClick(key); });
   s.on(Event::Click, QStringLiteral("Picture16"), [this](const shell::Input& in) {
     if (in.index == 0) opener_->codeToggle();
   });
-  QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, frame4, [this] { Timer1_Timer(); });
+  mainwindow::mainFrame(s).onTick([this] { Timer1_Timer(); });
 
   // The page toolbar's walk, search and page top; automatic reading.
   toolbar_ = std::make_unique<PageToolbar>(s, *opener_);
@@ -194,8 +216,99 @@ Panel::~Panel() {
 }
 
 void Panel::navigate(const QString& path) {
-  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) page->navigate(path);
+  if (auto* page = contentPage()) page->navigate(path);
 }
+
+// ---- What the search views ask of the pane ----
+
+void Panel::showPage(bool visible) { s_.setVisible(kPage, visible); }
+
+void Panel::showPageFromTop() {
+  if (auto* page = contentPage()) {
+    page->scrollBy(0, 2000000);
+    page->scrollBy(0, -2000000);
+  }
+  s_.show(kPage);
+}
+
+void Panel::enablePageToolbar(bool on) { s_.enable(QStringLiteral("Frame4"), on); }
+
+void Panel::hideCodeView() { s_.hide(QStringLiteral("Text15")); }
+
+void Panel::hideRecordBars() {
+  s_.hide(QStringLiteral("Picture19"));
+  s_.hide(QStringLiteral("Picture18"));
+}
+
+void Panel::showOffScreenPage() { s_.show(kOffScreen); }
+
+void Panel::placeholderOverPage(const QString& path) {
+  shell::Layout& l = s_.layout();
+  const shell::TwipRect page = l.r(kPage);
+  l.setLeft(kPlaceholder, page.left);
+  l.setTop(kPlaceholder, page.top);
+  l.setHeight(kPlaceholder, page.height);
+  l.setWidth(kPlaceholder, page.width);
+  s_.hide(kPlaceholder);
+  if (auto* v = s_.ctl<platform::PageView>(kPlaceholder)) v->navigate(path);
+}
+
+void Panel::hidePlaceholder() { s_.hide(kPlaceholder); }
+
+bool Panel::quickMarking() const {
+  auto* box = s_.ctl<QAbstractButton>(kMode, 0);
+  return box && box->isChecked();
+}
+
+bool Panel::gradualMarking() const {
+  auto* box = s_.ctl<QAbstractButton>(kMode, 1);
+  return box && box->isChecked();
+}
+
+platform::PageView* Panel::contentPage() const { return s_.ctl<platform::PageView>(kPage); }
+
+platform::PageView* Panel::offScreenPage() const { return s_.ctl<platform::PageView>(kOffScreen); }
+
+std::pair<QAbstractButton*, QAbstractButton*> Panel::modeBoxes(int index) const {
+  if (index != 0 && index != 1) return {};
+  auto* self = s_.ctl<QAbstractButton>(kMode, index);
+  auto* other = s_.ctl<QAbstractButton>(kMode, 1 - index);
+  if (!self || !other) return {};
+  return {self, other};
+}
+
+void Panel::check1_Click(int index) {
+  const auto [self, other] = modeBoxes(index);
+  if (self) other->setChecked(!self->isChecked());
+}
+
+void Panel::Label25_Click(int index) {
+  const auto [self, other] = modeBoxes(index);
+  if (!self) return;
+  self->setChecked(!self->isChecked());
+  other->setChecked(!self->isChecked());
+}
+
+void Panel::sectionSwitched() {
+  s_.enable(QStringLiteral("Frame4"), true);
+  s_.show(QStringLiteral("WebBrowser1"));
+  s_.hide(QStringLiteral("Text15"));
+  s_.hide(QStringLiteral("Picture18"));
+  s_.hide(QStringLiteral("Picture19"));
+  s_.hide(QStringLiteral("Command51"));
+}
+
+void Panel::stopReading() {
+  s_.stopTimer(QStringLiteral("Timer2"));
+  if (auto* check6 = s_.ctl<QCheckBox>(QStringLiteral("Check6")); check6 && check6->isChecked()) s_.state().scrolloff = 0;
+}
+
+void Panel::hideThumbnailButtons() {
+  s_.hide(QStringLiteral("Command48"));
+  s_.hide(QStringLiteral("Command51"));
+}
+
+void Panel::enablePaneToggle() { s_.enable(QStringLiteral("Label2"), true, kPaneItem); }
 
 void Panel::Timer1_Timer() {
   // The selection capture: the page's selected text, kept for the copy.
@@ -237,8 +350,7 @@ void Panel::Label30_MouseMove() {
 void Panel::Label2_Click(int index) {
   // Every item first closes the menus and the favourites and notes panels.
   mainwindow::mainFrame(s_).closeMenus();
-  s_.hide(QStringLiteral("Frame22"));
-  s_.hide(QStringLiteral("Frame24"));
+  if (auto* l = s_.service<links::Links>()) l->closePanels();
   mainwindow::mainFrame(s_).toolbarItem(index);
 }
 

@@ -3,12 +3,15 @@
 // toolbar, the page view and the panels over it.
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "display/opener.h"
 #include "display/reading.h"
 #include "display/service.h"
 #include "display/toolbar.h"
 #include "shell/form.h"
+
+class QAbstractButton;
 
 namespace display {
 
@@ -25,6 +28,27 @@ class Panel : public Pages {
 
   // Pages: WebBrowser1 shows a local path.
   void navigate(const QString& path) override;
+  void showPage(bool visible) override;
+  void showPageFromTop() override;
+  void enablePageToolbar(bool on) override;
+  void hideCodeView() override;
+  void hideRecordBars() override;
+  void showOffScreenPage() override;
+  void placeholderOverPage(const QString& path) override;
+  void hidePlaceholder() override;
+  bool quickMarking() const override;
+  bool gradualMarking() const override;
+  platform::PageView* contentPage() const override;
+  platform::PageView* offScreenPage() const override;
+
+  // The marking modes of the page toolbar: a click on a mode's box or on
+  // its caption area; exactly one mode stays on.
+  void check1_Click(int index);
+  void Label25_Click(int index);
+  void sectionSwitched() override;
+  void stopReading() override;
+  void hideThumbnailButtons() override;
+  void enablePaneToggle() override;
 
   // The page toolbar: hover, leaving its captions, click on item n.
   void Label2_MouseMove(int index);
@@ -39,6 +63,8 @@ class Panel : public Pages {
 
  private:
   void plainPageToolbar();
+  // Mode box `index` (0 or 1) and the other one; nulls for another index.
+  std::pair<QAbstractButton*, QAbstractButton*> modeBoxes(int index) const;
   void Timer1_Timer();
 
   shell::Form& s_;

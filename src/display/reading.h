@@ -1,18 +1,21 @@
 #pragma once
-// Automatic reading in the main window: Timer2, the run button Command91
-// under the tree, the scrolling box Check6 with its caption check6label,
-// all driving an AutoReader over the navigation tree and the page view.
+// Automatic reading in the main window: Timer2, the run button under the
+// tree, the scrolling box Check6 with its caption check6label, all driving
+// an AutoReader over the navigation tree (through the navigation's
+// sections) and the page view.
 #include <QObject>
 #include <functional>
 
 #include "display/autoread.h"
 #include "shell/form.h"
 
-class QTreeWidget;
+namespace navigation {
+class Sections;
+}
 
 namespace display {
 
-class Reading : public ReadingWindow {
+class Reading : public QObject, public ReadingWindow {
  public:
   Reading(shell::Form& s, QString recordPages);
   ~Reading() override;
@@ -38,19 +41,11 @@ class Reading : public ReadingWindow {
   void showPage(const QString& path) override;
 
  private:
-  QTreeWidget* tree() const;
+  navigation::Sections* sections() const;
 
   shell::Form& s_;
   AutoReader reader_;
   // The connections to the timer, the box and the page end with this object.
-  QObject context_;
 };
-
-// nextselection: moves the tree's selection past an ancestor of the
-// selected node (autoParenttreeview with strsel, then with strsel + 1, …,
-// up to the deepest level a tree has) and opens the node it reaches with
-// gototree (the key without its kind letter). strsel is left at the depth
-// that moved the selection; false when none did.
-bool nextselection(QTreeWidget& tree, double& strsel, const std::function<void(const QString& code)>& gototree);
 
 }  // namespace display

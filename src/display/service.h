@@ -3,6 +3,10 @@
 // page view of the content pane.
 #include <QString>
 
+namespace platform {
+class PageView;
+}
+
 namespace display {
 
 class Records {
@@ -20,6 +24,45 @@ class Pages {
   virtual ~Pages() = default;
   // Shows a local path.
   virtual void navigate(const QString& path) = 0;
+
+  // ---- For the search views (the result list, the query views, the smart
+  // query's report and its batch run, the keyword marks) ----
+  // The page shown or hidden (hidden while a report or the marks are made).
+  virtual void showPage(bool visible) = 0;
+  // The page scrolled to its end and back to its top, and shown.
+  virtual void showPageFromTop() = 0;
+  // The page toolbar on or off.
+  virtual void enablePageToolbar(bool on) = 0;
+  // The code view over the page hidden.
+  virtual void hideCodeView() = 0;
+  // The bars over and under the page (the test record bar, the thumbnail
+  // bar) hidden.
+  virtual void hideRecordBars() = 0;
+  // The off-screen browser that reads the batch run's records made ready.
+  virtual void showOffScreenPage() = 0;
+  // The placeholder browser laid over the page and hidden, showing `path`;
+  // and hidden again.
+  virtual void placeholderOverPage(const QString& path) = 0;
+  virtual void hidePlaceholder() = 0;
+  // The marking modes of the page toolbar: quick, gradual (one is on).
+  virtual bool quickMarking() const = 0;
+  virtual bool gradualMarking() const = 0;
+  // The page views whose pages search loads and reads: the content pane's
+  // page (the report, the marks) and the off-screen page (the batch run).
+  virtual platform::PageView* contentPage() const = 0;
+  virtual platform::PageView* offScreenPage() const = 0;
+  // ---- The content pane as the other panels need it changed.
+  // A sub-section switch begins: the page toolbar is enabled and the page
+  // shown; the code view, the picture library's bar, the quiz record bar
+  // and the thumbnails' restore button hide.
+  virtual void sectionSwitched() = 0;
+  // Automatic reading stops (its timer); while automatic scrolling is
+  // ticked, the next reading scrolls again (scrolloff 0).
+  virtual void stopReading() = 0;
+  // The thumbnail buttons hide (the section's tree is coming).
+  virtual void hideThumbnailButtons() = 0;
+  // The page toolbar's pane toggle (item 7) is enabled.
+  virtual void enablePaneToggle() = 0;
 };
 
 }  // namespace display

@@ -25,7 +25,7 @@ constexpr int kBack = 0, kForward = 1, kSearch = 4, kPageTop = 6;
 
 }  // namespace
 
-PageToolbar::PageToolbar(shell::Form& s, Opener& opener) : s_(s), opener_(opener) {
+PageToolbar::PageToolbar(shell::Form& s, Opener& opener) : QObject(s.window()), s_(s), opener_(opener) {
   using shell::Event;
   mainwindow::mainFrame(s).onToolbarItem(kBack, [this] { back(); });
   mainwindow::mainFrame(s).onToolbarItem(kForward, [this] { forward(); });
@@ -35,7 +35,7 @@ PageToolbar::PageToolbar(shell::Form& s, Opener& opener) : s_(s), opener_(opener
   s.on(Event::MouseUp, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseUp(in.index); });
 }
 
-PageToolbar::~PageToolbar() { alive_.reset(); }
+PageToolbar::~PageToolbar() = default;
 
 QString PageToolbar::shape9Style(const QColor& face, bool pressed) {
   return pressed ? QStringLiteral("QFrame#Shape9{border:1px solid %1; background:rgb(64,64,64);}").arg(face.name())
@@ -88,11 +88,11 @@ void PageToolbar::searchInPage(const QString& text, std::function<void(int)> don
   auto* quick = qobject_cast<QAbstractButton*>(s_.control(QStringLiteral("check1"), 0));
   const bool scroll = quick && quick->isChecked();
   const QString colour = findColour(findcolorindex_);
-  const std::weak_ptr<bool> alive = alive_;
-  // The text reaches the page's script as a JSON string (markText).
-  const auto mark = [page, text, colour, scroll, alive, done = std::move(done)] {
-    page->markText(text, colour, [page, scroll, alive, done](int marked) {
-      if (alive.expired()) return;
+  // The text reaches the page's script as a JSON string (markText); the
+  // answer is dropped when the toolbar has gone meanwhile.
+  const auto mark = [page, text, colour, scroll, self = QPointer<PageToolbar>(this), done = std::move(done)] {
+    page->markText(text, colour, [page, scroll, self, done](int marked) {
+      if (!self) return;
       if (scroll) {
         page->scrollBy(0, kQuickScroll);
         page->scrollBy(0, -kQuickScroll);
@@ -102,7 +102,7 @@ void PageToolbar::searchInPage(const QString& text, std::function<void(int)> don
   };
   // A page that is loading is marked once it is there.
   if (page->loading())
-    QObject::connect(page, &platform::PageView::loadFinished, &context_, mark, Qt::SingleShotConnection);
+    connect(page, &platform::PageView::loadFinished, this, mark, Qt::SingleShotConnection);
   else
     mark();
 }

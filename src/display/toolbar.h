@@ -5,6 +5,7 @@
 // favourites and notes items belong to the panels they open.)
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -15,10 +16,10 @@ namespace display {
 
 class Opener;
 
-class PageToolbar {
+class PageToolbar : public QObject {
  public:
   PageToolbar(shell::Form& s, Opener& opener);
-  ~PageToolbar();
+  ~PageToolbar() override;
   PageToolbar(const PageToolbar&) = delete;
   PageToolbar& operator=(const PageToolbar&) = delete;
 
@@ -51,8 +52,6 @@ class PageToolbar {
   int findcolorindex_ = 0;
   // Connections to the page end with the toolbar; answers of page scripts
   // that come after it are dropped.
-  QObject context_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace display

@@ -17,6 +17,8 @@
 #include "platform/pageview.h"
 #include "mainwindow/mainframe.h"
 #include "display/service.h"
+#include "navigation/service.h"
+#include "search/service.h"
 #include "store/failure.h"
 
 namespace links {
@@ -320,7 +322,7 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
 
   // Whatever page the content pane shows next is no record until the
   // record opener says which one it is.
-  if (auto* page = s.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
+  if (auto* page = s.service<display::Pages>()->contentPage())
     QObject::connect(page, &platform::PageView::navigating, this, [this] { s_.state().shownrecord.clear(); });
 
   s.services().provide<Links>(this);
@@ -356,6 +358,7 @@ std::unique_ptr<store::Database> Panel::content() {
 QWidget* Panel::label(int index) {
   if (s_.indexes(kLabel32).contains(index)) return s_.control(kLabel32, index);
   auto* l = new QLabel;
+  l->setTextFormat(Qt::PlainText);  // the titles are data
   QFont f = platform::songFont(10.5);
   f.setUnderline(true);
   l->setFont(f);
@@ -402,6 +405,17 @@ void Panel::noteFor(const QString& note, const QString& title) {
 
 void Panel::noteTitle(const QString& title) { s_.setText(QStringLiteral("Text10"), title); }
 
+void Panel::hideLinkPanels() {
+  s_.hide(kPicture12);
+  s_.hide(kPicture14);
+  s_.hide(kLabel9);
+}
+
+void Panel::enableAdding(bool on) {
+  s_.enable(QStringLiteral("Command44"), on);
+  s_.enable(QStringLiteral("Command36"), on);
+}
+
 void Panel::clearLabelLinks() {
   const QString links = QStringLiteral("Label32");
   QList<int> loaded = s_.indexes(links);
@@ -410,6 +424,13 @@ void Panel::clearLabelLinks() {
     if (i > 0) s_.removeControl(links, i);
   s_.hide(links, 0);
 }
+
+void Panel::closePanels() {
+  s_.hide(QStringLiteral("Frame22"));
+  s_.hide(QStringLiteral("Frame24"));
+}
+
+void Panel::offerNoteButton(bool on) { s_.setVisible(QStringLiteral("Command45"), on); }
 
 void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {
   shell::MainState& st = s_.state();
@@ -671,7 +692,7 @@ void Panel::showFavourites() {
 }
 
 void Panel::Command36_Click() {
-  auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
+  auto* page = s_.service<display::Pages>()->contentPage();
   if (!page) return;
   // The page answers later: the button waits for it.
   s_.enable(QStringLiteral("Command36"), false);
@@ -696,7 +717,8 @@ void Panel::favouriteAdd(const QString& bodyText) {
     const QString why = favourites_->add(*found.record, name);
     if (!why.isEmpty()) return s_.message(why);
   } catch (const store::Error& e) {
-    return failed(e);
+    // A file that cannot be written is said once, not at every click.
+    return reportOnce(e.message());
   }
   fillList3();
 }
@@ -708,7 +730,7 @@ void Panel::Command37_Click() {
   try {
     favourites_->remove(index);
   } catch (const store::Error& e) {
-    return failed(e);
+    return reportOnce(e.message());
   }
   delete list->takeItem(index);
   // No entry is chosen after a delete: a second click deletes nothing.
@@ -756,7 +778,7 @@ void Panel::showNotes() {
 }
 
 void Panel::Command44_Click() {
-  auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
+  auto* page = s_.service<display::Pages>()->contentPage();
   if (!page) return;
   s_.enable(QStringLiteral("Command44"), false);
   page->bodyText([this, self = QPointer<Panel>(this)](const QString& text) {
@@ -772,15 +794,15 @@ void Panel::noteAdd(const QString& bodyText) {
   in.activetab = st.activetab;
   in.typed = s_.text(QStringLiteral("Text9"));
   in.bodyText = bodyText;
-  if (auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1")); tree && tree->currentItem())
-    in.nodekey = tree->currentItem()->data(0, Qt::UserRole).toString();
-  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) page->clearSelection();
+  if (auto* tree = s_.service<navigation::Sections>(); tree && tree->currentTreeNode() > 0)
+    in.nodekey = tree->treeNode(tree->currentTreeNode()).key;
+  if (auto* page = s_.service<display::Pages>()->contentPage()) page->clearSelection();
   NoteAddResult r;
   try {
     auto db = content();
     r = notes_.add(*db, in);
   } catch (const store::Error& e) {
-    return s_.message(kNoteNoRecord + QLatin1Char('\n') + e.message(), platform::MessageKind::Warning);
+    return reportOnce(kNoteNoRecord + QLatin1Char('\n') + e.message());
   }
   if (r.recordcode) st.recordcode = *r.recordcode;
   if (r.stored) {
@@ -800,7 +822,7 @@ void Panel::Command43_Click() {
     auto db = content();
     notes_.remove(*db, index);
   } catch (const store::Error& e) {
-    return failed(e);
+    return reportOnce(e.message());
   }
   combo->removeItem(index);
   combo->setCurrentIndex(-1);
@@ -947,10 +969,11 @@ void Panel::addmainlinkdec(const QString& howdec) {
       return;
     case LinkAddResult::Outcome::NoRecord:
       s_.message(r.message);
-      s_.enable(QStringLiteral("Frame4"), true);
+      s_.service<display::Pages>()->enablePageToolbar(true);
       s_.enable(QStringLiteral("Command17"), true);
-      s_.show(QStringLiteral("datalist2"));
-      s_.hide(QStringLiteral("TreeView1"));
+      // The result list in the tree's place.
+      s_.service<search::Views>()->resultListShown();
+      s_.service<navigation::Sections>()->showTree(false);
       return;
   }
 }

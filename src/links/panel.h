@@ -37,6 +37,10 @@ class Panel : public QObject, public Links {
   void noteFor(const QString& note, const QString& title) override;
   void noteTitle(const QString& title) override;
   void clearLabelLinks() override;
+  void hideLinkPanels() override;
+  void enableAdding(bool on) override;
+  void closePanels() override;
+  void offerNoteButton(bool on) override;
   // One row of labels from the technology link database, into the label
   // panel where it stands.
   void gosearnear(const QString& gosearnearstr);
@@ -95,6 +99,8 @@ class Panel : public QObject, public Links {
   void setIcon(int number);
   int instanceRoom();
   void place(const QString& key, const shell::TwipRect& r);
+  // Says a message once a run: a broken link database, a favourite or
+  // note that cannot be written (a read-only data root), not at each click.
   void reportOnce(const QString& message);
   void failed(const store::Error& e);
   std::unique_ptr<store::Database> content();

@@ -19,6 +19,19 @@ class Links {
   virtual void noteTitle(const QString& title) = 0;
   // The label panel's links unloaded (a node that is no record).
   virtual void clearLabelLinks() = 0;
+
+  // ---- For the search views ----
+  // The related-link panels over the page hidden (the instance list, the
+  // label panel and its caption): the smart query's report takes the pane.
+  virtual void hideLinkPanels() = 0;
+  // "添加新收藏" and "添加开发心得" on or off (off while the title list shows).
+  virtual void enableAdding(bool on) = 0;
+  // ---- The links panel's controls as the other panels need them changed.
+  // The favourites and notes panels close.
+  virtual void closePanels() = 0;
+  // The view-note button is offered (or taken away) for the record that
+  // automatic browsing fetched.
+  virtual void offerNoteButton(bool on) = 0;
 };
 
 }  // namespace links

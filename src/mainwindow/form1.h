@@ -1,8 +1,8 @@
 #pragma once
 // Form1: the small borderless wait window of a running search. A red bar
 // runs across it under the words of Label1; a double-click on Label2 (the
-// right part of the window) stops the smart query's batch run (Timer5 of
-// the main window), gives the main window back to the user and unloads the
+// right part of the window) stops the smart query's batch run (through the
+// batch run service), gives the main window back to the user and unloads the
 // window. However the window goes, the main window is enabled again.
 #include <QLabel>
 #include <QPointer>

@@ -20,6 +20,7 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/skinpictures.h"
 #include "skinrender/skin0.h"
+#include "store/guard.h"
 
 namespace mainwindow {
 
@@ -388,6 +389,7 @@ void Frame::Timer4_Timer() {
 void Frame::setlinknet() {
   const NoticeBar bar = readNotice(noticePath(s_.globals().roots));
   auto* notice = s_.ctl<QLabel>(QStringLiteral("Label35"));
+  notice->setTextFormat(Qt::PlainText);  // the notice file is data
   notice->setText(bar.caption);
   notice->setEnabled(bar.enabled);
 }
@@ -396,8 +398,10 @@ void Frame::Label35_Click() {
   if (!s_.control(QStringLiteral("Label35"))->isEnabled()) return;
   const store::Roots& r = s_.globals().roots;
   if (!launcher_) launcher_ = std::make_unique<platform::Launcher>(r.programFolder);
-  // A missing update program is no error the user hears of.
-  launcher_->start(updaterPath(r));
+  // A missing update program is no error the user hears of; one whose link
+  // leads out of the data root is.
+  const platform::Launcher::Started started = launcher_->start(updaterPath(r));
+  if (started.message.startsWith(store::damagedMessage)) s_.message(started.message, platform::MessageKind::Warning);
 }
 
 void Frame::startIfIdle(const QString& timer) {

@@ -1,8 +1,12 @@
 #include "mainwindow/frmmain.h"
 
+#include <QTimer>
+
 #include "mainwindow/menus.h"
 #include "mainwindow/skinpictures.h"
 #include "platform/geometry.h"
+
+#include <QTimer>
 
 namespace mainwindow {
 
@@ -26,6 +30,9 @@ constexpr shell::NotBuilt kNotBuilt[] = {
     {"frm_userset", 8},    // entry 5
 };
 
+// The timer of the keyword marks in the page.
+const QString kMarkingTimer = QStringLiteral("Timer3");
+
 }  // namespace
 
 std::span<const shell::NotBuilt> notBuilt() { return kNotBuilt; }
@@ -46,6 +53,7 @@ frmmain::frmmain(shell::Services& services, QWidget* parent)
 
 frmmain::~frmmain() {
   detachHandlers();
+  ticks_.clear();
   panels_.reset();
   services().withdraw<MainFrame>(this);
 }
@@ -81,6 +89,69 @@ void frmmain::closeMenus() {
 void frmmain::pageLoaded() { panels_->frame->pageLoaded(); }
 void frmmain::pageFocused() { panels_->frame->pageFocused(); }
 
+// ---- The frame's controls changed for the panels.
+
+void frmmain::sectionOpened() {
+  const QString buttons = QStringLiteral("Picture16");
+  hide(buttons, 5);
+  show(buttons, 3);
+  allowMarking();
+  stopTimer(QStringLiteral("Timer6"));
+  enable(buttons, true, 3);
+  enable(buttons, true, 4);
+}
+
+void frmmain::allowMarking() { setTag(kMarkingTimer, QStringLiteral("yes")); }
+
+void frmmain::startMarking() {
+  if (QTimer* t = timer(kMarkingTimer)) t->start();
+}
+
+void frmmain::showContentPane() { show(QStringLiteral("Picture1")); }
+
+void frmmain::showPanes() {
+  show(QStringLiteral("image1"));
+  showContentPane();
+}
+
+int frmmain::navigationPaneHeight() { return get(QStringLiteral("Picture2"), shell::Edge::Height); }
+
+void frmmain::onTick(std::function<void()> h) {
+  if (ticks_.empty())
+    if (QTimer* t = timer(QStringLiteral("Timer1")))
+      QObject::connect(t, &QTimer::timeout, this, [this] {
+        // A part may add another.
+        for (size_t i = 0; i < ticks_.size(); ++i) ticks_[i]();
+      });
+  ticks_.push_back(std::move(h));
+}
+
 QPixmap frmmain::skinPicture(int number) { return cachedSkinPixmap(state(), globals(), number); }
+
+void frmmain::holdMarking() { setTag(kMarkingTimer, QStringLiteral("no")); }
+
+bool frmmain::markingAllowed() const { return tag(kMarkingTimer) == QLatin1String("yes"); }
+
+void frmmain::onMarkingTick(QObject* context, std::function<void()> h) {
+  if (QTimer* t = timer(kMarkingTimer)) QObject::connect(t, &QTimer::timeout, context, std::move(h));
+}
+
+void frmmain::stopMarkingTimer() { stopTimer(kMarkingTimer); }
+
+bool frmmain::markingTimerRunning() const {
+  const QTimer* t = timer(kMarkingTimer);
+  return t && t->isActive();
+}
+
+void frmmain::stopQuizFeedback() { stopTimer(QStringLiteral("Timer6")); }
+
+void frmmain::enableContentToolbar(bool on) {
+  for (int i = 0; i <= 4; ++i) enable(QStringLiteral("Picture16"), on, i);
+}
+
+void frmmain::lockPanes(bool locked) {
+  enable(QStringLiteral("usekz"), !locked);
+  enable(QStringLiteral("Picture3"), !locked);
+}
 
 }  // namespace mainwindow

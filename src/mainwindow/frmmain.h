@@ -59,6 +59,21 @@ class frmmain : public QWidget, public shell::Form, public MainFrame {
   QPixmap skinPicture(int number) override;
   void pageLoaded() override;
   void pageFocused() override;
+  void holdMarking() override;
+  bool markingAllowed() const override;
+  void onMarkingTick(QObject* context, std::function<void()> h) override;
+  void stopMarkingTimer() override;
+  bool markingTimerRunning() const override;
+  void stopQuizFeedback() override;
+  void enableContentToolbar(bool on) override;
+  void lockPanes(bool locked) override;
+  void sectionOpened() override;
+  void allowMarking() override;
+  void startMarking() override;
+  void showContentPane() override;
+  void showPanes() override;
+  int navigationPaneHeight() override;
+  void onTick(std::function<void()> h) override;
 
  Q_SIGNALS:
   void startupFinished();
@@ -69,7 +84,7 @@ class frmmain : public QWidget, public shell::Form, public MainFrame {
   void readTickerTexts();
 
   QHash<int, std::function<void()>> menuEntries_, toolbarItems_;
-  std::vector<std::function<void()>> hoverParts_;
+  std::vector<std::function<void()>> hoverParts_, ticks_;
   std::unique_ptr<Panels> panels_;
   std::unique_ptr<store::Database> formcnn_;
 };

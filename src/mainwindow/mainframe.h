@@ -38,6 +38,42 @@ class MainFrame {
   // The page of the content pane finished loading, or took the focus.
   virtual void pageLoaded() = 0;
   virtual void pageFocused() = 0;
+
+  // ---- For the search views and the wait bar ----
+  // The keyword marks of the next page held (allowMarking below gives the
+  // go-ahead again); whether they may be made.
+  virtual void holdMarking() = 0;
+  virtual bool markingAllowed() const = 0;
+  // The marking timer (Timer3, one tick 300 ms after its start; startMarking
+  // below starts it, the count from then): its tick handled by `h` with
+  // `context` as the connection's context; stopped; running.
+  virtual void onMarkingTick(QObject* context, std::function<void()> h) = 0;
+  virtual void stopMarkingTimer() = 0;
+  virtual bool markingTimerRunning() const = 0;
+  // The quiz feedback stopped (Timer6).
+  virtual void stopQuizFeedback() = 0;
+  // The content pane's toolbar pictures 0 to 4 on or off.
+  virtual void enableContentToolbar(bool on) = 0;
+  // While the wait bar runs: the two panes and the left bar off, and on
+  // again after.
+  virtual void lockPanes(bool locked) = 0;
+
+  // ---- The frame's controls as the panels need them changed.
+  // A sub-section opens: the content-pane toolbar's picture download hides,
+  // its quiz tree button shows, and that button and the story button are
+  // enabled; the keywords may be marked again and the quiz feedback stops.
+  virtual void sectionOpened() = 0;
+  // The keywords may be marked in the page shown (the marking timer's
+  // go-ahead); startMarking starts that timer.
+  virtual void allowMarking() = 0;
+  virtual void startMarking() = 0;
+  // The content pane shows; showPanes shows the splitter before it too.
+  virtual void showContentPane() = 0;
+  virtual void showPanes() = 0;
+  // The navigation pane's height, twips.
+  virtual int navigationPaneHeight() = 0;
+  // The frame's 300 ms tick: a panel adds its part.
+  virtual void onTick(std::function<void()> h) = 0;
 };
 
 // The maintenance controls of the main window, hidden at start: the

@@ -25,6 +25,10 @@ class MainLayout : public shell::Layout {
   // Restores the two panes (sub-section switch); the width only when the
   // window is wider than 6000.
   void restorePanes();
+  // The two panes' rectangles, for the panels that size to them: the
+  // navigation pane (left) and the content pane.
+  TwipRect navPane() { return r(QStringLiteral("Picture2")); }
+  TwipRect contentPane() { return r(QStringLiteral("Picture1")); }
 
   // The splitter.
   // The cursor's x is given in pixels from the window's left edge and kept

@@ -2,7 +2,9 @@
 #include "display/service.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "navigation/subsection.h"
 #include "navigation/treeview.h"
@@ -52,6 +54,10 @@ constexpr shell::RectSpec kRects[] = {
 };
 
 const QString kLabel1 = QStringLiteral("Label1");
+const QString kTree = QStringLiteral("TreeView1");
+const QString kTreeSwitch = QStringLiteral("Command4");
+const QString kAutoRun = QStringLiteral("Command91");
+const QString kFrame5 = QStringLiteral("Frame5");
 
 int tabOf(const QString& activetab) {
   return activetab.size() == 1 && activetab[0] >= '0' && activetab[0] <= '3' ? activetab[0].unicode() - '0' : -1;
@@ -73,6 +79,8 @@ Panel::Panel(shell::Form& s) : s_(s) {
   auto* caption = s.ctl<QLabel>(QStringLiteral("Label5"));
   caption->setAlignment(Qt::AlignCenter);
   caption->setFont(platform::songFont(10.5, true));
+  // The tree points the reader to the two marking modes of the page toolbar.
+  s.control(kTree)->setToolTip(QStringLiteral("如果要精确定位所查内容，可以选择主导航菜单右下侧的“快速描红”或“逐渐描红”"));
 
   s.on(Event::MouseMove, QStringLiteral("Image9"), [this](const shell::Input& in) { Image9_MouseMove(in.index); });
   s.on(Event::Click, QStringLiteral("Image9"), [this](const shell::Input& in) { Image9_Click(in.index); });
@@ -81,9 +89,17 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.on(Event::Click, QStringLiteral("Image3"), [this](const shell::Input&) { Image3_Click(); });
   s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
   s.on(Event::Click, QStringLiteral("TreeView1"), [&s](const shell::Input&) { TreeView1_Click(s); });
+  s.on(Event::NodeClick, QStringLiteral("TreeView1"), [this](const shell::Input& in) {
+    if (nodeClick_) nodeClick_(in.text);
+  });
+  s.on(Event::Click, QStringLiteral("Command91"), [this](const shell::Input&) {
+    if (runButton_) runButton_();
+  });
   mainwindow::mainFrame(s).onHoverReset([this] { hoverResetPart(); });
   s.services().provide<Sections>(this);
 }
+
+Panel::~Panel() { s_.services().withdraw<Sections>(this); }
 
 void Panel::switchSection(int index) {
   // A switch asked for while one runs is ignored.
@@ -91,8 +107,7 @@ void Panel::switchSection(int index) {
   switching_ = true;
   // A query view may have moved the tree under its panel: a section's tree
   // lies under the caption.
-  shell::Layout& l = s_.layout();
-  l.setTop(QStringLiteral("TreeView1"), l.r(QStringLiteral("Image11")).top + l.r(QStringLiteral("Image11")).height);
+  treeUnderCaption();
   mainwindow::mainFrame(s_).mainLayout().navRules();
   s_.applyLayout();
   Label1_Click(s_, index);
@@ -128,6 +143,168 @@ int Panel::treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool ex
 }
 
 void Panel::loadjszx() { navigation::loadjszx(s_); }
+
+// ---- the navigation frame lent to the query views ----
+
+QTreeWidget* Panel::tree() const { return s_.ctl<QTreeWidget>(kTree); }
+
+void Panel::showTree(bool visible) { s_.setVisible(kTree, visible); }
+
+bool Panel::treeShown() const {
+  const QTreeWidget* t = tree();
+  return t && t->isVisible();
+}
+
+void Panel::clearTree() {
+  if (QTreeWidget* t = tree()) t->clear();
+}
+
+void Panel::placeTree(int top, int height) {
+  shell::Layout& l = s_.layout();
+  if (top >= 0) l.setTop(kTree, top);
+  if (height >= 0) l.setHeight(kTree, height);
+}
+
+TreePlace Panel::treePlace() const {
+  const shell::TwipRect r = s_.layout().r(kTree);
+  return TreePlace{r.top, r.height, s_.layout().r(kTreeSwitch).top};
+}
+
+void Panel::treeUnderCaption() {
+  shell::Layout& l = s_.layout();
+  l.setTop(kTree, l.r(QStringLiteral("Image11")).top + l.r(QStringLiteral("Image11")).height);
+}
+
+std::unique_ptr<PreparedTree> Panel::prepareTree(std::vector<TreeNode> nodes) {
+  return std::make_unique<SlicedTree>(std::move(nodes));
+}
+
+void Panel::putTree(PreparedTree& prepared) {
+  auto* sliced = dynamic_cast<SlicedTree*>(&prepared);
+  if (QTreeWidget* t = tree(); t && sliced) sliced->attach(*t);
+}
+
+int Panel::treeNodeCount() const {
+  QTreeWidget* t = tree();
+  return t ? int(nodesInOrder(*t).size()) : 0;
+}
+
+TreeNode Panel::treeNode(int n) const {
+  QTreeWidget* t = tree();
+  if (!t || n < 1) return {};
+  const std::vector<QTreeWidgetItem*> nodes = nodesInOrder(*t);
+  if (n > int(nodes.size())) return {};
+  const QTreeWidgetItem* item = nodes[std::size_t(n - 1)];
+  return TreeNode{nodeKey(item), item->text(0), 0, -1};
+}
+
+int Panel::currentTreeNode() const {
+  QTreeWidget* t = tree();
+  if (!t || !t->currentItem()) return 0;
+  const std::vector<QTreeWidgetItem*> nodes = nodesInOrder(*t);
+  const auto at = std::find(nodes.begin(), nodes.end(), t->currentItem());
+  return at == nodes.end() ? 0 : int(at - nodes.begin()) + 1;
+}
+
+void Panel::selectTreeNode(int n, bool scrollTo) {
+  QTreeWidget* t = tree();
+  if (!t || n < 1) return;
+  const std::vector<QTreeWidgetItem*> nodes = nodesInOrder(*t);
+  if (n > int(nodes.size())) return;
+  QTreeWidgetItem* item = nodes[std::size_t(n - 1)];
+  t->setCurrentItem(item);
+  if (scrollTo) t->scrollToItem(item);
+}
+
+void Panel::enableTreeSwitch(bool on) { s_.enable(kTreeSwitch, on); }
+
+void Panel::showTreeSwitch(bool visible) { s_.setVisible(kTreeSwitch, visible); }
+
+void Panel::plainTreeSwitch() {
+  if (QWidget* c4 = s_.control(kTreeSwitch)) c4->setStyleSheet(QString());
+}
+
+void Panel::enableAutoRun(bool on) { s_.enable(kAutoRun, on); }
+
+void Panel::showAutoRun(bool visible) { s_.setVisible(kAutoRun, visible); }
+
+void Panel::enableNavigationFrame(bool on) { s_.enable(kFrame5, on); }
+
+void Panel::showNavigationFrame() { s_.show(kFrame5); }
+
+void Panel::navigationBusy(bool busy) {
+  if (QWidget* frame = s_.control(kFrame5)) {
+    if (busy) frame->setCursor(Qt::BusyCursor);
+    else frame->unsetCursor();
+  }
+}
+
+void Panel::enableTitleRow(bool on) {
+  for (int i : s_.indexes(kLabel1)) s_.enable(kLabel1, on, i);
+}
+
+// ---- the tree and its buttons for the other panels ----
+
+namespace {
+NodeInfo infoOf(const QTreeWidgetItem* item) {
+  NodeInfo n{nodeKey(item), item->text(0), item->childCount(), false};
+  n.firstChildHasChildren = n.children > 0 && item->child(0)->childCount() > 0;
+  return n;
+}
+}  // namespace
+
+bool Panel::hasNodes() const {
+  const QTreeWidget* t = tree();
+  return t && t->topLevelItemCount() > 0;
+}
+
+bool Panel::hasSelection() const {
+  const QTreeWidget* t = tree();
+  return t && t->currentItem();
+}
+
+void Panel::selectFirstNode() {
+  if (QTreeWidget* t = tree(); t && t->topLevelItemCount() > 0) t->setCurrentItem(t->topLevelItem(0));
+}
+
+std::optional<NodeInfo> Panel::selectNextNode() {
+  QTreeWidget* t = tree();
+  QTreeWidgetItem* current = t ? t->currentItem() : nullptr;
+  if (!current) return std::nullopt;
+  // The order the nodes were added in: a parent, then its children.
+  QTreeWidgetItemIterator it(current);
+  ++it;
+  QTreeWidgetItem* next = *it;
+  if (!next) return std::nullopt;
+  t->setCurrentItem(next);
+  t->scrollToItem(next);
+  return infoOf(next);
+}
+
+std::optional<NodeInfo> Panel::findNode(const QString& key) const {
+  QTreeWidget* t = tree();
+  const QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr;
+  if (!item) return std::nullopt;
+  return infoOf(item);
+}
+
+void Panel::toggleNode(const QString& key) {
+  QTreeWidget* t = tree();
+  if (QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr) item->setExpanded(!item->isExpanded());
+}
+
+void Panel::onRunButton(std::function<void()> h) {
+  runButton_ = std::move(h);
+  // It sits beside Command4 under the tree.
+  if (runButton_) s_.show(QStringLiteral("Command91"));
+}
+
+void Panel::setRunCaption(const QString& caption) { s_.setText(QStringLiteral("Command91"), caption); }
+
+bool Panel::catalogueSwitchEnabled() const {
+  const QWidget* c4 = s_.control(QStringLiteral("Command4"));
+  return c4 && c4->isEnabled();
+}
 
 // ---- the title row ----
 

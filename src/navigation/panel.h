@@ -8,6 +8,8 @@
 #include "mainwindow/tabs.h"
 #include "navigation/service.h"
 
+class QTreeWidget;
+
 namespace navigation {
 
 class Panel : public navigation::Sections {
@@ -15,6 +17,7 @@ class Panel : public navigation::Sections {
   // Registers the panel's controls, rectangles and handlers with the shell
   // (after the frame's: the navigation frame lies in Picture2).
   explicit Panel(shell::Form& s);
+  ~Panel() override;
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
@@ -27,6 +30,37 @@ class Panel : public navigation::Sections {
   void setLabel5(const QString& caption) override;
   int treeFromQuery(store::Statement& rows, bool expandFirstThree) override;
   int treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool expandAll, int selected) override;
+  void showTree(bool visible) override;
+  bool treeShown() const override;
+  void clearTree() override;
+  void placeTree(int top, int height) override;
+  TreePlace treePlace() const override;
+  void treeUnderCaption() override;
+  std::unique_ptr<PreparedTree> prepareTree(std::vector<TreeNode> nodes) override;
+  void putTree(PreparedTree& prepared) override;
+  int treeNodeCount() const override;
+  TreeNode treeNode(int n) const override;
+  int currentTreeNode() const override;
+  void selectTreeNode(int n, bool scrollTo) override;
+  void enableTreeSwitch(bool on) override;
+  void showTreeSwitch(bool visible) override;
+  void plainTreeSwitch() override;
+  void enableAutoRun(bool on) override;
+  void showAutoRun(bool visible) override;
+  void enableNavigationFrame(bool on) override;
+  void showNavigationFrame() override;
+  void navigationBusy(bool busy) override;
+  void enableTitleRow(bool on) override;
+  bool hasNodes() const override;
+  bool hasSelection() const override;
+  void selectFirstNode() override;
+  std::optional<NodeInfo> selectNextNode() override;
+  std::optional<NodeInfo> findNode(const QString& key) const override;
+  void toggleNode(const QString& key) override;
+  void onNodeClick(std::function<void(const QString& key)> h) override { nodeClick_ = std::move(h); }
+  void onRunButton(std::function<void()> h) override;
+  void setRunCaption(const QString& caption) override;
+  bool catalogueSwitchEnabled() const override;
 
   // The position lists of the title rows, kept in the tabs' Tags.
   void setlabelall();
@@ -47,10 +81,13 @@ class Panel : public navigation::Sections {
   // The marker on the open section's title, lit.
   void placeMarker();
   void hoverResetPart();
+  QTreeWidget* tree() const;
 
   shell::Form& s_;
   mainwindow::LabelRows rows_;
   bool switching_ = false;
+  std::function<void(const QString&)> nodeClick_;
+  std::function<void()> runButton_;
 };
 
 }  // namespace navigation

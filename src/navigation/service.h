@@ -2,6 +2,9 @@
 // What the navigation subsystem offers the others: the sub-section switch,
 // the title rows, the caption of the open section and the tree.
 #include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -18,6 +21,32 @@ struct TreeNode {
   QString text;
   int image = 0;
   int parent = -1;
+};
+
+// A tree made off the view a slice at a time, so that tens of thousands of
+// nodes never hold up the window; the view takes it in one insertion.
+class PreparedTree {
+ public:
+  virtual ~PreparedTree() = default;
+  // Makes up to `count` nodes; true once every node is made.
+  virtual bool make(int count) = 0;
+  virtual int nodes() const = 0;
+};
+
+// The tree's top and height in the navigation frame, and the top of the
+// buttons under it, in twips.
+struct TreePlace {
+  int top = 0;
+  int height = 0;
+  int buttonsTop = 0;
+};
+
+// A node of the tree as the other panels see it.
+struct NodeInfo {
+  QString key;
+  QString text;
+  int children = 0;
+  bool firstChildHasChildren = false;
 };
 
 class Sections {
@@ -39,6 +68,72 @@ class Sections {
   // expanded when asked; the node at index `selected` made current (no
   // click). Returns the nodes in the tree.
   virtual int treeFromNodes(const std::vector<TreeNode>& nodes, bool expandAll, int selected) = 0;
+
+  // ---- The navigation frame lent to the query views (search) ----
+  // The tree shown or hidden; whether it shows.
+  virtual void showTree(bool visible) = 0;
+  virtual bool treeShown() const = 0;
+  // The tree emptied.
+  virtual void clearTree() = 0;
+  // The tree's top and height in the navigation frame, in twips (a value
+  // below 0 keeps that edge); they take effect with the form's next layout.
+  virtual void placeTree(int top, int height) = 0;
+  // The tree's place as the layout holds it (applied or not).
+  virtual TreePlace treePlace() const = 0;
+  // The tree back under the section caption (with the next layout).
+  virtual void treeUnderCaption() = 0;
+  // The nodes (a parent before its children, as for treeFromNodes) made
+  // into tree items off the view; then the tree replaced by them, their
+  // groups collapsed and the first node current (no click).
+  virtual std::unique_ptr<PreparedTree> prepareTree(std::vector<TreeNode> nodes) = 0;
+  virtual void putTree(PreparedTree& prepared) = 0;
+  // The tree's nodes in order, node n the n-th from 1 (parents before
+  // their children): how many; node n's key and text (empty out of range);
+  // the place of the current node (0: none); node n made current (no
+  // click), and scrolled into view when asked.
+  virtual int treeNodeCount() const = 0;
+  virtual TreeNode treeNode(int n) const = 0;
+  virtual int currentTreeNode() const = 0;
+  virtual void selectTreeNode(int n, bool scrollTo) = 0;
+  // The buttons under the tree: the tree switch ("目录切换") on or off,
+  // shown or hidden, back to its plain colours; the automatic run
+  // ("自动执行") on or off, shown or hidden.
+  virtual void enableTreeSwitch(bool on) = 0;
+  virtual void showTreeSwitch(bool visible) = 0;
+  virtual void plainTreeSwitch() = 0;
+  virtual void enableAutoRun(bool on) = 0;
+  virtual void showAutoRun(bool visible) = 0;
+  // The navigation frame: on or off, shown, its busy pointer while a
+  // search runs.
+  virtual void enableNavigationFrame(bool on) = 0;
+  virtual void showNavigationFrame() = 0;
+  virtual void navigationBusy(bool busy) = 0;
+  // The section titles on or off (the window lock of the wait bar).
+  virtual void enableTitleRow(bool on) = 0;
+  // ---- The tree and its buttons for automatic reading and the opener.
+  // The tree holds a node; a node is selected.
+  virtual bool hasNodes() const = 0;
+  virtual bool hasSelection() const = 0;
+  // The first node is selected.
+  virtual void selectFirstNode() = 0;
+  // Selects the next record for automatic reading: the node after the
+  // selected one in the order the nodes were added, scrolled into view.
+  // Nothing (and no change) when none is selected or it is the last.
+  virtual std::optional<NodeInfo> selectNextNode() = 0;
+  // The node with this key: the selected node when it has the key, else the
+  // first node with it; nothing when none has.
+  virtual std::optional<NodeInfo> findNode(const QString& key) const = 0;
+  // That node (found as findNode finds it) opens, or closes when open.
+  virtual void toggleNode(const QString& key) = 0;
+  // The record opener takes the node clicks (the node's key).
+  virtual void onNodeClick(std::function<void(const QString& key)> h) = 0;
+  // Automatic reading takes the run button under the tree: it shows, and a
+  // click on it runs h.
+  virtual void onRunButton(std::function<void()> h) = 0;
+  // The run button's caption.
+  virtual void setRunCaption(const QString& caption) = 0;
+  // The catalogue switch under the tree is enabled.
+  virtual bool catalogueSwitchEnabled() const = 0;
 };
 
 }  // namespace navigation

@@ -1,14 +1,13 @@
 #include "navigation/subsection.h"
-#include "search/service.h"
 #include "display/service.h"
+#include "links/service.h"
+#include "search/service.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTreeWidget>
 
 #include "navigation/sections.h"
 #include "navigation/treeview.h"
-#include "platform/geometry.h"
 #include "platform/messages.h"
 #include "store/database.h"
 #include "store/paths.h"
@@ -93,31 +92,19 @@ void clearTree(shell::Form& h) {
 
 void prologue(shell::Form& h, int index, ErrorOnce& err) {
   shell::MainState& st = h.state();
-  mainwindow::mainFrame(h).hoverReset();
-  h.hide(QStringLiteral("Picture16"), 5);
-  h.show(QStringLiteral("Picture16"), 3);
+  mainwindow::MainFrame& frame = mainwindow::mainFrame(h);
+  frame.hoverReset();
+  frame.sectionOpened();
   h.setText(QStringLiteral("Command50"), QStringLiteral("下一页"));
-  h.enable(QStringLiteral("Frame4"), true);
-  h.hide(QStringLiteral("datalist2"));
-  h.hide(QStringLiteral("Frame24"));
-  h.hide(QStringLiteral("Frame22"));
-  h.show(QStringLiteral("WebBrowser1"));
-  h.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
-  h.stopTimer(QStringLiteral("Timer6"));
+  if (auto* l = h.service<links::Links>()) l->closePanels();
+  auto* pages = h.service<display::Pages>();
+  if (pages) pages->sectionSwitched();
   // A batch run ends: records open on screen again.
   if (auto* b = h.service<search::Batch>()) b->stop();
-  h.hide(QStringLiteral("Text15"));
-  h.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
-  h.hide(QStringLiteral("Frame21"));
-  h.enable(QStringLiteral("Command3"), true);
+  if (auto* views = h.service<search::Views>()) views->sectionSwitched();
   st.activesection = index;
   // In the new tree every node opens at its first click, the one shown last too.
   st.lastnodekey.clear();
-  h.show(QStringLiteral("Command9"));
-  h.hide(QStringLiteral("Picture18"));
-  h.hide(QStringLiteral("Picture19"));
-  h.enable(QStringLiteral("Picture16"), true, 3);
-  h.enable(QStringLiteral("Picture16"), true, 4);
   // The shared connection stays open across sections; a content database
   // that could not be opened before is tried again.
   try {
@@ -126,75 +113,40 @@ void prologue(shell::Form& h, int index, ErrorOnce& err) {
     h.globals().sharedconn.reset();
     err.note(e.message());
   }
-  h.hide(QStringLiteral("Command51"));
-  h.hide(QStringLiteral("dataList6"));
   h.show(QStringLiteral("TreeView1"));
   unloadThumbnails(h);
   h.enable(QStringLiteral("Frame5"), true);
-  h.setTag(QStringLiteral("Frame21"), QStringLiteral("NO"));
-  h.stopTimer(QStringLiteral("Timer2"));
-  if (auto* check6 = qobject_cast<QAbstractButton*>(h.control(QStringLiteral("Check6"))); check6 && check6->isChecked())
-    st.scrolloff = 0;
+  if (pages) pages->stopReading();
   h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行"));
   st.autorunon = QStringLiteral("no");
+  // The two panes, with the splitter between them.
   restorePanes(h);
-  h.show(QStringLiteral("image1"));
-  h.show(QStringLiteral("Picture2"));
-  h.hide(QStringLiteral("Frame20"));
   h.show(QStringLiteral("Frame5"));
-}
-
-// datalist2 sits inside the navigation pane, Combo2 on the window: the Top
-// is taken from Combo2's bottom moved into datalist2's container.
-void placeResultList(shell::Form& h) {
-  int shift = 0;
-  QWidget* combo = h.control(QStringLiteral("Combo2"));
-  QWidget* list = h.control(QStringLiteral("datalist2"));
-  if (combo && list) {
-    auto origin = [](QWidget* w) {
-      QWidget* c = w->parentWidget();
-      return c ? c->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
-    };
-    shift = platform::twips(origin(combo).y() - origin(list).y());
-  }
-  h.set(QStringLiteral("datalist2"), shell::Edge::Top,
-        h.get(QStringLiteral("Combo2"), shell::Edge::Top) + h.get(QStringLiteral("Combo2"), shell::Edge::Height) + 20 + shift);
 }
 
 void blockSteps(shell::Form& h, int tab) {
-  h.enable(tab < 2 ? QStringLiteral("Command91") : QStringLiteral("Command3"), true);
-  h.hide(QStringLiteral("List5"));
+  auto* views = h.service<search::Views>();
+  auto* pages = h.service<display::Pages>();
+  if (tab < 2) h.enable(QStringLiteral("Command91"), true);
+  if (views) views->sectionTreeAhead(tab);
   h.state().listfilled = 1;
-  h.hide(QStringLiteral("Command48"));
-  h.hide(QStringLiteral("Command51"));
-  h.hide(QStringLiteral("Frame99"));
+  if (pages) pages->hideThumbnailButtons();
   h.enableWindow(false);
   QCoreApplication::processEvents();
-  h.hide(QStringLiteral("Frame13"));
-  h.show(QStringLiteral("image1"));
-  h.hide(QStringLiteral("Frame20"));
-  if (tab == 1) placeResultList(h);
+  mainwindow::mainFrame(h).showPanes();
   const QString tree = QStringLiteral("TreeView1");
   h.set(tree, shell::Edge::Top, h.get(QStringLiteral("Image11"), shell::Edge::Top) + h.get(QStringLiteral("Image11"), shell::Edge::Height));
-  h.set(tree, shell::Edge::Height, h.get(QStringLiteral("Picture2"), shell::Edge::Height) - 850);
+  h.set(tree, shell::Edge::Height, mainwindow::mainFrame(h).navigationPaneHeight() - 850);
   h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);
-  h.set(QStringLiteral("dataList6"), shell::Edge::Height, h.get(tree, shell::Edge::Height) - 300);
-  h.set(QStringLiteral("dataList6"), shell::Edge::Top, h.get(QStringLiteral("datalist2"), shell::Edge::Top));
-  h.enable(QStringLiteral("Label2"), true, 7);
-  for (const char* f : {"Frame19", "Frame18", "Frame9", "Frame15"}) h.hide(QString::fromLatin1(f));
+  if (views) views->sectionTreePlaced(tab, h.get(tree, shell::Edge::Height));
+  if (pages) pages->enablePaneToggle();
   h.enable(QStringLiteral("Command4"), true);
-  h.enable(QStringLiteral("Command8"), true);
-  if (tab >= 2) h.enable(QStringLiteral("Command9"), true);
-  for (const char* c : {"Command14", "Command15", "Command27", "Command28"}) h.hide(QString::fromLatin1(c));
-  h.show(QStringLiteral("Picture1"));
   h.show(QStringLiteral("Frame5"));
   h.state().panelmode = QStringLiteral("000");
-  h.hide(QStringLiteral("Command25"));
   h.state().highlight1.clear();
   h.state().highlight2.clear();
   h.state().highlight3.clear();
   mainwindow::mainFrame(h).closeMenus();
-  if (tab < 2) h.enable(QStringLiteral("Command8"), false);
   if (tab == 3) h.enable(QStringLiteral("Command91"), false);
 }
 
@@ -220,8 +172,7 @@ void runSection(shell::Form& h, const Section& s, ErrorOnce& err) {
   auto tail = [&] {
     if (s.startform) startform(h);
     h.show(QStringLiteral("TreeView1"));
-    h.hide(QStringLiteral("datalist2"));
-    h.hide(QStringLiteral("HScroll1"));
+    if (auto* views = h.service<search::Views>()) views->resultListClosed();
   };
 
   if (s.builder == Builder::ByRoot) {
@@ -327,14 +278,14 @@ BuildResult tree_changeone(shell::Form& h) {
 void loadjszx(shell::Form& h) {
   ErrorOnce err(h);
   QCoreApplication::processEvents();
-  h.show(QStringLiteral("Picture1"));
-  h.hide(QStringLiteral("Frame13"));
+  mainwindow::mainFrame(h).showContentPane();
+  auto* views = h.service<search::Views>();
+  if (views) views->queryPanelsClosed();
   const QString tree = QStringLiteral("TreeView1");
   h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);
   h.set(QStringLiteral("Command91"), shell::Edge::Top, h.get(QStringLiteral("Command4"), shell::Edge::Top));
   for (shell::Edge e : {shell::Edge::Top, shell::Edge::Left, shell::Edge::Width, shell::Edge::Height})
     h.set(QStringLiteral("Commandcj1"), e, h.get(QStringLiteral("Command91"), e));
-  for (const char* f : {"Frame20", "Frame19", "Frame18", "Frame9", "Frame15"}) h.hide(QString::fromLatin1(f));
   try {
     h.state().tableref = contentTableRef(h.globals(), QStringLiteral("jszx"));
   } catch (const store::Error& e) {
@@ -355,10 +306,7 @@ void loadjszx(shell::Form& h) {
   }
   const BuildResult r = tree_change(h, rows, Finish{Expand::Keep, true});
   err.note(r.error);
-  if (r.rows > 0) {
-    h.hide(QStringLiteral("datalist2"));
-    h.hide(QStringLiteral("HScroll1"));
-  }
+  if (r.rows > 0 && views) views->resultListClosed();
 }
 
 void Label1_Click(shell::Form& h, int index) {

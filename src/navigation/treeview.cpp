@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cmath>
 #include <vector>
 
@@ -111,6 +112,17 @@ QIcon treeImage(int index) {
   return images()[index - 1];
 }
 
+namespace {
+
+QTreeWidgetItem* makeItem(const QString& key, const QString& text, int image) {
+  auto* item = new QTreeWidgetItem(QStringList{text});
+  item->setData(0, kKeyRole, key);
+  item->setIcon(0, treeImage(image));
+  return item;
+}
+
+}  // namespace
+
 void fillTree(QTreeWidget& tree, const Tree& t) {
   const bool updates = tree.updatesEnabled();
   tree.setUpdatesEnabled(false);
@@ -120,9 +132,7 @@ void fillTree(QTreeWidget& tree, const Tree& t) {
   QList<QTreeWidgetItem*> top;
   for (int i = 0; i < n; ++i) {
     const Node& node = t.nodes[i];
-    auto* item = new QTreeWidgetItem(QStringList{node.text});
-    item->setData(0, kKeyRole, node.key);
-    item->setIcon(0, treeImage(node.image));
+    QTreeWidgetItem* item = makeItem(node.key, node.text, node.image);
     items[i] = item;
     // Items are joined before they enter the view, so the view sees one insertion.
     if (node.parent >= 0 && node.parent < i) items[node.parent]->addChild(item);
@@ -164,6 +174,68 @@ void autoparttreeview(QTreeWidget& tree, const std::function<void(QTreeWidgetIte
     }
     cur = next;
   }
+}
+
+// ---- The prepared tree ----
+
+SlicedTree::SlicedTree(std::vector<TreeNode> nodes) : nodes_(std::move(nodes)) { items_.reserve(nodes_.size()); }
+
+SlicedTree::~SlicedTree() { qDeleteAll(roots_); }
+
+bool SlicedTree::make(int count) {
+  for (; items_.size() < nodes_.size() && count > 0; --count) {
+    const std::size_t i = items_.size();
+    const TreeNode& n = nodes_[i];
+    const bool root = n.parent < 0;
+    QTreeWidgetItem* parent = !root && std::size_t(n.parent) < i ? items_[std::size_t(n.parent)] : nullptr;
+    if (!root && !parent) {
+      items_.push_back(nullptr);
+      continue;
+    }
+    QTreeWidgetItem* item = makeItem(n.key, n.text, n.image);
+    items_.push_back(item);
+    if (root) roots_.append(item);
+    else parent->addChild(item);
+  }
+  return items_.size() == nodes_.size();
+}
+
+void SlicedTree::attach(QTreeWidget& tree) {
+  const bool updates = tree.updatesEnabled();
+  tree.setUpdatesEnabled(false);
+  tree.clear();
+  tree.addTopLevelItems(roots_);
+  if (!roots_.isEmpty()) tree.setCurrentItem(roots_.front());
+  roots_.clear();
+  tree.setUpdatesEnabled(updates);
+}
+
+std::vector<QTreeWidgetItem*> nodesInOrder(QTreeWidget& tree) {
+  std::vector<QTreeWidgetItem*> out;
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) out.push_back(*it);
+  return out;
+}
+
+bool nextselection(QTreeWidget& tree, double& strsel, const std::function<void(const QString& code)>& gototree) {
+  // autoParenttreeview moves the selection for depths 0 to 7.
+  constexpr double kDeepest = 7;
+  if (!(strsel <= kDeepest)) return false;
+  // Below 0 nothing moves: the steps start at the first depth that may.
+  if (strsel < 0) strsel -= std::floor(strsel);
+  for (; strsel <= kDeepest; strsel += 1) {
+    if (autoParenttreeview(tree, strsel) != QLatin1String("no")) continue;
+    if (gototree) gototree(nodeKey(tree.currentItem()).mid(1));
+    return true;
+  }
+  return false;
+}
+
+QTreeWidgetItem* findNode(QTreeWidget& tree, const QString& key) {
+  QTreeWidgetItem* current = tree.currentItem();
+  if (current && nodeKey(current) == key) return current;
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+    if (nodeKey(*it) == key) return *it;
+  return nullptr;
 }
 
 }  // namespace navigation

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "store/guard.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -63,15 +63,9 @@ QString ComponentInstaller::registryFile() const { return system_ + QStringLiter
 bool ComponentInstaller::copyFile(const QString& source, const QString& target) {
   const QString from = store::joinPath(source_, source);
   bool ok = false;
-  QFile in(from);
-  if (!system_.isEmpty() && QFileInfo(from).isFile() && in.open(QIODevice::ReadOnly)) {
+  if (!system_.isEmpty() && QFileInfo(from).isFile()) {
     // An existing copy under another letter case is the same file here.
-    const QString to = store::joinPath(system_, target);
-    QSaveFile out(to);
-    if (out.open(QIODevice::WriteOnly)) {
-      out.write(in.readAll());
-      ok = out.commit();
-    }
+    ok = store::copyFileAtomic(from, store::joinPath(system_, target));
   }
   steps_.push_back({InstallStep::Copy, source, ok});
   return ok;

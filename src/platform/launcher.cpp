@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "store/guard.h"
+
 namespace platform {
 
 namespace {
@@ -52,11 +54,17 @@ bool Launcher::insideRoot(const QString& path) const {
   return !realRoot.isEmpty() && QFileInfo(path).canonicalFilePath().startsWith(realRoot + '/');
 }
 
+bool Launcher::leadsOut(const QString& path) const {
+  const QFileInfo fi(path);
+  return !root_.isEmpty() && QDir::isAbsolutePath(path) && QDir::cleanPath(path).startsWith(root_ + '/') &&
+         (fi.exists() || fi.isSymLink()) && !insideRoot(path);
+}
+
 Launcher::Started Launcher::start(const QString& path, const QStringList& args) {
   Started s;
   const QFileInfo fi(path);
   if (!insideRoot(path) || !fi.isFile() || !fi.isExecutable()) {
-    s.message = fileMissingMessage + '\n' + QDir::toNativeSeparators(path);
+    s.message = (leadsOut(path) ? store::damagedMessage : fileMissingMessage) + '\n' + QDir::toNativeSeparators(path);
     return s;
   }
   auto p = std::make_unique<QProcess>();

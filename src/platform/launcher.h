@@ -50,7 +50,7 @@ class Launcher {
   struct Started {
     bool ok = false;
     qint64 pid = 0;
-    QString message;  // "文件不存在!!" and the path, when not started
+    QString message;  // "文件不存在!!" (or, for a link out of root, "数据被破坏!!!") and the path, when not started
   };
   // Starts the program at path (inside root) with the arguments, in its own
   // folder, and registers it under its file name.
@@ -68,6 +68,8 @@ class Launcher {
     std::unique_ptr<QProcess> process;
   };
   bool insideRoot(const QString& path) const;
+  // Inside root by its name, but a link on the way leads out of it.
+  bool leadsOut(const QString& path) const;
   void forgetEnded();
 
   QString root_;

@@ -38,11 +38,9 @@ bool offers(Buttons b, Answer a) {
   return false;
 }
 
-Answer present(QWidget* parent, const Message& m) {
-  if (handler()) {
-    const Answer a = handler()(m);
-    return offers(m.buttons, a) ? a : closedAnswer(m.buttons);
-  }
+}  // namespace
+
+std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& m) {
   const QMessageBox::Icon icon = m.kind == MessageKind::Critical  ? QMessageBox::Critical
                                  : m.kind == MessageKind::Warning ? QMessageBox::Warning
                                  : m.kind == MessageKind::Question ? QMessageBox::Question
@@ -51,10 +49,22 @@ Answer present(QWidget* parent, const Message& m) {
       m.buttons == Buttons::Ok      ? QMessageBox::StandardButtons(QMessageBox::Ok)
       : m.buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                     : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-  QMessageBox box(icon, m.title, m.text, buttons, parent);
-  if (m.buttons == Buttons::YesNo) box.setEscapeButton(QMessageBox::No);
-  if (m.buttons == Buttons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
+  auto box = std::make_unique<QMessageBox>(icon, m.title, m.text, buttons, parent);
+  // Texts carry data (titles, names, file names): never read as markup.
+  box->setTextFormat(Qt::PlainText);
+  if (m.buttons == Buttons::YesNo) box->setEscapeButton(QMessageBox::No);
+  if (m.buttons == Buttons::YesNoCancel) box->setEscapeButton(QMessageBox::Cancel);
+  return box;
+}
+
+namespace {
+
+Answer present(QWidget* parent, const Message& m) {
+  if (handler()) {
+    const Answer a = handler()(m);
+    return offers(m.buttons, a) ? a : closedAnswer(m.buttons);
+  }
+  switch (messageBox(parent, m)->exec()) {
     case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

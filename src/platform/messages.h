@@ -3,8 +3,10 @@
 // program's title, and tests can answer messages instead of showing them.
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -23,6 +25,11 @@ struct Message {
   QString text;
   Buttons buttons = Buttons::Ok;
 };
+
+// The box a message is shown in: the program's title, the icon of its
+// kind, its buttons, and its text as plain text (data in it is never read
+// as markup). Shown (exec) by showMessage and ask.
+std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& m);
 
 // Shows an OK-only message box (modal) with the program's title.
 void showMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information);

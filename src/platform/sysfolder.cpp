@@ -23,6 +23,12 @@ QString prepareSystemFolder() {
   return QString();
 }
 
+QString cacheFolderPath() {
+  QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.cache");
+  return base + QStringLiteral("/lumtrace");
+}
+
 QString systemFolder() {
   const QString folder = systemFolderPath();
   if (!QDir().mkpath(folder)) return QString();

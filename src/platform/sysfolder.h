@@ -17,4 +17,9 @@ QString prepareSystemFolder();
 // The system folder, created on demand; empty when it cannot be created.
 QString systemFolder();
 
+// The program's per-user cache folder, $XDG_CACHE_HOME/lumtrace
+// (~/.cache/lumtrace by default; a relative XDG_CACHE_HOME is ignored).
+// Pages made from a data root that cannot be written go there.
+QString cacheFolderPath();
+
 }  // namespace platform

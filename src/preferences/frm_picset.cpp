@@ -128,9 +128,10 @@ void frm_picset::Option1_Click(int index) { setpic(index); }
 void frm_picset::Command1_Click() {
   const int index = selectedOption();
   if (index < 0) return;
-  if (!writeSkinFile(skinFile(), index)) {
-    platform::showMessage(this, QStringLiteral("无法保存换肤设置，请检查文件是否可写：\n%1")
-                                    .arg(QDir::toNativeSeparators(skinFile())),
+  QString why;
+  if (!writeSkinFile(skinFile(), index, &why)) {
+    platform::showMessage(this, QStringLiteral("无法保存换肤设置，请检查文件是否可写：\n%1\n原因：%2")
+                                    .arg(QDir::toNativeSeparators(skinFile()), why),
                           platform::MessageKind::Warning);
     return;
   }

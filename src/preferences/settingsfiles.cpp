@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "store/guard.h"
 #include "store/textfile.h"
 
 namespace preferences {
@@ -217,11 +218,7 @@ bool writeUpdateSettings(const QString& path, const UpdateSettings& s, QString* 
 }
 
 bool writeSettingsLines(const QString& path, const QStringList& lines, QString* error) {
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-    if (error) *error = QStringLiteral("无法建立文件夹");
-    return false;
-  }
-  return store::writeLinesAtomic(path, lines, error);
+  return store::makeFolder(QFileInfo(path).absolutePath(), error) && store::writeLinesAtomic(path, lines, error);
 }
 
 }  // namespace preferences

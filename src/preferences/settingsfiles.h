@@ -133,7 +133,7 @@ std::optional<UpdateSettings> readUpdateSettings(const QString& path);
 bool writeUpdateSettings(const QString& path, const UpdateSettings& s, QString* error = nullptr);
 
 // Writes the lines of a settings file atomically, creating its folder
-// when needed.
+// when needed; error says why it failed.
 bool writeSettingsLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 }  // namespace preferences

@@ -6,14 +6,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "search/catalogue.h"
 #include "search/executor.h"
 #include "store/failure.h"
 #include "store/globals.h"
-#include "navigation/service.h"
+#include "links/service.h"
 #include "mainwindow/mainframe.h"
+#include "navigation/service.h"
 
 namespace search {
 
@@ -120,6 +120,8 @@ void Advanced::wire() {
   s.on(Event::DblClick, kFrame21, [this](const shell::Input&) { Picture4_Click(); });
 }
 
+navigation::Sections& Advanced::sections() const { return *s_.service<navigation::Sections>(); }
+
 void Advanced::boxChanged(const QString& name) {
   auto* box = s_.ctl<QLineEdit>(name);
   if (strdeloption(box->text()) != QLatin1String("exit")) return;
@@ -138,6 +140,8 @@ void Advanced::mangysendkeylink() {
   const MultiQuery q = multiQuery(boxes, {join(1), join(3)}, s_.state().searchmode == QLatin1String("a"));
   // No keyword: nothing to search for.
   if (q.keywords.isEmpty()) return;
+  for (const QString& k : q.keywords)
+    if (const QString why = keywordRefusal(k); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
   s_.state().searchsql = multiScanSql(q, [](const QString& t) { return t; });
   results_.clear();
@@ -166,8 +170,9 @@ void Advanced::finish(const Hits& rows) {
   results_.fill(rows, false, true);
   listResults_ = true;
   shell::Layout& l = s_.layout();
-  l.setTop(QStringLiteral("datalist2"), l.r(QStringLiteral("TreeView1")).top);
-  l.setHeight(QStringLiteral("datalist2"), l.r(QStringLiteral("TreeView1")).height);
+  const navigation::TreePlace tree = sections().treePlace();
+  l.setTop(QStringLiteral("datalist2"), tree.top);
+  l.setHeight(QStringLiteral("datalist2"), tree.height);
   s_.applyLayout();
   s_.show(QStringLiteral("Command21"));
   s_.enable(QStringLiteral("Command21"), true);
@@ -185,24 +190,28 @@ void Advanced::fail(const QString& file, const QString& reason) {
 }
 
 void Advanced::Command21_Click() {
-  for (const char* name : {"Command4", "Command8", "Command9"}) s_.enable(QString::fromLatin1(name), true);
+  navigation::Sections& nav = sections();
+  nav.enableTreeSwitch(true);
+  for (const char* name : {"Command8", "Command9"}) s_.enable(QString::fromLatin1(name), true);
   s_.hide(QStringLiteral("Frame15"));
   shell::Layout& l = s_.layout();
   // The multi-keyword hits are in the result list, whatever the view.
   if (s_.tag(kFrame21) == QLatin1String("zn") && !listResults_) {
-    l.setTop(QStringLiteral("TreeView1"), l.r(QStringLiteral("Image11")).top + l.r(QStringLiteral("Image11")).height);
-    s_.show(QStringLiteral("TreeView1"));
+    nav.treeUnderCaption();
+    nav.showTree(true);
   } else {
     s_.show(QStringLiteral("datalist2"));
   }
   s_.show(QStringLiteral("Command25"));
-  l.setHeight(QStringLiteral("TreeView1"), std::max(0, l.r(QStringLiteral("Picture2")).height - 550));
+  nav.placeTree(-1, std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 550));
   // The way back stands under the list, at the foot of the pane.
-  const QString list = s_.isVisible(QStringLiteral("datalist2")) ? QStringLiteral("datalist2") : QStringLiteral("TreeView1");
-  const shell::TwipRect r = l.r(list);
-  const int height = std::max(0, r.height - 450);
-  l.setHeight(list, height);
-  l.setTop(QStringLiteral("Command25"), r.top + height + 60);
+  const bool onList = s_.isVisible(QStringLiteral("datalist2"));
+  const navigation::TreePlace tree = nav.treePlace();
+  const int top = onList ? l.r(QStringLiteral("datalist2")).top : tree.top;
+  const int height = std::max(0, (onList ? l.r(QStringLiteral("datalist2")).height : tree.height) - 450);
+  if (onList) l.setHeight(QStringLiteral("datalist2"), height);
+  else nav.placeTree(-1, height);
+  l.setTop(QStringLiteral("Command25"), top + height + 60);
   s_.applyLayout();
   s_.control(QStringLiteral("Command25"))->raise();
 }
@@ -212,14 +221,17 @@ void Advanced::Command21_Click() {
 void Advanced::Command9_Click() {
   shell::MainState& st = s_.state();
   st.tableref = QStringLiteral("search11");
-  s_.service<navigation::Sections>()->setLabel5(QStringLiteral("高级查询"));
-  s_.hide(QStringLiteral("Picture19"));
-  s_.hide(QStringLiteral("Picture18"));
+  navigation::Sections& nav = sections();
+  display::Pages& pages = *s_.service<display::Pages>();
+  nav.setLabel5(QStringLiteral("高级查询"));
+  pages.hideRecordBars();
   s_.show(QStringLiteral("Frame15"));
   s_.show(QStringLiteral("Command27"));
-  for (const char* name : {"Command91", "datalist2", "TreeView1", "Frame18", "Frame19", "Frame20"})
-    s_.hide(QString::fromLatin1(name));
-  s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"))->clear();
+  nav.showAutoRun(false);
+  s_.hide(QStringLiteral("datalist2"));
+  nav.showTree(false);
+  for (const char* name : {"Frame18", "Frame19", "Frame20"}) s_.hide(QString::fromLatin1(name));
+  nav.clearTree();
   shell::Layout& l = s_.layout();
   l.setTop(QStringLiteral("Frame15"), 330);
   l.setLeft(QStringLiteral("Frame15"), -80);
@@ -238,22 +250,24 @@ void Advanced::Command9_Click() {
   mainwindow::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
   s_.show(QStringLiteral("Frame9"));
-  s_.enable(QStringLiteral("Frame4"), true);
+  pages.enablePageToolbar(true);
   s_.hide(QStringLiteral("HScroll1"));
-  s_.hide(QStringLiteral("Command4"));
-  s_.show(QStringLiteral("WebBrowser1"));
-  s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/001.jpg")));
-  s_.hide(QStringLiteral("TreeView1"));
+  nav.showTreeSwitch(false);
+  pages.showPage(true);
+  pages.navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/001.jpg")));
+  nav.showTree(false);
   s_.hide(QStringLiteral("Command25"));
-  for (int i = 0; i <= 4; ++i) s_.enable(QStringLiteral("Picture16"), false, i);
+  mainwindow::mainFrame(s_).enableContentToolbar(false);
 }
 
 void Advanced::Command25_Click() {
-  s_.enable(QStringLiteral("Command4"), false);
+  navigation::Sections& nav = sections();
+  nav.enableTreeSwitch(false);
   s_.enable(QStringLiteral("Command8"), false);
   s_.hide(QStringLiteral("Frame18"));
   for (const char* name : {"Command27", "Command14", "Command15"}) s_.show(QString::fromLatin1(name));
-  for (const char* name : {"TreeView1", "datalist2", "Command25"}) s_.hide(QString::fromLatin1(name));
+  nav.showTree(false);
+  for (const char* name : {"datalist2", "Command25"}) s_.hide(QString::fromLatin1(name));
   s_.show(QStringLiteral("Frame15"));
   s_.show(QStringLiteral("Frame9"));
   s_.hide(QStringLiteral("Frame19"));
@@ -263,16 +277,17 @@ void Advanced::Command25_Click() {
 
 void Advanced::Command8_Click() {
   shell::MainState& st = s_.state();
-  s_.enable(QStringLiteral("Command91"), false);
+  sections().enableAutoRun(false);
   s_.hide(QStringLiteral("dataList6"));
   s_.hide(QStringLiteral("Frame99"));
   s_.show(QStringLiteral("Combo2"));
   s_.show(QStringLiteral("Command3"));
   s_.enable(QStringLiteral("Command9"), true);
-  for (const char* name : {"Command8", "Command44", "Command36"}) s_.enable(QString::fromLatin1(name), false);
+  s_.enable(QStringLiteral("Command8"), false);
+  s_.service<links::Links>()->enableAdding(false);
   s_.control(QStringLiteral("Combo2"))->setFocus();
   shell::Layout& l = s_.layout();
-  l.setHeight(QStringLiteral("datalist2"), std::max(0, l.r(QStringLiteral("Picture2")).height - 1270));
+  l.setHeight(QStringLiteral("datalist2"), std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 1270));
   s_.applyLayout();
   store::Globals& g = s_.globals();
   auto fillFrom = [&](const QString& sql) {
@@ -302,7 +317,7 @@ void Advanced::Command8_Click() {
     s_.message(store::failureMessage(QStringLiteral("读取标题列表"), e),
                platform::MessageKind::Warning);
   }
-  s_.hide(QStringLiteral("TreeView1"));
+  sections().showTree(false);
   s_.show(QStringLiteral("datalist2"));
   s_.show(QStringLiteral("HScroll1"));
   st.listfilled = 2;
@@ -317,9 +332,9 @@ void Advanced::searchpanelrestore() {
   s_.show(QStringLiteral("Command3"));
   s_.show(QStringLiteral("Combo2"));
   shell::Layout& l = s_.layout();
-  l.setHeight(QStringLiteral("datalist2"), std::max(0, l.r(QStringLiteral("Picture2")).height - 1270));
+  l.setHeight(QStringLiteral("datalist2"), std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 1270));
   l.setTop(QStringLiteral("dataList6"), l.r(QStringLiteral("datalist2")).top);
-  l.setHeight(QStringLiteral("dataList6"), std::max(0, l.r(QStringLiteral("TreeView1")).height - 300));
+  l.setHeight(QStringLiteral("dataList6"), std::max(0, sections().treePlace().height - 300));
   l.setTop(QStringLiteral("HScroll1"), l.r(QStringLiteral("datalist2")).top + l.r(QStringLiteral("datalist2")).height - 10);
   s_.applyLayout();
 }
@@ -328,17 +343,17 @@ void Advanced::searchpanelrestore() {
 
 void Advanced::formenable(const QString& formmm) {
   const bool on = formmm != QLatin1String("ok");
-  s_.enable(QStringLiteral("usekz"), on);
-  s_.enable(QStringLiteral("Picture3"), on);
-  for (int i : s_.indexes(QStringLiteral("Label1"))) s_.enable(QStringLiteral("Label1"), on, i);
+  mainwindow::mainFrame(s_).lockPanes(!on);
+  sections().enableTitleRow(on);
 }
 
 void Advanced::showBar() {
   shell::Layout& l = s_.layout();
-  const shell::TwipRect p2 = l.r(QStringLiteral("Picture2"));
+  mainwindow::MainLayout& panes = mainwindow::mainFrame(s_).mainLayout();
+  const shell::TwipRect p2 = panes.navPane();
   l.setTop(kFrame21, l.H / 2);
   l.setLeft(kFrame21, p2.left + p2.width / 2);
-  l.setWidth(kFrame21, std::max(0, l.r(QStringLiteral("Picture1")).width - 500));
+  l.setWidth(kFrame21, std::max(0, panes.contentPane().width - 500));
   l.setLeft(QStringLiteral("Image8"), l.r(kFrame21).width - l.r(QStringLiteral("Image8")).width);
   l.setWidth(kPicture4, 100);
   s_.applyLayout();
@@ -358,14 +373,14 @@ QString Advanced::setsearchisno() {
   grow(500);
   const QString flag = s_.tag(QStringLiteral("Command25"));
   if (flag == QLatin1String("no")) {
-    s_.enable(QStringLiteral("Frame5"), true);
+    sections().enableNavigationFrame(true);
     s_.hide(QStringLiteral("Command25"));
-    s_.hide(QStringLiteral("TreeView1"));
+    sections().showTree(false);
     Command25_Click();
     return QStringLiteral("no");
   }
   if (flag == QLatin1String("sell")) {
-    s_.enable(QStringLiteral("Frame5"), true);
+    sections().enableNavigationFrame(true);
     return QStringLiteral("no");
   }
   return QStringLiteral("ok");
@@ -386,25 +401,25 @@ void Advanced::Picture4_Click() {
     s_.stopTimer(QStringLiteral("Timer5"));
     s_.hide(kFrame21);
     formenable(QStringLiteral("no"));
-    s_.stopTimer(QStringLiteral("Timer6"));
-    s_.show(QStringLiteral("WebBrowser1"));
+    mainwindow::mainFrame(s_).stopQuizFeedback();
+    s_.service<display::Pages>()->showPage(true);
     s_.hide(QStringLiteral("Frame20"));
     batchmode = QStringLiteral("11");
-    s_.enable(QStringLiteral("Frame5"), true);
-    s_.show(QStringLiteral("Frame5"));
+    sections().enableNavigationFrame(true);
+    sections().showNavigationFrame();
     s_.setTag(QStringLiteral("Command25"), QStringLiteral("no"));
     s_.hide(QStringLiteral("Command25"));
-    s_.hide(QStringLiteral("TreeView1"));
+    sections().showTree(false);
     Command25_Click();
     return;
   }
   s_.hide(kFrame21);
   s_.stopTimer(QStringLiteral("Timer5"));
   formenable(QStringLiteral("no"));
-  s_.stopTimer(QStringLiteral("Timer6"));
-  s_.show(QStringLiteral("WebBrowser1"));
+  mainwindow::mainFrame(s_).stopQuizFeedback();
+  s_.service<display::Pages>()->showPage(true);
   batchmode = QStringLiteral("11");
-  s_.enable(QStringLiteral("Frame5"), true);
+  sections().enableNavigationFrame(true);
   Command9_Click();
 }
 
@@ -413,7 +428,7 @@ void Advanced::Picture4_DblClick() {
   s_.stopTimer(QStringLiteral("Timer5"));
   s_.hide(kFrame21);
   formenable(QStringLiteral("no"));
-  s_.stopTimer(QStringLiteral("Timer6"));
+  mainwindow::mainFrame(s_).stopQuizFeedback();
 }
 
 }  // namespace search

@@ -17,6 +17,10 @@
 
 class QTimer;
 
+namespace navigation {
+class Sections;
+}
+
 namespace search {
 
 class Advanced {
@@ -62,6 +66,8 @@ class Advanced {
   void finish(const Hits& rows);
   void fail(const QString& file, const QString& reason);
   void boxChanged(const QString& name);
+  // The navigation frame's owner, which the query views change it through.
+  navigation::Sections& sections() const;
 
   shell::Form& s_;
   ResultModel& results_;

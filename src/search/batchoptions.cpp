@@ -6,7 +6,6 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTimer>
-#include <QTreeWidget>
 #include <algorithm>
 
 #include "search/advanced.h"
@@ -43,7 +42,6 @@ constexpr shell::RectSpec kRects[] = {
 
 const QString kFrame18 = QStringLiteral("Frame18");
 const QString kOption5 = QStringLiteral("Option5");
-const QString kTree = QStringLiteral("TreeView1");
 const QString kTimer5 = QStringLiteral("Timer5");
 // The Tag of a keyword button: this letter, then the hit count.
 const QString kTagLetter = QStringLiteral("k");
@@ -138,6 +136,8 @@ void BatchOptions::Command14_Click() {
     if (strdeloption(k) == QLatin1String("exit")) return s_.message(kRefusedText);
   for (const QString& k : keywords)
     if (k.size() < 2) return s_.message(kShortKeywordText);
+  for (const QString& k : keywords)
+    if (const QString why = keywordRefusal(k); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   const QList<int> boxes = boxes_ ? boxes_() : QList<int>{};
   adv_.showBar();
   adv_.formenable(QStringLiteral("ok"));
@@ -199,9 +199,11 @@ void BatchOptions::showRetrieval(const std::vector<KeywordHits>& results) {
   }
   s_.setTag(kFrame18, QStringLiteral("1"));
   for (const char* name : {"Frame15", "Frame9", "Command27", "Command14", "Command15", "Frame19", "Frame20",
-                           "datalist2", "HScroll1", "TreeView1"})
+                           "datalist2", "HScroll1"})
     s_.hide(QString::fromLatin1(name));
-  s_.ctl<QTreeWidget>(kTree)->clear();
+  navigation::Sections& nav = *s_.service<navigation::Sections>();
+  nav.showTree(false);
+  nav.clearTree();
   layoutPanel(n);
   frame->raise();
   s_.show(kFrame18);
@@ -224,11 +226,11 @@ void BatchOptions::layoutPanel(int buttons) {
     l.setHeight(key, kButtonHeight);
   }
   // The way back at the foot of the pane, the tree between it and the panel.
-  const int back = std::max(0, l.r(QStringLiteral("Picture2")).height - l.r(QStringLiteral("Command25")).height - 60);
+  const int back =
+      std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - l.r(QStringLiteral("Command25")).height - 60);
   l.setTop(QStringLiteral("Command25"), back);
   const int treeTop = kPanelTop + height + 100;
-  l.setTop(kTree, treeTop);
-  l.setHeight(kTree, std::max(0, back - 10 - treeTop));
+  s_.service<navigation::Sections>()->placeTree(treeTop, std::max(0, back - 10 - treeTop));
   s_.applyLayout();
 }
 
@@ -236,7 +238,9 @@ void BatchOptions::Option5_Click(int index) {
   if (s_.tag(kFrame18) != QLatin1String("1")) return;
   auto* button = s_.ctl<QRadioButton>(kOption5, index);
   if (!button) return;
-  s_.hide(kTree);
+  navigation::Sections* sections = s_.service<navigation::Sections>();
+  if (!sections) return;
+  sections->showTree(false);
   const QString tag = s_.tag(kOption5, index);
   bool ok = false;
   const int h = tag.mid(1).toInt(&ok);
@@ -250,15 +254,13 @@ void BatchOptions::Option5_Click(int index) {
     }
     nodes.push_back({QStringLiteral("m") + c, hits_.cell(k, index + 1), kHitImage, 0});
   }
-  int shown = 0;
-  if (navigation::Sections* sections = s_.service<navigation::Sections>()) shown = sections->treeFromNodes(nodes, true, 0);
-  else s_.ctl<QTreeWidget>(kTree)->clear();
+  const int shown = sections->treeFromNodes(nodes, true, 0);
   button->setChecked(true);
   layoutPanel(int(s_.indexes(kOption5).size()));
   // An empty tree has no node to select: the rest waits for hits.
   if (shown == 0) return;
   s_.state().highlight1 = button->toolTip();
-  s_.show(kTree);
+  sections->showTree(true);
 }
 
 // ---- The automatic run ----
@@ -279,7 +281,7 @@ void BatchOptions::Label14_MouseMove() {
 // ---- The filtered technology tree ----
 
 void BatchOptions::clearTree() {
-  if (auto* tree = s_.ctl<QTreeWidget>(kTree)) tree->clear();
+  if (navigation::Sections* sections = s_.service<navigation::Sections>()) sections->clearTree();
 }
 
 // The group levels (records without a page) and the records whose title or
@@ -329,7 +331,7 @@ void BatchOptions::tyb() {
   if (rows == 0) return clearTree();
   mainwindow::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
-  s_.show(kTree);
+  s_.service<navigation::Sections>()->showTree(true);
   s_.hide(QStringLiteral("datalist2"));
   s_.hide(QStringLiteral("HScroll1"));
 }

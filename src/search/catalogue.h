@@ -83,6 +83,15 @@ QStringList titleTables();
 // The LIKE pattern bound as ?1 for a keyword.
 QString likePattern(const Query& q, const QString& keyword);
 
+// The longest LIKE pattern, in bytes: SQLite's default limit.
+inline constexpr int kLikePatternLimit = 50000;
+
+// Why a keyword cannot be searched for, "" when it can: a NUL character
+// (LIKE stops reading its pattern there, the index does not), or a LIKE
+// pattern over the limit. Said before any query runs, so that the index and
+// the scan give the same answer.
+QString keywordRefusal(const QString& keyword, int patternLimit = kLikePatternLimit);
+
 // SQL of one part: "select name,xxbh from <source> where (<test> [and
 // <condition>])" followed by " and <narrowing>" when one is given. The
 // pattern is ?1.

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+#include <QPair>
+
 #include <algorithm>
 
 namespace search {
@@ -110,6 +113,11 @@ store::Statement Executor::prepare(const Plan& p, const Query& q, const QString&
   return st;
 }
 
+void Executor::refuse(const QString& keyword) {
+  const QString why = keywordRefusal(keyword, sqlite3_limit(db_.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1));
+  if (!why.isEmpty()) throw store::Error(db_.path(), why);
+}
+
 Hits Executor::collect(store::Statement& st, const std::function<bool()>& stale) {
   Hits out;
   while (st.next()) {
@@ -150,6 +158,7 @@ QString Executor::multiSql(const MultiQuery& q, Path path) {
 
 Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool()>& stale) {
   if (q.keywords.isEmpty()) return {};
+  for (const QString& k : q.keywords) refuse(k);
   const QString text = multiSql(q, path);
   store::Statement st = db_.prepare(text);
   for (int k = 0; k < q.keywords.size(); ++k) {
@@ -160,6 +169,7 @@ Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool
 }
 
 Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit, int offset) {
+  refuse(keyword);
   const IndexState state = path == Path::Index ? readIndexState(db_) : IndexState{};
   store::Statement st = prepare(plan(q, keyword, path, state, limit, offset), q, keyword);
   return collect(st, {});
@@ -168,21 +178,37 @@ Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit,
 void Executor::stream(const Query& q, const QString& keyword, int first,
                       const std::function<void(Hits, bool)>& sink, const std::function<bool()>& stale) {
   auto isStale = [&] { return stale && stale(); };
+  refuse(keyword);
   store::Database::Transaction tx(db_);
   const IndexState state = readIndexState(db_);
   const Plan head = plan(q, keyword, Path::Index, state, first, 0);
   if (head.sql.contains(QLatin1String(" indexed by "))) {
     // The first rows by a plan of their own that walks the dense parts in
-    // the final order, then the rest by candidates.
+    // the final order, then the rest by candidates. The rest goes on after
+    // the rows sent, never by an offset: every row of the candidates' plan
+    // comes except the ones already sent (each as often as it was sent), so
+    // a row that one plan finds and the other does not is never lost.
     store::Statement st = prepare(head, q, keyword);
     Hits rows = collect(st, stale);
     st.close();
     if (isStale()) return;
     const bool done = int(rows.size()) < first;
+    QHash<QPair<QString, QString>, int> sent;
+    for (const Hit& h : rows) ++sent[{h.name, h.code}];
     sink(std::move(rows), done);
     if (done) return tx.commit();
-    store::Statement rest = prepare(plan(q, keyword, Path::Index, state, -1, first), q, keyword);
-    rows = collect(rest, stale);
+    store::Statement rest = prepare(plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
+    rows = {};
+    qint64 read = 0;
+    while (rest.next()) {
+      if (++read % kStaleEvery == 0 && isStale()) return;
+      Hit h{rest.text(0), rest.text(1)};
+      if (auto it = sent.find({h.name, h.code}); it != sent.end() && it.value() > 0) {
+        --it.value();
+        continue;
+      }
+      rows.push_back(std::move(h));
+    }
     rest.close();
     if (isStale()) return;
     sink(std::move(rows), true);

@@ -31,7 +31,8 @@ class Executor {
   explicit Executor(store::Database& db, QString personalDb = {}, QString password = {});
 
   // Rows of the query from `offset`, at most `limit` (< 0: every row).
-  // Throws store::Error.
+  // Throws store::Error (a keyword that keywordRefusal refuses as well,
+  // here and below, before any query runs).
   Hits run(const Query& q, const QString& keyword, Path path = Path::Index, int limit = -1, int offset = 0);
 
   // Every row of the query, handed over in two batches inside one read
@@ -66,6 +67,8 @@ class Executor {
   // table in the final order finds the first rows sooner.
   bool dense(const QString& gram, const QString& table, const QString& grams, const IndexState& state);
   store::Statement prepare(const Plan& p, const Query& q, const QString& keyword);
+  // Throws store::Error with keywordRefusal's reason before any query runs.
+  void refuse(const QString& keyword);
   Hits collect(store::Statement& st, const std::function<bool()>& stale);
 
   store::Database& db_;

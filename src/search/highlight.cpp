@@ -1,14 +1,14 @@
 #include "search/highlight.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QMetaObject>
 #include <QObject>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
+#include "display/service.h"
+#include "mainwindow/mainframe.h"
 #include "platform/pageview.h"
 
 namespace search {
@@ -26,15 +26,8 @@ constexpr shell::RectSpec kRects[] = {
     {"Label7", {60, 30, 3600, 240}},
 };
 
-const QString kTimer = QStringLiteral("Timer3");
-const QString kPage = QStringLiteral("WebBrowser1");
-const QString kMode = QStringLiteral("check1");
-const QString kModeArea = QStringLiteral("Label25");
 // Back to the top of any page.
 constexpr int kFarUp = -2000000;
-// Where the gradual mode's caption starts in its click area: past the
-// button that lies inside the area.
-constexpr int kGradualIndentPx = 20;
 
 }  // namespace
 
@@ -43,14 +36,11 @@ std::span<const shell::ControlSpec> Highlight::controls() { return kControls; }
 Highlight::Highlight(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   s.addRects(kRects);
   s.addControls(kControls);
-  if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) label->setStyleSheet(QStringLiteral("color:#FF0000;"));
-  // The tree points the reader to the two marking modes.
-  if (QWidget* tree = s.control(QStringLiteral("TreeView1")))
-    tree->setToolTip(QStringLiteral("如果要精确定位所查内容，可以选择主导航菜单右下侧的“快速描红”或“逐渐描红”"));
-  using shell::Event;
-  s.on(Event::Click, kMode, [this](const shell::Input& in) { check1_Click(in.index); });
-  s.on(Event::Click, kModeArea, [this](const shell::Input& in) { Label25_Click(in.index); });
-  if (QTimer* t = s.timer(kTimer)) QObject::connect(t, &QTimer::timeout, context_.get(), [this] { Timer3_Timer(); });
+  if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) {
+    label->setStyleSheet(QStringLiteral("color:#FF0000;"));
+    label->setTextFormat(Qt::PlainText);  // it shows the keywords
+  }
+  mainwindow::mainFrame(s).onMarkingTick(context_.get(), [this] { Timer3_Timer(); });
   // The page and the page toolbar exist once every panel is composed.
   QMetaObject::invokeMethod(context_.get(), [this] { attach(); }, Qt::QueuedConnection);
 }
@@ -64,14 +54,9 @@ QString Highlight::caption(int count, const QStringList& keywords) {
 void Highlight::attach() {
   if (attached_) return;
   attached_ = true;
-  s_.setText(kModeArea, QStringLiteral("快速描红"), 0);
-  s_.setText(kModeArea, QStringLiteral("逐渐描红"), 1);
-  if (auto* area = s_.ctl<QLabel>(kModeArea, 1)) area->setIndent(kGradualIndentPx);
-  for (int i = 0; i < 2; ++i) {
-    s_.show(kMode, i);
-    s_.show(kModeArea, i);
-  }
-  page_ = s_.ctl<platform::PageView>(kPage);
+  display::Pages* pages = this->pages();
+  if (!pages) return;
+  page_ = pages->contentPage();
   if (!page_) return;
   QObject::connect(page_, &platform::PageView::navigating, context_.get(), [this] {
     pageChanging_ = true;
@@ -82,13 +67,17 @@ void Highlight::attach() {
     pageChanging_ = false;
     // The 300 ms count from the moment the page has loaded: a tick that
     // came too early, or the timer started with the page, starts now.
-    QTimer* t = s_.timer(kTimer);
-    if (!t) return;
-    if (waitingForLoad_ || t->isActive()) {
+    mainwindow::MainFrame& frame = mainwindow::mainFrame(s_);
+    if (waitingForLoad_ || frame.markingTimerRunning()) {
       waitingForLoad_ = false;
-      t->start();
+      frame.startMarking();
     }
   });
+}
+
+display::Pages* Highlight::pages() const {
+  // The pane is composed after this panel and goes before it.
+  return s_.services().has<display::Pages>() ? s_.service<display::Pages>() : nullptr;
 }
 
 platform::PageView* Highlight::page() {
@@ -99,30 +88,29 @@ platform::PageView* Highlight::page() {
 void Highlight::Timer3_Timer() {
   // A run that waits for the page's answers ends by itself.
   if (marking_) return;
-  QTimer* t = s_.timer(kTimer);
+  mainwindow::MainFrame& frame = mainwindow::mainFrame(s_);
   count_ = 0;
   // Without the go-ahead, or without a mode, the timer keeps ticking.
-  if (s_.tag(kTimer) != QLatin1String("yes")) {
-    if (t) t->start();
+  if (!frame.markingAllowed()) {
+    frame.startMarking();
     return;
   }
-  auto* quick = s_.ctl<QAbstractButton>(kMode, 0);
-  auto* gradual = s_.ctl<QAbstractButton>(kMode, 1);
-  const bool quickOn = quick && quick->isChecked();
-  if (!quickOn && !(gradual && gradual->isChecked())) {
-    if (t) t->start();
+  display::Pages* pages = this->pages();
+  const bool quickOn = pages && pages->quickMarking();
+  if (!quickOn && !(pages && pages->gradualMarking())) {
+    frame.startMarking();
     return;
   }
   platform::PageView* p = page();
   if (p && (pageChanging_ || p->loading())) {
     // The page shown is not the one to mark yet.
     waitingForLoad_ = true;
-    if (t) t->stop();
+    frame.stopMarkingTimer();
     return;
   }
-  if (t) t->stop();
+  frame.stopMarkingTimer();
   quick_ = quickOn;
-  if (quick_) s_.hide(kPage);
+  if (quick_) pages->showPage(false);
   const shell::MainState& st = s_.state();
   passes_.clear();
   const QString slots[] = {st.highlight1, st.highlight2, st.highlight3};
@@ -176,32 +164,15 @@ void Highlight::finish() {
   marking_ = false;
   ++run_;
   hits_ = count_;
-  s_.show(kPage);
-  s_.stopTimer(kTimer);
+  if (display::Pages* pages = this->pages()) pages->showPage(true);
+  mainwindow::mainFrame(s_).stopMarkingTimer();
   if (QWidget* w = s_.window()) w->update();
 }
 
-void Highlight::check1_Click(int index) {
-  if (index != 0 && index != 1) return;
-  auto* self = s_.ctl<QAbstractButton>(kMode, index);
-  auto* other = s_.ctl<QAbstractButton>(kMode, 1 - index);
-  if (!self || !other) return;
-  other->setChecked(!self->isChecked());
-}
-
-void Highlight::Label25_Click(int index) {
-  if (index != 0 && index != 1) return;
-  auto* self = s_.ctl<QAbstractButton>(kMode, index);
-  auto* other = s_.ctl<QAbstractButton>(kMode, 1 - index);
-  if (!self || !other) return;
-  self->setChecked(!self->isChecked());
-  other->setChecked(!self->isChecked());
-}
-
 void Highlight::setbed() {
-  auto* quickMode = s_.ctl<QAbstractButton>(kMode, 0);
-  const bool quick = quickMode && quickMode->isChecked();
-  if (quick) s_.hide(kPage);
+  display::Pages* pages = this->pages();
+  const bool quick = pages && pages->quickMarking();
+  if (quick) pages->showPage(false);
   auto* box = s_.ctl<QComboBox>(QStringLiteral("Combo2"));
   const QString keyword = box ? box->currentText() : QString();
   QPointer<QObject> alive = context_.get();
@@ -211,7 +182,7 @@ void Highlight::setbed() {
       page_->scrollBy(0, -kFarUp);
       page_->scrollBy(0, kFarUp);
     }
-    s_.show(kPage);
+    if (display::Pages* pages = this->pages()) pages->showPage(true);
   };
   platform::PageView* p = page();
   if (keyword.isEmpty() || !p) return done();

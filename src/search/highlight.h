@@ -3,7 +3,7 @@
 // keyword slots of the shared state (highlight1 red, highlight2 blue,
 // highlight3 green) in WebBrowser1 and writes the hit count into Label7.
 // The tick waits for a page that is still loading: its 300 ms start again
-// when the page has loaded. The page toolbar's check1 pair chooses quick
+// when the page has loaded. The page toolbar's marking modes choose quick
 // marking (the page hidden while it is marked, then back at its top) or
 // gradual marking.
 #include <QPointer>
@@ -21,13 +21,17 @@ namespace platform {
 class PageView;
 }
 
+namespace display {
+class Pages;
+}
+
 namespace search {
 
 class Highlight {
  public:
-  // Registers Label7 and the handlers of Timer3, check1 and Label25. The
-  // page toolbar and the page are made by a later panel: they are taken up
-  // once the event loop runs (or at the first tick).
+  // Registers Label7 and the handler of Timer3. The page and the page
+  // toolbar's modes are the display panel's, composed later: they are taken
+  // up once the event loop runs (or at the first tick).
   explicit Highlight(shell::Form& s);
   ~Highlight();
   Highlight(const Highlight&) = delete;
@@ -36,8 +40,6 @@ class Highlight {
   static std::span<const shell::ControlSpec> controls();
 
   void Timer3_Timer();
-  void check1_Click(int index);
-  void Label25_Click(int index);
   // Marks the keyword box's text in the page, without counting.
   void setbed();
 
@@ -57,6 +59,7 @@ class Highlight {
     int slot;  // 1, 2, 3
   };
   platform::PageView* page();
+  display::Pages* pages() const;
   void attach();
   void runPass(std::size_t i);
   void showCount();

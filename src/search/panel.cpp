@@ -15,6 +15,7 @@
 
 #include "platform/picturebutton.h"
 #include "mainwindow/skinpictures.h"
+#include "platform/geometry.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
 #include "search/smart.h"
@@ -29,6 +30,7 @@
 #include "store/globals.h"
 #include "mainwindow/mainframe.h"
 #include "display/service.h"
+#include "navigation/service.h"
 
 namespace search {
 
@@ -189,6 +191,7 @@ Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   // The smart query's batch run: its timer, and records on screen.
   s.addTimer(QStringLiteral("Timer5"), 2000);
   s.services().provide<Batch>(this);
+  s.services().provide<Views>(this);
   highlight_ = std::make_unique<Highlight>(s);
   // The result list over its model, and the suggestion list, made here.
   datalist2_ = new QListView;
@@ -259,6 +262,7 @@ Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
 
 Panel::~Panel() {
   s_.services().withdraw<Batch>(this);
+  s_.services().withdraw<Views>(this);
   batchOptions_.reset();
   smart_.reset();
   advanced_.reset();
@@ -333,6 +337,7 @@ void Panel::searchbtmarkno(const QString& searchbtmarknotype) {
   const bool fullText = !s_.ctl<QRadioButton>(QStringLiteral("Option4"), 0)->isChecked();
   const QString keyword = s_.ctl<QComboBox>(QStringLiteral("Combo2"))->currentText();
   const QString scope = s_.ctl<QComboBox>(QStringLiteral("Combo3"))->currentText();
+  if (const QString why = keywordRefusal(keyword); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   suggestWorker_->cancel();
   suggesting_ = false;
   s_.hide(QStringLiteral("List5"));
@@ -396,25 +401,22 @@ void Panel::searchFailed(const QString& file, const QString& reason) {
 void Panel::showResults() {
   resultsShown_ = true;
   datalist2_->scrollToTop();
-  s_.hide(QStringLiteral("TreeView1"));
+  s_.service<navigation::Sections>()->showTree(false);
   s_.hide(QStringLiteral("dataList6"));
   s_.hide(QStringLiteral("Frame99"));
   s_.enable(QStringLiteral("Command3"), true);
   s_.show(QStringLiteral("datalist2"));
-  s_.enable(QStringLiteral("Frame4"), true);
+  if (display::Pages* pages = s_.service<display::Pages>()) pages->enablePageToolbar(true);
 }
 
 void Panel::setBusy(bool on) {
-  if (QWidget* frame = s_.control(QStringLiteral("Frame5"))) {
-    if (on) frame->setCursor(Qt::BusyCursor);
-    else frame->unsetCursor();
-  }
+  if (navigation::Sections* nav = s_.service<navigation::Sections>()) nav->navigationBusy(on);
 }
 
 // ---- The result list ----
 
 void Panel::datalist2_Click(int row) {
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+  mainwindow::mainFrame(s_).allowMarking();
   datalist2_DblClick(row);
 }
 
@@ -435,11 +437,7 @@ void Panel::openRow(int row) {
   st.recordtitle = results_.line(row);
   st.nodekey = results_.code(row);
   records->gototree(st.nodekey);
-  if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) {
-    page->scrollBy(0, 2000000);
-    page->scrollBy(0, -2000000);
-  }
-  s_.show(QStringLiteral("WebBrowser1"));
+  if (display::Pages* pages = s_.service<display::Pages>()) pages->showPageFromTop();
 }
 
 void Panel::HScroll1_Change() {
@@ -578,7 +576,12 @@ void Panel::recordKeyword(const QString& keyword) {
   try {
     recordSearch(*s_.globals().sharedconn, historyRef(), keyword, QDateTime::currentDateTime());
   } catch (const store::Error& e) {
-    s_.message(store::failureMessage(QStringLiteral("写入查询记录"), e),
+    // Said once, not at every search (a data root that cannot be written).
+    // The file is the history's: a statement on the attached file names
+    // the connection's own.
+    if (historyWriteShown_) return;
+    historyWriteShown_ = true;
+    s_.message(store::failureMessage(QStringLiteral("写入查询记录"), historyDbPath(s_.globals().roots), e.reason),
                platform::MessageKind::Warning);
   }
 }
@@ -587,18 +590,19 @@ void Panel::Command99_Click() {
   if (s_.isVisible(QStringLiteral("Frame99"))) {
     s_.hide(QStringLiteral("Frame99"));
     s_.hide(QStringLiteral("dataList6"));
-    s_.setVisible(QStringLiteral("TreeView1"), treeBeforeHistory_);
+    s_.service<navigation::Sections>()->showTree(treeBeforeHistory_);
     s_.setVisible(QStringLiteral("datalist2"), !treeBeforeHistory_);
     return;
   }
   treeBeforeHistory_ = !s_.isVisible(QStringLiteral("datalist2"));
   // The filter row just above the button under the tree, the list down to it.
   shell::Layout& l = s_.layout();
-  const int filterTop = l.r(QStringLiteral("Command4")).top - l.r(QStringLiteral("Frame99")).height;
+  const int filterTop =
+      s_.service<navigation::Sections>()->treePlace().buttonsTop - l.r(QStringLiteral("Frame99")).height;
   l.setTop(QStringLiteral("Frame99"), filterTop);
   l.setHeight(QStringLiteral("dataList6"), std::max(0, filterTop - l.r(QStringLiteral("dataList6")).top));
   s_.applyLayout();
-  s_.hide(QStringLiteral("TreeView1"));
+  s_.service<navigation::Sections>()->showTree(false);
   s_.hide(QStringLiteral("datalist2"));
   s_.hide(QStringLiteral("List5"));
   s_.show(QStringLiteral("dataList6"));
@@ -632,14 +636,14 @@ void Panel::combo299free() {
 }
 
 void Panel::dataList6_DblClick(int row) {
-  s_.hide(QStringLiteral("Text15"));
+  s_.service<display::Pages>()->hideCodeView();
   auto* list = s_.ctl<QListWidget>(QStringLiteral("dataList6"));
   if (row <= 0 || row >= list->count()) return;
   setKeyword(list->item(row)->data(Qt::UserRole).toString());
   s_.hide(QStringLiteral("dataList6"));
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
   searchbtmarkno(searchwhere_);
-  if (QWidget* c4 = s_.control(QStringLiteral("Command4"))) c4->setStyleSheet(QString());
+  s_.service<navigation::Sections>()->plainTreeSwitch();
   s_.show(QStringLiteral("Command3"));
   s_.show(QStringLiteral("Combo2"));
   s_.hide(QStringLiteral("Frame99"));
@@ -711,5 +715,69 @@ void Panel::cancelWork() {
   smart_->cancelled();
   batchOptions_->cancelRetrieval();
 }
+
+// ---- The search row and the query panels changed for the other panels ----
+
+void Panel::sectionSwitched() {
+  s_.hide(QStringLiteral("datalist2"));
+  s_.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
+  s_.hide(QStringLiteral("Frame21"));
+  s_.enable(QStringLiteral("Command3"), true);
+  s_.show(QStringLiteral("Command9"));
+  s_.hide(QStringLiteral("dataList6"));
+  s_.setTag(QStringLiteral("Frame21"), QStringLiteral("NO"));
+  s_.hide(QStringLiteral("Frame20"));
+}
+
+void Panel::sectionTreeAhead(int tab) {
+  if (tab >= 2) s_.enable(QStringLiteral("Command3"), true);
+  s_.hide(QStringLiteral("List5"));
+  s_.hide(QStringLiteral("Frame99"));
+}
+
+void Panel::sectionTreePlaced(int tab, int treeHeight) {
+  queryPanelsClosed();
+  if (tab == 1) {
+    // datalist2 sits inside the navigation pane, Combo2 on the window: the
+    // Top is taken from Combo2's bottom moved into datalist2's container.
+    int shift = 0;
+    QWidget* combo = s_.control(QStringLiteral("Combo2"));
+    QWidget* list = s_.control(QStringLiteral("datalist2"));
+    if (combo && list) {
+      auto origin = [](QWidget* w) {
+        QWidget* c = w->parentWidget();
+        return c ? c->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+      };
+      shift = platform::twips(origin(combo).y() - origin(list).y());
+    }
+    s_.set(QStringLiteral("datalist2"), shell::Edge::Top,
+           s_.get(QStringLiteral("Combo2"), shell::Edge::Top) + s_.get(QStringLiteral("Combo2"), shell::Edge::Height) + 20 +
+               shift);
+  }
+  s_.set(QStringLiteral("dataList6"), shell::Edge::Height, treeHeight - 300);
+  s_.set(QStringLiteral("dataList6"), shell::Edge::Top, s_.get(QStringLiteral("datalist2"), shell::Edge::Top));
+  s_.enable(QStringLiteral("Command8"), tab >= 2);
+  if (tab >= 2) s_.enable(QStringLiteral("Command9"), true);
+  for (const char* c : {"Command14", "Command15", "Command27", "Command28", "Command25"}) s_.hide(QString::fromLatin1(c));
+}
+
+void Panel::queryPanelsClosed() {
+  for (const char* f : {"Frame13", "Frame20", "Frame19", "Frame18", "Frame9", "Frame15"}) s_.hide(QString::fromLatin1(f));
+}
+
+void Panel::resultListShown() { s_.show(QStringLiteral("datalist2")); }
+
+void Panel::resultListClosed() {
+  s_.hide(QStringLiteral("datalist2"));
+  s_.hide(QStringLiteral("HScroll1"));
+}
+
+void Panel::hitCountClosed() { s_.hide(QStringLiteral("Frame13")); }
+
+void Panel::advancedEnabled() { s_.enable(QStringLiteral("Command9"), true); }
+
+void Panel::resourceFileOpened(const QString& fileName) { s_.setText(QStringLiteral("Text7"), fileName); }
+
+bool Panel::linkEditorShown() const { return s_.isVisible(QStringLiteral("Frame6")); }
 
 }  // namespace search

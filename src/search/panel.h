@@ -24,7 +24,7 @@ class Smart;
 class BatchOptions;
 class Highlight;
 
-class Panel : public Batch {
+class Panel : public Batch, public Views {
  public:
   // After the navigation panel: the query panels lie in its frame.
   explicit Panel(shell::Form& s);
@@ -63,6 +63,18 @@ class Panel : public Batch {
   bool running() const override;
   void stop() override;
   void cancelWork() override;
+
+  // Views.
+  void sectionSwitched() override;
+  void sectionTreeAhead(int tab) override;
+  void sectionTreePlaced(int tab, int treeHeight) override;
+  void queryPanelsClosed() override;
+  void resultListClosed() override;
+  void resultListShown() override;
+  void hitCountClosed() override;
+  void advancedEnabled() override;
+  void resourceFileOpened(const QString& fileName) override;
+  bool linkEditorShown() const override;
 
   const ResultModel& results() const { return results_; }
   // The keyword marks in the page (Timer3).
@@ -108,6 +120,7 @@ class Panel : public Batch {
   bool resultsShown_ = false;     // the running search has shown its list
   bool suppressSuggest_ = false;  // the box is being set by the program
   bool historyErrorShown_ = false;
+  bool historyWriteShown_ = false;  // a failed write of the history is said once
   bool treeBeforeHistory_ = true;
   int lastOpened_ = -1;
   QElapsedTimer openedAt_;

@@ -25,4 +25,45 @@ class Batch {
   virtual void cancelWork() = 0;
 };
 
+// The search panel's controls as the other panels need them changed: each
+// procedure does what the search row and the query panels do for the user
+// when a section opens, a record opens or the tree is back.
+class Views {
+ public:
+  static constexpr const char* kService = "search.views";
+  virtual ~Views() = default;
+  // A sub-section switch begins: the result list, the search history, the
+  // wait bar and the smart query's continue panel close; the back button
+  // returns to the search, the search button is enabled and the advanced
+  // button shown.
+  virtual void sectionSwitched() = 0;
+  // The switch is about to build the tree of tab 0 to 3 (before it lets
+  // pending events run): the suggestion list and the history's order panel
+  // close; on tabs 2 and 3 the search button is enabled.
+  virtual void sectionTreeAhead(int tab) = 0;
+  // The switch has placed the tree of that tab (its height in twips): the
+  // query panels close, the result list goes under the keyword box (tab 1),
+  // the search history takes the tree's height less 300 at the result
+  // list's top, the large query buttons and the back button hide, the
+  // settings button is enabled on tabs 2 and 3 only, and the advanced
+  // button is enabled there.
+  virtual void sectionTreePlaced(int tab, int treeHeight) = 0;
+  // Every query panel closes (the hit count, the smart query's panels, the
+  // scope and the multi-keyword panel).
+  virtual void queryPanelsClosed() = 0;
+  // The tree is back in the pane: the result list and its scroll bar hide.
+  virtual void resultListClosed() = 0;
+  // The result list shown (where the tree was).
+  virtual void resultListShown() = 0;
+  // The hit-count line closes (a tree click, a record fetched).
+  virtual void hitCountClosed() = 0;
+  // The advanced button is enabled (a record opened without keywords).
+  virtual void advancedEnabled() = 0;
+  // The file name of the picture or video just opened, into the smart
+  // query's keyword box.
+  virtual void resourceFileOpened(const QString& fileName) = 0;
+  // The source-link editor is shown.
+  virtual bool linkEditorShown() const = 0;
+};
+
 }  // namespace search

@@ -9,10 +9,10 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QUrl>
 
-#include "navigation/treeview.h"
+#include "links/service.h"
+#include "mainwindow/mainframe.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
@@ -88,25 +88,14 @@ const QString kCurrentQuestion = QStringLiteral("返回当前查询内容吗?");
 const QString kTemplate = QStringLiteral("5617890123/453673655535.htm");
 const QString kPlaceholder = QStringLiteral("5999282828/001.jpg");
 const QString kFrame20 = QStringLiteral("Frame20");
-const QString kTree = QStringLiteral("TreeView1");
+// The pictures of the result tree: a group is a book, a record a folder.
+constexpr int kGroupImage = 1;
+constexpr int kRecordImage = 2;
 constexpr int kStep = 50;
 // Record items made per turn of the event loop.
 constexpr int kFillSlice = 4000;
 // A page that has not loaded by then gives its title line only.
 constexpr int kPageTimeoutMs = 8000;
-
-// The tree's nodes in order (node n is the n-th, from 1).
-std::vector<QTreeWidgetItem*> nodesOf(QTreeWidget* tree) {
-  std::vector<QTreeWidgetItem*> out;
-  for (QTreeWidgetItemIterator it(tree); *it; ++it) out.push_back(*it);
-  return out;
-}
-
-// The 1-based place of the item among the nodes; 0 when it is none of them.
-int placeOf(const std::vector<QTreeWidgetItem*>& nodes, const QTreeWidgetItem* item) {
-  const auto at = std::find(nodes.begin(), nodes.end(), item);
-  return at == nodes.end() ? 0 : int(at - nodes.begin()) + 1;
-}
 
 bool isSmartGroup(const QString& key) {
   for (const Centre& c : smartCentres())
@@ -168,7 +157,22 @@ QString Smart::reportPath() const { return tmp_.filePath(QStringLiteral("report.
 
 QString Smart::templatePath() const { return s_.globals().roots.dataFile(kTemplate); }
 
-platform::PageView* Smart::view(const QString& name) const { return s_.ctl<platform::PageView>(name); }
+navigation::Sections& Smart::sections() const { return *s_.service<navigation::Sections>(); }
+
+display::Pages& Smart::pages() const { return *s_.service<display::Pages>(); }
+
+std::vector<navigation::TreeNode> resultNodes(const std::vector<SmartGroup>& groups) {
+  std::size_t count = 0;
+  for (const SmartGroup& g : groups) count += 1 + g.records.size();
+  std::vector<navigation::TreeNode> out;
+  out.reserve(count);
+  for (const SmartGroup& g : groups) {
+    const int group = int(out.size());
+    out.push_back({g.key, g.text, kGroupImage, -1});
+    for (const SmartNode& r : g.records) out.push_back({r.key, r.text, kRecordImage, group});
+  }
+  return out;
+}
 
 void Smart::wire() {
   using shell::Event;
@@ -232,16 +236,16 @@ void Smart::Command27_Click() {
 void Smart::Command31_Click() {
   s_.hide(QStringLiteral("Frame19"));
   s_.show(QStringLiteral("Frame15"));
-  s_.hide(kTree);
+  sections().showTree(false);
   for (const char* name : {"Command27", "Command14", "Command16", "Command17", "Command15"})
     s_.show(QString::fromLatin1(name));
   s_.ctl<QComboBox>(QStringLiteral("Combo5"))->setEditText(QString());
 }
 
 void Smart::Command32_Click() {
-  s_.hide(kTree);
+  sections().showTree(false);
   s_.hide(kFrame20);
-  s_.show(QStringLiteral("Frame5"));
+  sections().showNavigationFrame();
   for (const char* name : {"Command14", "Command15", "Command17", "Command27"}) s_.show(QString::fromLatin1(name));
   s_.show(QStringLiteral("Frame9"));
   s_.hide(QStringLiteral("Command25"));
@@ -250,9 +254,9 @@ void Smart::Command32_Click() {
 }
 
 void Smart::Command29_Click() {
-  s_.hide(kTree);
+  sections().showTree(false);
   s_.hide(QStringLiteral("Frame18"));
-  s_.show(QStringLiteral("Frame5"));
+  sections().showNavigationFrame();
   for (const char* name : {"Command27", "Command14", "Command17", "Command15"}) s_.show(QString::fromLatin1(name));
 }
 
@@ -272,13 +276,13 @@ void Smart::Command30_Click() {
     return;
   }
   if (keyword.isEmpty()) return;
-  s_.hide(kTree);
+  sections().showTree(false);
   combo5->addItem(keyword);
   s_.state().highlight1 = keyword;
   showContinuePanel();
   s_.setText(QStringLiteral("Text7"), keyword);
   Command34_Click();
-  s_.show(kTree);
+  sections().showTree(true);
 }
 
 // ---- The query ----
@@ -297,24 +301,19 @@ void Smart::Command34_Click() {
     s_.stopTimer(QStringLiteral("Timer5"));
     cancelled();
   }
-  for (const char* name : {"Picture12", "Picture14", "Label9"}) s_.hide(QString::fromLatin1(name));
-  s_.show(QStringLiteral("WebBrowser2"));
+  navigation::Sections& nav = sections();
+  display::Pages& pane = pages();
+  s_.service<links::Links>()->hideLinkPanels();
+  pane.showOffScreenPage();
   loadTemplate();
+  pane.placeholderOverPage(s_.globals().roots.dataFile(kPlaceholder));
+  pane.showPage(true);
   shell::Layout& l = s_.layout();
-  const QString wb3 = QStringLiteral("WebBrowser3");
-  const shell::TwipRect page = l.r(QStringLiteral("WebBrowser1"));
-  l.setLeft(wb3, page.left);
-  l.setTop(wb3, page.top);
-  l.setHeight(wb3, page.height);
-  l.setWidth(wb3, page.width);
-  s_.hide(wb3);
-  if (platform::PageView* v = view(wb3)) v->navigate(s_.globals().roots.dataFile(kPlaceholder));
-  s_.show(QStringLiteral("WebBrowser1"));
   l.setTop(kFrame20, 330);
   l.setLeft(kFrame20, 10);
   const shell::TwipRect f20 = l.r(kFrame20);
-  l.setHeight(kTree, std::max(0, l.r(QStringLiteral("Picture2")).height - (f20.top + f20.height)));
-  l.setTop(kTree, f20.top + f20.height + 100);
+  nav.placeTree(f20.top + f20.height + 100,
+                std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - (f20.top + f20.height)));
   s_.applyLayout();
   showContinuePanel();
 
@@ -324,12 +323,13 @@ void Smart::Command34_Click() {
     s_.message(kTooShort);
     return;
   }
+  if (const QString why = keywordRefusal(keyword); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   // A flag left by an earlier cancel must not stop this query.
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("no"));
+  mainwindow::mainFrame(s_).holdMarking();
   adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
-  s_.show(kTree);
+  nav.showTree(true);
 
   // A keyword saved with its report is not queried again: that report
   // becomes the current one and shows at once.
@@ -345,7 +345,7 @@ void Smart::Command34_Click() {
     return;
   }
 
-  s_.ctl<QTreeWidget>(kTree)->clear();
+  nav.clearTree();
   report_ = Report{keyword, 0, {}};
   querying_ = true;
   s_.enable(kFrame20, false);
@@ -353,10 +353,11 @@ void Smart::Command34_Click() {
   worker_->submit(
       [this, boxes, keyword](platform::Worker::Ticket& t) {
         Executor ex(t.db());
-        std::vector<SmartGroup> groups = smartQueryAll(
+        const std::vector<SmartGroup> groups = smartQueryAll(
             ex, boxes, keyword, [&t] { return t.stale(); }, [&t, this] { t.post([this] { step(kStep); }); });
         if (t.stale()) return;
-        t.post([this, groups = std::move(groups)]() mutable { queryDone(std::move(groups)); });
+        // The tree's nodes are made here, off the window's thread.
+        t.post([this, nodes = resultNodes(groups)]() mutable { queryDone(std::move(nodes)); });
       },
       [this](const platform::Worker::Failure& f) { queryFailed(f.file, f.reason); });
 }
@@ -371,19 +372,23 @@ void Smart::queryFailed(const QString& file, const QString& reason) {
              platform::MessageKind::Warning);
 }
 
-void Smart::queryDone(std::vector<SmartGroup> groups) {
+void Smart::queryDone(std::vector<navigation::TreeNode> nodes) {
   option6Tag_.clear();
-  if (groups.empty()) {
+  if (nodes.empty()) {
     querying_ = false;
     s_.hide(QStringLiteral("Frame21"));
     adv_.batchmode = QStringLiteral("11");
-    s_.setTag(QStringLiteral("Timer3"), QStringLiteral("yes"));
+    mainwindow::mainFrame(s_).allowMarking();
     s_.enable(kFrame20, true);
     s_.message(kNoHits);
     return;
   }
   // Still querying until the tree is in place.
-  results_ = std::make_unique<ResultTree>(std::move(groups));
+  results_ = sections().prepareTree(std::move(nodes));
+  if (!results_) {
+    querying_ = false;
+    return;
+  }
   filler_->start();
 }
 
@@ -391,56 +396,17 @@ void Smart::fillSlice() {
   if (!results_) return filler_->stop();
   if (!results_->make(kFillSlice)) return;
   filler_->stop();
-  results_->attach(*s_.ctl<QTreeWidget>(kTree));
+  sections().putTree(*results_);
   results_.reset();
   querying_ = false;
   startRun();
 }
 
-ResultTree::ResultTree(std::vector<SmartGroup> groups) : groups_(std::move(groups)) {
-  for (const SmartGroup& g : groups_) {
-    auto* item = new QTreeWidgetItem(QStringList{g.text});
-    item->setData(0, navigation::kKeyRole, g.key);
-    item->setIcon(0, navigation::treeImage(1));
-    roots_.append(item);
-    nodes_ += 1 + int(g.records.size());
-  }
-}
-
-ResultTree::~ResultTree() { qDeleteAll(roots_); }
-
-bool ResultTree::make(int count) {
-  const QIcon icon = navigation::treeImage(2);
-  for (; group_ < groups_.size(); ++group_, record_ = 0) {
-    const std::vector<SmartNode>& records = groups_[group_].records;
-    QList<QTreeWidgetItem*> items;
-    for (; record_ < records.size() && count > 0; ++record_, --count) {
-      auto* item = new QTreeWidgetItem(QStringList{records[record_].text});
-      item->setData(0, navigation::kKeyRole, records[record_].key);
-      item->setIcon(0, icon);
-      items.append(item);
-    }
-    roots_[qsizetype(group_)]->addChildren(items);
-    if (record_ < records.size()) return false;
-  }
-  return true;
-}
-
-void ResultTree::attach(QTreeWidget& tree) {
-  const bool updates = tree.updatesEnabled();
-  tree.setUpdatesEnabled(false);
-  tree.clear();
-  tree.addTopLevelItems(roots_);
-  if (!roots_.isEmpty()) tree.setCurrentItem(roots_.front());
-  roots_.clear();
-  tree.setUpdatesEnabled(updates);
-}
-
 bool Smart::Command15_Click() {
   settle();
-  auto* tree = s_.ctl<QTreeWidget>(kTree);
-  QTreeWidgetItem* first = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr;
-  if (!first || !isSmartGroup(navigation::nodeKey(first)) || report_.keyword.isEmpty()) {
+  navigation::Sections& nav = sections();
+  // Node 1 is the first group of a smart-query tree.
+  if (!isSmartGroup(nav.treeNode(1).key) || report_.keyword.isEmpty()) {
     s_.message(kNoTree);
     return false;
   }
@@ -448,28 +414,28 @@ bool Smart::Command15_Click() {
   for (const char* name : {"Frame15", "Frame9", "Command27", "Command14", "Command15"}) s_.hide(QString::fromLatin1(name));
   s_.setText(QStringLiteral("Text7"), report_.keyword);
   s_.state().highlight1 = report_.keyword;
-  s_.setTag(QStringLiteral("Timer3"), QStringLiteral("no"));
+  mainwindow::mainFrame(s_).holdMarking();
   adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
   s_.show(kFrame20);
-  s_.show(kTree);
-  tree->setCurrentItem(first);
+  nav.showTree(true);
+  nav.selectTreeNode(1, false);
   startRun();
   return true;
 }
 
 void Smart::startRun() {
-  auto* tree = s_.ctl<QTreeWidget>(kTree);
-  const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
-  if (!nodes.empty()) tree->setCurrentItem(nodes.front());
+  navigation::Sections& nav = sections();
+  const int nodes = nav.treeNodeCount();
+  if (nodes > 0) nav.selectTreeNode(1, false);
   report_.hitcount = 0;
   report_.lines.clear();
   shell::Layout& l = s_.layout();
   const int free = l.r(QStringLiteral("Frame21")).width - l.r(QStringLiteral("Picture4")).width;
-  stepwidth_ = free > 0 && !nodes.empty() ? free / int(nodes.size()) : 1;
+  stepwidth_ = free > 0 && nodes > 0 ? free / nodes : 1;
   if (stepwidth_ < 1) stepwidth_ = 1;
   s_.enable(kFrame20, true);
-  s_.show(kTree);
+  nav.showTree(true);
   cursor_ = 1;
   lastWorked_ = 0;
   waitingForPage_ = false;
@@ -489,30 +455,29 @@ void Smart::Timer5_Timer() {
   if (s_.state().browsermode == QLatin1String("00")) return autoBrowse();
   if (!extracting_ || waitingForPage_) return;
   s_.hide(QStringLiteral("Frame13"));
-  auto* tree = s_.ctl<QTreeWidget>(kTree);
-  const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
+  navigation::Sections& nav = sections();
+  const int nodes = nav.treeNodeCount();
   // A node the user chose moves the walk on to the node after it.
-  const int chosen = placeOf(nodes, tree->currentItem());
+  const int chosen = nav.currentTreeNode();
   if (lastWorked_ > 0 && chosen > 0 && chosen != lastWorked_) cursor_ = chosen + 1;
-  if (cursor_ > int(nodes.size())) return endRun();
-  workOn(*tree, nodes[std::size_t(cursor_ - 1)], cursor_);
+  if (cursor_ > nodes) return endRun();
+  workOn(cursor_);
 }
 
 void Smart::autoBrowse() {
   shell::MainState& st = s_.state();
-  auto* tree = s_.ctl<QTreeWidget>(kTree);
-  if (tree->isVisible()) {
-    const std::vector<QTreeWidgetItem*> nodes = nodesOf(tree);
-    const int n = int(nodes.size());
-    const int selected = placeOf(nodes, tree->currentItem());
+  navigation::Sections& nav = sections();
+  if (nav.treeShown()) {
+    const int n = nav.treeNodeCount();
+    const int selected = nav.currentTreeNode();
     auto select = [&](int index) {
-      if (index < 1 || index > n) return static_cast<QTreeWidgetItem*>(nullptr);
-      tree->setCurrentItem(nodes[std::size_t(index - 1)]);
-      return nodes[std::size_t(index - 1)];
+      if (index < 1 || index > n) return false;
+      nav.selectTreeNode(index, false);
+      return true;
     };
     if (selected > 1 && selected < n - 1) {
-      if (QTreeWidgetItem* node = select(selected + st.browsestep)) {
-        st.nodekey = navigation::nodeKey(node);
+      if (select(selected + st.browsestep)) {
+        st.nodekey = nav.treeNode(selected + st.browsestep).key;
         if (!st.nodekey.isEmpty())
           if (display::Records* r = s_.service<display::Records>()) r->gototree(st.nodekey.mid(1));
       }
@@ -525,22 +490,23 @@ void Smart::autoBrowse() {
   step(stepwidth_);
 }
 
-void Smart::workOn(QTreeWidget& tree, QTreeWidgetItem* node, int index) {
+void Smart::workOn(int index) {
   shell::MainState& st = s_.state();
-  tree.setCurrentItem(node);
-  tree.scrollToItem(node);
+  navigation::Sections& nav = sections();
+  nav.selectTreeNode(index, true);
   lastWorked_ = index;
-  st.nodekey = navigation::nodeKey(node);
+  const navigation::TreeNode node = nav.treeNode(index);
+  st.nodekey = node.key;
   if (isGroupKey(st.nodekey)) {
-    if (report_.lines.size() < kReportLines) report_.lines << groupHeading(node->text(0));
+    if (report_.lines.size() < kReportLines) report_.lines << groupHeading(node.text);
     ++cursor_;
     return step(stepwidth_);
   }
   st.nodekey = st.nodekey.mid(1);
-  if (report_.lines.size() < kReportLines) report_.lines << recordHeading(node->text(0));
+  if (report_.lines.size() < kReportLines) report_.lines << recordHeading(node.text);
   // The record opener sends the page off-screen; the last page it asks
   // WebBrowser2 for is the record's.
-  platform::PageView* off = view(QStringLiteral("WebBrowser2"));
+  platform::PageView* off = pages().offScreenPage();
   sent_.clear();
   if (display::Records* r = s_.service<display::Records>()) r->gototree(st.nodekey);
   const QString sent = sent_;
@@ -583,10 +549,10 @@ void Smart::endRun() {
   slots_.setCurrent(report_);
   s_.stopTimer(QStringLiteral("Timer5"));
   adv_.batchmode = QStringLiteral("11");
-  s_.show(QStringLiteral("WebBrowser1"));
+  pages().showPage(true);
   s_.hide(QStringLiteral("Frame21"));
   Command28_Click();
-  s_.show(kTree);
+  sections().showTree(true);
 }
 
 void Smart::cancelled() {
@@ -617,11 +583,11 @@ void Smart::setautospeed(const QString& speed) {
 // ---- The report ----
 
 void Smart::loadTemplate() {
-  if (platform::PageView* v = view(QStringLiteral("WebBrowser1"))) v->navigate(templatePath());
+  if (platform::PageView* v = pages().contentPage()) v->navigate(templatePath());
 }
 
 void Smart::Command28_Click() {
-  s_.hide(QStringLiteral("WebBrowser1"));
+  pages().showPage(false);
   reportShown_ = false;
   const unsigned built = ++reportBuilds_;
   // The page is made and written on a thread of its own (thousands of
@@ -646,16 +612,16 @@ void Smart::Command28_Click() {
     s_.message(store::failureMessage(QStringLiteral("写入查询报表"), path, f.reason),
                platform::MessageKind::Warning);
   });
-  s_.stopTimer(QStringLiteral("Timer6"));
+  mainwindow::mainFrame(s_).stopQuizFeedback();
   adv_.formenable(QStringLiteral("no"));
-  s_.hide(QStringLiteral("WebBrowser3"));
+  pages().hidePlaceholder();
   for (const char* name : {"Command15", "Command27", "Command14", "Command16"}) s_.hide(QString::fromLatin1(name));
   s_.enable(kFrame20, true);
-  s_.show(QStringLiteral("WebBrowser1"));
+  pages().showPage(true);
 }
 
 void Smart::showReport(unsigned built, const QString& path, const QString& keyword) {
-  platform::PageView* page = view(QStringLiteral("WebBrowser1"));
+  platform::PageView* page = pages().contentPage();
   if (!page || built != reportBuilds_) return;
   whenLoaded(page, path, [this, built] { return built == reportBuilds_; }, [this, page, built, keyword] {
     page->markText(keyword, QStringLiteral("RED"), [this, built](int) {
@@ -682,7 +648,7 @@ void Smart::list2index(int listindex) {
   s_.message(QString::number(listindex));
   loadTemplate();
   const platform::Answer a = platform::ask(s_.window(), kViewQuestion, platform::Buttons::YesNoCancel);
-  s_.hide(QStringLiteral("WebBrowser1"));
+  pages().showPage(false);
   // The current query instead; before the first run it is an empty report.
   if (a != platform::Answer::Yes) report_ = slots_.current();
   Command28_Click();
@@ -692,7 +658,7 @@ void Smart::Option6_Click() {
   report_ = slots_.current();
   loadTemplate();
   const platform::Answer a = platform::ask(s_.window(), kCurrentQuestion, platform::Buttons::YesNoCancel);
-  s_.hide(QStringLiteral("WebBrowser1"));
+  pages().showPage(false);
   s_.setChecked(QStringLiteral("Option6"), a == platform::Answer::Yes);
   if (a != platform::Answer::Yes) return;
   if (option6Tag_.isEmpty()) return Command28_Click();

@@ -13,45 +13,29 @@
 #include <memory>
 #include <span>
 
+#include "navigation/service.h"
 #include "platform/worker.h"
 #include "search/smartquery.h"
 #include "shell/form.h"
 
 class QObject;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace platform {
 class PageView;
+}
+
+namespace display {
+class Pages;
 }
 
 namespace search {
 
 class Advanced;
 
-// The result tree of a query, made a slice at a time so that tens of
-// thousands of records never hold up the window: the items are made off
-// the view, then the view takes them in one insertion (groups collapsed,
-// node 1 selected).
-class ResultTree {
- public:
-  explicit ResultTree(std::vector<SmartGroup> groups);
-  ~ResultTree();
-  ResultTree(const ResultTree&) = delete;
-  ResultTree& operator=(const ResultTree&) = delete;
-  // Makes up to `count` record items; true once every item is made.
-  bool make(int count);
-  // Puts the items into the tree in place of what it held.
-  void attach(QTreeWidget& tree);
-  int nodes() const { return nodes_; }
-
- private:
-  std::vector<SmartGroup> groups_;
-  QList<QTreeWidgetItem*> roots_;  // owned until attached
-  std::size_t group_ = 0, record_ = 0;
-  int nodes_ = 0;
-};
+// The result tree's nodes of a query: each group (a book) followed by its
+// records (folders), in the groups' order.
+std::vector<navigation::TreeNode> resultNodes(const std::vector<SmartGroup>& groups);
 
 class Smart {
  public:
@@ -106,12 +90,12 @@ class Smart {
 
  private:
   void wire();
-  void queryDone(std::vector<SmartGroup> groups);
+  void queryDone(std::vector<navigation::TreeNode> nodes);
   void fillSlice();
   void queryFailed(const QString& file, const QString& reason);
   void startRun();
   void endRun();
-  void workOn(QTreeWidget& tree, QTreeWidgetItem* node, int index);
+  void workOn(int index);
   void autoBrowse();
   void settle();
   void pageRead(unsigned run, const QString& text);
@@ -123,7 +107,9 @@ class Smart {
   void whenLoaded(platform::PageView* page, const QString& path, std::function<bool()> live,
                   std::function<void()> then);
   QString templatePath() const;
-  platform::PageView* view(const QString& name) const;
+  // The owners of the tree and of the pages.
+  navigation::Sections& sections() const;
+  display::Pages& pages() const;
   void showContinuePanel();
 
   shell::Form& s_;
@@ -145,7 +131,7 @@ class Smart {
   unsigned reportBuilds_ = 0;  // tells the load of an older report page
   QTimer* pageTimeout_ = nullptr;
   QTimer* filler_ = nullptr;            // makes the result tree a slice per turn
-  std::unique_ptr<ResultTree> results_;  // the tree being made
+  std::unique_ptr<navigation::PreparedTree> results_;  // the tree being made
   // Last: the workers end (and their posts are dropped) before the rest.
   std::unique_ptr<platform::Worker> reportWorker_;  // makes and writes the report page
   std::unique_ptr<platform::Worker> worker_;

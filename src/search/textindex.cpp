@@ -184,6 +184,14 @@ fts5_api* fts5(sqlite3* db) {
 
 QString quoted(const QString& s) { return u'\'' + QString(s).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
+// The table's columns, in small letters.
+QSet<QString> columnsOf(store::Database& db, const QString& table) {
+  QSet<QString> out;
+  store::Statement st = db.prepare(QStringLiteral("pragma table_info(%1)").arg(table));
+  while (st.next()) out.insert(st.text(QStringLiteral("name")).toLower());
+  return out;
+}
+
 // The table's INTEGER PRIMARY KEY column, or "" when it has none.
 QString integerKey(store::Database& db, const QString& table) {
   store::Statement st = db.prepare(QStringLiteral("pragma table_info(%1)").arg(table));
@@ -379,10 +387,16 @@ BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop) {
       db.exec(QStringLiteral("create trigger %1 after insert on %2 begin "
                              "insert or ignore into %3 (tab, rid) values (%4, new.rowid); end")
                   .arg(insertTrigger(t), t, kDirty, tab));
-      db.exec(QStringLiteral("create trigger %1 after update of %2, name, mark on %3 begin "
+      // Any update, whatever name it gives the rowid (id, rowid, _rowid_,
+      // oid), that changes the rowid, the title or the page text.
+      QStringList changed = {QStringLiteral("old.rowid is not new.rowid")};
+      const QSet<QString> columns = columnsOf(db, t);
+      for (const QString& c : {QStringLiteral("name"), QStringLiteral("mark")})
+        if (columns.contains(c)) changed << QStringLiteral("old.%1 is not new.%1").arg(c);
+      db.exec(QStringLiteral("create trigger %1 after update on %2 when %3 begin "
                              "insert or ignore into %4 (tab, rid) values (%5, old.rowid); "
                              "insert or ignore into %4 (tab, rid) values (%5, new.rowid); end")
-                  .arg(updateTrigger(t), key, t, kDirty, tab));
+                  .arg(updateTrigger(t), t, changed.join(QStringLiteral(" or ")), kDirty, tab));
     }
     tx.commit();
   }

@@ -21,9 +21,11 @@
 //    (name, xxbh) order lets a query with a limit walk a table in its final
 //    order and stop early. SQLite keeps both current itself.
 //  - lum_search_dirty (tab, rid): rows inserted, or whose title, page text
-//    or rowid changed, since the build, written by the triggers lum_<t>_ins
-//    and lum_<t>_upd; they are always candidates, so the index stays exact
-//    between builds. Deleted rows need nothing: their rowids find no row.
+//    or rowid (through id, rowid, _rowid_ or oid) changed, since the build,
+//    written by the triggers lum_<t>_ins and lum_<t>_upd (on every update,
+//    comparing old and new); they are always candidates, so the index stays
+//    exact between builds. Deleted rows need nothing: their rowids find no
+//    row.
 //  - lum_search_meta: the format version, the state ("building" while a
 //    build runs, "ready" after) and, per table, what is indexed and how many
 //    rows it had.
@@ -38,7 +40,8 @@
 
 namespace search {
 
-inline constexpr int kIndexVersion = 1;
+// 2: the update trigger records a rowid changed under any of its names.
+inline constexpr int kIndexVersion = 2;
 
 // Registers the "lumgram" tokenizer on the connection (idempotent). Throws
 // store::Error when the database engine has no FTS5.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QWindow>
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -107,32 +106,34 @@ QWidget* make(Kind kind, const QString& text) {
 }
 
 
-// The program's windows in the order they had the focus: which window the
-// program came from when one of its windows becomes active. (The focus
-// window changes before the new window's activation event arrives, so the
-// record is taken at the change and read at the event.)
+// The program's windows in the order they were activated: which window the
+// program came from when one of its windows becomes active. (Qt sends a
+// window's activation event before it reports the focus window's change,
+// so the record is taken at the activation event itself, by an application
+// filter, which sees the event before the window's own filters do.)
 class ActivationTracker : public QObject {
  public:
   static ActivationTracker& instance() {
     static ActivationTracker* t = new ActivationTracker;
     return *t;
   }
-  // The window that had the focus before the current one, with the windows
-  // it belongs to (its parents' windows), as seen when it had the focus.
+  // The window active before the current one, with the windows it belongs
+  // to (its parents' windows), as seen when it was activated.
   const std::vector<QPointer<QWidget>>& previous() const { return previous_; }
 
- private:
-  ActivationTracker() {
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-      if (!w) return;
-      previous_ = current_;
-      current_.clear();
-      QWidget* top = nullptr;
-      for (QWidget* t : QApplication::topLevelWidgets())
-        if (t->windowHandle() == w) top = t;
-      for (QWidget* p = top; p; p = p->parentWidget() ? p->parentWidget()->window() : nullptr) current_.push_back(p);
-    });
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::WindowActivate) return false;
+    auto* top = qobject_cast<QWidget*>(o);
+    if (!top || !top->isWindow()) return false;
+    previous_ = current_;
+    current_.clear();
+    for (QWidget* p = top; p; p = p->parentWidget() ? p->parentWidget()->window() : nullptr) current_.push_back(p);
+    return false;
   }
+
+ private:
+  ActivationTracker() { qApp->installEventFilter(this); }
   std::vector<QPointer<QWidget>> current_, previous_;
 };
 

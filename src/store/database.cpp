@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "store/guard.h"
 #include "store/secret.h"
 
 namespace store {
@@ -61,6 +62,13 @@ void checkFile(const QString& path) {
   if (!fi.exists()) throw Error(path, QStringLiteral("文件不存在"));
   if (!fi.isFile() || !fi.isReadable()) throw Error(path, QStringLiteral("文件无法读取"));
   if (fi.size() == 0) throw Error(path, QStringLiteral("文件是空的（0 字节），不是数据库文件"));
+}
+
+// A database is written in place: a link at its name or on the way out of
+// the data root is refused before SQLite opens it (and SQLite itself is
+// told to follow no link).
+void checkWritable(const QString& path) {
+  if (const QString why = writeRefusal(path); !why.isEmpty()) throw Error(path, why);
 }
 
 // True when the text holds only white space, comments and empty statements.
@@ -194,9 +202,10 @@ QVariant Statement::value(int col) const {
 // ---- Database ----
 
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password) {
+  checkWritable(path);
   checkFile(path);
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     const QString reason = sqliteReason(raw, rc);
     sqlite3_close(raw);
@@ -213,10 +222,11 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& password) {
+  checkWritable(path);
   QFile::remove(path);
   sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     const QString reason = sqliteReason(raw, rc);
     sqlite3_close(raw);
@@ -286,6 +296,8 @@ QString Database::attach(const QString& path, const QString& password) {
   const QString key = fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
   if (QFileInfo(path_).canonicalFilePath() == key) return QStringLiteral("main");
   if (attached_.contains(key)) return attached_.value(key);
+  // An attached file opens with this connection's flags (no link followed).
+  checkWritable(path);
   checkFile(path);
   const QString alias = QStringLiteral("db%1").arg(attached_.size() + 1);
   Statement st = prepare(QStringLiteral("attach database ? as %1").arg(alias));

@@ -79,10 +79,11 @@ QString likePrefix(const QString& text);  // likeEscape(text) + "%"
 class Database {
  public:
   // Opens an existing file with its password. Throws Error naming the file
-  // and the reason (missing, unreadable, not a database, wrong password).
+  // and the reason (missing, unreadable, not a database, wrong password, or
+  // refused by store::writeRefusal: no symbolic link is followed).
   static std::unique_ptr<Database> open(const QString& path, const QString& password);
   // Creates a new, empty file protected by the password ("" for none).
-  // An existing file at the path is replaced.
+  // An existing file at the path is replaced; a link there is refused.
   static std::unique_ptr<Database> create(const QString& path, const QString& password);
   ~Database();
   // One connection, one owner: a copy would close the connection twice.
@@ -106,8 +107,8 @@ class Database {
   }
   bool hasTable(const QString& table, const QString& schema = QStringLiteral("main"));
 
-  // Attaches another file, checking its password, under an alias of its
-  // own; a file is attached once. Returns the alias.
+  // Attaches another file, checking its password (and store::writeRefusal),
+  // under an alias of its own; a file is attached once. Returns the alias.
   QString attach(const QString& path, const QString& password);
   // "alias.table" for a table of another file (attached on first use).
   QString tableRef(const QString& path, const QString& password, const QString& table);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "store/guard.h"
+
 namespace store {
 
 QString dataRootFor(const QString& programFolder) {
@@ -106,6 +108,7 @@ Roots Roots::forProgramFolder(const QString& folder) {
   r.programFolder = folder;
   r.dbroot = dataRootFor(folder);
   r.fileroot = r.dbroot;
+  guardFolder(folder);
   return r;
 }
 

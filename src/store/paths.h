@@ -47,6 +47,8 @@ struct Roots {
   // <fileroot>/cadrum/<rel>
   QString dataFile(const QString& rel) const { return joinPath(fileroot, datafoldname + "/" + rel); }
   QString dbFile(const QString& rel) const { return joinPath(dbroot, datafoldname + "/" + rel); }
+  // The roots of a program folder; the folder is guarded from then on
+  // (store::guardFolder): no write inside it follows a link out of it.
   static Roots forProgramFolder(const QString& folder);
 };
 

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "store/guard.h"
+
 namespace store {
 
 QString decodeText(const QByteArray& bytes) {
@@ -44,6 +46,11 @@ QString readfileline(const QString& path, int n) {
 }
 
 bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {
+  // QSaveFile would write to a link's target: a link is refused first.
+  if (const QString why = writeRefusal(path); !why.isEmpty()) {
+    if (error) *error = why;
+    return false;
+  }
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) {
     if (error) *error = f.errorString();

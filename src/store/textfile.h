@@ -24,7 +24,8 @@ std::optional<QStringList> readLines(const QString& path);
 QString readfileline(const QString& path, int n);
 
 // Writes bytes atomically (temporary file beside the target, then rename).
-// Returns false, leaving any earlier file as it was, on failure.
+// Returns false, leaving any earlier file as it was, on failure or when
+// store::writeRefusal refuses the path (guard.h); error says why.
 bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Writes text atomically (temporary file, then rename); "\n" in text becomes

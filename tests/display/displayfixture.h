@@ -15,17 +15,7 @@ namespace displaytest {
 
 using namespace display::locator;
 
-// Every file and folder under dir, with the bytes of each file.
-inline QMap<QString, QByteArray> snapshot(const QString& dir) {
-  QMap<QString, QByteArray> files;
-  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    files.insert(QDir(dir).relativeFilePath(p), it.fileInfo().isDir() ? QByteArray("<dir>") : testsupport::readFile(p));
-  }
-  return files;
-}
+using testsupport::snapshot;
 
 // Names of a page of table t: parts in folders <type code>0000000<i> …
 inline PageNames samplePage(const TableLocator& t, const QString& stem = QStringLiteral("1234")) {

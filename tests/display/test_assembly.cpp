@@ -3,6 +3,8 @@
 // assembler touching no file but its own page.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "display/assembly.h"
@@ -151,6 +153,39 @@ TEST(Assembler, AFailedWriteNamesThePage) {
   EXPECT_EQ(m.status, MergeResult::Status::WriteFailed);
   EXPECT_TRUE(m.message.contains(r.names.page.name)) << m.message.toStdString();
   EXPECT_FALSE(a.temppage());
+}
+
+// Pages are a cache: where the data root cannot be written they go to the
+// same names under the cache root, with their picture folder; a refusal of
+// the guard goes nowhere else.
+TEST(Assembler, APageTheRootCannotTakeGoesToTheCache) {
+  AssemblyRoot r;
+  r.writeParts({"1\r\n", "2\r\n", "3\r\n", "4\r\n"});
+  const QString pageFolder = r.content + "/" + r.t.pageFolder;
+  writeFile(pageFolder + "/" + r.names.page.name + ".files/pic.png", "png");
+  // A folder where the page belongs: it cannot be written there.
+  QDir().mkpath(r.content + "/" + r.names.page.rel());
+  const QString cache = QFileInfo(r.root.root()).path() + "/cache/pages/root1";
+  const auto before = snapshot(r.content);
+  PageAssembler a(r.content, cache);
+  const MergeResult m = a.gotofilefind(r.names);
+  ASSERT_TRUE(m.written()) << m.message.toStdString();
+  EXPECT_EQ(m.page.path(), cache + "/" + r.names.page.rel());
+  EXPECT_EQ(readFile(m.page.path()), "1\r\n2\r\n3\r\n4\r\n");
+  EXPECT_EQ(readFile(cache + "/" + r.t.pageFolder + "/" + r.names.page.name + ".files/pic.png"), "png");
+  EXPECT_EQ(a.temppage(), m.page);
+  EXPECT_EQ(snapshot(r.content), before);
+  EXPECT_TRUE(a.killfilefun(m.page));
+  EXPECT_FALSE(QFileInfo::exists(m.page.path()));
+
+  // A link in the page's place is refused, not sent to the cache.
+  QDir(r.content + "/" + r.names.page.rel()).removeRecursively();
+  ASSERT_TRUE(QFile::link(r.content + "/" + r.names.parts[0].rel(), r.content + "/" + r.names.page.rel()));
+  const MergeResult refused = a.gotofilefind(r.names);
+  EXPECT_EQ(refused.status, MergeResult::Status::WriteFailed);
+  EXPECT_TRUE(refused.message.contains(damagedMessage)) << refused.message.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(m.page.path()));
+  EXPECT_EQ(readFile(r.content + "/" + r.names.parts[0].rel()), "1\r\n");
 }
 
 TEST(Assembler, OnlyItsOwnPageIsReplacedOrDeleted) {

@@ -96,7 +96,7 @@ TEST(Opener, EachRoadLeavesItsState) {
     if (c.timers) {
       EXPECT_EQ(w.tag("Timer3"), "yes");
     }
-    EXPECT_EQ(w.invariants(), QStringList());
+    EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
   EXPECT_TRUE(messages.messages.empty());
 
@@ -227,7 +227,7 @@ TEST(Opener, HistoryThroughTheOpener) {
   EXPECT_EQ(st.historycount, 30);
   EXPECT_EQ(st.historylist.size(), 30);
   EXPECT_EQ(st.historypos, 30);
-  EXPECT_EQ(w.invariants(), QStringList());
+  EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
 }
 
 TEST(Opener, DataThatPointsOutsideItsFolderTouchesNothing) {
@@ -265,11 +265,11 @@ TEST(Opener, DataThatPointsOutsideItsFolderTouchesNothing) {
       {"mark with ..", [&] { w.shell->service<display::Records>()->gototree("1026810102"); }},
       {"absolute mark", [&] { w.shell->service<display::Records>()->gototree("1026810103"); }},
       {"mark with backslashes", [&] { w.shell->service<display::Records>()->gototree("1026810104"); }},
-      {"story title", [&] { w.click("a1013128300050002"); }},
+      {"story title", [&] { w.clickNode("a1013128300050002"); }},
       {"personal resource", [&] {
          w.st().label5 = "我的代码";
          w.fillTree({{{"k801", "doc", ""}}});
-         w.click("k801");
+         w.clickNode("k801");
        }},
   };
   for (const auto& c : cases) {

@@ -2,7 +2,7 @@
 // input: the walk over the history (record pages and records opened again
 // by code), the tidy-up of every item, the search in a real page that shows
 // tags as text, page top, copy, Command91 walking the tree to its end,
-// Check6 scrolling a long page, and nextselection.
+// Check6 scrolling a long page.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -105,8 +105,8 @@ TEST(PageToolbar, BackAndForwardWalkTheHistory) {
   const QString assembled = w.data("6412908733/123499999999.htm");
 
   // Two record pages by the tree, one record by code.
-  w.click("a" + kPage1);
-  w.click("a" + kPage2);
+  w.clickNode("a" + kPage1);
+  w.clickNode("a" + kPage2);
   st.recordtitle = "技术";
   w.shell->service<display::Records>()->gototree(kByCode);
   ASSERT_EQ(st.historylist, (QStringList{"a" + kPage1, "a" + kPage2, kByCode}));
@@ -134,7 +134,7 @@ TEST(PageToolbar, BackAndForwardWalkTheHistory) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     w.navigated().clear();
-    QTest::mouseClick(s.item, Qt::LeftButton);
+    testsupport::click(s.item);
     EXPECT_EQ(w.navigated(), s.navigated);
     EXPECT_EQ(st.historypos, s.pos);
     EXPECT_EQ(enabled(0), s.back);
@@ -145,17 +145,17 @@ TEST(PageToolbar, BackAndForwardWalkTheHistory) {
     EXPECT_EQ(st.historynav, "no");
     EXPECT_EQ(st.nodekey, nodekey);
     EXPECT_EQ(st.recordcode, recordcode);
-    EXPECT_EQ(w.invariants(), QStringList());
+    EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
   // Record pages leave pagepath as it was: the page the opener assembled.
   EXPECT_EQ(st.pagepath, assembled);
   // After the walk showed another page, the node clicked last opens again.
   st.lastnodekey = "a" + kPage1;
   w.navigated().clear();
-  QTest::mouseClick(back, Qt::LeftButton);
+  testsupport::click(back);
   ASSERT_EQ(w.navigated(), QStringList{page1});
   w.navigated().clear();
-  w.click("a" + kPage1);
+  w.clickNode("a" + kPage1);
   EXPECT_EQ(w.navigated(), QStringList{page1});
   EXPECT_TRUE(messages.messages.empty());
 }
@@ -165,7 +165,7 @@ TEST(PageToolbar, WithOneEntryBackAndForwardShowNothing) {
   Window w(fillRecords);
   w.fillTree(kTree);
   w.st().label5 = "实例资源库";
-  w.click("a" + kPage1);
+  w.clickNode("a" + kPage1);
   w.navigated().clear();
   w.shell->panels().display->toolbar().back();
   w.shell->panels().display->toolbar().forward();
@@ -238,7 +238,7 @@ TEST(PageToolbar, SearchMarksTheTypedTextInTurnColoursAndKeepsThePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     input.answers = {QString::fromUtf8(c.answer)};
-    QTest::mouseClick(item, Qt::LeftButton);
+    testsupport::click(item);
     total += c.added;
     ASSERT_TRUE(waitFor([&] { return spans() == total; })) << spans();
     EXPECT_EQ(toolbar.findcolorindex(), c.colourIndex);
@@ -270,7 +270,7 @@ TEST(PageToolbar, PageTopAndCopy) {
   ASSERT_TRUE(load(*page, path));
   evaluate(*page, "window.scrollTo(0, 1500)");
   ASSERT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() > 0; }));
-  QTest::mouseClick(w.c("Label2", 6), Qt::LeftButton);
+  w.click("Label2", 6);
   EXPECT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() == 0; }));
 
   // Copy: the code view's selection while it is shown, else the page's.
@@ -278,11 +278,11 @@ TEST(PageToolbar, PageTopAndCopy) {
   code->setPlainText("echo 1;\necho 2;");
   code->selectAll();
   code->show();
-  QTest::mouseClick(w.c("Label2", 2), Qt::LeftButton);
+  w.click("Label2", 2);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "echo 1;\necho 2;");
   code->hide();
   w.st().pageseltext = QStringLiteral("页面所选");
-  QTest::mouseClick(w.c("Label2", 2), Qt::LeftButton);
+  w.click("Label2", 2);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("页面所选"));
 }
 
@@ -304,7 +304,7 @@ TEST(AutomaticReading, Command91WalksTheTreeToItsEnd) {
   EXPECT_FALSE(run->geometry().intersects(w.c("Command4")->geometry()));
   EXPECT_EQ(run->y(), w.c("Command4")->y());
 
-  QTest::mouseClick(run, Qt::LeftButton);
+  testsupport::click(run);
   EXPECT_TRUE(timer2->isActive());
   EXPECT_EQ(run->text(), "停止运行");
   EXPECT_EQ(navigation::nodeKey(w.tree()->currentItem()), "a10264501");
@@ -321,12 +321,12 @@ TEST(AutomaticReading, Command91WalksTheTreeToItsEnd) {
   // Started and stopped again by the button.
   w.tree()->setCurrentItem(w.node("a10264501"));
   timer2->setInterval(60000);
-  QTest::mouseClick(run, Qt::LeftButton);
+  testsupport::click(run);
   EXPECT_TRUE(timer2->isActive());
-  QTest::mouseClick(run, Qt::LeftButton);
+  testsupport::click(run);
   EXPECT_FALSE(timer2->isActive());
   EXPECT_EQ(run->text(), "自动执行");
-  EXPECT_EQ(w.invariants(), QStringList());
+  EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
 }
 
 TEST(AutomaticReading, Check6ScrollsALongPage) {
@@ -347,7 +347,7 @@ TEST(AutomaticReading, Check6ScrollsALongPage) {
   st.autoscrollinterval = 10;
   w.shell->timer("Timer2")->setInterval(10);
   auto* box = w.c<QCheckBox>("Check6");
-  QTest::mouseClick(box, Qt::LeftButton);
+  testsupport::click(box);
   EXPECT_TRUE(box->isChecked());
   EXPECT_EQ(st.scrolloff, 0);
   EXPECT_EQ(w.c<QAbstractButton>("Command91")->text(), "自动运行");
@@ -359,58 +359,13 @@ TEST(AutomaticReading, Check6ScrollsALongPage) {
 
   // The caption label: the first click ticks the box, the second unticks it.
   QWidget* label = w.c("check6label");
-  QTest::mouseClick(label, Qt::LeftButton);  // box already ticked: unticked
+  testsupport::click(label);  // box already ticked: unticked
   EXPECT_FALSE(box->isChecked());
   EXPECT_EQ(st.scrolloff, 1);
-  QTest::mouseClick(label, Qt::LeftButton);
+  testsupport::click(label);
   EXPECT_TRUE(box->isChecked());
   EXPECT_TRUE(w.shell->timer("Timer2")->isActive());
-  QTest::mouseClick(label, Qt::LeftButton);
+  testsupport::click(label);
   EXPECT_FALSE(box->isChecked());
   EXPECT_FALSE(w.shell->timer("Timer2")->isActive());
-}
-
-TEST(AutomaticReading, NextselectionStepsPastAnAncestorAndEndsAfterTheLast) {
-  QTreeWidget tree;
-  const auto add = [](QTreeWidgetItem* parent, const QString& key) {
-    auto* item = new QTreeWidgetItem(parent);
-    item->setData(0, Qt::UserRole, key);
-    return item;
-  };
-  auto* root1 = new QTreeWidgetItem(&tree);
-  root1->setData(0, Qt::UserRole, "a10264501");
-  auto* root2 = new QTreeWidgetItem(&tree);
-  root2->setData(0, Qt::UserRole, "a10264502");
-  auto* group1 = add(root1, "a102645010001");
-  auto* group2 = add(root1, "a102645010002");
-  auto* leaf11 = add(group1, "a1026450100010001");
-  auto* leaf21 = add(group2, "a1026450100020001");
-  auto* leaf3 = add(root2, "a102645020001");
-  struct Case {
-    const char* name;
-    QTreeWidgetItem* selected;
-    double strsel;
-    bool opened;
-    const char* code;
-    double strselAfter;
-  } cases[] = {
-      {"the parent's next sibling", leaf11, 0, true, "102645010002", 0},
-      {"the parent is the last: on to the grandparent's next sibling", leaf21, 0, true, "10264502", 1},
-      {"below 0 the steps start at 0", leaf11, -3, true, "102645010002", 0},
-      {"no ancestor has a next sibling: ends after the last depth", leaf3, 0, false, "", 8},
-      {"a depth past the deepest", leaf11, 9, false, "", 9},
-      {"no selection", nullptr, 0, false, "", 8},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    tree.setCurrentItem(c.selected);
-    double strsel = c.strsel;
-    QStringList opened;
-    EXPECT_EQ(display::nextselection(tree, strsel, [&](const QString& code) { opened << code; }), c.opened);
-    EXPECT_EQ(opened, c.opened ? QStringList{c.code} : QStringList());
-    EXPECT_EQ(strsel, c.strselAfter);
-    if (!c.opened) {
-      EXPECT_EQ(tree.currentItem(), c.selected);
-    }
-  }
 }

@@ -146,7 +146,7 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
     const int before = st.historycount;
     const bool expanded = w.node(c.key)->isExpanded();
 
-    w.click(c.key);
+    w.clickNode(c.key);
 
     EXPECT_EQ(w.navigated(), c.navigated);
     EXPECT_EQ(st.historycount, before + c.pushed);
@@ -158,7 +158,7 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
     EXPECT_EQ(w.tag("Timer3"), "yes");
     EXPECT_FALSE(w.shown("Frame13"));
     if (c.also) c.also();
-    EXPECT_EQ(w.invariants(), QStringList());
+    EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
   EXPECT_TRUE(messages.messages.empty());
 }
@@ -173,14 +173,14 @@ TEST(TreeClick, TheLookupTheButtonsAndTheLastNode) {
 
   // The shared connection left on another file: the content table is found all the same.
   w.g.sharedconn = store::Database::open(w.data("5678909090/109089090991.htm"), testsupport::kContentPassword);
-  w.click("a102645010001");
+  w.clickNode("a102645010001");
   EXPECT_EQ(w.navigated(), QStringList{first});
 
   // A record opened by code replaces the page: the last node opens again.
   w.shell->service<display::Records>()->gototree("1026410101");
   EXPECT_EQ(st.lastnodekey, "");
   w.navigated().clear();
-  w.click("a102645010001");
+  w.clickNode("a102645010001");
   EXPECT_EQ(w.navigated(), QStringList{first});
 
   // So does a change of section.
@@ -195,7 +195,7 @@ TEST(TreeClick, TheLookupTheButtonsAndTheLastNode) {
   const int count = st.historycount;
   st.historynav = "ok";
   st.historypos = 1;
-  w.click("a102645010002");
+  w.clickNode("a102645010002");
   EXPECT_EQ(st.historycount, count);
   EXPECT_EQ(st.historypos, count);
   EXPECT_TRUE(messages.messages.empty());
@@ -205,28 +205,29 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
   testsupport::MessageRecorder messages;
   Window w(fillTreeRecords);
   w.shell->show();
+  w.shell->show(QStringLiteral("usekz"));
   w.fillTree(kTree);
   w.st().label5 = "实例资源库";
-  w.click("a102645010001");
+  w.clickNode("a102645010001");
   auto* code = w.c<platform::PageView>("WebBrowser3");
   auto* box = w.c<QPlainTextEdit>("Text15");
   QWidget* toggle = w.c("Picture16", 0);
   using testsupport::waitFor;
   ASSERT_TRUE(waitFor([&] { return code->elementCount() > 0; }));
-  QTest::mouseClick(toggle, Qt::LeftButton);
+  testsupport::click(toggle);
   ASSERT_TRUE(waitFor([&] { return !box->isHidden(); }));
   // The code page has no charset of its own: read as GB18030.
   EXPECT_EQ(box->toPlainText().trimmed(), "代码 echo 1;");
   EXPECT_TRUE(w.c("WebBrowser1")->isHidden());
   EXPECT_EQ(w.tag("Picture16", 0), "显示文档");
   EXPECT_EQ(w.shell->layout().r("Text15"), w.shell->layout().r("WebBrowser1"));
-  QTest::mouseClick(toggle, Qt::LeftButton);
+  testsupport::click(toggle);
   EXPECT_TRUE(box->isHidden());
   EXPECT_FALSE(w.c("WebBrowser1")->isHidden());
   EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
   // A page without code: the toggle goes, the code page keeps the last code.
   const QByteArray kept = testsupport::readFile(w.data("5678909090/100378901021.htm"));
-  w.click("a102645010004");
+  w.clickNode("a102645010004");
   EXPECT_FALSE(w.shown("Picture16", 0));
   EXPECT_EQ(testsupport::readFile(w.data("5678909090/100378901021.htm")), kept);
   EXPECT_TRUE(messages.messages.empty());

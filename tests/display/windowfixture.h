@@ -7,19 +7,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
-#include <ostream>
 #include <memory>
 
 #include "display/opener.h"
 #include "display/panel.h"
 #include "displayfixture.h"
 #include "platform/pageview.h"
-#include "mainwindow/invariants.h"
 #include "resources/service.h"
+#include "support/click.h"
 #include "support/fakeshell.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/invariants.h"
 
 namespace displaytest {
 
@@ -47,7 +44,7 @@ inline QString addMediaRecord(databuilder::DataRootBuilder& b, const QString& ta
   return path;
 }
 
-struct Window {
+struct Window : testsupport::FormDriver {
   testsupport::DataRoot root;
   store::Globals g;
   std::unique_ptr<testsupport::FakeShell> shell;
@@ -62,6 +59,7 @@ struct Window {
     if (fill) fill(root.builder());
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
+    form = shell.get();
     opener = &shell->panels().display->opener();
     shell::MainState& s = st();
     s.activetab = "2";
@@ -93,17 +91,12 @@ struct Window {
 
   shell::MainState& st() { return shell->state(); }
   QStringList& navigated() { return shell->navigated; }
-  template <class T = QWidget>
-  T* c(const QString& name, int index = -1) {
-    return shell->ctl<T>(name, index);
-  }
   bool shown(const QString& name, int index = -1) { return !c(name, index)->isHidden(); }
   QString tag(const QString& name, int index = -1) { return shell->tag(name, index); }
   bool active(const QString& timer) { return shell->timer(timer)->isActive(); }
   QString location(const QString& view) { return c<platform::PageView>(view)->location(); }
   QString data(const QString& rel) { return root.path("cadrum/" + rel); }
   QTreeWidget* tree() { return c<QTreeWidget>("TreeView1"); }
-  QStringList invariants() { return mainwindow::checkInvariants(st(), g.sharedconn.get()); }
 
   // A tree of (key, title, parent key) nodes, as the builders fill it.
   void fillTree(const std::vector<std::array<QString, 3>>& nodes) {
@@ -116,8 +109,9 @@ struct Window {
       items[key] = item;
     }
   }
-  // A click on the node: selected first, as the tree does, then dispatched.
-  void click(const QString& key) {
+  // A click on the node: selected first, as the tree does, then handed to
+  // the opener (the window need not be shown).
+  void clickNode(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) tree()->setCurrentItem(*it);
     opener->TreeView1_NodeClick(key);

@@ -12,23 +12,20 @@
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
-#include <ostream>
 
 #include "support/wait.h"
 #include "links/panel.h"
 #include "linksfixture.h"
 #include "platform/pageview.h"
-#include "mainwindow/invariants.h"
+#include "support/click.h"
 #include "support/fakeshell.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/invariants.h"
 
 namespace linkstest {
 
 using testsupport::waitFor;
 
-struct PanelWindow {
+struct PanelWindow : testsupport::FormDriver {
   LinksRoot root;
   store::Globals g;
   std::unique_ptr<testsupport::FakeShell> shell;
@@ -42,6 +39,7 @@ struct PanelWindow {
     shell.reset();
     g = root.root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
+    form = shell.get();
     shell::MainState& s = st();
     s.activetab = "0";
     s.browsermode = "11";
@@ -57,13 +55,8 @@ struct PanelWindow {
 
   links::Panel& panel() { return *shell->panels().links; }
   shell::MainState& st() { return shell->state(); }
-  template <class T = QWidget>
-  T* c(const QString& name, int index = -1) {
-    return shell->ctl<T>(name, index);
-  }
   bool shown(const QString& name, int index = -1) { return shell->isVisible(name, index); }
   shell::TwipRect rect(const QString& key) { return shell->layout().r(key); }
-  QStringList invariants() { return mainwindow::checkInvariants(st(), g.sharedconn.get()); }
   QStringList labels() {
     QStringList out;
     for (int i : shell->indexes("Label32"))
@@ -94,19 +87,17 @@ struct PanelWindow {
     page->navigate(path);
     ASSERT_TRUE(loaded.wait(20000));
   }
-  // A click with the mouse on a control's centre.
-  void click(const QString& name, int index = -1) {
-    QWidget* w = c(name, index);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-  }
   // A click on an entry of a list.
   void clickItem(const QString& list, int row) {
     auto* l = c<QListWidget>(list);
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    testsupport::click(l->viewport(), l->visualItemRect(l->item(row)).center());
   }
   // A button whose click waits for the page's answer: disabled until then.
-  void clickAndWait(const QString& button) {
-    click(button);
+  // covered: clicked on the button itself, for a button another control
+  // covers (a known fault, named where it is used).
+  void clickAndWait(const QString& button, bool covered = false) {
+    if (covered) QTest::mouseClick(c(button), Qt::LeftButton);
+    else click(button);
     EXPECT_FALSE(c(button)->isEnabled()) << button.toStdString() << " waits for the page";
     EXPECT_TRUE(waitFor([&] { return c(button)->isEnabled(); })) << button.toStdString();
   }

@@ -13,12 +13,13 @@
 
 #include "support/wait.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/invariants.h"
+#include "support/click.h"
 #include "support/fixture.h"
+#include "support/invariants.h"
 
 namespace maintest {
 
-struct Window {
+struct Window : testsupport::FormDriver {
   testsupport::DataRoot root;
   store::Globals g;
   std::unique_ptr<shell::Services> services;
@@ -28,6 +29,7 @@ struct Window {
     g = root.globals();
     services = std::make_unique<shell::Services>(g);
     w = std::make_unique<mainwindow::frmmain>(*services);
+    form = w.get();
   }
   bool start() { return w->startup(); }
   shell::MainState& st() { return w->state(); }
@@ -46,7 +48,6 @@ struct Window {
   }
   // The pointer moved onto a control, as the user moves it.
   void moveTo(const QString& name, int index = -1) { QTest::mouseMove(w.get(), centre(name, index)); }
-  void click(const QString& name, int index = -1) { QTest::mouseClick(w->control(name, index), Qt::LeftButton); }
   bool shown(const QString& name, int index = -1) { return w->control(name, index)->isVisible(); }
   // A point of the window where the control itself, not one of its
   // children or a control over it, takes the pointer.
@@ -66,15 +67,9 @@ struct Window {
   // A click on such a point.
   void clickBare(const QString& name, int index = -1) {
     QWidget* c = w->control(name, index);
-    QTest::mouseClick(c, Qt::LeftButton, {}, c->mapFrom(w.get(), bare(name, index)));
+    testsupport::click(c, c->mapFrom(w.get(), bare(name, index)));
   }
 };
-
-#define EXPECT_INVARIANTS(win)                                                               \
-  do {                                                                                       \
-    const QStringList broken = mainwindow::checkInvariants((win).st(), (win).g.sharedconn.get()); \
-    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                        \
-  } while (0)
 
 using testsupport::waitFor;
 

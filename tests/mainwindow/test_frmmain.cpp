@@ -12,7 +12,6 @@
 #include "platform/geometry.h"
 #include "platform/pageview.h"
 #include "preferences/frm_picset.h"
-#include "mainwindow/invariants.h"
 #include "skinrender/skinrender.h"
 #include "support/fixture.h"
 #include "mainfixture.h"
@@ -78,7 +77,7 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   EXPECT_TRUE(win.w->ctl<QLabel>("Label35")->isEnabled());
   for (int i = 0; i < 6; ++i) EXPECT_EQ(win.w->control("Picture16", i)->isVisibleTo(win.w.get()), i == 3 || i == 4);
   EXPECT_TRUE(win.w->ctl<platform::PageView>("WebBrowser1")->location().endsWith("5999282828/555.jpg"));
-  EXPECT_INVARIANTS(win);
+  EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
 
 TEST(Frmmain, StartupBuildsTheExamplesTree) {
@@ -125,7 +124,7 @@ TEST(Frmmain, TabClicksSwitchPicturesLabelsAndSection) {
     if (c.plugins) {
       EXPECT_EQ(win.w->control("Commandcj1")->geometry(), win.w->control("Command91")->geometry());
     }
-    EXPECT_INVARIANTS(win);
+    EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
   // The current tab again: nothing is rebuilt or opened.
   st.label5 = "unchanged";
@@ -181,7 +180,7 @@ TEST(FrmmainInput, HoverLightsTabsAndTitlesUntilThePointerLeaves) {
   EXPECT_TRUE(win.lit(2));
   EXPECT_FALSE(win.lit(0));
   EXPECT_EQ(st.hoverbase, "901");
-  EXPECT_INVARIANTS(win);
+  EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
 
 TEST(FrmmainInput, AClickOnATitleOpensAndLightsThatSection) {
@@ -192,7 +191,7 @@ TEST(FrmmainInput, AClickOnATitleOpensAndLightsThatSection) {
   for (int section : {0, 4, 2}) {
     SCOPED_TRACE(section);
     QTest::mouseMove(win.w.get(), win.centre("Label1", section));
-    QTest::mouseClick(win.w->control("Label1", section), Qt::LeftButton);
+    win.click("Label1", section);
     EXPECT_EQ(st.activesection, section);
     EXPECT_EQ(st.label5, navigation::findSection("2", section)->caption);
     // The lit title is the one just opened, also once the pointer leaves.
@@ -200,23 +199,23 @@ TEST(FrmmainInput, AClickOnATitleOpensAndLightsThatSection) {
     QTest::mouseMove(win.w.get(), win.centre("TreeView1"));
     EXPECT_EQ(st.hoverbase, QString::number(900 + section));
     EXPECT_EQ(win.w->control("Image3")->x(), platform::px(win.nav().rows().labellefts[2][section] - 10));
-    EXPECT_INVARIANTS(win);
+    EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
   // A click on a tab opens it.
-  QTest::mouseClick(win.w->control("Image9", 0), Qt::LeftButton);
+  win.click("Image9", 0);
   EXPECT_EQ(st.activetab, "0");
   EXPECT_EQ(st.hoverbase, "820");
-  EXPECT_INVARIANTS(win);
+  EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
 
 TEST(FrmmainInput, SystemMenuOpensAndTheSkinEntryOpensTheChooser) {
   Window win(fillSome);
   ASSERT_TRUE(win.start());
   win.showForInput();
-  QTest::mouseClick(win.w->control("Label8", 0), Qt::LeftButton);
+  win.click("Label8", 0);
   EXPECT_EQ(win.st().menuopen, "1");
   ASSERT_TRUE(win.w->control("Picture5")->isVisible());
-  QTest::mouseClick(win.w->control("Label28", 4), Qt::LeftButton);
+  win.click("Label28", 4);
   // The panel closes; the row stays in menu mode.
   EXPECT_EQ(win.st().menuopen, "1");
   EXPECT_FALSE(win.w->control("Picture5")->isVisible());
@@ -235,7 +234,7 @@ TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
   });
   ASSERT_TRUE(win.start());
   win.showForInput();
-  QTest::mouseClick(win.w->control("Label1", 6), Qt::LeftButton);
+  win.click("Label1", 6);
   ASSERT_EQ(win.st().activesection, 6);
   for (int skin = 1; skin <= 4; ++skin) {
     SCOPED_TRACE(skin);
@@ -244,9 +243,9 @@ TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
     for (QWidget* t : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<preferences::frm_picset*>(t); d && d->isVisible()) chooser = d;
     ASSERT_NE(chooser, nullptr);
-    QTest::mouseClick(chooser->Option1[size_t(skin)], Qt::LeftButton, {}, QPoint(8, chooser->Option1[size_t(skin)]->height() / 2));
+    testsupport::click(chooser->Option1[size_t(skin)], QPoint(8, chooser->Option1[size_t(skin)]->height() / 2));
     EXPECT_EQ(chooser->selectedOption(), skin);
-    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    testsupport::click(chooser->Command1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(win.st().skinindex, skin);
     EXPECT_EQ(win.st().activetab, "2");
@@ -255,7 +254,7 @@ TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
     EXPECT_EQ(win.st().hoverbase, "906");
     EXPECT_TRUE(win.lit(2));
     EXPECT_FALSE(win.lit(0));
-    EXPECT_INVARIANTS(win);
+    EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
 }
 
@@ -267,19 +266,17 @@ TEST(FrmmainInput, AClickOnATreeNodeReachesItsHandlerWithTheKey) {
   win.w->on(shell::Event::NodeClick, "TreeView1", [&](const shell::Input& in) { keys << in.text; });
   auto* tree = win.w->ctl<QTreeWidget>("TreeView1");
   QTreeWidgetItem* node = tree->topLevelItem(0)->child(0);
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+  testsupport::click(tree->viewport(), tree->visualItemRect(node).center());
   EXPECT_EQ(keys, QStringList{"a102645010001"});
 }
 
 TEST(Shell, UnknownControlNamesAreReported) {
   Window win;
-  QStringList reported;
-  shell::setUnknownNameHandler([&](const QString& key) { reported << key; });
+  testsupport::NameRecorder names;
   EXPECT_EQ(win.w->control("Command999"), nullptr);
   EXPECT_EQ(win.w->control("Frame12"), nullptr);  // built by a later subsystem: quiet
   EXPECT_EQ(win.w->control("Label1", 40), nullptr);  // an element not loaded: quiet
   EXPECT_NE(win.w->control("Label1", 0), nullptr);
   EXPECT_EQ(win.w->timer("Timer99"), nullptr);
-  shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
-  EXPECT_EQ(reported, (QStringList{"Command999", "Timer99"}));
+  EXPECT_EQ(names.unknownNames, (QStringList{"Command999", "Timer99"}));
 }

@@ -99,7 +99,7 @@ TEST(MenuBar, MenuModeFollowsThePointerAndTheClicks) {
     if (s.act == Move && QString(s.control) == "Label8") {
       EXPECT_EQ(win.w->control("Image24")->x(), platform::px(mainwindow::menuTitles()[s.index].areaLeft));
     }
-    EXPECT_INVARIANTS(win);
+    EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
   timer2->stop();
   // The click on the sub-section bar gives the titles the skin's menu colour.

@@ -114,7 +114,7 @@ TEST(Ticker, RunsInTheStatusLineAndFillsAnEmptySectionTable) {
   EXPECT_EQ(win.st().tickercount, 1);
   // The content database's technology table, attached as every section table is.
   EXPECT_TRUE(win.st().tableref.endsWith(".jszx")) << win.st().tableref.toStdString();
-  EXPECT_INVARIANTS(win);
+  EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
 
 TEST(UpdateNotice, ReadsTheFirstOfAtMostSixItems) {
@@ -161,10 +161,28 @@ TEST(UpdateNotice, AClickStartsTheUpdateProgram) {
     auto* bar = win.w->ctl<QLabel>("Label35");
     EXPECT_EQ(bar->text(), notice ? "有新版本可以升级" : "程序版本:30.12.01   ");
     EXPECT_EQ(bar->isEnabled(), notice);
-    QTest::mouseClick(bar, Qt::LeftButton);
+    win.click("Label35");
     const QString started = win.root.path("cadrum/5901278992/started");
     EXPECT_EQ(maintest::waitFor([&] { return QFile::exists(started); }, notice ? 10000 : 500), notice);
   }
+}
+
+// The notice file is data: its markup is shown as text; an update program
+// whose link leads out of the data root is said, not started.
+TEST(UpdateNotice, MarkupIsShownAsTextAndALinkOutIsSaid) {
+  testsupport::MessageRecorder messages;
+  const QString spoof = QStringLiteral("<font color=red>免费升级</font><img src=/etc/x.png>");
+  Window win([&](testsupport::DataRoot& r) {
+    r.builder().writeDataFile("5901278992/901131036287.ini", {'"' + spoof + '"'});
+    QFile::link("/bin/true", r.path("cadrum/5901278992/901131036012"));
+  });
+  ASSERT_TRUE(win.start());
+  auto* bar = win.w->ctl<QLabel>("Label35");
+  EXPECT_EQ(bar->text(), spoof);
+  EXPECT_EQ(bar->textFormat(), Qt::PlainText);
+  win.frame().Label35_Click();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(messages.messages[0].text.startsWith(QStringLiteral("数据被破坏!!!"))) << messages.messages[0].text.toStdString();
 }
 
 // ---- the page view ----
@@ -226,7 +244,7 @@ TEST(PageHooks, AClickInThePageEndsMenuMode) {
   QWidget* target = pageOf(win)->focusWidget() ? pageOf(win)->focusWidget() : pageOf(win);
   for (QWidget* c : pageOf(win)->findChildren<QWidget*>())
     if (c->focusPolicy() != Qt::NoFocus && c->isVisible()) target = c;
-  QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+  testsupport::click(target);
   maintest::waitFor([&] { return focused > 0; }, 3000);
   ASSERT_GT(focused, 0);
   EXPECT_EQ(win.st().menuopen, "0");

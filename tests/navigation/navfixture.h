@@ -20,6 +20,7 @@
 #include "navigation/subsection.h"
 #include "navigation/treeview.h"
 #include "platform/geometry.h"
+#include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/fixture.h"
 
@@ -27,7 +28,7 @@ namespace navtest {
 
 // A data root with content rows and the main window's panels on the fake
 // shell, the title rows set as the window sets them at start-up.
-struct Host {
+struct Host : testsupport::FormDriver {
   testsupport::DataRoot root;
   store::Globals g;
   std::unique_ptr<testsupport::FakeShell> shell;
@@ -39,6 +40,7 @@ struct Host {
     if (fill) fill(root.builder());
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
+    form = shell.get();
     shell->onHoverReset([this] { activesectionAtReset.push_back(st().activesection); });
     shell->panels().navigation->setlabelall();
     tree = shell->ctl<QTreeWidget>("TreeView1");
@@ -49,12 +51,9 @@ struct Host {
   QStringList& navigated() { return shell->navigated; }
   std::vector<bool>& enables() { return shell->enables; }
 
-  template <class T = QWidget>
-  T* c(const QString& name, int index = -1) {
-    return shell->ctl<T>(name, index);
-  }
 
-  void click(const QString& tab, int index) {
+  // A section picked on a tab, as a click on its title picks it.
+  void pick(const QString& tab, int index) {
     st().activetab = tab;
     shell->service<navigation::Sections>()->switchSection(index);
   }

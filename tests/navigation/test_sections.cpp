@@ -63,7 +63,7 @@ TEST(Sections, EachSectionBuildsAndFinishesItsTree) {
   ASSERT_EQ(std::size(kCases), navigation::sections().size());
   for (const Case& c : kCases) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(c.tab).arg(c.index).toStdString());
-    h.click(c.tab, c.index);
+    h.pick(c.tab, c.index);
     EXPECT_EQ(h.st().label5, QString::fromUtf8(c.caption));
     EXPECT_EQ(h.c<QLabel>("Label5")->text(), QString::fromUtf8(c.caption));
     EXPECT_EQ(h.st().tableref, "main." + QString::fromLatin1(c.table));
@@ -106,7 +106,7 @@ TEST(Sections, ASectionWithoutItsRootOrRowsShowsAnEmptyTree) {
   testsupport::MessageRecorder messages;
   for (const Step& s : steps) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(s.tab).arg(s.index).toStdString());
-    h.click(s.tab, s.index);
+    h.pick(s.tab, s.index);
     EXPECT_EQ(int(navtest::allItems(*h.tree).size()), s.nodes);
     EXPECT_EQ(h.st().label5, QString::fromUtf8(s.caption));
     EXPECT_FALSE(h.tree->isHidden());

@@ -18,7 +18,7 @@ QString page(navtest::Host& h, const char* rel) { return h.g.roots.dataFile(QStr
 
 TEST(Switch, StartupTabOpensTheExamplesLibrary) {
   navtest::Host h(navtest::fillSections);
-  h.click("2", 1);
+  h.pick("2", 1);
   EXPECT_EQ(h.st().label5, "实例资源库");
   EXPECT_EQ(h.st().tableref, "main.slzx");
   EXPECT_EQ(h.st().activesection, 1);
@@ -47,7 +47,7 @@ TEST(Switch, PrologueResetsTheContentArea) {
   h.st().menuopen = "1";
   h.st().listfilled = 0;
 
-  h.click("0", 2);
+  h.pick("0", 2);
 
   EXPECT_EQ(h.activesectionAtReset, std::vector<int>{4});  // the reset runs first
   EXPECT_EQ(h.st().activesection, 2);
@@ -74,7 +74,7 @@ TEST(Switch, PrologueResetsTheContentArea) {
 
   h.c<QCheckBox>("Check6")->setChecked(false);
   h.st().scrolloff = 1;
-  h.click("0", 2);
+  h.pick("0", 2);
   EXPECT_EQ(h.st().scrolloff, 1);
 }
 
@@ -101,7 +101,7 @@ TEST(Switch, ButtonsQueriesAndGroupByTab) {
   for (const Step& s : steps) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(s.tab).arg(s.index).toStdString());
     h.layout().r("usekz").height = 1;
-    h.click(s.tab, s.index);
+    h.pick(s.tab, s.index);
     EXPECT_EQ(h.layout().r("usekz").height != 1, s.startform);
     EXPECT_EQ(enabled("Command8"), s.command8);
     EXPECT_EQ(enabled("Command91"), s.command91);
@@ -142,7 +142,7 @@ TEST(Switch, PlaceholderPages) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2 tag '%3'").arg(s.tab).arg(s.index).arg(s.image3tag).toStdString());
     h.navigated().clear();
     h.c("Image3")->setProperty("Tag", QString::fromLatin1(s.image3tag));
-    h.click(s.tab, s.index);
+    h.pick(s.tab, s.index);
     if (s.page) EXPECT_EQ(h.navigated(), QStringList{page(h, s.page)});
     else EXPECT_TRUE(h.navigated().empty());
   }
@@ -150,13 +150,13 @@ TEST(Switch, PlaceholderPages) {
 
 TEST(Switch, IndexWithoutSectionOrTabWithoutBlock) {
   navtest::Host h(navtest::fillSections);
-  h.click("0", 1);
+  h.pick("0", 1);
   const QString caption = h.st().label5, ref = h.st().tableref, sql = h.st().treesql;
   const size_t nodes = navtest::allItems(*h.tree).size();
   for (auto [tab, index] : {std::pair{"0", 8}, std::pair{"0", -1}, std::pair{"3", 7}, std::pair{"1", 9}}) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(tab).arg(index).toStdString());
     h.enables().clear();
-    h.click(tab, index);
+    h.pick(tab, index);
     EXPECT_EQ(h.st().activesection, index);
     EXPECT_EQ(h.st().label5, caption);
     EXPECT_EQ(h.st().tableref, ref);
@@ -167,7 +167,7 @@ TEST(Switch, IndexWithoutSectionOrTabWithoutBlock) {
   // A start-up tab value: only the prologue runs, and the window is never disabled.
   h.enables().clear();
   h.c("Command8")->setEnabled(true);
-  h.click("7", 0);
+  h.pick("7", 0);
   EXPECT_EQ(h.st().activesection, 0);
   EXPECT_EQ(h.st().label5, caption);
   EXPECT_TRUE(h.c("Command8")->isEnabled());
@@ -176,7 +176,7 @@ TEST(Switch, IndexWithoutSectionOrTabWithoutBlock) {
 
 TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
   navtest::Host h(navtest::fillSections);
-  h.click("2", 1);
+  h.pick("2", 1);
   ASSERT_GT(h.tree->topLevelItemCount(), 0);
   // The start-up index build reads the file too: it ends before the file goes.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels().search->checkingIndex(); }, 30000));
@@ -186,7 +186,7 @@ TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
     SCOPED_TRACE(QStringLiteral("tab %1 index %2").arg(tab).arg(index).toStdString());
     testsupport::MessageRecorder rec;
     h.enables().clear();
-    h.click(tab, index);
+    h.pick(tab, index);
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_TRUE(rec.messages[0].text.contains("tvcd.mdb"));
     EXPECT_EQ(h.tree->topLevelItemCount(), 0);
@@ -201,10 +201,10 @@ TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
 TEST(Switch, MissingTableEmptiesTheTreeAndSaysSoOnce) {
   navtest::Host h(navtest::fillSections);
   h.g.sharedconn->exec("drop table jqzx");
-  h.click("2", 0);
+  h.pick("2", 0);
   ASSERT_GT(h.tree->topLevelItemCount(), 0);
   testsupport::MessageRecorder rec;
-  h.click("2", 5);
+  h.pick("2", 5);
   EXPECT_EQ(rec.messages.size(), 1u);
   EXPECT_EQ(h.tree->topLevelItemCount(), 0);
   EXPECT_EQ(h.st().label5, "技巧资源库");
@@ -214,9 +214,9 @@ TEST(Switch, ResultListTopInTheNavigationPane) {
   navtest::Host h(navtest::fillSections);
   // The list lies in Frame5, in Picture2, in usekz; Combo2 on the window.
   h.layout().r("datalist2").top = 4500;
-  h.click("0", 0);
+  h.pick("0", 0);
   EXPECT_EQ(h.layout().r("datalist2").top, 4500);  // only the programming school moves it
-  h.click("1", 0);
+  h.pick("1", 0);
   const QWidget* pane = h.c("Frame5");
   const int paneTop = platform::twips(pane->mapTo(h.shell.get(), QPoint(0, 0)).y());
   const shell::TwipRect combo = h.layout().r("Combo2");
@@ -228,7 +228,7 @@ TEST(Switch, NavigationPaneLayout) {
   navtest::Host h(navtest::fillSections);
   h.layout().r("Image11") = shell::TwipRect{75, 600, 4200, 300};
   h.layout().r("Picture2").height = 7500;
-  h.click("2", 0);
+  h.pick("2", 0);
   const shell::TwipRect tree = h.layout().r("TreeView1");
   EXPECT_EQ(tree.top, 900);
   EXPECT_EQ(tree.height, 7500 - 850);
@@ -246,10 +246,10 @@ TEST(Switch, ASwitchAskedForDuringASwitchIsIgnored) {
       h.shell->service<navigation::Sections>()->switchSection(3);  // e.g. a pending click run by the event pass
     }
   };
-  h.click("2", 1);
+  h.pick("2", 1);
   EXPECT_EQ(nested, 1);
   EXPECT_EQ(h.st().label5, "实例资源库");
   EXPECT_EQ(h.st().activesection, 1);
-  h.click("2", 0);
+  h.pick("2", 0);
   EXPECT_EQ(h.st().label5, "技术资源库");
 }

@@ -138,3 +138,102 @@ TEST(TreeView, AutoPartDescendsToTheFirstPage) {
     EXPECT_EQ(nodeKey(tw.currentItem()), "m102611070001000100010001");
   }
 }
+
+TEST(TreeView, APreparedTreeIsMadeInSlicesAndTakenInOneInsertion) {
+  QTreeWidget tw;
+  tw.addTopLevelItem(new QTreeWidgetItem(QStringList{"old"}));
+  // Two groups with their records; a node naming a later node as parent,
+  // and a child of that left-out node, are left out.
+  SlicedTree prepared({{"a1", "G1", 1, -1},
+                       {"n11", "R1", 2, 0},
+                       {"n12", "R2", 2, 0},
+                       {"x", "bad", 2, 4},
+                       {"y", "under bad", 2, 3},
+                       {"a2", "G2", 1, -1},
+                       {"m21", "R3", 2, 5}});
+  EXPECT_EQ(prepared.nodes(), 7);
+  EXPECT_FALSE(prepared.make(3));
+  EXPECT_FALSE(prepared.make(3));
+  EXPECT_TRUE(prepared.make(3));
+  // Nothing reached the view before the insertion.
+  EXPECT_EQ(tw.topLevelItemCount(), 1);
+  prepared.attach(tw);
+  QStringList keys;
+  for (QTreeWidgetItem* i : navtest::allItems(tw)) keys << nodeKey(i);
+  EXPECT_EQ(keys, (QStringList{"a1", "n11", "n12", "a2", "m21"}));
+  EXPECT_EQ(byKey(tw, "m21")->parent(), byKey(tw, "a2"));
+  EXPECT_EQ(byKey(tw, "n12")->text(0), "R2");
+  EXPECT_FALSE(byKey(tw, "n12")->icon(0).isNull());
+  EXPECT_TRUE(navtest::expandedNodes(tw).empty());
+  EXPECT_EQ(navtest::selectedNode(tw), 1);
+}
+
+TEST(TreeView, TheNodesInOrderThroughTheSections) {
+  navtest::Host h;
+  navigation::Sections& s = *h.shell->service<navigation::Sections>();
+  std::unique_ptr<PreparedTree> prepared =
+      s.prepareTree({{"a1", "G1", 1, -1}, {"n11", "R1", 2, 0}, {"a2", "G2", 1, -1}, {"n21", "R2", 2, 2}});
+  while (!prepared->make(1)) {
+  }
+  s.putTree(*prepared);
+  EXPECT_EQ(s.treeNodeCount(), 4);
+  EXPECT_EQ(s.currentTreeNode(), 1);
+  // Node 4 is the record under the second group, collapsed or not.
+  EXPECT_EQ(s.treeNode(4).key, "n21");
+  EXPECT_EQ(s.treeNode(4).text, "R2");
+  EXPECT_TRUE(s.treeNode(5).key.isEmpty());
+  EXPECT_TRUE(s.treeNode(0).key.isEmpty());
+  s.selectTreeNode(4, true);
+  EXPECT_EQ(s.currentTreeNode(), 4);
+  EXPECT_EQ(nodeKey(h.tree->currentItem()), "n21");
+  s.selectTreeNode(9, true);
+  EXPECT_EQ(s.currentTreeNode(), 4);
+  s.clearTree();
+  EXPECT_EQ(s.treeNodeCount(), 0);
+  EXPECT_EQ(s.currentTreeNode(), 0);
+}
+
+TEST(TreeView, NextselectionStepsPastAnAncestorAndEndsAfterTheLast) {
+  QTreeWidget tree;
+  const auto add = [](QTreeWidgetItem* parent, const QString& key) {
+    auto* item = new QTreeWidgetItem(parent);
+    item->setData(0, Qt::UserRole, key);
+    return item;
+  };
+  auto* root1 = new QTreeWidgetItem(&tree);
+  root1->setData(0, Qt::UserRole, "a10264501");
+  auto* root2 = new QTreeWidgetItem(&tree);
+  root2->setData(0, Qt::UserRole, "a10264502");
+  auto* group1 = add(root1, "a102645010001");
+  auto* group2 = add(root1, "a102645010002");
+  auto* leaf11 = add(group1, "a1026450100010001");
+  auto* leaf21 = add(group2, "a1026450100020001");
+  auto* leaf3 = add(root2, "a102645020001");
+  struct Case {
+    const char* name;
+    QTreeWidgetItem* selected;
+    double strsel;
+    bool opened;
+    const char* code;
+    double strselAfter;
+  } cases[] = {
+      {"the parent's next sibling", leaf11, 0, true, "102645010002", 0},
+      {"the parent is the last: on to the grandparent's next sibling", leaf21, 0, true, "10264502", 1},
+      {"below 0 the steps start at 0", leaf11, -3, true, "102645010002", 0},
+      {"no ancestor has a next sibling: ends after the last depth", leaf3, 0, false, "", 8},
+      {"a depth past the deepest", leaf11, 9, false, "", 9},
+      {"no selection", nullptr, 0, false, "", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.setCurrentItem(c.selected);
+    double strsel = c.strsel;
+    QStringList opened;
+    EXPECT_EQ(nextselection(tree, strsel, [&](const QString& code) { opened << code; }), c.opened);
+    EXPECT_EQ(opened, c.opened ? QStringList{c.code} : QStringList());
+    EXPECT_EQ(strsel, c.strselAfter);
+    if (!c.opened) {
+      EXPECT_EQ(tree.currentItem(), c.selected);
+    }
+  }
+}

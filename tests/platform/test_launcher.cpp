@@ -96,6 +96,7 @@ TEST(Launcher, StartsNothingOutsideTheDataRoot) {
   struct Case {
     const char* name;
     QString path;
+    QString said = fileMissingMessage;
   } cases[] = {
       {"a program beside the data root", dir.path() + "/prog/sleepy"},
       {"'..' out of the data root", root + "/../sleepy"},
@@ -104,13 +105,13 @@ TEST(Launcher, StartsNothingOutsideTheDataRoot) {
       {"a missing file", root + "/8156839156/none"},
       {"a file that is no program", root + "/8156839156/page.htm"},
       {"a folder", root + "/8156839156"},
-      {"a link out of the data root", root + "/8156839156/link"},
+      {"a link out of the data root", root + "/8156839156/link", "数据被破坏!!!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto s = launcher.start(c.path, {"30"});
     EXPECT_FALSE(s.ok);
-    EXPECT_TRUE(s.message.startsWith(fileMissingMessage)) << s.message.toStdString();
+    EXPECT_TRUE(s.message.startsWith(c.said)) << s.message.toStdString();
     EXPECT_FALSE(launcher.isRunning("sleepy"));
   }
 }

@@ -55,3 +55,14 @@ TEST(Messages, StandardButtonsReadInChinese) {
   QMessageBox ok(QMessageBox::Information, "t", "x", QMessageBox::Ok);
   EXPECT_EQ(ok.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
 }
+
+TEST(Messages, TextsAreShownAsTheyAreNeverAsMarkup) {
+  // A note's title, a file name, a record's name: data, whatever it holds.
+  const QString text = QStringLiteral("确实要删除“<font color=red>假</font><img src=/etc/x.png>” 心得吗 ?");
+  for (Buttons b : {Buttons::Ok, Buttons::YesNo, Buttons::YesNoCancel}) {
+    const auto box = platform::messageBox(nullptr, {platform::MessageKind::Question, platform::programTitle, text, b});
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), text);
+    EXPECT_EQ(box->windowTitle(), platform::programTitle);
+  }
+}

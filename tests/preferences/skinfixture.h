@@ -47,6 +47,39 @@ struct RecordingSections : navigation::Sections {
     return 0;
   }
   int treeFromNodes(const std::vector<navigation::TreeNode>&, bool, int) override { return 0; }
+  // Nor do they lend the navigation frame to the query views.
+  void showTree(bool) override {}
+  bool treeShown() const override { return false; }
+  void clearTree() override {}
+  void placeTree(int, int) override {}
+  navigation::TreePlace treePlace() const override { return {}; }
+  void treeUnderCaption() override {}
+  std::unique_ptr<navigation::PreparedTree> prepareTree(std::vector<navigation::TreeNode>) override { return {}; }
+  void putTree(navigation::PreparedTree&) override {}
+  int treeNodeCount() const override { return 0; }
+  navigation::TreeNode treeNode(int) const override { return {}; }
+  int currentTreeNode() const override { return 0; }
+  void selectTreeNode(int, bool) override {}
+  void enableTreeSwitch(bool) override {}
+  void showTreeSwitch(bool) override {}
+  void plainTreeSwitch() override {}
+  void enableAutoRun(bool) override {}
+  void showAutoRun(bool) override {}
+  void enableNavigationFrame(bool) override {}
+  void showNavigationFrame() override {}
+  void navigationBusy(bool) override {}
+  void enableTitleRow(bool) override {}
+  // Nor do they read the tree or its buttons.
+  bool hasNodes() const override { return false; }
+  bool hasSelection() const override { return false; }
+  void selectFirstNode() override {}
+  std::optional<navigation::NodeInfo> selectNextNode() override { return std::nullopt; }
+  std::optional<navigation::NodeInfo> findNode(const QString&) const override { return std::nullopt; }
+  void toggleNode(const QString&) override {}
+  void onNodeClick(std::function<void(const QString&)>) override {}
+  void onRunButton(std::function<void()>) override {}
+  void setRunCaption(const QString&) override {}
+  bool catalogueSwitchEnabled() const override { return false; }
 };
 
 // Every number a skin folder holds.

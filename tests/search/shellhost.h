@@ -9,12 +9,13 @@
 #include "search/panel.h"
 #include "search/textindex.h"
 #include "searchfixture.h"
+#include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/wait.h"
 
 namespace searchtest {
 
-struct ShellHost {
+struct ShellHost : testsupport::FormDriver {
   testsupport::DataRoot root;
   store::Globals g;
   std::unique_ptr<testsupport::FakeShell> shell;
@@ -28,14 +29,15 @@ struct ShellHost {
     search::buildIndex(*openContent(root));
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
+    form = shell.get();
     panel = shell->panels().search.get();
     if (beforeShow) beforeShow(shell->state());
+    // The tab panes, as the window's start-up shows them.
+    shell->show(QStringLiteral("usekz"));
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
     EXPECT_TRUE(testsupport::waitFor([this] { return !panel->checkingIndex(); }, 30000));
   }
-  QWidget* c(const QString& name, int index = -1) { return shell->control(name, index); }
-  void click(const QString& name, int index = -1) { QTest::mouseClick(c(name, index), Qt::LeftButton); }
 };
 
 }  // namespace searchtest

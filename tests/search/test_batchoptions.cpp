@@ -16,8 +16,8 @@
 #include "search/batchoptions.h"
 #include "search/catalogue.h"
 #include "search/panel.h"
-#include "mainwindow/invariants.h"
 #include "shellhost.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Host : searchtest::ShellHost {
     box->setEditText(text);
   }
   // A click on keyword button i, on its round mark.
-  void pick(int i) { QTest::mouseClick(c("Option5", i), Qt::LeftButton, {}, QPoint(6, 8)); }
+  void pick(int i) { testsupport::click(c("Option5", i), QPoint(6, 8)); }
   bool idle() {
     return QTest::qWaitFor([this] { return !batch().retrieving(); }, 30000);
   }
@@ -67,12 +67,6 @@ struct Host : searchtest::ShellHost {
     return out;
   }
 };
-
-#define EXPECT_INVARIANTS(h)                                                            \
-  do {                                                                                  \
-    const QStringList broken = mainwindow::checkInvariants((h).st(), (h).g.sharedconn.get()); \
-    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                   \
-  } while (0)
 
 // A keyword with hits 102641010001 … in the table.
 search::KeywordHits hitsOf(const QString& keyword, int count) {
@@ -136,9 +130,9 @@ TEST(BatchOptions, ThePanelGrowsByARowForEveryTwoButtons) {
 
 TEST(BatchOptions, RetrievalShowsOneButtonPerKeywordInTheOrderTyped) {
   Host h;
-  QTest::mouseClick(h.c("Command9"), Qt::LeftButton);
+  h.click("Command9");
   h.boxText("数组 实例");
-  QTest::mouseClick(h.c("Command14"), Qt::LeftButton);
+  h.click("Command14");
   // While the worker runs: the bar is up and the window is locked.
   EXPECT_TRUE(h.shell->isVisible("Frame21"));
   EXPECT_TRUE(h.locked());
@@ -174,18 +168,18 @@ TEST(BatchOptions, RetrievalShowsOneButtonPerKeywordInTheOrderTyped) {
   ASSERT_TRUE(h.idle());
   EXPECT_EQ(h.shell->indexes("Option5"), QList<int>{0});
   EXPECT_EQ(h.batch().hits().cell(0, 2), "");
-  QTest::mouseClick(h.c("Command25"), Qt::LeftButton);
+  h.click("Command25");
   EXPECT_FALSE(h.shell->isVisible("Frame18"));
   EXPECT_TRUE(h.shell->isVisible("Frame15"));
 }
 
 TEST(BatchOptions, ACancelOnTheBarDropsTheRetrieval) {
   Host h;
-  QTest::mouseClick(h.c("Command9"), Qt::LeftButton);
+  h.click("Command9");
   h.boxText("数组 实例");
   h.batch().Command14_Click();
   ASSERT_TRUE(h.batch().retrieving());
-  QTest::mouseClick(h.c("Picture4"), Qt::LeftButton);
+  h.click("Picture4");
   EXPECT_FALSE(h.batch().retrieving());
   EXPECT_FALSE(h.locked());
   QTest::qWait(300);
@@ -209,12 +203,12 @@ TEST(BatchOptions, KeywordsTheRetrievalRefuses) {
       {"bracket", "[数组", search::kRefusedText},
   };
   Host h;
-  QTest::mouseClick(h.c("Command9"), Qt::LeftButton);
+  h.click("Command9");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::MessageRecorder rec;
     h.boxText(QString::fromUtf8(c.text));
-    QTest::mouseClick(h.c("Command14"), Qt::LeftButton);
+    h.click("Command14");
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0].text, c.message);
     EXPECT_FALSE(h.batch().retrieving());
@@ -257,7 +251,7 @@ TEST(BatchOptions, TybWithoutMatchesShowsTheBareLevels) {
   EXPECT_TRUE(h.shell->isVisible("TreeView1"));
   EXPECT_FALSE(h.shell->isVisible("datalist2"));
   EXPECT_TRUE(h.tree()->topLevelItem(0)->isExpanded());
-  EXPECT_INVARIANTS(h);
+  EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
 }
 
 TEST(BatchOptions, TheFilteredTreeTakesTheBoxTextLiterally) {
@@ -282,7 +276,7 @@ TEST(BatchOptions, TheFilteredTreeTakesTheBoxTextLiterally) {
     EXPECT_TRUE(h.keys().contains("  " + QString::fromLatin1(c.hit)));
     EXPECT_FALSE(h.keys().contains("  " + QString::fromLatin1(c.miss)));
     EXPECT_TRUE(h.shell->navigated.last().endsWith("5999282828/0000001.jpg"));
-    EXPECT_INVARIANTS(h);
+    EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
   }
 }
 

@@ -128,6 +128,25 @@ TEST(Equivalence, AfterWritesTheIndexHasNotSeenAndVacuum) {
   db.exec("update spzx set name = '改名的视频 Array' where rowid in (select rowid from spzx limit 10)");
   db.exec("update jszx set name = null where rowid in (select rowid from jszx limit 3 offset 60)");
   db.exec("update slzx set id = 100000 where id = (select min(id) from slzx)");
+  // A rowid changed under its other names: each moved row's title and page
+  // text become keywords.
+  QStringList moved;
+  int n = 0;
+  for (const char* name : {"rowid", "_rowid_", "oid"}) {
+    for (const char* table : {"jszx", "mkzx", "jqzx"}) {
+      const QString t = QString::fromLatin1(table);
+      store::Statement row = db.prepare(QStringLiteral("select rowid, name, mark from %1 where length(name) > 2 and "
+                                                       "length(mark) > 4 order by rowid limit 1 offset 7")
+                                            .arg(t));
+      if (!row.next()) continue;
+      moved << row.text(1).mid(0, 3) << row.text(2).mid(1, 3) << row.text(2).mid(2, 2);
+      db.exec(QStringLiteral("update %1 set %2 = %3 where rowid = %4")
+                  .arg(t, QString::fromLatin1(name))
+                  .arg(200000 + ++n)
+                  .arg(row.integer(0)));
+    }
+  }
+  ASSERT_EQ(n, 9);
   db.exec("delete from cjxt where rowid in (select rowid from cjxt limit 30)");
   const qint64 top = db.scalar("select max(id) from study").toLongLong();
   db.exec(QStringLiteral("delete from study where id = %1").arg(top));
@@ -136,7 +155,8 @@ TEST(Equivalence, AfterWritesTheIndexHasNotSeenAndVacuum) {
               .arg(top));
   EXPECT_GT(db.scalar("select count(*) from lum_search_dirty").toLongLong(), 40);
   EXPECT_TRUE(search::checkIndex(db).current);
-  const QStringList kws = searchtest::keywords(31, 40) + QStringList{"改过的", "正则", "全文索引", "换了", "新加", "改名", "改名的视频"};
+  const QStringList kws = searchtest::keywords(31, 40) + moved +
+                          QStringList{"改过的", "正则", "全文索引", "换了", "新加", "改名", "改名的视频"};
   Coverage cov;
   expectSame(*r.ex, kws, cov);
   db.exec("vacuum");
@@ -163,4 +183,95 @@ TEST(Equivalence, WhileBuildingAndForATableWithoutIntegerKey) {
   Coverage none;
   expectSame(*r.ex, kws, none);
   EXPECT_EQ(none.gramParts, 0);
+}
+
+// The first rows of a stream by one plan, the rest by another: when the two
+// disagree (here the index has lost a row that the walk in order finds),
+// the rest goes on after the rows sent and loses nothing.
+TEST(Equivalence, AStreamWhosePlansDisagreeLosesNoRow) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 3000, 11); });
+  store::Database& db = *r.db;
+  const int first = 20;
+  int checked = 0;
+  for (const Named& n : allQueries()) {
+    for (const QString& kw : searchtest::keywords(23, 70)) {
+      const QString head = r.ex->sql(n.query, kw, Path::Index, first);
+      if (!head.contains(QLatin1String(" indexed by "))) continue;
+      // A row of the first batch from a table the first plan walks.
+      const Hits firstRows = r.ex->run(n.query, kw, Path::Index, first);
+      if (int(firstRows.size()) < first) continue;
+      QString table;
+      for (const search::Part& p : n.query.parts)
+        if (head.contains(p.table + QStringLiteral(" indexed by ")) &&
+            db.scalar(QStringLiteral("select count(*) from %1 where xxbh = ?").arg(p.table), firstRows[first / 2].code)
+                    .toInt() == 1)
+          table = p.table;
+      if (table.isEmpty()) continue;
+      SCOPED_TRACE((n.label + QStringLiteral(" [") + kw + QStringLiteral("]")).toStdString());
+      // The row moves to a new rowid while no trigger sees it.
+      const QString trigger = QStringLiteral("lum_%1_upd").arg(table);
+      const QString sql = db.scalar("select sql from sqlite_master where name = ?", trigger).toString();
+      db.exec(QStringLiteral("drop trigger %1").arg(trigger));
+      db.run(QStringLiteral("update %1 set id = (select max(id) + 1000 from %1) where xxbh = ?").arg(table),
+             firstRows[first / 2].code);
+      db.exec(sql);
+      const Hits scan = r.ex->run(n.query, kw, Path::Scan);
+      if (r.ex->run(n.query, kw, Path::Index) == scan) {
+        // The index does not serve this part past its first rows.
+        search::buildIndex(db);
+        continue;
+      }
+      Hits streamed;
+      r.ex->stream(n.query, kw, first, [&](Hits rows, bool) { streamed.insert(streamed.end(), rows.begin(), rows.end()); });
+      EXPECT_EQ(streamed, scan);
+      search::buildIndex(db);
+      if (++checked == 3) return;
+    }
+  }
+  FAIL() << "no stream whose first rows walk a table";
+}
+
+// A keyword with a NUL, or whose LIKE pattern is too long, gets the same
+// answer from the index and the scan, before any query runs.
+TEST(Equivalence, NulAndOverlongKeywordsAreRefusedBothWays) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 300, 7); });
+  store::Database& db = *r.db;
+  struct Case {
+    const char* name;
+    QString keyword;
+    const char* said;
+  } cases[] = {
+      {"a NUL", QStringLiteral("数组") + QChar(0) + QStringLiteral("字符串"), "空字符"},
+      {"a NUL alone", QString(QChar(0)), "空字符"},
+      {"over the pattern limit", QString(search::kLikePatternLimit, QChar('a')), "太长"},
+      {"over the limit by its escapes", QString(search::kLikePatternLimit / 2, QChar('%')), "太长"},
+  };
+  // One more row changed since the build: the answer stays the same.
+  for (bool changed : {false, true}) {
+    if (changed) db.exec("update slzx set mark = mark || '数组' where rowid = (select min(rowid) from slzx)");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (changed ? " (after a change)" : ""));
+      EXPECT_FALSE(search::keywordRefusal(c.keyword).isEmpty());
+      for (const Named& n : allQueries()) {
+        for (Path p : {Path::Index, Path::Scan}) {
+          try {
+            r.ex->run(n.query, c.keyword, p);
+            ADD_FAILURE() << n.label.toStdString() << " answered";
+          } catch (const store::Error& e) {
+            EXPECT_TRUE(e.reason.contains(QString::fromUtf8(c.said))) << e.reason.toStdString();
+          }
+        }
+        EXPECT_THROW(r.ex->stream(n.query, c.keyword, 20, [](Hits, bool) { ADD_FAILURE() << "rows streamed"; }),
+                     store::Error);
+      }
+      const search::MultiQuery mq = search::multiQuery({QStringLiteral("数组"), c.keyword, QString()},
+                                                       {search::Join::And, search::Join::Or}, true);
+      for (Path p : {Path::Index, Path::Scan}) EXPECT_THROW(r.ex->runMulti(mq, p), store::Error);
+    }
+  }
+  // The longest pattern allowed is still answered.
+  const QString longest(search::kLikePatternLimit - 2, QChar('a'));
+  EXPECT_TRUE(search::keywordRefusal(longest).isEmpty());
+  EXPECT_EQ(r.ex->run(allQueries()[0].query, longest, Path::Index),
+            r.ex->run(allQueries()[0].query, longest, Path::Scan));
 }

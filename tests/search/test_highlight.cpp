@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "display/panel.h"
 #include "platform/pageview.h"
 #include "search/highlight.h"
 #include "search/panel.h"
@@ -47,6 +48,8 @@ struct Host {
   shell::MainState& st() { return shell->state(); }
   QTimer* timer() { return shell->timer("Timer3"); }
   QAbstractButton* mode(int i) { return shell->ctl<QAbstractButton>("check1", i); }
+  // The page toolbar's marking modes are the display panel's.
+  display::Panel& modes() { return *shell->panels().display; }
   QString label7() { return shell->text("Label7"); }
   QString write(const QString& body) {
     const QString path = pages.path() + QStringLiteral("/%1.htm").arg(++written);
@@ -186,21 +189,21 @@ TEST(Highlight, TheModeAreasAndButtonsKeepExactlyOneModeOn) {
   ASSERT_TRUE(h.mode(0)->isChecked());
   ASSERT_FALSE(h.mode(1)->isChecked());
   // The area of the mode that is on switches to the other one.
-  h.hl->Label25_Click(0);
+  h.modes().Label25_Click(0);
   EXPECT_FALSE(h.mode(0)->isChecked());
   EXPECT_TRUE(h.mode(1)->isChecked());
-  h.hl->Label25_Click(0);
+  h.modes().Label25_Click(0);
   EXPECT_TRUE(h.mode(0)->isChecked());
   EXPECT_FALSE(h.mode(1)->isChecked());
-  h.hl->Label25_Click(1);
+  h.modes().Label25_Click(1);
   EXPECT_FALSE(h.mode(0)->isChecked());
   EXPECT_TRUE(h.mode(1)->isChecked());
   // A button turned off turns the other one on; turned on, the other off.
   h.mode(1)->setChecked(false);
-  h.hl->check1_Click(1);
+  h.modes().check1_Click(1);
   EXPECT_TRUE(h.mode(0)->isChecked());
   h.mode(1)->setChecked(true);
-  h.hl->check1_Click(1);
+  h.modes().check1_Click(1);
   EXPECT_FALSE(h.mode(0)->isChecked());
 }
 

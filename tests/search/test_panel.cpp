@@ -18,9 +18,10 @@
 #include "search/catalogue.h"
 #include "search/history.h"
 #include "search/panel.h"
-#include "mainwindow/invariants.h"
 #include "searchfixture.h"
+#include "support/click.h"
 #include "support/fakeshell.h"
+#include "support/invariants.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::vector<Row> someRows() {
   };
 }
 
-struct Host {
+struct Host : testsupport::FormDriver {
   testsupport::DataRoot root;
   store::Globals g;
   std::unique_ptr<testsupport::FakeShell> shell;
@@ -61,22 +62,21 @@ struct Host {
     g = root.globals();
     if (before) before(root);
     shell = std::make_unique<testsupport::FakeShell>(g);
+    form = shell.get();
     panel = shell->panels().search.get();
     st().activetab = "2";
     // Every section leaves its list query here.
     st().listsql = "select name,xxbh from jszx";
+    // The tab panes, as the window's start-up shows them.
+    shell->show(QStringLiteral("usekz"));
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->checkingIndex(); }, 30000));
   }
   shell::MainState& st() { return shell->state(); }
-  template <class T = QWidget>
-  T* c(const QString& name, int index = -1) {
-    return shell->ctl<T>(name, index);
-  }
   QComboBox* box() { return c<QComboBox>("Combo2"); }
   void scope(const char* text) { c<QComboBox>("Combo3")->setEditText(QString::fromUtf8(text)); }
-  void mode(bool fullText) { QTest::mouseClick(c("Option4", fullText ? 1 : 0), Qt::LeftButton, {}, QPoint(6, 8)); }
+  void mode(bool fullText) { testsupport::click(c("Option4", fullText ? 1 : 0), QPoint(6, 8)); }
   bool idle() {
     return QTest::qWaitFor([this] { return !panel->searching() && !panel->suggesting(); }, 30000);
   }
@@ -85,7 +85,7 @@ struct Host {
     box()->setEditText(keyword);
     scope(where);
     mode(fullText);
-    QTest::mouseClick(c("Command3"), Qt::LeftButton);
+    click("Command3");
     ASSERT_TRUE(idle());
   }
   QStringList lines() {
@@ -95,7 +95,7 @@ struct Host {
   }
   QListView* list() { return c<QListView>("datalist2"); }
   void clickLine(int row) {
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(panel->results().index(row)).center());
+    testsupport::click(list()->viewport(), list()->visualRect(panel->results().index(row)).center());
   }
   qint64 searches(const QString& keyword) {
     auto db = store::Database::open(search::historyDbPath(g.roots), testsupport::kContentPassword);
@@ -108,12 +108,6 @@ struct Host {
     return out;
   }
 };
-
-#define EXPECT_INVARIANTS(h)                                                            \
-  do {                                                                                  \
-    const QStringList broken = mainwindow::checkInvariants((h).st(), (h).g.sharedconn.get()); \
-    EXPECT_TRUE(broken.isEmpty()) << broken.join("; ").toStdString();                   \
-  } while (0)
 
 }  // namespace
 
@@ -145,7 +139,7 @@ TEST(SearchPanel, SearchRowListsHitsInPlaceOfTheTree) {
   EXPECT_EQ(h.panel->results().code(2), "1026410104");
   EXPECT_EQ(h.searches(QStringLiteral("数组")), 2);
   EXPECT_TRUE(rec.messages.empty());
-  EXPECT_INVARIANTS(h);
+  EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
 }
 
 TEST(SearchPanel, NoHitsAnUnknownScopeAndAFailingQuery) {
@@ -206,7 +200,7 @@ TEST(SearchPanel, AHitOpensThroughTheRecordOpener) {
   h.clickLine(0);
   EXPECT_EQ(records.opened.size(), 3);
   h.shell->services().withdraw<display::Records>(&records);
-  EXPECT_INVARIANTS(h);
+  EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
 }
 
 TEST(SearchPanel, HScroll1SlidesTheListSideways) {
@@ -320,7 +314,7 @@ TEST(SearchPanel, TypingStaysAnsweredWhileAOneCharacterSearchRuns) {
   h.box()->setEditText(QStringLiteral("乙"));
   h.scope("所有内容");
   h.mode(true);
-  QTest::mouseClick(h.c("Command3"), Qt::LeftButton);
+  h.click("Command3");
   // The click returned while the search goes on on its worker.
   EXPECT_TRUE(h.panel->searching());
   h.box()->lineEdit()->clear();
@@ -339,14 +333,14 @@ TEST(SearchPanel, SearchHistoryPanel) {
   h.search(QStringLiteral("sql group"), "所有内容", false);
   h.search(QStringLiteral("数组"), "所有内容", false);
   auto* history = h.c<QListWidget>("dataList6");
-  QTest::mouseClick(h.c("Command99"), Qt::LeftButton);
+  h.click("Command99");
   EXPECT_FALSE(h.c("Frame99")->isHidden());
   EXPECT_FALSE(history->isHidden());
   EXPECT_TRUE(h.list()->isHidden());
   ASSERT_EQ(history->count(), 3);
   EXPECT_EQ(history->item(0)->text(), search::historyHeader());
   // By count.
-  QTest::mouseClick(h.c("Option99", 0), Qt::LeftButton, {}, QPoint(6, 8));
+  testsupport::click(h.c("Option99", 0), QPoint(6, 8));
   EXPECT_TRUE(history->item(1)->text().startsWith(QStringLiteral("数组") + QString(18, u' ') + "0002   "));
   EXPECT_TRUE(history->item(2)->text().startsWith(QStringLiteral("sql group") + QString(13, u' ') + "0001   "));
   // The filter.
@@ -367,12 +361,12 @@ TEST(SearchPanel, SearchHistoryPanel) {
   // Opened and closed again from the search row: the tree comes back.
   h.shell->setVisible(QStringLiteral("datalist2"), false);
   h.shell->setVisible(QStringLiteral("TreeView1"), true);
-  QTest::mouseClick(h.c("Command99"), Qt::LeftButton);
+  h.click("Command99");
   EXPECT_TRUE(h.c("TreeView1")->isHidden());
-  QTest::mouseClick(h.c("Command99"), Qt::LeftButton);
+  h.click("Command99");
   EXPECT_FALSE(h.c("TreeView1")->isHidden());
   EXPECT_TRUE(history->isHidden());
-  EXPECT_INVARIANTS(h);
+  EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
 }
 
 TEST(SearchPanel, AMissingHistoryFileIsNamed) {
@@ -383,10 +377,28 @@ TEST(SearchPanel, AMissingHistoryFileIsNamed) {
   EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral("无法写入查询记录：")));
   EXPECT_TRUE(rec.messages[0].text.contains(QLatin1String("slinkmore.htm")));
   EXPECT_EQ(h.lines().size(), 2);  // the search itself went on
-  QTest::mouseClick(h.c("Command99"), Qt::LeftButton);
+  // Said once, not at every search.
+  h.search(QStringLiteral("排序"), "技术资源库", false);
+  ASSERT_EQ(rec.messages.size(), 1u);
+  h.click("Command99");
   QTest::keyClicks(h.c<QComboBox>("Combo99")->lineEdit(), "ab");
   ASSERT_EQ(rec.messages.size(), 2u);  // once for the panel, not for each keystroke
   EXPECT_TRUE(rec.messages[1].text.contains(QLatin1String("slinkmore.htm")));
+}
+
+// A keyword that no query can take is refused at once, searched for
+// neither way and kept in no history.
+TEST(SearchPanel, AKeywordWithANulOrTooLongIsRefusedAtOnce) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  for (const QString& kw : {QStringLiteral("数组") + QChar(0) + QStringLiteral("排序"), QString(20000, QChar(u'数'))}) {
+    rec.messages.clear();
+    h.search(kw, "所有内容", true);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0].text, search::keywordRefusal(kw));
+    EXPECT_EQ(h.searches(kw), 0);
+    EXPECT_TRUE(h.lines().isEmpty());
+  }
 }
 
 TEST(SearchPanel, OptionsFileAtStartAndOnModeChanges) {

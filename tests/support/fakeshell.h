@@ -27,6 +27,24 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
 
   // Pages: WebBrowser1 is asked to show a path (nothing loads).
   void navigate(const QString& path) override { navigated << path; }
+  // The rest of Pages is the display panel's.
+  void showPage(bool visible) override { pages().showPage(visible); }
+  void showPageFromTop() override { pages().showPageFromTop(); }
+  void enablePageToolbar(bool on) override { pages().enablePageToolbar(on); }
+  void hideCodeView() override { pages().hideCodeView(); }
+  void hideRecordBars() override { pages().hideRecordBars(); }
+  void showOffScreenPage() override { pages().showOffScreenPage(); }
+  void placeholderOverPage(const QString& path) override { pages().placeholderOverPage(path); }
+  void hidePlaceholder() override { pages().hidePlaceholder(); }
+  bool quickMarking() const override { return pages().quickMarking(); }
+  bool gradualMarking() const override { return pages().gradualMarking(); }
+  platform::PageView* contentPage() const override { return pages().contentPage(); }
+  platform::PageView* offScreenPage() const override { return pages().offScreenPage(); }
+  // The rest of Pages: the display panel's own.
+  void sectionSwitched() override { panel_->sectionSwitched(); }
+  void stopReading() override { panel_->stopReading(); }
+  void hideThumbnailButtons() override { panel_->hideThumbnailButtons(); }
+  void enablePaneToggle() override { panel_->enablePaneToggle(); }
   void enableWindow(bool on) override {
     enables.push_back(on);
     frmmain::enableWindow(on);
@@ -36,6 +54,10 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   QStringList navigated;
   std::vector<bool> enables;
   std::function<void(bool)> onEnableWindow;  // runs after each enableWindow
+
+ private:
+  display::Pages& pages() const;
+  display::Pages* panel_;  // the display panel's Pages, replaced by this one
 };
 
 // The layout with every panel's design rectangles, before the window starts.

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include "platform/sysfolder.h"
+#include "shell/form.h"
+#include "shell/services.h"
 
 namespace testsupport {
 
@@ -15,6 +18,8 @@ DataRoot::DataRoot(bool skeleton) {
   QDir().mkpath(root_);
   oldXdg_ = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", (dir_.path() + "/xdg").toUtf8());
+  oldCache_ = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_CACHE_HOME", (dir_.path() + "/cache").toUtf8());
   builder_ = std::make_unique<databuilder::DataRootBuilder>(root_, databuilder::Passwords{kContentPassword, kLinksPassword});
   if (skeleton) {
     builder_->writeSkeleton();
@@ -30,6 +35,8 @@ DataRoot::~DataRoot() {
   builder_.reset();
   if (oldXdg_.isNull()) qunsetenv("XDG_DATA_HOME");
   else qputenv("XDG_DATA_HOME", oldXdg_);
+  if (oldCache_.isNull()) qunsetenv("XDG_CACHE_HOME");
+  else qputenv("XDG_CACHE_HOME", oldCache_);
 }
 
 QString DataRoot::sysFolder() const { return platform::systemFolder(); }
@@ -84,6 +91,18 @@ void failOnUnexpectedMessages() {
   });
 }
 
+void failOnUnknownNames() {
+  shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
+  shell::setMissingServiceHandler([](const QString& name) { ADD_FAILURE() << "no service " << name.toStdString(); });
+}
+
+NameRecorder::NameRecorder() {
+  shell::setUnknownNameHandler([this](const QString& key) { unknownNames << key; });
+  shell::setMissingServiceHandler([this](const QString& name) { missingServices << name; });
+}
+
+NameRecorder::~NameRecorder() { failOnUnknownNames(); }
+
 void writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
@@ -93,6 +112,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+  QMap<QString, QByteArray> out;
+  const QDir base(folder);
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo fi = it.nextFileInfo();
+    const QString rel = base.relativeFilePath(fi.filePath());
+    if (fi.isSymLink()) out[rel] = "-> " + fi.symLinkTarget().toUtf8();
+    else if (fi.isDir()) out[rel] = "<dir>";
+    else out[rel] = readFile(fi.filePath());
+  }
+  return out;
 }
 
 }  // namespace testsupport

@@ -1,16 +1,23 @@
 #pragma once
 // A small data root in a temporary folder, made by the data-root builder,
-// with a system folder of its own (XDG_DATA_HOME points into the folder).
+// with a system folder and a cache folder of its own (XDG_DATA_HOME and
+// XDG_CACHE_HOME point into the folder).
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "databuilder/databuilder.h"
 #include "platform/messages.h"
 #include "store/globals.h"
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace testsupport {
 
@@ -33,7 +40,7 @@ class DataRoot {
  private:
   QTemporaryDir dir_;
   QString root_;
-  QByteArray oldXdg_;
+  QByteArray oldXdg_, oldCache_;
   std::unique_ptr<databuilder::DataRootBuilder> builder_;
 };
 
@@ -63,7 +70,28 @@ class MessageRecorder {
   std::deque<std::optional<QString>> texts;
 };
 
+// An unknown control or timer name, and a service nobody provides that no
+// later subsystem is expected to, fail the test (installed for every test,
+// and again when a recorder ends).
+void failOnUnknownNames();
+
+// Records the unknown names and missing services reported while it lives,
+// instead of failing.
+class NameRecorder {
+ public:
+  NameRecorder();
+  ~NameRecorder();
+  NameRecorder(const NameRecorder&) = delete;
+  NameRecorder& operator=(const NameRecorder&) = delete;
+  QStringList unknownNames, missingServices;
+};
+
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// Everything under a folder, links not followed: each entry's path below
+// the folder and its contents (a folder's is "<dir>", a link's
+// "-> <target>"). Two equal snapshots: nothing there changed.
+QMap<QString, QByteArray> snapshot(const QString& folder);
 
 }  // namespace testsupport

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 
-#include "shell/form.h"
 #include "support/fixture.h"
 
 int main(int argc, char** argv) {
@@ -13,11 +12,10 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  // A control name that is neither registered nor waiting for its subsystem
-  // is a programming error.
   testsupport::failOnUnexpectedMessages();
-  shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
-  // So is asking for a service nobody provides, unless its subsystem is still to come.
-  shell::setMissingServiceHandler([](const QString& name) { ADD_FAILURE() << "no service " << name.toStdString(); });
+  // A control name that is neither registered nor waiting for its subsystem
+  // is a programming error; so is asking for a service nobody provides,
+  // unless its subsystem is still to come.
+  testsupport::failOnUnknownNames();
   return RUN_ALL_TESTS();
 }

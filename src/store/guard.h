@@ -1,0 +1,46 @@
+#pragma once
+// The one check before the program writes, replaces, deletes or opens for
+// writing a file: the data root is data, and a symbolic link in it must not
+// carry a write anywhere else. Every writer of store/ asks it first
+// (writeBytesAtomic and the text writers, the folder and file copies, the
+// database opens); code outside store/ writes through those writers.
+#include <QString>
+
+namespace store {
+
+// What a refusal shows, at the head of its reason.
+inline const QString damagedMessage = QStringLiteral("数据被破坏!!!");
+
+// Guards a folder (the program folder, with the data root in it): a
+// symbolic link below it on the way to a written path must resolve inside
+// it. Roots::forProgramFolder guards its folder. Safe from any thread.
+void guardFolder(const QString& folder);
+
+// Why path may not be written, replaced, deleted or opened for writing;
+// "" when it may. Refused:
+//  - a symbolic link at path itself (it is never written through, replaced
+//    or deleted), whatever it points to;
+//  - below the deepest guarded folder that holds path, a symbolic link on
+//    the way to path that resolves outside that folder, or nowhere;
+//  - a ".." part (what it leads to depends on the links before it).
+// A refusal's reason begins with damagedMessage and names the link.
+QString writeRefusal(const QString& path);
+
+// Makes the folder and its parents, once writeRefusal allows it.
+bool makeFolder(const QString& folder, QString* error = nullptr);
+
+// Deletes a file, once writeRefusal allows it. A file that is not there
+// counts as deleted.
+bool removeFile(const QString& path, QString* error = nullptr);
+
+// Copies the file from to the file to (a temporary file beside it, then
+// rename), once writeRefusal allows to; an earlier file there is replaced.
+bool copyFileAtomic(const QString& from, const QString& to, QString* error = nullptr);
+
+// Copies the folder source, with everything in it but symbolic links, into
+// destParent (as destParent/<its name>), overwriting; every folder and file
+// made is checked as above. False when source is no folder (error stays
+// empty) or something could not be copied (error says what).
+bool copyFolderInto(const QString& source, const QString& destParent, QString* error = nullptr);
+
+}  // namespace store

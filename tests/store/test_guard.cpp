@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "store/database.h"
+#include "store/guard.h"
+#include "store/textfile.h"
+#include "support/fixture.h"
+
+using testsupport::readFile;
+using testsupport::snapshot;
+using testsupport::writeFile;
+
+namespace {
+
+// A guarded folder with links of every kind in it, and a folder outside it
+// that the links point to.
+struct Links {
+  QTemporaryDir dir;
+  QString base = dir.path() + "/base";
+  QString outside = dir.path() + "/outside";
+  QString open = dir.path() + "/open";  // a folder nobody guards
+  Links() {
+    writeFile(base + "/sub/x.txt", "x");
+    writeFile(outside + "/secret.txt", "secret");
+    writeFile(outside + "/folder/y.txt", "y");
+    auto db = store::Database::create(outside + "/db.htm", "pw");
+    db->exec("create table t (a text)");
+    db.reset();
+    link(outside, base + "/out");
+    link(outside + "/secret.txt", base + "/file.lnk");
+    link(outside + "/db.htm", base + "/db.lnk");
+    link(base + "/sub/x.txt", base + "/inner.lnk");
+    link(base + "/sub", base + "/in");
+    link(dir.path() + "/nowhere", base + "/dangling");
+    link(outside, open + "/out");
+    store::guardFolder(base);
+  }
+  static void link(const QString& target, const QString& at) {
+    QDir().mkpath(QFileInfo(at).path());
+    EXPECT_TRUE(QFile::link(target, at)) << at.toStdString();
+  }
+};
+
+}  // namespace
+
+TEST(Guard, RefusesLinksAtTheTargetAndLinksOutOfTheGuardedFolder) {
+  Links l;
+  struct Case {
+    const char* name;
+    QString path;
+    bool refused;
+  } cases[] = {
+      {"a file", l.base + "/sub/x.txt", false},
+      {"a new file in new folders", l.base + "/new/deeper/file.htm", false},
+      {"through a link that stays inside", l.base + "/in/x.txt", false},
+      {"a link to a file outside", l.base + "/file.lnk", true},
+      {"a link to a file inside", l.base + "/inner.lnk", true},
+      {"a file behind a link out", l.base + "/out/secret.txt", true},
+      {"a new file behind a link out", l.base + "/out/new/file.htm", true},
+      {"a folder link out itself", l.base + "/out", true},
+      {"behind a dangling link", l.base + "/dangling/x", true},
+      {"a dangling link", l.base + "/dangling", true},
+      {"a '..' part", l.base + "/sub/../sub/x.txt", true},
+      {"unguarded: behind a link, as the user placed it", l.open + "/out/new.txt", false},
+      {"unguarded: a link itself", l.open + "/out", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString why = store::writeRefusal(c.path);
+    EXPECT_EQ(!why.isEmpty(), c.refused) << why.toStdString();
+    if (c.refused) {
+      EXPECT_TRUE(why.startsWith(store::damagedMessage)) << why.toStdString();
+    }
+  }
+}
+
+TEST(Guard, NoWriterChangesAnythingThroughALink) {
+  Links l;
+  const auto before = snapshot(l.outside);
+  const QString b = l.base;
+  struct Case {
+    const char* name;
+    std::function<bool(QString*)> write;  // false, with the reason, when refused
+  } cases[] = {
+      {"atomic write to a file link", [&](QString* e) { return store::writeBytesAtomic(b + "/file.lnk", "x", e); }},
+      {"atomic write behind a folder link", [&](QString* e) { return store::writeFileAtomic(b + "/out/secret.txt", "x", e); }},
+      {"a new file behind a folder link", [&](QString* e) { return store::writeLinesAtomic(b + "/out/new.txt", {"x"}, e); }},
+      {"folders behind a link", [&](QString* e) { return store::makeFolder(b + "/out/a/b", e); }},
+      {"deleting through a link", [&](QString* e) { return store::removeFile(b + "/out/secret.txt", e); }},
+      {"deleting a link", [&](QString* e) { return store::removeFile(b + "/file.lnk", e); }},
+      {"a file copied onto a link", [&](QString* e) { return store::copyFileAtomic(b + "/sub/x.txt", b + "/file.lnk", e); }},
+      {"a folder copied behind a link", [&](QString* e) { return store::copyFolderInto(b + "/sub", b + "/out", e); }},
+      {"a folder copied onto a link", [&](QString* e) {
+         Links::link(l.outside + "/folder", b + "/copies/sub");
+         return store::copyFolderInto(b + "/sub", b + "/copies", e);
+       }},
+      {"a database opened through a link", [&](QString* e) {
+         try {
+           store::Database::open(b + "/db.lnk", "pw")->exec("insert into t values ('x')");
+           return true;
+         } catch (const store::Error& err) {
+           *e = err.reason;
+           return false;
+         }
+       }},
+      {"a database made over a link", [&](QString* e) {
+         try {
+           store::Database::create(b + "/db.lnk", "");
+           return true;
+         } catch (const store::Error& err) {
+           *e = err.reason;
+           return false;
+         }
+       }},
+      {"a database attached through a folder link", [&](QString* e) {
+         try {
+           auto db = store::Database::create(b + "/main.mdb", "");
+           db->exec("insert into " + db->tableRef(b + "/out/db.htm", "pw", "t") + " values ('x')");
+           return true;
+         } catch (const store::Error& err) {
+           *e = err.reason;
+           return false;
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString why;
+    EXPECT_FALSE(c.write(&why));
+    EXPECT_TRUE(why.startsWith(store::damagedMessage)) << why.toStdString();
+    EXPECT_EQ(snapshot(l.outside), before);
+  }
+  EXPECT_EQ(readFile(b + "/sub/x.txt"), "x");
+}
+
+TEST(Guard, CopiesAFolderWithoutItsLinks) {
+  Links l;
+  writeFile(l.base + "/pics.files/a.png", "a");
+  writeFile(l.base + "/pics.files/deep/b.png", "b");
+  Links::link(l.outside + "/secret.txt", l.base + "/pics.files/secret.lnk");
+  Links::link(l.outside + "/folder", l.base + "/pics.files/folder.lnk");
+  writeFile(l.base + "/SELL/pics.files/a.png", "old");
+  QString why;
+  ASSERT_TRUE(store::copyFolderInto(l.base + "/pics.files", l.base + "/SELL", &why)) << why.toStdString();
+  EXPECT_EQ(snapshot(l.base + "/SELL"), (QMap<QString, QByteArray>{{"pics.files", "<dir>"},
+                                                                   {"pics.files/a.png", "a"},
+                                                                   {"pics.files/deep", "<dir>"},
+                                                                   {"pics.files/deep/b.png", "b"}}));
+  // No folder to copy is no error of its own.
+  why.clear();
+  EXPECT_FALSE(store::copyFolderInto(l.base + "/none.files", l.base + "/SELL", &why));
+  EXPECT_TRUE(why.isEmpty());
+}
