@@ -19,6 +19,7 @@
 #include "platform/mediaview.h"
 #include "platform/pageview.h"
 #include "platform/sysfolder.h"
+#include "store/failure.h"
 #include "store/globals.h"
 #include "store/guard.h"
 #include "store/paths.h"
@@ -52,10 +53,6 @@ QString pageCacheFor(const QString& contentRoot) {
                              .toHex()
                              .left(16);
   return platform::cacheFolderPath() + QStringLiteral("/pages/") + QString::fromLatin1(key);
-}
-
-QString unwritable(const QString& path, const QString& reason) {
-  return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 }  // namespace
@@ -343,7 +340,8 @@ Opener::PageEnd Opener::assembledPage(const QString& code, const Row& row, bool 
   QString why;
   if (!store::copyFolderInto(page.chopped(4) + QStringLiteral(".files"), sell, &why)) {
     fail = Failure::Other;
-    if (why.startsWith(store::damagedMessage)) s_.message(unwritable(sell, why), platform::MessageKind::Warning);
+    if (why.startsWith(store::damagedMessage))
+      s_.message(store::failureMessage(QStringLiteral("写入文件"), sell, why), platform::MessageKind::Warning);
   }
   if (!offScreen() && !visibleweb()) fail = Failure::Other;
   s_.show(QStringLiteral("WebBrowser1"));
@@ -457,7 +455,7 @@ bool Opener::visibleweb() {
   QString why;
   const std::optional<QString> written = assembler().writeMade(codePageRel, gathered.page, &why);
   // A page that could not be written leaves the one before in place.
-  if (!written) s_.message(unwritable(codePage, why), platform::MessageKind::Warning);
+  if (!written) s_.message(store::failureMessage(QStringLiteral("写入文件"), codePage, why), platform::MessageKind::Warning);
   codePageLoaded_ = false;
   navigateView(QStringLiteral("WebBrowser3"), written.value_or(codePage));
   s_.show(kPicture16, kToggle);

@@ -1,7 +1,5 @@
 #include "links/notes.h"
 
-#include <QDir>
-
 #include "display/note.h"
 #include "links/recordtables.h"
 #include "store/textfile.h"
@@ -121,11 +119,8 @@ QString noteFlagPath(const store::Roots& roots) {
   return roots.dataFile(QStringLiteral("1997258251/779809876576.htm"));
 }
 
-QString writeNoteFlag(const store::Roots& roots, bool on) {
-  const QString path = noteFlagPath(roots);
-  QString error;
-  if (store::writeFileAtomic(path, on ? QStringLiteral("1\n") : QStringLiteral("0\n"), &error)) return {};
-  return QStringLiteral("无法写入文件：%1\n原因：%2").arg(QDir::toNativeSeparators(path), error);
+bool writeNoteFlag(const store::Roots& roots, bool on, QString* error) {
+  return store::writeFileAtomic(noteFlagPath(roots), on ? QStringLiteral("1\n") : QStringLiteral("0\n"), error);
 }
 
 }  // namespace links

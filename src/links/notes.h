@@ -93,9 +93,9 @@ class Notes {
 };
 
 // The note-button flag file <fileroot>/cadrum/1997258251/779809876576.htm:
-// one line, 1 or 0. Written atomically; returns "" on success, otherwise the
-// message naming the file (the old file is left as it was).
+// one line, 1 or 0. Written atomically; false with the reason in error when
+// it cannot be written (the old file is left as it was).
 QString noteFlagPath(const store::Roots& roots);
-QString writeNoteFlag(const store::Roots& roots, bool on);
+bool writeNoteFlag(const store::Roots& roots, bool on, QString* error = nullptr);
 
 }  // namespace links

@@ -19,6 +19,7 @@
 #include "display/service.h"
 #include "navigation/service.h"
 #include "search/service.h"
+#include "store/failure.h"
 
 namespace links {
 
@@ -866,11 +867,12 @@ void Panel::Command45_Click() {
 void Panel::option7_Click() {
   auto* box = s_.ctl<QCheckBox>(QStringLiteral("option7"));
   const bool on = box->isChecked();
-  const QString why = writeNoteFlag(s_.globals().roots, on);
-  if (!why.isEmpty()) {
+  QString why;
+  if (!writeNoteFlag(s_.globals().roots, on, &why)) {
     // The file and the running value stay as they were.
     box->setChecked(s_.state().notebtnflag == QLatin1String("1"));
-    return s_.message(why, platform::MessageKind::Warning);
+    return s_.message(store::failureMessage(QStringLiteral("写入文件"), noteFlagPath(s_.globals().roots), why),
+                      platform::MessageKind::Warning);
   }
   s_.state().notebtnflag = on ? QStringLiteral("1") : QStringLiteral("0");
 }

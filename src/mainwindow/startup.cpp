@@ -14,6 +14,7 @@
 #include "navigation/subsection.h"
 #include "platform/geometry.h"
 #include "preferences/settingsfiles.h"
+#include "store/failure.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -167,7 +168,7 @@ bool frmmain::startup() {
   try {
     loadHandler();
   } catch (const store::Error& e) {
-    message(QStringLiteral("无法打开内容数据库：%1\n原因：%2\n程序将退出。").arg(QDir::toNativeSeparators(e.file), e.reason),
+    message(store::failureMessage(QStringLiteral("打开内容数据库"), e) + QStringLiteral("\n程序将退出。"),
             platform::MessageKind::Critical);
     return false;
   }

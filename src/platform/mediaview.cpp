@@ -1,4 +1,5 @@
 #include "platform/mediaview.h"
+#include "store/failure.h"
 
 #include <QAudioOutput>
 #include <QDir>
@@ -29,7 +30,7 @@ MediaView::MediaView(QWidget* parent) : QWidget(parent), p_(std::make_unique<Pla
     if (s == QMediaPlayer::EndOfMedia) Q_EMIT finished();
   });
   connect(&p_->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& why) {
-    error_ = QStringLiteral("无法播放视频文件：%1\n原因：%2").arg(QDir::toNativeSeparators(file_), why);
+    error_ = store::failureMessage(QStringLiteral("播放视频文件"), file_, why);
     // The back-end may stay in its playing state after an error; a file that
     // cannot be played is not playing.
     p_->player.stop();

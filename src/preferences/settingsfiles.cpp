@@ -103,8 +103,8 @@ QStringList systemSettingsLines(const SystemSettings& s) {
   return lines;
 }
 
-bool writeSystemSettings(const QString& path, const SystemSettings& s) {
-  return writeSettingsLines(path, systemSettingsLines(s));
+bool writeSystemSettings(const QString& path, const SystemSettings& s, QString* error) {
+  return writeSettingsLines(path, systemSettingsLines(s), error);
 }
 
 // The seconds after the option's index digit, when they make a usable
@@ -141,27 +141,27 @@ QString readStartActions(const QString& path) {
   return firstLines(path, 30).value_or(QStringList()).join(QString());
 }
 
-bool writeStartActions(const QString& path, const std::set<int>& actions) {
+bool writeStartActions(const QString& path, const std::set<int>& actions, QString* error) {
   QStringList lines;
   for (int a : actions)
     if (a >= 0 && a <= 4) lines << QString::number(a);
-  return writeSettingsLines(path, lines);
+  return writeSettingsLines(path, lines, error);
 }
 
 // ---- Message categories ----
 
 QString readMessageCategories(const QString& path) { return store::readfileline(path, 1); }
 
-bool writeMessageCategories(const QString& path, const std::set<int>& categories) {
-  return writeSettingsLines(path, {digitsOf(categories, 0, 5)});
+bool writeMessageCategories(const QString& path, const std::set<int>& categories, QString* error) {
+  return writeSettingsLines(path, {digitsOf(categories, 0, 5)}, error);
 }
 
 // ---- Picture folder ----
 
 QString readPictureFolder(const QString& path) { return store::readfileline(path, 1); }
 
-bool writePictureFolder(const QString& path, const QString& folder) {
-  return writeSettingsLines(path, {folder});
+bool writePictureFolder(const QString& path, const QString& folder, QString* error) {
+  return writeSettingsLines(path, {folder}, error);
 }
 
 // ---- Web link list ----
@@ -209,9 +209,12 @@ std::optional<UpdateSettings> readUpdateSettings(const QString& path) {
   return UpdateSettings{mode, weekday};
 }
 
-bool writeUpdateSettings(const QString& path, const UpdateSettings& s) {
-  if (s.mode < 0 || s.mode > 2 || s.weekday < 0 || s.weekday > 6) return false;
-  return writeSettingsLines(path, {QString::number(s.mode) + QString::number(s.weekday)});
+bool writeUpdateSettings(const QString& path, const UpdateSettings& s, QString* error) {
+  if (s.mode < 0 || s.mode > 2 || s.weekday < 0 || s.weekday > 6) {
+    if (error) *error = QStringLiteral("升级方式或星期超出范围");
+    return false;
+  }
+  return writeSettingsLines(path, {QString::number(s.mode) + QString::number(s.weekday)}, error);
 }
 
 bool writeSettingsLines(const QString& path, const QStringList& lines, QString* error) {

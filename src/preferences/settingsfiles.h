@@ -1,7 +1,9 @@
 #pragma once
 // The small plain-text settings files: where each lies, its line format, and
 // one reader and writer each. Every file goes through store/'s text helpers
-// (GB18030, CR LF on write, atomic replacement).
+// (GB18030, CR LF on write, atomic replacement). A writer that fails returns
+// false with the reason in error (the file is left as it was), for the
+// caller's message (store::failureMessage).
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -57,7 +59,7 @@ struct SystemSettings {
 
 // The lines the dialog writes for a choice.
 QStringList systemSettingsLines(const SystemSettings& s);
-bool writeSystemSettings(const QString& path, const SystemSettings& s);
+bool writeSystemSettings(const QString& path, const SystemSettings& s, QString* error = nullptr);
 
 // What the start-up reader makes of the first three lines. A line the file
 // lacks counts as an empty line.
@@ -80,19 +82,19 @@ inline int readingInterval(int seconds) { return seconds * 60; }
 
 // The first 30 lines joined without separators ("" for a missing file).
 QString readStartActions(const QString& path);
-bool writeStartActions(const QString& path, const std::set<int>& actions);
+bool writeStartActions(const QString& path, const std::set<int>& actions, QString* error = nullptr);
 
 // ---- Message categories file ------------------------------------------
 // One line: the chosen category digits 0..5 ascending ("" when none).
 
 QString readMessageCategories(const QString& path);
-bool writeMessageCategories(const QString& path, const std::set<int>& categories);
+bool writeMessageCategories(const QString& path, const std::set<int>& categories, QString* error = nullptr);
 
 // ---- Picture folder file ----------------------------------------------
 // One line: the picture download folder.
 
 QString readPictureFolder(const QString& path);
-bool writePictureFolder(const QString& path, const QString& folder);
+bool writePictureFolder(const QString& path, const QString& folder, QString* error = nullptr);
 
 // ---- Web link list ----------------------------------------------------
 // "<code>…-<address>": codes 201–206 (upgrade), 301–304 (site), 401–403
@@ -127,7 +129,8 @@ struct UpdateSettings {
 };
 // Nothing when the file is missing or its line holds no such digits.
 std::optional<UpdateSettings> readUpdateSettings(const QString& path);
-bool writeUpdateSettings(const QString& path, const UpdateSettings& s);
+// A mode or weekday out of range is refused (with a reason) and not written.
+bool writeUpdateSettings(const QString& path, const UpdateSettings& s, QString* error = nullptr);
 
 // Writes the lines of a settings file atomically, creating its folder
 // when needed; error says why it failed.

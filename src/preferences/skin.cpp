@@ -260,7 +260,10 @@ int readSkinChoice(const QString& path) {
 }
 
 bool writeSkinFile(const QString& path, int index, QString* error) {
-  if (index < 0 || index >= skinCount) return false;
+  if (index < 0 || index >= skinCount) {
+    if (error) *error = QStringLiteral("没有这一种皮肤");
+    return false;
+  }
   return writeSettingsLines(path, {QString::number(index)}, error);
 }
 

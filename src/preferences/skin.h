@@ -37,8 +37,9 @@ int readSkinFileValue(const QString& path);
 // The chooser's reading: the first character of line 1 when it is "0" to
 // "4", else 0 (also for a missing file).
 int readSkinChoice(const QString& path);
-// Replaces the skin file (atomically) with the index as one line; error
-// says why it failed.
+// Replaces the skin file (atomically) with the index as one line; false with
+// the reason in error for an index of no skin or a file that cannot be
+// written (the old file is left as it was).
 bool writeSkinFile(const QString& path, int index, QString* error = nullptr);
 
 // Preview picture of a skin: <fileroot>/cadrum/5173982377/00N.bmp, N = index + 1.

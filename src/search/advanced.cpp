@@ -9,6 +9,7 @@
 
 #include "search/catalogue.h"
 #include "search/executor.h"
+#include "store/failure.h"
 #include "store/globals.h"
 #include "links/service.h"
 #include "mainwindow/mainframe.h"
@@ -184,7 +185,7 @@ void Advanced::fail(const QString& file, const QString& reason) {
   pulse_->stop();
   s_.hide(kFrame21);
   formenable(QStringLiteral("no"));
-  s_.message(QStringLiteral("无法查询：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
+  s_.message(store::failureMessage(QStringLiteral("查询"), file, reason),
              platform::MessageKind::Warning);
 }
 
@@ -313,7 +314,7 @@ void Advanced::Command8_Click() {
       listResults_ = true;
     }
   } catch (const store::Error& e) {
-    s_.message(QStringLiteral("无法读取标题列表：%1\n原因：%2").arg(QDir::toNativeSeparators(e.file), e.reason),
+    s_.message(store::failureMessage(QStringLiteral("读取标题列表"), e),
                platform::MessageKind::Warning);
   }
   sections().showTree(false);

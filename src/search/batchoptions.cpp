@@ -11,6 +11,7 @@
 #include "search/advanced.h"
 #include "search/catalogue.h"
 #include "store/database.h"
+#include "store/failure.h"
 #include "store/globals.h"
 #include "mainwindow/mainframe.h"
 #include "navigation/service.h"
@@ -170,7 +171,7 @@ void BatchOptions::fail(const QString& file, const QString& reason) {
   retrieving_ = false;
   s_.hide(QStringLiteral("Frame21"));
   adv_.formenable(QStringLiteral("no"));
-  s_.message(QStringLiteral("无法完成批量检索：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
+  s_.message(store::failureMessage(QStringLiteral("完成批量检索"), file, reason),
              platform::MessageKind::Warning);
 }
 

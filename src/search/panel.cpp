@@ -26,6 +26,7 @@
 #include "search/history.h"
 #include "search/options.h"
 #include "search/textindex.h"
+#include "store/failure.h"
 #include "store/globals.h"
 #include "mainwindow/mainframe.h"
 #include "display/service.h"
@@ -391,7 +392,7 @@ void Panel::searchRows(const Hits& rows, bool last) {
 void Panel::searchFailed(const QString& file, const QString& reason) {
   searching_ = false;
   setBusy(false);
-  s_.message(QStringLiteral("无法完成查询：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
+  s_.message(store::failureMessage(QStringLiteral("完成查询"), file, reason),
              platform::MessageKind::Warning);
   results_.clear();
   showResults();
@@ -459,7 +460,7 @@ void Panel::setdatalistviewhow(int setdatalistviewhowis, int setdatalistviewhoww
   const QString path = optionsPath(s_.globals().syspath);
   QString error;
   if (!search::setdatalistviewhow(path, setdatalistviewhowis, setdatalistviewhowwhere, current, &error))
-    s_.message(QStringLiteral("无法保存查询设置：%1\n原因：%2").arg(QDir::toNativeSeparators(path), error),
+    s_.message(store::failureMessage(QStringLiteral("保存查询设置"), path, error),
                platform::MessageKind::Warning);
 }
 
@@ -526,7 +527,7 @@ void Panel::Combo2_Change() {
     t.post([this, branch, list, suggest, suggestions] { typeaheadRows(branch, list, suggest, suggestions); });
   }, [this](const platform::Worker::Failure& f) {
     suggesting_ = false;
-    s_.message(QStringLiteral("无法查询：%1\n原因：%2").arg(QDir::toNativeSeparators(f.file), f.reason),
+    s_.message(store::failureMessage(QStringLiteral("查询"), f.file, f.reason),
                platform::MessageKind::Warning);
   });
 }
@@ -580,8 +581,7 @@ void Panel::recordKeyword(const QString& keyword) {
     // the connection's own.
     if (historyWriteShown_) return;
     historyWriteShown_ = true;
-    s_.message(QStringLiteral("无法写入查询记录：%1\n原因：%2")
-                   .arg(QDir::toNativeSeparators(historyDbPath(s_.globals().roots)), e.reason),
+    s_.message(store::failureMessage(QStringLiteral("写入查询记录"), historyDbPath(s_.globals().roots), e.reason),
                platform::MessageKind::Warning);
   }
 }
@@ -619,7 +619,7 @@ void Panel::combo299free() {
     rows = readHistory(*s_.globals().sharedconn, historyRef(), filter, byCount);
   } catch (const store::Error& e) {
     if (!historyErrorShown_)
-      s_.message(QStringLiteral("无法读取查询记录：%1\n原因：%2").arg(QDir::toNativeSeparators(e.file), e.reason),
+      s_.message(store::failureMessage(QStringLiteral("读取查询记录"), e),
                  platform::MessageKind::Warning);
     historyErrorShown_ = true;
     return;
@@ -659,7 +659,7 @@ void Panel::saveKeywordList() {
   const QString path = keywordListPath(roots);
   QString error;
   if (!writeKeywordList(path, entries, &error))
-    s_.message(QStringLiteral("无法保存关键字列表：%1\n原因：%2").arg(QDir::toNativeSeparators(path), error),
+    s_.message(store::failureMessage(QStringLiteral("保存关键字列表"), path, error),
                platform::MessageKind::Warning);
 }
 
@@ -689,8 +689,8 @@ void Panel::checkIndex() {
     }
   }, [this](const platform::Worker::Failure& f) {
     checkingIndex_ = false;
-    s_.message(QStringLiteral("无法建立搜索索引：%1\n原因：%2\n搜索仍可使用，但会慢一些。")
-                   .arg(QDir::toNativeSeparators(f.file), f.reason),
+    s_.message(store::failureMessage(QStringLiteral("建立搜索索引"), f.file, f.reason) +
+                   QStringLiteral("\n搜索仍可使用，但会慢一些。"),
                platform::MessageKind::Warning);
   });
 }

@@ -17,6 +17,7 @@
 #include "platform/pageview.h"
 #include "search/advanced.h"
 #include "search/executor.h"
+#include "store/failure.h"
 #include "store/globals.h"
 #include "store/textfile.h"
 #include "display/service.h"
@@ -367,7 +368,7 @@ void Smart::queryFailed(const QString& file, const QString& reason) {
   adv_.batchmode = QStringLiteral("11");
   adv_.formenable(QStringLiteral("no"));
   s_.enable(kFrame20, true);
-  s_.message(QStringLiteral("无法查询：%1\n原因：%2").arg(QDir::toNativeSeparators(file), reason),
+  s_.message(store::failureMessage(QStringLiteral("查询"), file, reason),
              platform::MessageKind::Warning);
 }
 
@@ -608,7 +609,7 @@ void Smart::Command28_Click() {
     if (!place || !store::writeFileAtomic(path, reportHtml(*templ, r, base), &why)) throw store::Error(path, why);
     t.post([this, built, path, keyword = r.keyword] { showReport(built, path, keyword); });
   }, [this, path](const platform::Worker::Failure& f) {
-    s_.message(QStringLiteral("无法写入查询报表：%1\n原因：%2").arg(QDir::toNativeSeparators(path), f.reason),
+    s_.message(store::failureMessage(QStringLiteral("写入查询报表"), path, f.reason),
                platform::MessageKind::Warning);
   });
   mainwindow::mainFrame(s_).stopQuizFeedback();

@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/sysfolder.h"
 #include "startup/userfile.h"
+#include "store/failure.h"
 #include "store/paths.h"
 
 namespace startup {
@@ -156,7 +157,7 @@ void Form3::activate() {
   try {
     g_.openSharedConn();
   } catch (const store::Error& e) {
-    fail(QStringLiteral("无法打开内容数据库：%1\n原因：%2\n程序将退出。").arg(QDir::toNativeSeparators(e.file), e.reason));
+    fail(store::failureMessage(QStringLiteral("打开内容数据库"), e) + QStringLiteral("\n程序将退出。"));
     return;
   }
   if (passwordreg() == QLatin1String("y")) {

@@ -228,17 +228,17 @@ TEST(NoteFlag, WrittenWholeOrNotAtAll) {
   NotesRoot r;
   const store::Roots roots = r.globals().roots;
   const QString path = links::noteFlagPath(roots);
-  EXPECT_EQ(links::writeNoteFlag(roots, true), "");
+  EXPECT_TRUE(links::writeNoteFlag(roots, true));
   EXPECT_EQ(testsupport::readFile(path), "1\r\n");
-  EXPECT_EQ(links::writeNoteFlag(roots, false), "");
+  EXPECT_TRUE(links::writeNoteFlag(roots, false));
   EXPECT_EQ(testsupport::readFile(path), "0\r\n");
 
-  // A write that fails half-way keeps the old file and names it.
-  QString message;
+  // A write that fails half-way keeps the old file and gives the reason.
+  QString why;
   {
     testsupport::FileSizeLimit none(0);
-    message = links::writeNoteFlag(roots, true);
+    EXPECT_FALSE(links::writeNoteFlag(roots, true, &why));
   }
-  EXPECT_TRUE(message.contains("779809876576.htm")) << message.toStdString();
+  EXPECT_FALSE(why.isEmpty());
   EXPECT_EQ(testsupport::readFile(path), "0\r\n");
 }

@@ -49,23 +49,29 @@ void waitUntil(const std::atomic<bool>& flag) {
   while (!flag) std::this_thread::sleep_for(1ms);
 }
 
+// A job that runs the long statement (started: it began; interrupted: the
+// statement was stopped), then posts then, then ends.
+Worker::Job longJob(std::atomic<bool>& started, std::atomic<bool>& interrupted, std::function<void()> then,
+                    std::atomic<bool>& ended) {
+  return [&, then](Worker::Ticket& t) {
+    started = true;
+    try {
+      t.db().scalar(kLong);
+    } catch (const store::Error&) {
+      interrupted = true;
+    }
+    t.post(then);
+    ended = true;
+  };
+}
+
 }  // namespace
 
 TEST(Worker, ANewerRequestSupersedesTheRunningOne) {
   Lane lane;
-  std::atomic<bool> started{false}, interrupted{false};
+  std::atomic<bool> started{false}, interrupted{false}, ended{false};
   QStringList delivered;
-  lane.worker.submit(
-      [&](Worker::Ticket& t) {
-        started = true;
-        try {
-          t.db().scalar(kLong);
-        } catch (const store::Error&) {
-          interrupted = true;
-        }
-        t.post([&] { delivered << "old"; });
-      },
-      kNoFailure);
+  lane.worker.submit(longJob(started, interrupted, [&] { delivered << "old"; }, ended), kNoFailure);
   ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
   // Well inside the statement by now.
   std::this_thread::sleep_for(100ms);
@@ -227,25 +233,16 @@ TEST(Worker, AWorkerWithoutADatabaseRunsJobsAndRefusesTheConnection) {
 // Ending the worker while a long statement runs stops the statement and
 // waits for the job; nothing it posts arrives.
 TEST(Worker, EndingTheWorkerStopsTheRunningJob) {
-  std::atomic<bool> started{false}, ended{false};
+  std::atomic<bool> started{false}, interrupted{false}, ended{false};
   bool delivered = false;
   {
     Lane lane;
-    lane.worker.submit(
-        [&](Worker::Ticket& t) {
-          started = true;
-          try {
-            t.db().scalar(kLong);
-          } catch (const store::Error&) {
-          }
-          t.post([&] { delivered = true; });
-          ended = true;
-        },
-        kNoFailure);
+    lane.worker.submit(longJob(started, interrupted, [&] { delivered = true; }, ended), kNoFailure);
     waitUntil(started);
     std::this_thread::sleep_for(50ms);
   }
   EXPECT_TRUE(ended);
+  EXPECT_TRUE(interrupted);
   QTest::qWait(50);
   EXPECT_FALSE(delivered);
 }

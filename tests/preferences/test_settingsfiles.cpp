@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "preferences/loadinfoset.h"
 #include "preferences/settingsfiles.h"
+#include "preferences/skin.h"
 #include "store/textfile.h"
+#include "support/filesizelimit.h"
 #include "support/fixture.h"
 
 using namespace preferences;
@@ -133,6 +136,54 @@ TEST(SettingsFiles, ReplacedAtomicallyNotRewrittenInPlace) {
   writeFile(d.path() + "/blocked", "not a folder");
   EXPECT_FALSE(writePictureFolder(d.path() + "/blocked/535589109827.htm", "/x"));
   EXPECT_EQ(readFile(d.path() + "/blocked"), "not a folder");
+}
+
+// Every settings writer that cannot write gives its reason back to the
+// caller, for the message that names the file, and leaves the old file as
+// it was: a folder that cannot be made, a disk that takes nothing more, and
+// a value the file cannot hold.
+TEST(SettingsFiles, AFailedWriteGivesItsReason) {
+  using Write = std::function<bool(const QString& path, QString* error)>;
+  struct Case {
+    const char* name;
+    Write write;
+    Write refused;  // a value the file cannot hold, where there is one
+  };
+  const Case cases[] = {
+      {"system settings", [](const QString& p, QString* e) { return writeSystemSettings(p, {1, 6, 3}, e); }, {}},
+      {"start actions", [](const QString& p, QString* e) { return writeStartActions(p, {0, 2}, e); }, {}},
+      {"message categories", [](const QString& p, QString* e) { return writeMessageCategories(p, {1, 4}, e); }, {}},
+      {"picture folder", [](const QString& p, QString* e) { return writePictureFolder(p, "/pictures", e); }, {}},
+      {"update settings", [](const QString& p, QString* e) { return writeUpdateSettings(p, {2, 3}, e); },
+       [](const QString& p, QString* e) { return writeUpdateSettings(p, {3, 1}, e); }},
+      {"skin", [](const QString& p, QString* e) { return writeSkinFile(p, 2, e); },
+       [](const QString& p, QString* e) { return writeSkinFile(p, 5, e); }},
+      {"any settings lines", [](const QString& p, QString* e) { return writeSettingsLines(p, {"a", "b"}, e); }, {}},
+  };
+  QTemporaryDir d;
+  writeFile(d.path() + "/blocked", "not a folder");
+  const QString path = d.path() + "/settings.htm";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString why;
+    EXPECT_FALSE(c.write(d.path() + "/blocked/settings.htm", &why));
+    EXPECT_FALSE(why.isEmpty());
+    writeFile(path, "old\r\n");
+    why.clear();
+    {
+      testsupport::FileSizeLimit none(0);
+      EXPECT_FALSE(c.write(path, &why));
+    }
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(readFile(path), "old\r\n");
+    if (c.refused) {
+      why.clear();
+      EXPECT_FALSE(c.refused(path, &why));
+      EXPECT_FALSE(why.isEmpty());
+      EXPECT_EQ(readFile(path), "old\r\n");
+    }
+    ASSERT_TRUE(c.write(path, nullptr));
+  }
 }
 
 TEST(WebLinkList, CodesAndAddresses) {
