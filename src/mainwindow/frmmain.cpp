@@ -35,7 +35,6 @@ const QString kMarkingTimer = QStringLiteral("Timer3");
 
 }  // namespace
 
-std::span<const shell::NotBuilt> notBuilt() { return kNotBuilt; }
 QStringList laterServices() { return {QStringLiteral("resources.resources")}; }
 
 frmmain::frmmain(shell::Services& services, QWidget* parent)

@@ -14,8 +14,6 @@
 
 namespace mainwindow {
 
-// The controls of the main window that a later subsystem builds.
-std::span<const shell::NotBuilt> notBuilt();
 // The services the subsystems still to come provide.
 QStringList laterServices();
 

@@ -222,31 +222,26 @@ QWidget* Form::addControl(QWidget* w, const QString& name, int index, QWidget* p
   watch(w, w);
   if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) watch(area->viewport(), w);
   if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) watch(combo->lineEdit(), w);
+  // What the controls' own click signals report: a left click on the element.
+  const auto leftClick = [index] {
+    Input in;
+    in.index = index;
+    in.button = Qt::LeftButton;
+    return in;
+  };
   if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
-    QObject::connect(tree, &QTreeWidget::itemClicked, filter_, [this, name, index](QTreeWidgetItem* item) {
-      Input in;
-      in.index = index;
-      in.button = Qt::LeftButton;
+    QObject::connect(tree, &QTreeWidget::itemClicked, filter_, [this, name, leftClick](QTreeWidgetItem* item) {
+      Input in = leftClick();
       in.text = item ? item->data(0, kNodeKeyRole).toString() : QString();
       dispatch(Event::NodeClick, name, in);
     });
   }
   if (auto* combo = qobject_cast<QComboBox*>(w)) {
     // A combo box's click is the choice of an entry from its list.
-    QObject::connect(combo, &QComboBox::activated, filter_, [this, name, index] {
-      Input in;
-      in.index = index;
-      in.button = Qt::LeftButton;
-      dispatch(Event::Click, name, in);
-    });
+    QObject::connect(combo, &QComboBox::activated, filter_, [this, name, leftClick] { dispatch(Event::Click, name, leftClick()); });
   }
   if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-    QObject::connect(button, &QAbstractButton::clicked, filter_, [this, name, index] {
-      Input in;
-      in.index = index;
-      in.button = Qt::LeftButton;
-      dispatch(Event::Click, name, in);
-    });
+    QObject::connect(button, &QAbstractButton::clicked, filter_, [this, name, leftClick] { dispatch(Event::Click, name, leftClick()); });
   }
   return w;
 }

@@ -73,7 +73,6 @@ class Services {
   // The services the subsystems still to come provide: until then asking
   // for one is no error.
   void expectLater(const QStringList& names) { later_ = names; }
-  QStringList expectedLater() const { return later_; }
 
  private:
   store::Globals& g_;
