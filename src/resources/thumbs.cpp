@@ -2,7 +2,11 @@
 
 #include <QHash>
 #include <QImageReader>
+#include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace resources {
 
@@ -46,25 +50,30 @@ void ThumbDecoder::request(const QStringList& paths, QSize size, const QStringLi
   auto cache = cache_;
   worker_.submit(
       [cache, paths, size, ahead, each = std::move(each)](platform::Worker::Ticket& t) {
-        for (int i = 0; i < paths.size(); ++i) {
-          if (t.stale()) return;
-          const QString key = Cache::key(paths[i], size);
-          QImage image;
-          if (const auto hit = cache->find(key)) {
-            image = *hit;
-          } else {
-            image = decode(paths[i], size);
-            if (!image.isNull()) cache->put(key, image);
-          }
-          t.post([each, i, image] { each(i, image); });
-        }
-        for (const QString& path : ahead) {
-          if (t.stale()) return;
-          const QString key = Cache::key(path, size);
-          if (cache->find(key)) continue;
-          const QImage image = decode(path, size);
-          if (!image.isNull()) cache->put(key, image);
-        }
+        // Several pictures at a time; each is handed over as soon as it is there.
+        const auto decodeAll = [&](const QStringList& list, bool deliver) {
+          std::atomic<int> next{0};
+          const auto lane = [&] {
+            for (int i = next++; i < list.size() && !t.stale(); i = next++) {
+              const QString key = Cache::key(list[i], size);
+              QImage image;
+              if (const auto hit = cache->find(key)) {
+                image = *hit;
+              } else {
+                image = decode(list[i], size);
+                if (!image.isNull()) cache->put(key, image);
+              }
+              if (deliver) t.post([each, i, image] { each(i, image); });
+            }
+          };
+          const int lanes = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
+          std::vector<std::thread> threads;
+          for (int k = 1; k < std::min<int>(lanes, list.size()); ++k) threads.emplace_back(lane);
+          lane();
+          for (std::thread& th : threads) th.join();
+        };
+        decodeAll(paths, true);
+        decodeAll(ahead, false);
       },
       // A picture that cannot be read stays a thumbnail without a picture.
       [](const platform::Worker::Failure&) {});
