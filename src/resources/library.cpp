@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "display/locator.h"
+#include "platform/geometry.h"
 #include "display/service.h"
 #include "links/service.h"
 #include "navigation/service.h"
@@ -109,6 +110,7 @@ void Panel::fillPage() {
     }
     const TwipBox b = thumbnailBox(k, paneWidth, paneHeight);
     s_.layout().define(shell::controlKey(kImage7, k), shell::TwipRect{b.left, b.top, b.width, b.height});
+    thumb->setGeometry(platform::twipsRect(b.left, b.top, b.width, b.height));
     thumb->clear();
     thumb->setFrameStyle(QFrame::NoFrame);
     thumb->setStyleSheet(QStringLiteral("QLabel{background:#F0F0F0;}"));

@@ -208,6 +208,10 @@ TEST(PictureLibrary, PagesOfSixteenAndTheirButtons) {
     EXPECT_FALSE(w.enabled("Command49"));
     EXPECT_TRUE(w.enabled("Command50"));
     EXPECT_FALSE(w.shown("WebBrowser1"));  // the thumbnails show
+    for (int i : {0, 15}) {
+      EXPECT_TRUE(w.c("Image7", i)->isVisible()) << i;
+      EXPECT_EQ(testsupport::describe(testsupport::coverAt(w.c("Image7", i))), "(nothing)") << i;
+    }
     w.click("Command50");
     w.waitPictures();
     EXPECT_EQ(w.thumbnails(), 1);

@@ -309,8 +309,10 @@ void writeStories(DataRootBuilder& b, ResourcesSummary& sum) {
       "# PHP Lumtrace 每日一句\n"
       "text=\"每日一句：先让程序正确，再让它更快。\"\n"
       "echo \"$text\"\n"
+      "# A window of its own where the desktop has the plain X message tool\n"
+      "# (its fonts have no Chinese).\n"
       "if command -v xmessage >/dev/null 2>&1; then\n"
-      "  exec xmessage -center -title \"每日一句\" \"$text\"\n"
+      "  exec xmessage -center -title \"PHP Lumtrace\" \"PHP Lumtrace - tip of the day: make it correct first, then make it fast.\"\n"
       "fi\n");
   QString why;
   if (!store::writeBytesAtomic(path, script.toUtf8(), &why)) fail(path, why);
