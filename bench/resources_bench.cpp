@@ -143,19 +143,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  auto line = [&](const char* name, const char* beside, double goal) {
-    if (!reporter.ms.count(name)) return;
-    const double t = reporter.ms[name];
-    std::printf("  %-20s %8.3f ms", name, t);
-    if (beside && reporter.ms.count(beside) && reporter.ms[beside] > 0)
-      std::printf("  ratio to %s %.3f", beside, t / reporter.ms[beside]);
-    if (goal > 0) std::printf("  goal <= %.0f ms: %s", goal, t <= goal ? "met" : "MISSED");
-    std::printf("\n");
-  };
   std::printf("\n");
-  line("BM_ThumbDecodePage", "BM_FullDecodePage", 0);
-  line("BM_PageShown", "BM_FullDecodePage", 100);
-  line("BM_NextPageShown", "BM_PageShown", 100);
+  bench::goalLine(reporter, "BM_ThumbDecodePage", "BM_FullDecodePage", 0);
+  bench::goalLine(reporter, "BM_PageShown", "BM_FullDecodePage", 100);
+  bench::goalLine(reporter, "BM_NextPageShown", "BM_PageShown", 100);
   std::printf("  longest window-thread step %.3f ms  goal <= 50 ms: %s\n", longestStepMs,
               longestStepMs <= 50 ? "met" : "MISSED");
   fixture = nullptr;
