@@ -163,7 +163,15 @@ void Panel::enableToolbar(bool on) {
   for (int i = 0; i <= kStories; ++i) s_.enable(kPicture16, on, i);
 }
 
-void Panel::showToolbarButton(int index, bool visible) { s_.setVisible(kPicture16, visible, index); }
+void Panel::showToolbarButton(int index, bool visible) {
+  s_.setVisible(kPicture16, visible, index);
+  // The skin dresses buttons 0 to 4; a button shown without a picture (the
+  // download) takes its resting one, else nobody sees it until a hover.
+  auto* button = s_.ctl<QLabel>(kPicture16, index);
+  if (!visible || !button || !button->pixmap().isNull()) return;
+  const QPixmap rest = mainwindow::cachedFolderPixmap(s_.state(), s_.globals(), 200 + index);
+  if (!rest.isNull()) button->setPixmap(rest);
+}
 void Panel::enableToolbarButton(int index, bool on) { s_.enable(kPicture16, on, index); }
 QString Panel::toolbarTag(int index) const { return s_.tag(kPicture16, index); }
 void Panel::setToolbarTag(int index, const QString& tag) { s_.setTag(kPicture16, tag, index); }

@@ -10,6 +10,7 @@
 #include "display/panel.h"
 #include "navigation/service.h"
 #include "platform/mediaview.h"
+#include "skinrender/skinrender.h"
 #include "store/globals.h"
 #include "windowfixture.h"
 
@@ -237,6 +238,9 @@ TEST(PictureLibrary, PagesOfSixteenAndTheirButtons) {
 
 TEST(PictureLibrary, TheSinglePictureAndBack) {
   Library w;
+  QString error;
+  ASSERT_TRUE(skinrender::writeProgramFolder(w.root.root(), &error)) << error.toStdString();
+  w.st().skinfold = "/cadrum/5765653177/";
   w.enterGroup(kGroup3);
   // The hover frame: only the one under the pointer.
   w.panel->Image7_MouseMove(1);
@@ -246,6 +250,9 @@ TEST(PictureLibrary, TheSinglePictureAndBack) {
   w.panel->Image7_DblClick(2);
   EXPECT_TRUE(w.navigated().last().endsWith("000000000103.jpg"));
   EXPECT_TRUE(w.shown("Command51"));
+  // The download button shows with its picture (the skin dresses only 0 to 4).
+  EXPECT_TRUE(w.shown("Picture16", 5));
+  EXPECT_FALSE(w.c<QLabel>("Picture16", 5)->pixmap().isNull());
   EXPECT_EQ(w.text("Command49"), "上一图");
   EXPECT_TRUE(w.enabled("Command49"));
   EXPECT_FALSE(w.enabled("Command50"));
