@@ -199,6 +199,8 @@ bool frmmain::startup() {
   st.activesection = 1;
   panels_->frame->setlinknet();
   if (auto* r = service<resources::Resources>()) r->toolbarAtStart();
+  // The source download folder checked last (resources).
+  if (auto* r = service<resources::Resources>()) r->markfoldis(st.sourcefold);
   Q_EMIT startupFinished();
   return true;
 }

@@ -416,43 +416,4 @@ void Panel::TreeView1_DblClick() {
   if (auto* l = s_.service<links::Links>()) l->clearLabelLinks();
 }
 
-// ---- Source folders copied for the user
-
-void Panel::openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount) {
-  shell::MainState& st = s_.state();
-  auto* sections = s_.service<navigation::Sections>();
-  const int current = sections ? sections->currentTreeNode() : 0;
-  const QString title = current > 0 ? sections->treeNode(current).text : QString();
-  const QString source = foldstr.trimmed();
-  if (title.isEmpty() || !QFileInfo(source).isDir()) {
-    s_.message(platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(source), platform::MessageKind::Warning);
-    return;
-  }
-  if (!QDir().mkpath(foldmarkstr)) {
-    s_.message(store::failureMessage(QStringLiteral("创建文件夹"), foldmarkstr, QStringLiteral("无法创建")),
-               platform::MessageKind::Warning);
-    return;
-  }
-  // A new numbered folder named after the selected node; a number in use
-  // takes the next one (a bounded number of tries).
-  int n = std::max(foldsetcount, 0);
-  for (int tries = 0; tries < 1000; ++tries, ++n) {
-    const auto target = store::safeJoin(foldmarkstr, title + QStringLiteral("%1").arg(n, 2, 10, QChar('0')));
-    if (!target) {
-      s_.message(QStringLiteral("数据被破坏!!!") + '\n' + title, platform::MessageKind::Warning);
-      return;
-    }
-    if (QFileInfo::exists(*target)) continue;
-    if (!QDir().mkdir(*target)) continue;
-    QString why;
-    if (!store::copyFolderInto(source, *target, &why)) {
-      s_.message(store::failureMessage(QStringLiteral("复制文件夹"), *target, why), platform::MessageKind::Warning);
-      return;
-    }
-    st.foldcopynum = 1;
-    platform::openWithDesktop(*target);
-    return;
-  }
-}
-
 }  // namespace resources

@@ -4,13 +4,17 @@
 // picture library's thumbnails with their bar, the quizzes with their bars
 // and feedback animation, and the source folders copied for the user.
 #include <QList>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <deque>
 #include <span>
 
 #include "platform/launcher.h"
+#include "platform/worker.h"
 #include "resources/logic.h"
 #include "resources/service.h"
 #include "resources/thumbs.h"
@@ -35,6 +39,7 @@ class Panel : public QObject, public Resources {
 
   // ---- Resources
   void openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount) override;
+  void markfoldis(const QString& foldnamemark) override;
   platform::Launcher::Started startProgram(const QString& path) override;
   void callexecode(const QString& code, const QString& key) override;
   void treeviewtest() override;
@@ -69,6 +74,11 @@ class Panel : public QObject, public Resources {
   void Timer6_Timer();
   // copypicturef: the picture shown copied into the picture folder.
   void copypicturef();
+
+  // A source copy is under way (or waiting for the one before it).
+  bool copying() const { return copyRunning_ || !copies_.empty(); }
+  // How a finished copy is opened on the desktop; tests put their own.
+  void setFolderOpener(std::function<void(const QString&)> open) { openFolder_ = std::move(open); }
 
   // The thumbnails' pictures have all arrived (tests and the benchmark).
   bool thumbnailsPending() const { return pending_ > 0; }
@@ -125,8 +135,20 @@ class Panel : public QObject, public Resources {
   void feedback(bool right);
   void endQuiz();
 
+  // Source copies: one at a time on the copier, the window showing progress.
+  struct Copy {
+    QString source, target;
+  };
+  void startCopy();
+  void copyDone(const QString& target, const QString& failure);
+
   shell::Form& s_;
   platform::Launcher launcher_;
+  platform::Worker copier_;
+  std::deque<Copy> copies_;
+  bool copyRunning_ = false;
+  QPointer<QProgressDialog> progress_;
+  std::function<void(const QString&)> openFolder_;
   platform::AnimationOverlay* flash_ = nullptr;  // Flash1
   ThumbDecoder decoder_;
   ThumbPager pager_;

@@ -16,6 +16,9 @@ class Resources {
   // openfold: copies the folder foldstr into a new numbered folder under
   // foldmarkstr and opens it.
   virtual void openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount) = 0;
+  // markfoldis: the start-up check of the download folder foldnamemark
+  // (a warning past 100 copies, past 108 the question whether to delete them).
+  virtual void markfoldis(const QString& foldnamemark) = 0;
   // Starts a program inside the data root.
   virtual platform::Launcher::Started startProgram(const QString& path) = 0;
   // callexecode(code, "f" or "y"): a program or resource node.

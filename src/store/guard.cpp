@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace store {
 
@@ -137,16 +138,32 @@ bool copyFileAtomic(const QString& from, const QString& to, QString* error) {
 bool copyFolderInto(const QString& source, const QString& destParent, QString* error) {
   const QFileInfo fi(source);
   if (!fi.isDir() || fi.isSymLink()) return false;
-  const QString to = destParent + u'/' + fi.fileName();
-  if (!makeFolder(to, error)) return false;
+  return copyFolderContents(source, destParent + u'/' + fi.fileName(), error);
+}
+
+bool copyFolderContents(const QString& source, const QString& dest, QString* error,
+                        const std::function<bool(qsizetype, qsizetype)>& progress) {
+  const QFileInfo fi(source);
+  if (!fi.isDir() || fi.isSymLink()) return false;
+  if (!makeFolder(dest, error)) return false;
   const QDir from(source);
+  // QDirIterator does not descend into symbolic links; they are left out.
+  std::vector<QFileInfo> entries;
   QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
-    const QFileInfo entry = it.nextFileInfo();
-    if (entry.isSymLink()) continue;  // QDirIterator does not descend into them
-    const QString target = to + u'/' + from.relativeFilePath(entry.filePath());
+    QFileInfo entry = it.nextFileInfo();
+    if (!entry.isSymLink()) entries.push_back(std::move(entry));
+  }
+  const auto all = qsizetype(entries.size());
+  for (qsizetype i = 0; i < all; ++i) {
+    const QFileInfo& entry = entries[size_t(i)];
+    const QString target = dest + u'/' + from.relativeFilePath(entry.filePath());
     if (entry.isDir() ? !makeFolder(target, error) : !copyFileAtomic(entry.filePath(), target, error)) return false;
+    if (progress && !progress(i + 1, all)) {
+      if (error) *error = QStringLiteral("复制已停止");
+      return false;
+    }
   }
   return true;
 }

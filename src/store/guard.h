@@ -5,6 +5,7 @@
 // (writeBytesAtomic and the text writers, the folder and file copies, the
 // database opens); code outside store/ writes through those writers.
 #include <QString>
+#include <functional>
 
 namespace store {
 
@@ -42,5 +43,14 @@ bool copyFileAtomic(const QString& from, const QString& to, QString* error = nul
 // made is checked as above. False when source is no folder (error stays
 // empty) or something could not be copied (error says what).
 bool copyFolderInto(const QString& source, const QString& destParent, QString* error = nullptr);
+
+// Copies what the folder source holds (its files and sub-folders, symbolic
+// links left out) into the folder dest, overwriting, checked as above.
+// progress, when given, hears (entries done, entries in all) after each
+// entry and stops the copy by answering false (error then says so). False
+// when source is no folder (error stays empty) or something could not be
+// copied (error says what). Safe from any thread.
+bool copyFolderContents(const QString& source, const QString& dest, QString* error = nullptr,
+                        const std::function<bool(qsizetype done, qsizetype all)>& progress = {});
 
 }  // namespace store

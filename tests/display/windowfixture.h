@@ -80,6 +80,7 @@ struct Window : testsupport::FormDriver {
     void openfold(const QString& fold, const QString& mark, int n) override {
       w.folders << fold + " > " + mark + " #" + QString::number(n);
     }
+    void markfoldis(const QString& mark) override { real().markfoldis(mark); }
     platform::Launcher::Started startProgram(const QString& path) override {
       w.programs << path;
       platform::Launcher::Started r;

@@ -1,0 +1,104 @@
+// Source folders copied for the user into the download folder, and the
+// start-up check of that folder.
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include "navigation/service.h"
+#include "resources/panel.h"
+#include "resources/sourcefolder.h"
+#include "store/database.h"
+#include "store/failure.h"
+#include "store/guard.h"
+
+namespace resources {
+
+void Panel::openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount) {
+  shell::MainState& st = s_.state();
+  st.foldcopynum = 1;
+  const QString source = foldstr.trimmed();
+  if (!QFileInfo(source).isDir() || QFileInfo(source).isSymLink()) {
+    s_.message(platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(source), platform::MessageKind::Warning);
+    return;
+  }
+  // The copy is named after the selected node (or a name of its own when
+  // none is selected).
+  auto* sections = s_.service<navigation::Sections>();
+  const int current = sections ? sections->currentTreeNode() : 0;
+  const QString stem = copyFolderStem(current > 0 ? sections->treeNode(current).text : QString());
+  const Reserved r = reserveCopyFolder(foldmarkstr, stem, foldsetcount);
+  if (r.path.isEmpty()) {
+    s_.message(store::failureMessage(QStringLiteral("建立文件夹"), foldmarkstr + u'/' + copyFolderName(stem, foldsetcount), r.error),
+               platform::MessageKind::Warning);
+    return;
+  }
+  copies_.push_back({source, r.path});
+  if (!copyRunning_) startCopy();
+}
+
+void Panel::startCopy() {
+  if (copies_.empty()) return;
+  const Copy c = copies_.front();
+  copies_.pop_front();
+  copyRunning_ = true;
+  if (!progress_) {
+    progress_ = new QProgressDialog(s_.window());
+    progress_->setWindowTitle(platform::programTitle);
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setCancelButton(nullptr);
+    progress_->setMinimumDuration(400);
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+  }
+  progress_->setLabelText(QStringLiteral("正在复制源码到 ") + QDir::toNativeSeparators(c.target));
+  progress_->setRange(0, 0);
+  progress_->setValue(0);
+  copier_.submit(
+      [this, c](platform::Worker::Ticket& t) {
+        QString why;
+        qsizetype shownAt = -1;
+        const bool ok = store::copyFolderContents(c.source, c.target, &why, [&](qsizetype done, qsizetype all) {
+          if (t.stale()) return false;
+          // At most a hundred steps reach the window.
+          if (done == all || shownAt < 0 || (done - shownAt) * 100 >= all) {
+            shownAt = done;
+            t.post([this, done, all] {
+              if (!progress_) return;
+              progress_->setRange(0, int(std::min<qsizetype>(all, 1 << 30)));
+              progress_->setValue(int(done));
+            });
+          }
+          return true;
+        });
+        if (!ok) throw store::Error(c.target, why.isEmpty() ? platform::fileMissingMessage : why);
+        t.post([this, target = c.target] { copyDone(target, {}); });
+      },
+      [this, target = c.target](const platform::Worker::Failure& f) { copyDone(target, f.reason); });
+}
+
+void Panel::copyDone(const QString& target, const QString& failure) {
+  copyRunning_ = false;
+  if (progress_) progress_->reset();
+  if (!failure.isEmpty())
+    s_.message(store::failureMessage(QStringLiteral("复制文件夹"), target, failure), platform::MessageKind::Warning);
+  else if (openFolder_)
+    openFolder_(target);
+  else
+    platform::openWithDesktop(target);
+  startCopy();
+}
+
+void Panel::markfoldis(const QString& foldnamemark) {
+  const int copies = countSubFolders(foldnamemark);
+  if (copies <= kWarnCopies) return;
+  s_.message(tooManyCopiesWarning(foldnamemark));
+  if (copies <= kDeleteCopies) return;
+  if (platform::ask(s_.window(), deleteCopiesQuestion(copies)) != platform::Answer::Yes) return;
+  const QStringList kept = deleteCopyFolders(foldnamemark);
+  if (!kept.isEmpty())
+    s_.message(store::failureMessage(QStringLiteral("删除文件夹"), foldnamemark + u'/' + kept.first(),
+                                     QStringLiteral("无法删除（共 %1 个）").arg(kept.size())),
+               platform::MessageKind::Warning);
+}
+
+}  // namespace resources
