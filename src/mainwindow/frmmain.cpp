@@ -17,8 +17,6 @@ namespace {
 // that subsystem. The list shrinks as the subsystems land.
 constexpr shell::NotBuilt kNotBuilt[] = {
     {"Frame12", 4},      // hit highlighting
-    {"Text16", 6},       // source-link editor: the record code
-    {"Command17", 6},    // the export tool's button
     // Dialogs of the system menu (the menu entry of each stays unregistered
     // until its dialog is built).
     {"frm_sysset", 8},     // entry 0

@@ -42,6 +42,8 @@ constexpr shell::ControlSpec kControls[] = {
     {"Picture19", -1, Kind::Pic, "Picture1", "", false},
     {"Label34", -1, Kind::Text, "Picture19", "测试记录台：", true},
     {"Label15", 0, Kind::Text, "Picture19", "", true},
+    // The export tool's button on the sub-section bar, a maintenance control.
+    {"Command17", -1, Kind::Button, "Imagebar", "Command17", false},
 };
 
 constexpr shell::RectSpec kRects[] = {
@@ -57,6 +59,7 @@ constexpr shell::RectSpec kRects[] = {
     {"Picture19", {0, 0, 4845, 420}},
     {"Label34", {60, 90, 1200, 255}},
     {"Label15(0)", {1260, 90, 4145, 255}},
+    {"Command17", {8400, 300, 1215, 375}},
 };
 
 const QString kPicture16 = QStringLiteral("Picture16");
@@ -79,6 +82,7 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s), launcher_(s.globals()
   for (int i = 0; i < kButtons; ++i)
     s.layout().define(shell::controlKey(kPicture16, i), shell::TwipRect{60 + i * 1380, 30, 1320, 390});
   s.addControls(kControls);
+  editor_ = new LinkEditor(s);
 
   // The toolbar under the page: the tree buttons show at start.
   QWidget* bar = s.control(QStringLiteral("Picture11"));

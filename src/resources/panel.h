@@ -15,6 +15,7 @@
 
 #include "platform/launcher.h"
 #include "platform/worker.h"
+#include "resources/linkpanel.h"
 #include "resources/logic.h"
 #include "resources/service.h"
 #include "resources/thumbs.h"
@@ -83,6 +84,7 @@ class Panel : public QObject, public Resources {
   // The thumbnails' pictures have all arrived (tests and the benchmark).
   bool thumbnailsPending() const { return pending_ > 0; }
   const ThumbPager& pager() const { return pager_; }
+  LinkEditor& linkEditor() { return *editor_; }
   platform::Launcher& launcher() { return launcher_; }
   // How the quiz reads the page's answer field `da`, and how it draws a row
   // (0..n-1); tests put their own in place of the page's script and the
@@ -143,6 +145,7 @@ class Panel : public QObject, public Resources {
   void copyDone(const QString& target, const QString& failure);
 
   shell::Form& s_;
+  LinkEditor* editor_ = nullptr;  // Frame6, a child of the window
   platform::Launcher launcher_;
   platform::Worker copier_;
   std::deque<Copy> copies_;

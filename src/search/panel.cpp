@@ -54,7 +54,6 @@ constexpr shell::ControlSpec kControls[] = {
     {"Command8", -1, Kind::Button, "", "查询设置", true},
     {"Command16", -1, Kind::Button, "", "", false},
     {"Label4", -1, Kind::Text, "", "", false},
-    {"Frame6", -1, Kind::Frame, "", "", false},
     // Result lists and query panels in the navigation frame.
     {"HScroll1", -1, Kind::Scroll, "Frame5", "", false},
     {"dataList6", -1, Kind::List, "Frame5", "", false},
@@ -106,7 +105,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Option4(1)", {2850, 45, 1350, 285}},
     {"List5", {3735, 2450, 3000, 1800}},
     {"Command16", {0, 2085, 3395, 345}},
-    {"Frame6", {7730, 2600, 7110, 5200}},
     {"datalist2", {20, 420, 3460, 6000}},
     {"HScroll1", {0, 6410, 3460, 255}},
     {"dataList6", {10, 420, 3460, 5900}},
