@@ -16,6 +16,7 @@
 #include "display/locator.h"
 #include "mediamaker/paint.h"
 #include "mediamaker/pictures.h"
+#include "store/config.h"
 #include "store/database.h"
 #include "store/paths.h"
 #include "store/textfile.h"
@@ -338,7 +339,16 @@ ResourcesSummary writeDemoResources(DataRootBuilder& b) {
   writeTests(b, sum);
   writeAnimations(b);
   writeStories(b, sum);
+  writeLinkEditorGate(b);
   return sum;
+}
+
+void writeLinkEditorGate(DataRootBuilder& b) {
+  const QString path = b.root() + QStringLiteral("/nerolt/9800990069/tvcd.mdb");
+  if (QFileInfo::exists(path)) return;
+  const QString password = store::Config::fromFile(b.root() + QStringLiteral("/lumtrace.ini")).requirePassword(QStringLiteral("content"));
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  store::Database::create(path, password);
 }
 
 }  // namespace databuilder

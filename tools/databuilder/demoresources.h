@@ -25,4 +25,9 @@ struct ResourcesSummary {
 // store::Error naming the file.
 ResourcesSummary writeDemoResources(DataRootBuilder& b);
 
+// The file the link editor's title correction opens first,
+// <root>/nerolt/9800990069/tvcd.mdb, with the content database's password
+// (from the builder's lumtrace.ini); an existing file is kept.
+void writeLinkEditorGate(DataRootBuilder& b);
+
 }  // namespace databuilder
