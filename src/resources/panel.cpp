@@ -106,6 +106,7 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s), launcher_(s.globals()
   s.addTimer(QStringLiteral("Timer6"), 500);
   connect(s.timer(QStringLiteral("Timer6")), &QTimer::timeout, this, [this] { Timer6_Timer(); });
 
+  s.on(Event::Click, QStringLiteral("Command17"), [this](const shell::Input&) { Command17_Click(); });
   s.on(Event::Click, kPicture16, [this](const shell::Input& in) { Picture16_Click(in.index); });
   s.on(Event::MouseMove, kPicture16, [this](const shell::Input& in) { Picture16_MouseMove(in.index); });
   s.on(Event::DblClick, QStringLiteral("TreeView1"), [this](const shell::Input&) { TreeView1_DblClick(); });
@@ -131,6 +132,7 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s), launcher_(s.globals()
 }
 
 Panel::~Panel() {
+  exportRun_.reset();
   decoder_.cancel();
   s_.services().withdraw<Resources>(this);
 }

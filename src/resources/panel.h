@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <deque>
+#include <memory>
 #include <span>
 
 #include "platform/launcher.h"
@@ -75,6 +76,11 @@ class Panel : public QObject, public Resources {
   void Timer6_Timer();
   // copypicturef: the picture shown copied into the picture folder.
   void copypicturef();
+
+  // The export tool (Command17): the selected course branch, record by
+  // record, into the export tree cccc; exporting() while it walks.
+  void Command17_Click();
+  bool exporting() const { return exportRun_ != nullptr; }
 
   // A source copy is under way (or waiting for the one before it).
   bool copying() const { return copyRunning_ || !copies_.empty(); }
@@ -143,6 +149,23 @@ class Panel : public QObject, public Resources {
   };
   void startCopy();
   void copyDone(const QString& target, const QString& failure);
+
+  // The export, one record per turn of the event loop.
+  struct ExportRun {
+    struct Row {
+      QString code, link1, link2;
+    };
+    std::vector<Row> rows;
+    size_t next = 0;
+    QStringList failed;
+  };
+  void exportStep();
+  // One record's page (with its pictures), source folder and video; false
+  // with the reason when something could not be written.
+  bool exportRecord(const QString& code, const QString& link1, const QString& link2, QString* why);
+  bool savecode(const QString& link1, QString* why);
+  bool savesp(const QString& link2, QString* why);
+  std::unique_ptr<ExportRun> exportRun_;
 
   shell::Form& s_;
   LinkEditor* editor_ = nullptr;  // Frame6, a child of the window
