@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 #include "platform/geometry.h"
 #include "platform/pageview.h"
@@ -95,12 +96,25 @@ Form4::Form4(shell::Services& services, QWidget* parent, TipSteps::Draw draw)
     showTip();
   });
   on(shell::Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) { close(); });
-  onActivation([this] { activation(); });
+  // The first showing runs the activation step itself: the window may
+  // not become the active one then (the main window, shown after it, takes
+  // that), and the first activation that follows it is the same step.
+  onActivation([this] {
+    if (std::exchange(shownNotActivated_, false)) return;
+    activation();
+  });
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 }
 
 Form4::~Form4() { detachHandlers(); }
+
+void Form4::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (shown_) return;
+  shown_ = shownNotActivated_ = true;
+  activation();
+}
 
 
 void Form4::activation() {

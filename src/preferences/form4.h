@@ -59,6 +59,9 @@ class Form4 : public QDialog, public shell::Form {
   QString tippath() const { return tippath_; }
   const QStringList& pictures() const { return pictures_; }
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   void showTip();
 
@@ -67,6 +70,8 @@ class Form4 : public QDialog, public shell::Form {
   TipSteps steps_;
   QStringList pictures_;
   QString tippath_;
+  bool shown_ = false;
+  bool shownNotActivated_ = false;  // shown, its first activation still to come
 };
 
 }  // namespace preferences

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 #include "preferences/settingsfiles.h"
@@ -78,8 +79,22 @@ frm_picupdate::frm_picupdate(shell::Form& host, QWidget* parent)
   addControl(tree_, QStringLiteral("Dir1"), -1, control(QStringLiteral("Frame1")));
   QObject::connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
                    [this](const QModelIndex& current) {
-                     if (loaded_ && current.isValid()) chooseFolder(model_->filePath(current));
+                     if (!loaded_ || !current.isValid()) return;
+                     pendingScroll_.clear();
+                     chooseFolder(model_->filePath(current));
                    });
+  // The folder shown at the load comes into view as its parent is read and
+  // sorted (the model does both after the load, in steps of its own), until
+  // the user chooses in the tree or a moment has passed.
+  const auto bringIntoView = [this] {
+    if (pendingScroll_.isEmpty()) return;
+    const QModelIndex at = model_->index(pendingScroll_);
+    if (at.isValid()) tree_->scrollTo(at, QAbstractItemView::PositionAtCenter);
+  };
+  QObject::connect(model_, &QFileSystemModel::directoryLoaded, this, bringIntoView);
+  QObject::connect(model_, &QAbstractItemModel::layoutChanged, this, bringIntoView);
+  QObject::connect(model_, &QAbstractItemModel::rowsInserted, this, bringIntoView);
+  QTimer::singleShot(2000, this, [this] { pendingScroll_.clear(); });
   on(shell::Event::Click, QStringLiteral("Drive1"), [this](const shell::Input&) {
     chooseVolume(ctl<QComboBox>(QStringLiteral("Drive1"))->currentIndex());
   });
@@ -106,7 +121,8 @@ void frm_picupdate::showFolder(const QString& path) {
   const QModelIndex at = model_->index(QFileInfo(path).isDir() ? path : root);
   if (!at.isValid()) return;
   tree_->setCurrentIndex(at);
-  tree_->scrollTo(at);
+  tree_->scrollTo(at, QAbstractItemView::PositionAtCenter);
+  pendingScroll_ = model_->filePath(at);
 }
 
 void frm_picupdate::load() {

@@ -37,6 +37,7 @@ class frm_picupdate : public PreferenceDialog {
   QFileSystemModel* model_;
   QTreeView* tree_;
   bool loaded_ = false;
+  QString pendingScroll_;  // the folder to bring into view when its parent is read
 };
 
 // The root folders of the mounted volumes, "/" first, each once.

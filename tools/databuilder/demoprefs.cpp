@@ -45,14 +45,18 @@ QImage drawTip(int number, const Tip& tip) {
                    mediamaker::font(18), QColor(220, 230, 245), Qt::AlignRight | Qt::AlignVCenter);
   mediamaker::text(p, QRectF(24, 90, size.width() - 48, 40), QString::fromUtf8(tip.title), mediamaker::font(22, true),
                    accent);
-  mediamaker::text(p, QRectF(24, 140, size.width() - 48, 110), QString::fromUtf8(tip.text), mediamaker::font(16),
-                   QColor(40, 40, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+  // The text wraps; the code keeps its lines.
+  p.setFont(mediamaker::font(17));
+  p.setPen(QColor(40, 40, 40));
+  p.drawText(QRectF(24, 140, size.width() - 48, 110), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+             QString::fromUtf8(tip.text));
   const QRectF code(24, 270, size.width() - 48, 170);
   p.setPen(QPen(QColor(200, 200, 190), 1));
   p.setBrush(QColor(38, 42, 48));
   p.drawRoundedRect(code, 8, 8);
-  mediamaker::text(p, code.adjusted(16, 12, -16, -12), QString::fromUtf8(tip.code), mediamaker::monoFont(15),
-                   QColor(220, 230, 200), Qt::AlignLeft | Qt::AlignTop);
+  p.setFont(mediamaker::monoFont(15));
+  p.setPen(QColor(220, 230, 200));
+  p.drawText(code.adjusted(16, 12, -16, -12), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(tip.code));
   mediamaker::text(p, QRectF(24, size.height() - 60, size.width() - 48, 40),
                    QStringLiteral("单击“上一帖”“下一帖”翻看更多小贴士"), mediamaker::font(14), QColor(120, 120, 120),
                    Qt::AlignCenter);
