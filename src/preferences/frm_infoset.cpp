@@ -62,12 +62,7 @@ void frm_infoset::load() {
     if (i < kBoxes) setChecked(QStringLiteral("Check1"), true, i);
 }
 
-std::set<int> frm_infoset::ticked() const {
-  std::set<int> out;
-  for (int i = 0; i < kBoxes; ++i)
-    if (isChecked(QStringLiteral("Check1"), i)) out.insert(i);
-  return out;
-}
+std::set<int> frm_infoset::ticked() const { return tickedOf(QStringLiteral("Check1"), kBoxes); }
 
 void frm_infoset::Command1_Click() {
   const QString path = messageCategoriesPath(globals().roots);

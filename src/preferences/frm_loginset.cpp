@@ -72,12 +72,7 @@ void frm_loginset::activation() {
   for (int i : startActionBoxes(*lines)) setChecked(QStringLiteral("Check1"), true, i);
 }
 
-std::set<int> frm_loginset::ticked() const {
-  std::set<int> out;
-  for (int i = 0; i < kBoxes; ++i)
-    if (isChecked(QStringLiteral("Check1"), i)) out.insert(i);
-  return out;
-}
+std::set<int> frm_loginset::ticked() const { return tickedOf(QStringLiteral("Check1"), kBoxes); }
 
 void frm_loginset::Command1_Click() {
   const QString path = startActionsPath(globals().roots);

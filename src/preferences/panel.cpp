@@ -41,31 +41,24 @@ void Panel::reginpicis() { missing_ = preferences::reginpicis(s_).missingPicture
 
 void Panel::setpicis() { missing_ += preferences::setpicis(s_).missingPictures; }
 
+template <class D>
+D* Panel::openDialog(QPointer<D>& slot) {
+  return shell::Form::showOnce(slot, [this] { return new D(s_, s_.window()); });
+}
+
 frm_picset* Panel::openSkinChooser() { return frm_picset::open(picset_, s_, s_.window()); }
 
-frm_sysset* Panel::openSystemSettings() {
-  return shell::Form::showOnce(sysset_, [this] { return new frm_sysset(s_, s_.window()); });
-}
+frm_sysset* Panel::openSystemSettings() { return openDialog(sysset_); }
 
-frm_picupdate* Panel::openPictureFolder() {
-  return shell::Form::showOnce(picupdate_, [this] { return new frm_picupdate(s_, s_.window()); });
-}
+frm_picupdate* Panel::openPictureFolder() { return openDialog(picupdate_); }
 
-frm_updatei* Panel::openUpdateSettings() {
-  return shell::Form::showOnce(updatei_, [this] { return new frm_updatei(s_, s_.window()); });
-}
+frm_updatei* Panel::openUpdateSettings() { return openDialog(updatei_); }
 
-frm_loginset* Panel::openStartSettings() {
-  return shell::Form::showOnce(loginset_, [this] { return new frm_loginset(s_, s_.window()); });
-}
+frm_loginset* Panel::openStartSettings() { return openDialog(loginset_); }
 
-frm_userset* Panel::openUserSettings() {
-  return shell::Form::showOnce(userset_, [this] { return new frm_userset(s_, s_.window()); });
-}
+frm_userset* Panel::openUserSettings() { return openDialog(userset_); }
 
-frm_infoset* Panel::openMessageCategories() {
-  return shell::Form::showOnce(infoset_, [this] { return new frm_infoset(s_, s_.window()); });
-}
+frm_infoset* Panel::openMessageCategories() { return openDialog(infoset_); }
 
 Form4* Panel::openDailyTip() {
   return shell::Form::showOnce(tip_, [this] { return new Form4(s_.services(), s_.window()); });

@@ -48,6 +48,10 @@ class Panel {
   QStringList missingSkinPictures() const { return missing_; }
 
  private:
+  // A preference dialog of the main window, made once.
+  template <class D>
+  D* openDialog(QPointer<D>& slot);
+
   shell::Form& s_;
   QStringList missing_;
   QPointer<frm_picset> picset_;

@@ -105,6 +105,13 @@ bool PreferenceDialog::isChecked(const QString& name, int index) const {
   return b && b->isChecked();
 }
 
+std::set<int> PreferenceDialog::tickedOf(const QString& name, int count) const {
+  std::set<int> out;
+  for (int i = 0; i < count; ++i)
+    if (isChecked(name, i)) out.insert(i);
+  return out;
+}
+
 void PreferenceDialog::choose(const QString& name, int index) const {
   if (auto* b = ctl<QAbstractButton>(name, index)) b->setChecked(true);
 }

@@ -7,6 +7,7 @@
 // a failed write in one shape, keeping itself open with the user's choices.
 #include <QDialog>
 #include <QPointer>
+#include <set>
 #include <span>
 
 #include "shell/form.h"
@@ -38,6 +39,8 @@ class PreferenceDialog : public QDialog, public shell::Form {
   // The checked option of an option-button array, -1 when none.
   int checkedIndex(const QString& name) const;
   bool isChecked(const QString& name, int index) const;
+  // The indexes 0..count−1 of a check-box array that are ticked.
+  std::set<int> tickedOf(const QString& name, int count) const;
   // Chooses option index of an option-button array (the others of its
   // group go off).
   void choose(const QString& name, int index) const;
