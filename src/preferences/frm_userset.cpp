@@ -67,8 +67,13 @@ void frm_userset::Command4_Click() {
   const QString typed = text(QStringLiteral("Text1")).trimmed();
   const bool cancelled = !control(QStringLiteral("Text1"))->isEnabled();
   QString password;
-  if (!cancelled && !edited_ && store::isSaltedSecretForm(stored_)) password = stored_;  // kept as it is
-  else if (!typed.isEmpty()) password = store::saltedSecretForm(typed);
+  if (!cancelled && !edited_ && !stored_.isEmpty()) {
+    // The box untouched: the stored password is kept (a clear one, which
+    // the box may show cut to its length, is salted whole).
+    password = store::isSaltedSecretForm(stored_) ? stored_ : store::saltedSecretForm(stored_);
+  } else if (!typed.isEmpty()) {
+    password = store::saltedSecretForm(typed);
+  }
   const QString path = userFilePath(globals().roots);
   QString why;
   if (!written(writeUserFile(path, module, password, &why), QStringLiteral("保存用户设置"), path, why)) return;

@@ -319,6 +319,17 @@ TEST(UserSettingsDialog, APasswordWithBlanksIsAskedForAtTheNextStart) {
   EXPECT_EQ(r.lines(userFilePath(r.g.roots)), (QStringList{"jl52", "wd9"}));
   EXPECT_EQ(startup::readUserFile(userFilePath(r.g.roots)).result, "");
   again.click("Command2");
+  settle();
+
+  // An older file's clear password, longer than the box takes, saved with
+  // the box untouched: still the whole password, now salted.
+  r.root.builder().writeUserFile({"jl50", "kf8longer than 8"});
+  Driver<frm_userset> older(r.prefs().openUserSettings());
+  older.click("Command4");
+  const QString stored = startup::readUserFile(userFilePath(r.g.roots)).password;
+  EXPECT_TRUE(store::isSaltedSecretForm(stored));
+  EXPECT_TRUE(startup::passwordMatches(stored, "longer than 8"));
+  older.click("Command2");
 }
 
 // A write that fails: a message names the file, the dialog stays open with
