@@ -11,7 +11,7 @@
 
 #include "databuilder/databuilder.h"
 #include "databuilder/democontent.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "store/config.h"
 
 int main(int argc, char** argv) {
