@@ -10,6 +10,7 @@
 #include "links/panel.h"
 #include "mainwindow/frame.h"
 #include "navigation/panel.h"
+#include "personal/panel.h"
 #include "preferences/panel.h"
 #include "search/panel.h"
 
@@ -23,6 +24,8 @@ struct Panels {
   std::unique_ptr<display::Panel> display;
   std::unique_ptr<links::Panel> links;
   std::unique_ptr<preferences::Panel> preferences;
+  // The personal resource manager (the system menu's entry 7).
+  std::unique_ptr<personal::Panel> personal;
 };
 
 }  // namespace mainwindow
