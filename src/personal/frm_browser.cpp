@@ -51,8 +51,10 @@ BrowserLayout browserLayout(int width, int height, int treeWidth) {
   l.web = {webLeft, treeTop, webWidth, webHeight};
   l.player = l.web;
   l.rich = l.web;
-  l.command1 = {webLeft, comboTop, kButtonWidth, 375};
-  l.command2 = {webLeft + kButtonWidth + 30, comboTop, kButtonWidth, 375};
+  // The buttons follow the viewers' left edge, the manager's button ending
+  // where the copy button begins when the bar stands where it was designed.
+  l.command1 = {webLeft - 60, comboTop + 20, kButtonWidth, 375};
+  l.command2 = {webLeft - 60 + kButtonWidth + 30, comboTop + 20, kButtonWidth, 375};
   return l;
 }
 

@@ -110,6 +110,8 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   MSHFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MSHFlexGrid1->horizontalHeader()->setMinimumSectionSize(0);
+  MSHFlexGrid1->setWordWrap(false);
+  MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(px(285));
   auto* divider = new QFrame(f);
   divider->setFrameShape(QFrame::VLine);
   divider->setGeometry(px(3360), px(270), 2, px(6045));
@@ -225,7 +227,9 @@ void frm_zygl::failed(const QString& doing, const QString& file, const QString& 
 
 void frm_zygl::activation() {
   rowcategory.clear();
-  // Emptied first: each activation lists every big category once.
+  // Emptied first: each activation lists every big category once. The box
+  // keeps the text it shows.
+  const QString shown = Combo23->currentText();
   Combo23->clear();
   Combo29->clear();
   try {
@@ -237,6 +241,7 @@ void frm_zygl::activation() {
     failed(QStringLiteral("读取个人资源"), e.file, e.reason);
   }
   Combo23->setCurrentIndex(-1);
+  Combo23->setEditText(shown);
 }
 
 void frm_zygl::showList(const List& l) {

@@ -11,6 +11,7 @@
 
 #include "databuilder/databuilder.h"
 #include "databuilder/democontent.h"
+#include "databuilder/personaldemo.h"
 #include "search/index.h"
 #include "store/config.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
       const databuilder::DemoSummary s = databuilder::writeDemo(b, demo);
       rows += s.records;
       report = s.lines();
+      report << databuilder::writePersonalDemo(b);  // the personal resource manager's demo
     }
     if (synthetic > 0) rows += b.addSynthetic(synthetic);
     b.finish();
