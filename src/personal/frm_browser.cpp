@@ -53,8 +53,8 @@ BrowserLayout browserLayout(int width, int height, int treeWidth) {
   l.rich = l.web;
   // The buttons follow the viewers' left edge, the manager's button ending
   // where the copy button begins when the bar stands where it was designed.
-  l.command1 = {webLeft - 60, comboTop + 20, kButtonWidth, 375};
-  l.command2 = {webLeft - 60 + kButtonWidth + 30, comboTop + 20, kButtonWidth, 375};
+  l.command1 = {webLeft - 40, comboTop + 20, kButtonWidth, 375};
+  l.command2 = {webLeft - 40 + kButtonWidth + 30, comboTop + 20, kButtonWidth, 375};
   return l;
 }
 
