@@ -17,8 +17,18 @@ QString like() { return QStringLiteral(" like ? escape '\\'"); }
 QString personalFolder(const store::Roots& roots) { return store::joinPath(roots.programFolder, kFolder); }
 
 std::unique_ptr<store::Database> openStore(const store::Globals& g) {
-  return store::Database::open(store::joinPath(g.roots.programFolder, store::personalDbRel),
-                               g.config.requirePassword(QStringLiteral("content")));
+  auto db = store::Database::open(store::joinPath(g.roots.programFolder, store::personalDbRel),
+                                  g.config.requirePassword(QStringLiteral("content")));
+  // The lists and the trees read their columns from these indexes alone,
+  // never the rows, whose text (mark) lies before bz, jbbh and jblb.
+  try {
+    db->exec(QStringLiteral("create index if not exists lum_percode_list on percode "
+                            "(number, xxbh, name, pertype, jbmc, option, bz, jbbh, jblb)"));
+    db->exec(QStringLiteral("create index if not exists lum_percode_tree on percode (xxbh, jbmc, name)"));
+  } catch (const store::Error&) {
+    // A store that cannot be written is read without them, more slowly.
+  }
+  return db;
 }
 
 store::IndexTables indexTables() { return {{QStringLiteral("percode")}, {QStringLiteral("percode")}}; }
@@ -137,13 +147,25 @@ std::vector<Hit> search(store::Database& db, const QString& text, bool useIndex)
     if (useIndex) grams = store::gramMatch(t);
     if (!grams.isEmpty()) {
       const store::IndexState state = store::readIndexState(db, indexTables());
-      if (state.serves(QStringLiteral("percode")) && state.servesTitles(QStringLiteral("percode")))
-        sql += QStringLiteral(
-                   " and rowid in (select rowid from %1 where %1 match ?3 union select rowid from %2 where %2 match ?3 "
-                   "union select rid from lum_search_dirty where tab = 'percode')")
-                   .arg(store::gramTable(QStringLiteral("percode")), store::titleGramTable(QStringLiteral("percode")));
-      else
+      if (state.serves(QStringLiteral("percode")) && state.servesTitles(QStringLiteral("percode"))) {
+        const QString indexed = QStringLiteral("select rowid from %1 where %1 match ?3 union select rowid from %2 where %2 match ?3")
+                                    .arg(store::gramTable(QStringLiteral("percode")), store::titleGramTable(QStringLiteral("percode")));
+        const QString changed = QStringLiteral("select rid from lum_search_dirty where tab = 'percode'");
+        if (t.size() <= 3) {
+          // Two or three characters: the text holds the keyword exactly when
+          // the index holds its one pair or triple (folded as LIKE folds), so
+          // the indexed rows need no LIKE; rows changed since the build are
+          // tested as the scan tests them.
+          sql = QStringLiteral("select xxbh, name from percode where rowid in (%1) and rowid not in (%2) "
+                               "union all select xxbh, name from percode where rowid in (%2) and "
+                               "(mark like ?1 escape '\\' or name like ?2 escape '\\')")
+                    .arg(indexed, changed);
+        } else {
+          sql += QStringLiteral(" and rowid in (%1 union %2)").arg(indexed, changed);
+        }
+      } else {
         grams.clear();
+      }
     }
     sql += QStringLiteral(" order by xxbh");
   }

@@ -236,7 +236,7 @@ TEST(MenuEntries, EveryPlacedEntryHasItsCaptionAndEveryDialogItsWay) {
       if (t != &s && t->isVisible() && t->objectName() == QLatin1String(e.target)) t->close();
   }
   EXPECT_EQ(placed, listed);
-  EXPECT_EQ(mainwindow::findMenuEntry(7), nullptr);
+  EXPECT_EQ(mainwindow::findMenuEntry(8), nullptr);  // entry 7 opens the personal resource browser
   EXPECT_EQ(mainwindow::entryAction(41, shell::MainState{}, store::Globals{}).kind, EntryKind::None);
 }
 
