@@ -8,7 +8,8 @@
 // empty search listing every resource; the tree fills (two queries; the
 // plain fill runs one resource query per category); the manager's first
 // grid load and a grid click (the list without the text, the clicked row's
-// text alone; the plain way reads every text); the follow filter per
+// text alone, the whole list again first after a filter; the plain way
+// reads every text); the follow filter per
 // keystroke. Prints Google Benchmark's table, then the figures and goals.
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,12 @@
 namespace {
 
 int resources = 10000;
+// Titles begin with one of these words.
+const char* const kTopics[] = {"数组", "字符串", "会话", "正则表达式", "文件上传", "日期时间", "异常处理", "类与对象",
+                               "命名空间", "数据库连接", "预处理语句", "模板", "缓存", "队列", "接口", "单元测试",
+                               "性能优化", "安全过滤", "图片处理", "邮件发送", "分页", "路由", "中间件", "依赖注入",
+                               "配置文件", "日志", "国际化", "表单验证", "加密", "压缩", "网络请求", "命令行",
+                               "调试", "部署", "版本控制", "代码规范", "闭包", "生成器", "迭代器", "反射"};
 int categories = 1000;
 
 struct Fixture {
@@ -72,14 +79,14 @@ struct Fixture {
       const QString big = QStringLiteral("大类%1_%2").arg(cat.mid(0, 2).toInt()).arg(cat.mid(2, 4).toInt());
       db->run(QStringLiteral("insert into percode (name, pertype, number, jbmc, option, xxbh, mark, bz, jbbh, jblb) "
                              "values (?, ?, ?, ?, '', ?, ?, ?, 'htm', '1')"),
-              QStringLiteral("资源标题 %1 %2").arg(n % 97).arg(n), QStringLiteral("分类"), 1 + n % 5, big, code,
+              QStringLiteral("%1 %2").arg(kTopics[n % std::size(kTopics)]).arg(n), QStringLiteral("分类"), 1 + n % 5, big, code,
               bench::pageText(n) + bench::pageText(n + resources), big + u'/' + code + QStringLiteral(".htm"));
     }
     tx.commit();
     store::buildIndex(*db, personal::indexTables());
     rare = bench::rareIdentifier(resources / 2);
     common = QStringLiteral("数组");
-    prefix = QStringLiteral("资源标题 4");
+    prefix = QStringLiteral("会话 12");
   }
 };
 
@@ -163,8 +170,14 @@ void BM_GridLoadPlain(benchmark::State& state) {
     state.counters["rows"] = rows;
   }
 }
-// A click: the whole list again, then the clicked row with its text.
+// A click while the grid shows the whole list: the clicked row with its text.
 void BM_GridClick(benchmark::State& state) {
+  const personal::List l = personal::loadList(*fixture->db, personal::ListQuery::All);
+  const QString code = l.rows[l.rows.size() / 2].cells[personal::kColCode];
+  for (auto _ : state) benchmark::DoNotOptimize(personal::resourceByCode(*fixture->db, code));
+}
+// A click after a filter: the whole list again, then the clicked row.
+void BM_GridClickAfterFilter(benchmark::State& state) {
   const personal::List l = personal::loadList(*fixture->db, personal::ListQuery::All);
   const QString code = l.rows[l.rows.size() / 2].cells[personal::kColCode];
   for (auto _ : state) {
@@ -201,6 +214,7 @@ BENCHMARK(BM_FillTwoLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridLoadPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridClickAfterFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FollowFilterPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FollowFilter)->Unit(benchmark::kMillisecond);
 
@@ -223,7 +237,7 @@ int main(int argc, char** argv) {
   fixture = &f;
   // The index gives the scan's hits.
   bool same = true;
-  for (const QString& w : {f.rare, f.common, QStringLiteral("资源标题 1"), QStringLiteral("ab"), QStringLiteral("mb_")}) {
+  for (const QString& w : {f.rare, f.common, QStringLiteral("会话 1"), QStringLiteral("ab"), QStringLiteral("mb_")}) {
     const auto a = personal::search(*f.db, w, true), b = personal::search(*f.db, w, false);
     same = same && a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
              return x.xxbh == y.xxbh && x.name == y.name;
@@ -255,6 +269,7 @@ int main(int argc, char** argv) {
   line("BM_FillDetailed", "BM_FillDetailedPlain", 50);
   line("BM_GridLoad", "BM_GridLoadPlain", 100);
   line("BM_GridClick", "BM_GridLoadPlain", 30);
+  line("BM_GridClickAfterFilter", "BM_GridLoadPlain", 0);
   fixture = nullptr;
   return same ? 0 : 1;
 }

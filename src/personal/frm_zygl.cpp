@@ -245,6 +245,7 @@ void frm_zygl::activation() {
 }
 
 void frm_zygl::showList(const List& l) {
+  wholeList_ = false;
   model->setList(l);
   // The widths stay what the list loader set, through every reload.
   for (int c = 0; c < model->columnCount(); ++c) {
@@ -257,6 +258,7 @@ void frm_zygl::showList(const List& l) {
 void frm_zygl::selflexwhere() {
   try {
     showList(loadList(*perconn, ListQuery::All));
+    wholeList_ = true;
   } catch (const store::Error& e) {
     failed(QStringLiteral("读取个人资源"), e.file, e.reason);
   }
@@ -274,7 +276,9 @@ void frm_zygl::followFilter() {
 void frm_zygl::loadRow(int row) {
   // The code of the row clicked, in whatever list was shown.
   const QString code = row >= 0 && row < model->rowCount() ? model->list().rows[size_t(row)].cells.value(kColCode) : QString();
-  selflexwhere();
+  // The whole list first, unless the grid shows it already (this window is
+  // the store's only writer while it is open).
+  if (!wholeList_ || row < 0) selflexwhere();
   if (code.trimmed().isEmpty()) return;
   const int at = model->rowOf(code);
   if (at < 0) return;

@@ -142,6 +142,7 @@ class frm_zygl : public QDialog, public shell::Form {
   std::unique_ptr<store::Database> perconn;
   std::unique_ptr<platform::Worker> convertWorker_;
   bool converting_ = false;
+  bool wholeList_ = false;  // the grid shows the list selflexwhere loads
 };
 
 }  // namespace personal

@@ -25,6 +25,8 @@ std::unique_ptr<store::Database> openStore(const store::Globals& g) {
     db->exec(QStringLiteral("create index if not exists lum_percode_list on percode "
                             "(number, xxbh, name, pertype, jbmc, option, bz, jbbh, jblb)"));
     db->exec(QStringLiteral("create index if not exists lum_percode_tree on percode (xxbh, jbmc, name)"));
+    db->exec(QStringLiteral("create index if not exists lum_percode_follow on percode "
+                            "(name collate nocase, number, xxbh, pertype, jbmc, option, bz)"));
   } catch (const store::Error&) {
     // A store that cannot be written is read without them, more slowly.
   }
@@ -151,15 +153,21 @@ std::vector<Hit> search(store::Database& db, const QString& text, bool useIndex)
         const QString indexed = QStringLiteral("select rowid from %1 where %1 match ?3 union select rowid from %2 where %2 match ?3")
                                     .arg(store::gramTable(QStringLiteral("percode")), store::titleGramTable(QStringLiteral("percode")));
         const QString changed = QStringLiteral("select rid from lum_search_dirty where tab = 'percode'");
+        // The hits come in code order from the tree index, without a look at
+        // the rows (many hits), where the store has it.
+        const QString walk = db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'lum_percode_tree'"))
+                                     .toLongLong()
+                                 ? QStringLiteral(" indexed by lum_percode_tree")
+                                 : QString();
         if (t.size() <= 3) {
           // Two or three characters: the text holds the keyword exactly when
           // the index holds its one pair or triple (folded as LIKE folds), so
           // the indexed rows need no LIKE; rows changed since the build are
           // tested as the scan tests them.
-          sql = QStringLiteral("select xxbh, name from percode where rowid in (%1) and rowid not in (%2) "
+          sql = QStringLiteral("select xxbh, name from percode%3 where rowid in (%1) and rowid not in (%2) "
                                "union all select xxbh, name from percode where rowid in (%2) and "
                                "(mark like ?1 escape '\\' or name like ?2 escape '\\')")
-                    .arg(indexed, changed);
+                    .arg(indexed, changed, walk);
         } else {
           sql += QStringLiteral(" and rowid in (%1 union %2)").arg(indexed, changed);
         }
