@@ -22,11 +22,12 @@ Panel::~Panel() {
   delete manager_.data();
 }
 
-frm_browser* Panel::openBrowser() {
+// One window of a kind at a time; a store that cannot be opened is said,
+// naming the file.
+template <class W, class Make>
+W* Panel::openOnce(QPointer<W>& slot, Make make) {
   try {
-    return shell::Form::showOnce(browser_, [&] {
-      return new frm_browser(s_.services(), [this] { openManager(); });
-    });
+    return shell::Form::showOnce(slot, make);
   } catch (const store::Error& e) {
     platform::showMessage(s_.window(), store::failureMessage(QStringLiteral("打开个人资源库"), e),
                           platform::MessageKind::Warning);
@@ -34,16 +35,12 @@ frm_browser* Panel::openBrowser() {
   }
 }
 
+frm_browser* Panel::openBrowser() {
+  return openOnce(browser_, [this] { return new frm_browser(s_.services(), [this] { openManager(); }); });
+}
+
 frm_zygl* Panel::openManager() {
-  try {
-    return shell::Form::showOnce(manager_, [&] {
-      return new frm_zygl(s_.services(), [this] { openBrowser(); });
-    });
-  } catch (const store::Error& e) {
-    platform::showMessage(s_.window(), store::failureMessage(QStringLiteral("打开个人资源库"), e),
-                          platform::MessageKind::Warning);
-    return nullptr;
-  }
+  return openOnce(manager_, [this] { return new frm_zygl(s_.services(), [this] { openBrowser(); }); });
 }
 
 }  // namespace personal

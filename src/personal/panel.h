@@ -22,6 +22,8 @@ class Panel {
   frm_zygl* openManager();
 
  private:
+  template <class W, class Make>
+  W* openOnce(QPointer<W>& slot, Make make);
   shell::Form& s_;
   QPointer<frm_browser> browser_;
   QPointer<frm_zygl> manager_;

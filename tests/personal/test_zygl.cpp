@@ -117,6 +117,15 @@ TEST(Manager, ActivationFillsTheBigCategoriesOnce) {
   f.m->activateWindow();
   waitFor([&] { return f.m->isActiveWindow(); }, 2000);
   EXPECT_EQ(f.m->rowcategory, "x");
+  // A return from another of the program's windows runs it.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  waitFor([&] { return other.isActiveWindow(); }, 2000);
+  f.m->activateWindow();
+  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  EXPECT_TRUE(f.m->rowcategory.isEmpty());
+  EXPECT_EQ(f.m->Combo23->count(), 4);
 }
 
 TEST(Manager, PickerByBigCategory) {
