@@ -148,6 +148,7 @@ frm_browser::frm_browser(shell::Services& s, std::function<void()> openManager, 
     return db;
   });
   convertWorker_ = std::make_unique<platform::Worker>();
+  copyWorker_ = std::make_unique<platform::Worker>();
   store::registerTokenizer(*db_);
 
   on(shell::Event::Click, QStringLiteral("Combo1"), [this](const shell::Input&) { categoryChoice(); });
@@ -176,6 +177,7 @@ frm_browser::~frm_browser() {
   detachHandlers();
   searchWorker_.reset();
   convertWorker_.reset();
+  copyWorker_.reset();
 }
 
 void frm_browser::closeEvent(QCloseEvent* e) {
@@ -337,7 +339,12 @@ void frm_browser::showResource(const QString& key) {
     failed(QStringLiteral("读取个人资源"), e.file, e.reason);
     return;
   }
-  if (!r) return;  // a category node
+  if (!r) {  // a category node: nothing to show or copy
+    current_.reset();
+    Command4->setEnabled(false);
+    Text2->setEnabled(false);
+    return;
+  }
   current_ = r;
   const std::optional<QString> file = storedFile(globals().roots, r->bz);
   const QString path = file.value_or(QString());
@@ -356,7 +363,7 @@ void frm_browser::showResource(const QString& key) {
       convertWorker_->submit(
           [self, path, want](platform::Worker::Ticket& t) {
             QString text;
-            const platform::DocumentConverter::Result res = platform::DocumentConverter().readText(path, &text);
+            const platform::DocumentConverter::Result res = platform::DocumentConverter().readText(path, &text, [&t] { return t.stale(); });
             t.post([self, res, text, want, path] {
               if (!self || !self->current_ || self->current_->xxbh != want) return;
               self->RichTextBox26->setPlainText(res.ok ? text
@@ -468,10 +475,10 @@ void frm_browser::copyOut() {
   Command4->setText(QStringLiteral("正在转换…"));
   QPointer<frm_browser> self(this);
   const QString src = *source, target = plan.target;
-  convertWorker_->submit(
+  copyWorker_->submit(
       [self, src, target](platform::Worker::Ticket& t) {
         QTemporaryDir out(QDir::tempPath() + QStringLiteral("/lumtrace-copy-XXXXXX"));
-        platform::DocumentConverter::Result res = platform::DocumentConverter().convert(src, platform::DocumentConverter::Target::Doc, out.path());
+        platform::DocumentConverter::Result res = platform::DocumentConverter().convert(src, platform::DocumentConverter::Target::Doc, out.path(), [&t] { return t.stale(); });
         if (res.ok) {
           QFile::remove(target + QStringLiteral(".part"));
           if (!QFile::copy(res.output, target + QStringLiteral(".part"))) {

@@ -126,7 +126,8 @@ class frm_browser : public QDialog, public shell::Form {
   std::function<void()> openManager_;
   std::unique_ptr<store::Database> db_;
   std::unique_ptr<platform::Worker> searchWorker_;
-  std::unique_ptr<platform::Worker> convertWorker_;
+  std::unique_ptr<platform::Worker> convertWorker_;  // a document's text
+  std::unique_ptr<platform::Worker> copyWorker_;     // a copy-out's conversion
   QFileSystemModel* folders_;
   std::optional<Resource> current_;
   QString copypath;

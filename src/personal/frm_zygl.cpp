@@ -563,7 +563,7 @@ void frm_zygl::import() {
     convertWorker_->submit(
         [self, path](platform::Worker::Ticket& t) {
           QString text;
-          const platform::DocumentConverter::Result r = platform::DocumentConverter().readText(path, &text);
+          const platform::DocumentConverter::Result r = platform::DocumentConverter().readText(path, &text, [&t] { return t.stale(); });
           t.post([self, r, text, path] {
             if (!self) return;
             self->converting_ = false;

@@ -1,6 +1,7 @@
 #include "platform/converter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -108,7 +109,8 @@ bool DocumentConverter::signatureMatches(const QString& file, QString* why) {
   return fail(QStringLiteral("不能转换这种文件"));
 }
 
-DocumentConverter::Result DocumentConverter::convert(const QString& input, Target target, const QString& outDir) const {
+DocumentConverter::Result DocumentConverter::convert(const QString& input, Target target, const QString& outDir,
+                                                     const Stop& stop) const {
   Result r;
   if (!available()) {
     r.error = QStringLiteral("没有找到文档转换程序（请安装 libreoffice-writer-nogui）");
@@ -172,10 +174,15 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     r.error = QStringLiteral("无法启动文档转换程序：") + p.errorString();
     return r;
   }
-  if (!p.waitForFinished(timeoutMs_)) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!p.waitForFinished(100)) {
+    const bool stopped = stop && stop();
+    if (!stopped && clock.elapsed() < timeoutMs_ && p.state() != QProcess::NotRunning) continue;
+    if (p.state() == QProcess::NotRunning) break;
     p.kill();  // this process only
     p.waitForFinished(5000);
-    r.error = QStringLiteral("文档转换超时（%1 秒）").arg(timeoutMs_ / 1000);
+    r.error = stopped ? QStringLiteral("文档转换已取消") : QStringLiteral("文档转换超时（%1 秒）").arg(timeoutMs_ / 1000);
     return r;
   }
   const QString produced = outTmp + u'/' + base + u'.' + ext;
@@ -200,7 +207,7 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
   return r;
 }
 
-DocumentConverter::Result DocumentConverter::readText(const QString& input, QString* text) const {
+DocumentConverter::Result DocumentConverter::readText(const QString& input, QString* text, const Stop& stop) const {
   Result r;
   const QString ext = QFileInfo(input).suffix().toLower();
   if (ext == QLatin1String("txt") || ext == QLatin1String("ini")) {
@@ -214,7 +221,7 @@ DocumentConverter::Result DocumentConverter::readText(const QString& input, QStr
     return r;
   }
   QTemporaryDir out(QDir::tempPath() + QStringLiteral("/lumtrace-text-XXXXXX"));
-  r = convert(input, Target::Text, out.path());
+  r = convert(input, Target::Text, out.path(), stop);
   if (!r.ok) return r;
   QFile f(r.output);
   if (!f.open(QIODevice::ReadOnly)) {

@@ -9,6 +9,7 @@
 //
 // A conversion takes seconds: run it on a platform::Worker (convert blocks).
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -33,13 +34,16 @@ class DocumentConverter {
   QString program() const { return program_; }
   bool available() const { return !program_.isEmpty(); }
 
+  // Asked every tenth of a second while the converter runs: true ends it
+  // (a window closed, a newer request).
+  using Stop = std::function<bool()>;
   // Converts input into outDir (created when missing), under the input's
   // base name with the target's extension. A file already there is
   // replaced only by a finished conversion.
-  Result convert(const QString& input, Target target, const QString& outDir) const;
+  Result convert(const QString& input, Target target, const QString& outDir, const Stop& stop = {}) const;
   // The text of a document: Word documents through convert, plain text
   // files (txt, ini) read by our own code (UTF-8 when valid, else GB18030).
-  Result readText(const QString& input, QString* text) const;
+  Result readText(const QString& input, QString* text, const Stop& stop = {}) const;
 
   // The signature check: true when the file's first bytes are those of a
   // document of its extension (doc: OLE2; docx: zip; rtf: "{\rtf"; htm,

@@ -70,6 +70,14 @@ TEST(Converter, FailuresWriteNothingAndSayWhy) {
     EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << c.why;
     EXPECT_LT(t.elapsed(), 15000) << c.why;
   }
+  // A stop asked for (the window closed) ends the converter at once.
+  QElapsedTimer t;
+  t.start();
+  const DocumentConverter::Result stopped = DocumentConverter(fakeConverter(dir, QStringLiteral("exec sleep 30")))
+                                                .convert(doc, DocumentConverter::Target::Text, out, [] { return true; });
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_TRUE(stopped.error.contains(QStringLiteral("取消")));
+  EXPECT_LT(t.elapsed(), 5000);
   // Without any converter: said, nothing run.
   const DocumentConverter none{QStringLiteral("/nonexistent/soffice")};
   QString text;
