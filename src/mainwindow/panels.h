@@ -2,7 +2,8 @@
 // The panels of the main window, composed in the order their controls nest:
 // the frame first, then navigation (in the frame's left pane), search (in
 // the search row and the navigation frame), display (in the right pane),
-// links (over display's page), preferences and the personal resource
+// links (over display's page), resources (the toolbar under the page, the
+// bars and thumbnails over it), preferences and the personal resource
 // manager's menu entry. They reach each other
 // through the services each provides.
 #include <QFlags>
@@ -15,6 +16,7 @@
 #include "navigation/panel.h"
 #include "personal/panel.h"
 #include "preferences/panel.h"
+#include "resources/panel.h"
 #include "search/panel.h"
 
 namespace mainwindow {
@@ -27,13 +29,14 @@ enum class PanelKind : unsigned {
   Display = 4,
   Links = 8,
   Preferences = 16,
-  Personal = 32,  // the personal resource manager's way in
+  Resources = 32,
+  Personal = 64,  // the personal resource manager's way in
 };
 Q_DECLARE_FLAGS(PanelKinds, PanelKind)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PanelKinds)
 inline constexpr PanelKinds kAllPanels = PanelKinds(PanelKind::Navigation) | PanelKind::Search |
                                          PanelKind::Display | PanelKind::Links | PanelKind::Preferences |
-                                         PanelKind::Personal;
+                                         PanelKind::Resources | PanelKind::Personal;
 
 // The kinds with those they lie in: search's panels lie in navigation's
 // frame; links' lie over display's page, and their maintenance tools take
@@ -49,6 +52,7 @@ struct Panels {
   std::unique_ptr<search::Panel> search;
   std::unique_ptr<display::Panel> display;
   std::unique_ptr<links::Panel> links;
+  std::unique_ptr<resources::Panel> resources;
   std::unique_ptr<preferences::Panel> preferences;
   // The personal resource manager (the system menu's entry 7).
   std::unique_ptr<personal::Panel> personal;
