@@ -99,13 +99,11 @@ QStringList keystrokes(const QString& word) {
   return out;
 }
 
+// One keystroke an iteration, the word's beginnings in turn.
 void searchPerKeystroke(benchmark::State& state, const QString& word, bool index) {
   const QStringList keys = keystrokes(word);
-  qint64 hits = 0;
-  for (auto _ : state) {
-    for (const QString& k : keys) hits = qint64(personal::search(*fixture->db, k, index).size());
-  }
-  state.counters["hits"] = double(hits);
+  qsizetype i = 0;
+  for (auto _ : state) state.counters["hits"] = double(personal::search(*fixture->db, keys[i++ % keys.size()], index).size());
 }
 
 void BM_SearchRareIndexed(benchmark::State& s) { searchPerKeystroke(s, fixture->rare, true); }
@@ -187,19 +185,20 @@ void BM_GridClickAfterFilter(benchmark::State& state) {
 }
 void BM_FollowFilter(benchmark::State& state) {
   const QStringList keys = keystrokes(fixture->prefix);
+  qsizetype i = 0;
   for (auto _ : state)
-    for (const QString& k : keys)
-      state.counters["rows"] = double(personal::loadList(*fixture->db, personal::ListQuery::Follow, k).rows.size());
+    state.counters["rows"] =
+        double(personal::loadList(*fixture->db, personal::ListQuery::Follow, keys[i++ % keys.size()]).rows.size());
 }
 void BM_FollowFilterPlain(benchmark::State& state) {
   const QStringList keys = keystrokes(fixture->prefix);
-  for (auto _ : state)
-    for (const QString& k : keys) {
-      store::Statement st = fixture->db->prepare(QStringLiteral(
-          "select ID, name, pertype, number, jbmc, option, xxbh, mark, bz from percode where name like ? order by number"));
-      st.bind(1, k + u'%');
-      while (st.next()) benchmark::DoNotOptimize(st.text(7));
-    }
+  qsizetype i = 0;
+  for (auto _ : state) {
+    store::Statement st = fixture->db->prepare(QStringLiteral(
+        "select ID, name, pertype, number, jbmc, option, xxbh, mark, bz from percode where name like ? order by number"));
+    st.bind(1, keys[i++ % keys.size()] + u'%');
+    while (st.next()) benchmark::DoNotOptimize(st.text(7));
+  }
 }
 
 BENCHMARK(BM_SearchRareScan)->Unit(benchmark::kMillisecond);
@@ -248,28 +247,17 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  auto line = [&](const char* name, const char* beside, double goal, double perUnit = 1) {
-    if (!reporter.ms.count(name)) return;
-    const double t = reporter.ms[name] / perUnit;
-    std::printf("  %-22s %9.3f ms", name, t);
-    if (beside && reporter.ms.count(beside) && reporter.ms[beside] > 0)
-      std::printf("  ratio to %s %.3f", beside, reporter.ms[name] / reporter.ms[beside]);
-    if (goal > 0) std::printf("  goal <= %.0f ms: %s", goal, t <= goal ? "met" : "MISSED");
-    std::printf("\n");
-  };
   std::printf("\nper keystroke:\n");
-  line("BM_SearchRareIndexed", "BM_SearchRareScan", 10, keystrokes(f.rare).size());
-  line("BM_SearchRareScan", nullptr, 0, keystrokes(f.rare).size());
-  line("BM_SearchCommonIndexed", "BM_SearchCommonScan", 10, keystrokes(f.common).size());
-  line("BM_SearchCommonScan", nullptr, 0, keystrokes(f.common).size());
-  line("BM_FollowFilter", "BM_FollowFilterPlain", 20, keystrokes(f.prefix).size());
+  bench::goalLine(reporter, "BM_SearchRareIndexed", "BM_SearchRareScan", 10);
+  bench::goalLine(reporter, "BM_SearchCommonIndexed", "BM_SearchCommonScan", 10);
+  bench::goalLine(reporter, "BM_FollowFilter", "BM_FollowFilterPlain", 20);
   std::printf("whole:\n");
-  line("BM_SearchEmpty", "BM_SearchEmptyPlain", 50);
-  line("BM_FillTwoLevel", "BM_FillDetailedPlain", 50);
-  line("BM_FillDetailed", "BM_FillDetailedPlain", 50);
-  line("BM_GridLoad", "BM_GridLoadPlain", 100);
-  line("BM_GridClick", "BM_GridLoadPlain", 30);
-  line("BM_GridClickAfterFilter", "BM_GridLoadPlain", 0);
+  bench::goalLine(reporter, "BM_SearchEmpty", "BM_SearchEmptyPlain", 50);
+  bench::goalLine(reporter, "BM_FillTwoLevel", "BM_FillDetailedPlain", 50);
+  bench::goalLine(reporter, "BM_FillDetailed", "BM_FillDetailedPlain", 50);
+  bench::goalLine(reporter, "BM_GridLoad", "BM_GridLoadPlain", 100);
+  bench::goalLine(reporter, "BM_GridClick", "BM_GridLoadPlain", 30);
+  bench::goalLine(reporter, "BM_GridClickAfterFilter", "BM_GridLoadPlain", 0);
   fixture = nullptr;
   return same ? 0 : 1;
 }
