@@ -20,7 +20,7 @@ constexpr MenuEntryPlace kSecondHelp[] = {
     {11, 150, 120}, {12, 480, 450}, {13, 810, 780}, {14, 1140, 1110}, {15, 1470, 1440}};
 
 constexpr MenuPanelPlace kPanels[] = {
-    {"Picture5", 2130, 3000, 0, kSystem}, {"Picture10", 1760, 2520, 1, kUpgrade},
+    {"Picture5", 2130, 2985, 0, kSystem}, {"Picture10", 1760, 2520, 1, kUpgrade},
     {"Picture7", 1740, 2430, 2, kSite},   {"Picture8", 1740, 2415, 4, kForum},
     {"Picture9", 1755, 2475, 5, kHelp},   {"Picture6", 1755, 1815, 3, kSecondHelp},
 };
