@@ -17,13 +17,6 @@ namespace {
 // that subsystem. The list shrinks as the subsystems land.
 constexpr shell::NotBuilt kNotBuilt[] = {
     {"Frame12", 4},      // hit highlighting
-    // Dialogs of the system menu (the menu entry of each stays unregistered
-    // until its dialog is built).
-    {"frm_sysset", 8},     // entry 0
-    {"frm_picupdate", 8},  // entry 1
-    {"frm_updatei", 8},    // entry 2
-    {"frm_loginset", 8},   // entry 3
-    {"frm_userset", 8},    // entry 5
 };
 
 // The timer of the keyword marks in the page.
