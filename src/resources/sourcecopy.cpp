@@ -78,7 +78,11 @@ void Panel::startCopy() {
 
 void Panel::copyDone(const QString& target, const QString& failure) {
   copyRunning_ = false;
-  if (progress_) progress_->reset();
+  // The dialog goes once the copy is over (it does not close itself).
+  if (progress_) {
+    progress_->reset();
+    progress_->hide();
+  }
   if (!failure.isEmpty())
     s_.message(store::failureMessage(QStringLiteral("复制文件夹"), target, failure), platform::MessageKind::Warning);
   else if (openFolder_)

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QTest>
 
 #include "navigation/service.h"
 #include "resources/sourcefolder.h"
@@ -172,6 +174,10 @@ TEST(SourceFolder, CopiesIntoNumberedFoldersOnTheWorker) {
   }
   EXPECT_EQ(w.st().foldcopynum, 1);
   EXPECT_TRUE(m.messages.empty());
+  // The progress dialog is gone once the copies are over (also after its
+  // delay before showing).
+  QTest::qWait(600);
+  for (auto* d : w.shell->findChildren<QProgressDialog*>()) EXPECT_FALSE(d->isVisible());
 }
 
 TEST(SourceFolder, MissingSourceSaysSoAndMakesNothing) {
