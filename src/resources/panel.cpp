@@ -42,7 +42,8 @@ constexpr shell::ControlSpec kControls[] = {
     {"Picture19", -1, Kind::Pic, "Picture1", "", false},
     {"Label34", -1, Kind::Text, "Picture19", "测试记录台：", true},
     {"Label15", 0, Kind::Text, "Picture19", "", true},
-    // The export tool's button on the sub-section bar, a maintenance control.
+    // The export tool's button on the sub-section bar, right of the
+    // sub-section buttons (a maintenance control).
     {"Command17", -1, Kind::Button, "Imagebar", "Command17", false},
 };
 
@@ -59,7 +60,7 @@ constexpr shell::RectSpec kRects[] = {
     {"Picture19", {0, 0, 4845, 420}},
     {"Label34", {60, 90, 1200, 255}},
     {"Label15(0)", {1260, 90, 4145, 255}},
-    {"Command17", {8400, 300, 1215, 375}},
+    {"Command17", {13200, 300, 1215, 375}},
 };
 
 const QString kPicture16 = QStringLiteral("Picture16");
