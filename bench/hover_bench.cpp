@@ -3,7 +3,7 @@
 // of the navigation pane, each beside the same work with the pictures read
 // and decoded on every move (from disk, or from the program's resources).
 //
-//   hover_bench [--benchmark_* options]
+//   hover_bench [--small] [--benchmark_* options]
 //
 // Prints Google Benchmark's table (medians of the repetitions), then each
 // handler against the goal of 0.2 ms and its ratio to the plain load.
@@ -105,9 +105,8 @@ BENCHMARK(BM_BigButtonHover)->Apply(common);
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::prepareQt();
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
+  bench::Options o = bench::start(argc, argv);
+  QApplication app(o.argc, o.argv());
   Fixture f;
   QString error;
   if (!f.ready(&error)) {
@@ -128,5 +127,5 @@ int main(int argc, char** argv) {
                 ms <= kGoalMs ? "within the goal" : "OVER THE GOAL", plainMs, ms / plainMs);
   }
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

@@ -3,7 +3,7 @@
 // the search index beside the plain LIKE scan of the same query, in the
 // same run.
 //
-//   search_bench [--records N] [--benchmark_* options]
+//   search_bench [--small] [--records N] [--benchmark_* options]
 //
 // Prints Google Benchmark's table, then each goal with its time, the scan's
 // time and their ratio, and the index's build time and size.
@@ -126,16 +126,9 @@ std::pair<double, double> typeaheadP95() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::prepareQt();
-  int records = 100000;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::string(argv[i]) == "--records" && i + 1 < argc) records = std::atoi(argv[++i]);
-    else args.push_back(argv[i]);
-  }
-  int n = int(args.size());
-  benchmark::Initialize(&n, args.data());
-  QApplication app(n, args.data());
+  bench::Options o = bench::start(argc, argv);
+  const int records = o.records;
+  QApplication app(o.argc, o.argv());
   std::printf("building the synthetic data root (%d records with page text) and its search index ...\n", records);
   std::fflush(stdout);
   Fixture f(records);
@@ -168,5 +161,5 @@ int main(int argc, char** argv) {
               reporter.ms["result_list_100k"], "-", "-", 300.0);
   std::printf("%-52s %s\n", "highlighting 1,000 hits in a 1 MB page", "see highlight_bench");
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

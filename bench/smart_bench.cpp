@@ -10,7 +10,7 @@
 //  - a cancel: from the call on the window thread to the end of the
 //    worker's job (goal 100 ms).
 //
-//   smart_bench [--records N] [--benchmark_* options]
+//   smart_bench [--small] [--records N] [--benchmark_* options]
 //
 // Prints Google Benchmark's table, then each goal with its median and
 // largest time.
@@ -420,17 +420,10 @@ void line(const char* goal, const std::vector<double>& v, double goalMs, const Q
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::prepareQt();
+  bench::Options o = bench::start(argc, argv);
+  const int records = o.records;
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  int records = 100000;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::string(argv[i]) == "--records" && i + 1 < argc) records = std::atoi(argv[++i]);
-    else args.push_back(argv[i]);
-  }
-  int n = int(args.size());
-  benchmark::Initialize(&n, args.data());
-  QApplication app(n, args.data());
+  QApplication app(o.argc, o.argv());
   std::printf("building the synthetic data root (%d records with page text) and its search index ...\n", records);
   std::fflush(stdout);
   Fixture f(records);
@@ -516,5 +509,5 @@ int main(int argc, char** argv) {
   f.view.reset();
   QCoreApplication::processEvents();
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

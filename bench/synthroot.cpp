@@ -136,6 +136,9 @@ SyntheticRoot::SyntheticRoot(int records, bool pages, bool withText) {
   {
     databuilder::DataRootBuilder b(root_, {kPassword, QStringLiteral("bench-links-pw")});
     b.writeSkeleton();
+    // The link databases, the favourites, the history and the personal
+    // resources: the window reads them all.
+    b.writeOtherDatabases();
     b.content();
     b.addSynthetic(records);
     b.finish();
