@@ -12,9 +12,11 @@
 //    tokenizer "lumgram" (ours, registered on every connection that reads
 //    or writes them). A text gives each distinct bigram and trigram of its
 //    characters once, letters A-Z folded to a-z (exactly what LIKE ignores),
-//    read the way SQLite's LIKE reads UTF-8. A keyword of two characters
-//    asks for its bigram, a longer one for all of its trigrams (AND);
-//    keywords of one character or none are not served.
+//    read the way SQLite's LIKE reads UTF-8; the title tables hold each
+//    distinct single character as well (titles are short). A keyword of
+//    two characters asks for its bigram, a longer one for all of its
+//    trigrams (AND), one character for itself in the title tables; page
+//    text is not served for one character, nor anything for none.
 //  - lum_<t>_title (name COLLATE NOCASE) and lum_<t>_order (name, xxbh),
 //    indexes on every table whose titles a query tests: the type-ahead's
 //    titles that begin with the text are a range of the first, and the
@@ -41,7 +43,8 @@
 namespace search {
 
 // 2: the update trigger records a rowid changed under any of its names.
-inline constexpr int kIndexVersion = 2;
+// 3: the title tables hold single characters.
+inline constexpr int kIndexVersion = 3;
 
 // Registers the "lumgram" tokenizer on the connection (idempotent). Throws
 // store::Error when the database engine has no FTS5.
@@ -89,7 +92,12 @@ bool refreshIndex(store::Database& db, const std::function<bool()>& stop = {});
 // characters, its trigrams joined by AND for more; "" for fewer.
 QString gramMatch(const QString& keyword);
 
-// The tokens of a text as the index stores them (tests).
-QList<QByteArray> gramTokens(const QByteArray& utf8);
+// The MATCH text for a keyword over the title gram tables: gramMatch's,
+// and the character itself for a keyword of one.
+QString titleGramMatch(const QString& keyword);
+
+// The tokens of a text as the index stores them, with the single
+// characters as the title tables have them (tests).
+QList<QByteArray> gramTokens(const QByteArray& utf8, bool singles = false);
 
 }  // namespace search
