@@ -17,7 +17,6 @@
 
 #include "reporter.h"
 #include "mainwindow/skinpictures.h"
-#include "skinrender/skinrender.h"
 #include "support/fakeshell.h"
 #include "synthroot.h"
 
@@ -30,15 +29,14 @@ struct Fixture {
   testsupport::FakeShell window{root.globals()};
   mainwindow::Frame& frame = *window.panels().frame;
 
-  bool ready(QString* error) {
-    if (!skinrender::writeProgramFolder(root.root(), error)) return false;
+  // The synthetic root has the skins' pictures.
+  void ready() {
     // Skin 1: the bottom bar's pictures lie in its folder.
     shell::MainState& st = window.state();
     st.skinindex = 1;
     st.skinfold = mainwindow::skinfoldFor(1);
     for (int i = 0; i < 6; ++i) window.show(QStringLiteral("Picture16"), i);
     window.show();
-    return true;
   }
 };
 
@@ -108,11 +106,7 @@ int main(int argc, char** argv) {
   bench::Options o = bench::start(argc, argv);
   QApplication app(o.argc, o.argv());
   Fixture f;
-  QString error;
-  if (!f.ready(&error)) {
-    std::fprintf(stderr, "hover_bench: %s\n", qPrintable(error));
-    return 1;
-  }
+  f.ready();
   fixture = &f;
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

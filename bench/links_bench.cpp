@@ -9,7 +9,7 @@
 // the same rows plainly. Prints Google Benchmark's table, then the goals.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <map>
 
@@ -164,7 +164,8 @@ BENCHMARK(BM_LoadNotesList)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::Options o = bench::start(argc, argv);
   records = o.records;
-  QCoreApplication app(o.argc, o.argv());
+  // A GUI application: the synthetic root draws its pictures.
+  QGuiApplication app(o.argc, o.argv());
   std::printf("building the synthetic data root (%d records, %d link rows per database) ...\n", records, records);
   std::fflush(stdout);
   Fixture f;

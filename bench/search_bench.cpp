@@ -73,34 +73,38 @@ qint64 candidates(const QString& keyword) {
   return n;
 }
 
-// Three common words in a row: their trigrams stand in many pages, the
+// Four common words in a row: their trigrams stand in many pages, the
 // words in that order in few. Among the keywords none of whose first
 // candidates in the examples table match, the one with the most candidates
-// whose whole answer holds fewer than 100 rows.
+// whose whole answer holds fewer than 100 rows (else the fewest rows).
 QString sparseKeyword(const search::Query& q) {
-  const char* const words[] = {"数组", "的", "函数", "是", "变量", "在", "字符串", "使用"};
+  const char* const words[] = {"数组", "的", "函数", "是", "变量", "在"};
   const QString slzx = search::gramTable(QStringLiteral("slzx"));
   std::vector<std::pair<qint64, QString>> found;
   for (const char* a : words)
     for (const char* b : words)
-      for (const char* c : words) {
-        if (a == b || b == c) continue;
-        const QString k = QString::fromUtf8(a) + QString::fromUtf8(b) + QString::fromUtf8(c);
-        const qint64 matched =
-            fixture->db
-                ->scalar(QStringLiteral("select count(*) from slzx where mark like ?1 and rowid in (select rowid from %1 "
-                                        "where %1 match ?2 limit 64)")
-                             .arg(slzx),
-                         u'%' + k + u'%', search::gramMatch(k))
-                .toLongLong();
-        if (matched == 0) found.push_back({candidates(k), k});
-      }
+      for (const char* c : words)
+        for (const char* d : words) {
+          if (a == b || b == c || c == d) continue;
+          const QString k = QString::fromUtf8(a) + QString::fromUtf8(b) + QString::fromUtf8(c) + QString::fromUtf8(d);
+          const qint64 matched =
+              fixture->db
+                  ->scalar(QStringLiteral("select count(*) from slzx where mark like ?1 and rowid in (select rowid from %1 "
+                                          "where %1 match ?2 limit 64)")
+                               .arg(slzx),
+                           u'%' + k + u'%', search::gramMatch(k))
+                  .toLongLong();
+          if (matched == 0) found.push_back({candidates(k), k});
+        }
   std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-  for (size_t i = 0; i < found.size() && i < 5; ++i) {
+  QString fewest = QStringLiteral("数组的函数");
+  size_t least = ~size_t(0);
+  for (size_t i = 0; i < found.size() && i < 8; ++i) {
     const size_t rows = fixture->ex->run(q, found[i].second).size();
     if (rows > 0 && rows < 100) return found[i].second;
+    if (rows > 0 && rows < least) std::tie(least, fewest) = std::tie(rows, found[i].second);
   }
-  return found.empty() ? QStringLiteral("数组的函数") : found.front().second;
+  return fewest;
 }
 
 std::vector<Case> cases() {

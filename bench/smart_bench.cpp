@@ -133,13 +133,7 @@ struct Fixture {
   explicit Fixture(int records) : root(records, false, true) {
     db = openReader(root.globals());
     ex = std::make_unique<search::Executor>(*db);
-    templateHtml = QStringLiteral(
-        "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n"
-        "<title>数据智能查询报告</title>\n"
-        "<style>body{font-size:12px;line-height:150%;margin:8px 16px} p{margin:0}</style>\n</head>\n"
-        "<body bgcolor=\"#FFFFFF\">\n<p><img src=\"logo.gif\" width=\"120\" height=\"40\"></p>\n"
-        "<p><b>数据智能查询报告</b></p>\n<p>") +
-        search::kReportMarker + QStringLiteral("</p>\n<p>报告结束</p>\n</body>\n</html>\n");
+    templateHtml = bench::reportTemplate();
     gatherLines();
     view = std::make_unique<platform::PageView>();
     view->resize(1000, 700);

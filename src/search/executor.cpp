@@ -96,6 +96,14 @@ bool Executor::walkSooner(const Part& part, const QString& gram, const QString& 
   return double(rows) * double(limit) / matches <= candidates / 2;
 }
 
+bool Executor::manyTitles(const QString& table, const QString& match, const IndexState& state) {
+  const qint64 share = std::max<qint64>(200, state.rows.value(table) / 8);
+  store::Statement st = db_.prepare(
+      QStringLiteral("select count(*) from (select rowid from %1 where %1 match ?1 limit ?2)").arg(titleGramTable(table)));
+  st.bind(1, match).bind(2, share);
+  return st.next() && st.integer(0) >= share;
+}
+
 Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path, const IndexState& state, int limit,
                               int offset) {
   Plan p;
@@ -129,8 +137,15 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
         narrowing = prefixCandidates(t);
       }
     } else if (indexed && part.field == Field::Title) {
-      if (!titleGrams.isEmpty() && state.servesTitles(t)) byGrams(titleGramTable(t), titleGrams);
-      else if (mayWalk) from = walk;  // no keyword: the first rows in order
+      if (!titleGrams.isEmpty() && state.servesTitles(t)) {
+        // Every row: a part whose candidates are a large share of the table
+        // reads the order index alone (it holds the part's columns) rather
+        // than fetching each candidate's row.
+        if (limit < 0 && part.condition != Condition::Keywords && manyTitles(t, titleGrams, state)) from = walk;
+        else byGrams(titleGramTable(t), titleGrams);
+      } else if (mayWalk) {
+        from = walk;  // no keyword: the first rows in order
+      }
     } else if (indexed && part.field == Field::Content && !grams.isEmpty() && state.serves(t)) {
       byGrams(gramTable(t), grams);
     }

@@ -68,6 +68,8 @@ class Executor {
   // are many, and enough of the first ones match (pattern ?1, match ?2).
   bool walkSooner(const Part& part, const QString& gram, const QString& match, const QString& pattern,
                   const IndexState& state, int limit);
+  // Whether a table's title candidates are an eighth of its rows or more.
+  bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   store::Statement prepare(const Plan& p, const Query& q, const QString& keyword);
   // Throws store::Error with keywordRefusal's reason before any query runs.
   void refuse(const QString& keyword);

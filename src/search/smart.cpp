@@ -144,6 +144,7 @@ Smart::Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open)
     waitingForPage_ = false;
     ++cursor_;
     step(stepwidth_);
+    stepSoon();
   });
   wire();
 }
@@ -443,8 +444,21 @@ void Smart::startRun() {
   if (s_.isVisible(QStringLiteral("Frame21"))) {
     extracting_ = true;
     if (QTimer* t5 = s_.timer(QStringLiteral("Timer5"))) t5->start();
+    stepSoon();
   }
   Command28_Click();
+}
+
+void Smart::stepSoon() {
+  QTimer* t5 = s_.timer(QStringLiteral("Timer5"));
+  if (!extracting_ || !t5 || !t5->isActive()) return;
+  // The tick counts from now: it comes only when no node ends before it.
+  t5->start();
+  const unsigned run = run_;
+  QTimer::singleShot(0, context_.get(), [this, run, t5] {
+    // A run stopped meanwhile (the wait bar, a section switch) stays stopped.
+    if (run == run_ && extracting_ && !waitingForPage_ && t5->isActive()) Timer5_Timer();
+  });
 }
 
 // ---- The batch run ----
@@ -500,7 +514,8 @@ void Smart::workOn(int index) {
   if (isGroupKey(st.nodekey)) {
     if (report_.lines.size() < kReportLines) report_.lines << groupHeading(node.text);
     ++cursor_;
-    return step(stepwidth_);
+    step(stepwidth_);
+    return stepSoon();
   }
   st.nodekey = st.nodekey.mid(1);
   if (report_.lines.size() < kReportLines) report_.lines << recordHeading(node.text);
@@ -512,7 +527,8 @@ void Smart::workOn(int index) {
   const QString sent = sent_;
   if (!off || sent.isEmpty()) {
     ++cursor_;
-    return step(stepwidth_);
+    step(stepwidth_);
+    return stepSoon();
   }
   waitingForPage_ = true;
   pageTimeout_->start();
@@ -541,6 +557,7 @@ void Smart::pageRead(unsigned run, const QString& text) {
   addHits(report_, text);
   ++cursor_;
   step(stepwidth_);
+  stepSoon();
 }
 
 void Smart::endRun() {

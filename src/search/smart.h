@@ -5,7 +5,8 @@
 // every record of the tree off-screen and gathers the lines around the
 // keyword, the report page built from those lines, and the saved reports.
 // The table queries run on a worker; the batch run waits for each page to
-// load. A cancel on the wait bar stops either at its next step.
+// load and goes on with the next node as soon as the page's text is read.
+// A cancel on the wait bar stops either at its next step.
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
@@ -99,6 +100,9 @@ class Smart {
   void autoBrowse();
   void settle();
   void pageRead(unsigned run, const QString& text);
+  // The run goes on with the next node as soon as the events waiting have
+  // run; Timer5's tick is the longest pause between two nodes.
+  void stepSoon();
   void step(int width);
   void loadTemplate();
   void showReport(unsigned built, const QString& path, const QString& keyword);

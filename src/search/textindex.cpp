@@ -383,7 +383,12 @@ BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop) {
                 .arg(kDirty));
     for (const QString& t : titles) {
       db.exec(QStringLiteral("create index if not exists %1 on %2 (name collate nocase)").arg(titleIndex(t), t));
-      db.exec(QStringLiteral("create index if not exists %1 on %2 (name, xxbh)").arg(orderIndex(t), t));
+      // The page column too: a title part reads nothing else, so a walk of
+      // this index never reads the table's rows (long page texts).
+      db.exec(QStringLiteral("drop index if exists %1").arg(orderIndex(t)));
+      db.exec(QStringLiteral("create index %1 on %2 (name, xxbh%3)")
+                  .arg(orderIndex(t), t,
+                       columnsOf(db, t).contains(QStringLiteral("eee")) ? QStringLiteral(", eee") : QString()));
     }
     for (const QString& t : existing(db, indexedTables())) {
       db.exec(QStringLiteral("drop trigger if exists %1").arg(insertTrigger(t)));

@@ -17,11 +17,13 @@
 //    two characters asks for its bigram, a longer one for all of its
 //    trigrams (AND), one character for itself in the title tables; page
 //    text is not served for one character, nor anything for none.
-//  - lum_<t>_title (name COLLATE NOCASE) and lum_<t>_order (name, xxbh),
-//    indexes on every table whose titles a query tests: the type-ahead's
-//    titles that begin with the text are a range of the first, and the
-//    (name, xxbh) order lets a query with a limit walk a table in its final
-//    order and stop early. SQLite keeps both current itself.
+//  - lum_<t>_title (name COLLATE NOCASE) and lum_<t>_order (name, xxbh,
+//    eee), indexes on every table whose titles a query tests: the
+//    type-ahead's titles that begin with the text are a range of the first;
+//    the (name, xxbh) order lets a query with a limit walk a table in its
+//    final order and stop early, and holds every column a title part with
+//    the page condition reads, so that a title part whose candidates are
+//    most of the table reads the index alone. SQLite keeps both current.
 //  - lum_search_dirty (tab, rid): rows inserted, or whose title, page text
 //    or rowid (through id, rowid, _rowid_ or oid) changed, since the build,
 //    written by the triggers lum_<t>_ins and lum_<t>_upd (on every update,
@@ -43,7 +45,8 @@
 namespace search {
 
 // 2: the update trigger records a rowid changed under any of its names.
-// 3: the title tables hold single characters.
+// 3: the title tables hold single characters; the order index holds the
+//    page column (eee) as well.
 inline constexpr int kIndexVersion = 3;
 
 // Registers the "lumgram" tokenizer on the connection (idempotent). Throws

@@ -280,7 +280,8 @@ namespace {
 
 // Rows that lead each plan its own way: in the examples table the trigrams
 // of "甲乙丙丁" stand in half the page texts and the word itself in three,
-// "常见词" in every one, "少见词" in a few; the titles are numbered.
+// "常见词" in every one, "少见词" in a few; the titles are numbered, "稀" in
+// a few of them.
 std::vector<searchtest::Row> planRows() {
   std::vector<searchtest::Row> rows;
   for (int i = 0; i < 1200; ++i) {
@@ -288,7 +289,8 @@ std::vector<searchtest::Row> planRows() {
     if (i % 2 == 0) mark += QStringLiteral("甲乙丙和乙丙丁，");
     if (i % 400 == 399) mark += QStringLiteral("甲乙丙丁");
     if (i % 30 == 7) mark += QStringLiteral("少见词");
-    rows.push_back({"slzx", QStringLiteral("102645%1").arg(i, 4, 10, QChar('0')), QStringLiteral("实例 %1 号").arg(i),
+    rows.push_back({"slzx", QStringLiteral("102645%1").arg(i, 4, 10, QChar('0')),
+                    QStringLiteral("实例 %1 号").arg(i) + (i % 50 == 3 ? QStringLiteral("稀") : QString()),
                     QStringLiteral("1"), mark});
   }
   for (int i = 0; i < 300; ++i)
@@ -322,8 +324,11 @@ TEST(Equivalence, EachPlanGivesTheRowsOfTheScan) {
     const char* planHas;   // in the SQL of the index's plan
     const char* planLacks;
   } cases[] = {
-      {"one character of titles: the title index", "实例资源库", false, "9", -1, "lum_slzx_tgram match", nullptr},
-      {"one character of titles in every table", "所有内容", false, "7", -1, "lum_jszx_tgram match", nullptr},
+      {"one character of few titles: the title index", "实例资源库", false, "稀", -1, "lum_slzx_tgram match", nullptr},
+      {"one character of few titles in every table", "所有内容", false, "稀", -1, "lum_slzx_tgram match", nullptr},
+      {"one character of most titles: the order index alone", "实例资源库", false, "号", -1, "slzx indexed by",
+       "lum_slzx_tgram match"},
+      {"one character of many titles in every table", "所有内容", false, "7", -1, nullptr, nullptr},
       {"one character of titles: the first rows", "所有内容", false, "7", 20, nullptr, nullptr},
       {"one character of page text: titles by the index, text scanned", "实例资源库", true, "丁", -1,
        "lum_slzx_tgram match", "lum_slzx_gram match"},

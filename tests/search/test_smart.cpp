@@ -174,6 +174,25 @@ TEST(Smart, TheRunReadsEveryNodeAndBuildsTheReport) {
   EXPECT_TRUE(h.shell->isVisible("Frame20"));
 }
 
+// The run goes on as soon as a page's text is read: with no tick of
+// Timer5 during the run, it still reaches the end with the same report.
+TEST(Smart, TheRunStepsAsSoonAsEachPageIsRead) {
+  Host h;
+  h.shell->timer("Timer5")->setInterval(3600 * 1000);
+  h.boxes({0});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.records.opened.clear();
+    h.query("数组");
+    ASSERT_TRUE(h.queried());
+    ASSERT_TRUE(h.extracted());
+    EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102", "1026410103"}));
+    EXPECT_EQ(h.smart().report().lines.size(), 7);
+    EXPECT_EQ(h.smart().report().hitcount, 3);
+    EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  }
+}
+
 TEST(Smart, ACancelStopsTheRunWithoutAReport) {
   Host h;
   h.boxes({0});
