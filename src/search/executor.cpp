@@ -46,6 +46,11 @@ constexpr int kGramParams = 10;
 constexpr qint64 kProbeMost = 256;
 constexpr qint64 kProbeLeast = 16;
 constexpr qint64 kProbeShare = 320;
+// Matches the probe must find before the walk is considered.
+constexpr qint64 kProbeMatches = 8;
+// The walk reads rows at random: it must expect to test at most this share
+// of the candidates.
+constexpr double kWalkShare = 8;
 
 bool likeIgnoresBlobs() {
   static const bool yes = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
@@ -84,16 +89,19 @@ bool Executor::walkSooner(const Part& part, const QString& gram, const QString& 
   const qint64 probed = st.integer(0), reach = st.integer(1), matched = st.integer(2);
   const qint64 lowest = st.integer(3), highest = st.integer(4);
   st.close();
-  // Every candidate was probed: few enough for the candidates' plan.
-  if (probed < probe || matched == 0) return false;
+  // Every candidate was probed: few enough for the candidates' plan. Few
+  // matches in the probe tell too little: the candidates' plan is never
+  // dearer than every row.
+  if (probed < probe || matched < kProbeMatches) return false;
   const double share = double(reach - lowest + 1) / double(std::max<qint64>(1, highest - lowest + 1));
   const double candidates = std::min(double(rows), double(probed) / std::max(share, 1e-9));
   if (candidates <= std::max<double>(200, double(rows) / 20)) return false;
   // The walk tests about rows * limit / matches rows before it has `limit`
-  // of them, the candidates' plan every candidate once: walk when it
-  // expects to stop within half the candidates.
+  // of them, in title order (each a row read at random), the candidates'
+  // plan every candidate once in rowid order: walk when it expects to stop
+  // within an eighth of the candidates.
   const double matches = double(matched) * candidates / double(probed);
-  return double(rows) * double(limit) / matches <= candidates / 2;
+  return double(rows) * double(limit) / matches <= candidates / kWalkShare;
 }
 
 bool Executor::manyTitles(const QString& table, const QString& match, const IndexState& state) {
