@@ -18,6 +18,7 @@
 #include <QListView>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -220,22 +221,18 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   Fixture f(records);
   fixture = &f;
+  // Each case through the index, and as the plain scan (twice: it is slow).
+  const auto pair = [](const std::string& name, const std::function<void(benchmark::State&, search::Path)>& fn) {
+    benchmark::RegisterBenchmark((name + "/index").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Index); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + "/scan").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Scan); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+  };
   const std::vector<Case> all = cases();
-  for (const Case& c : all) {
-    benchmark::RegisterBenchmark((c.name + "/index").c_str(), [&c](benchmark::State& s) { run(s, c, search::Path::Index); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((c.name + "/scan").c_str(), [&c](benchmark::State& s) { run(s, c, search::Path::Scan); })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
-  }
+  for (const Case& c : all) pair(c.name, [&c](benchmark::State& s, search::Path p) { run(s, c, p); });
   const std::vector<MultiCase> multi = multiCases();
-  for (const MultiCase& c : multi) {
-    benchmark::RegisterBenchmark((c.name + "/index").c_str(), [&c](benchmark::State& s) { runMulti(s, c, search::Path::Index); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((c.name + "/scan").c_str(), [&c](benchmark::State& s) { runMulti(s, c, search::Path::Scan); })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(2);
-  }
+  for (const MultiCase& c : multi) pair(c.name, [&c](benchmark::State& s, search::Path p) { runMulti(s, c, p); });
   benchmark::RegisterBenchmark("result_list_100k", BM_ResultList100k)->Unit(benchmark::kMillisecond);
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
