@@ -103,6 +103,10 @@ inline Options start(int argc, char** argv) {
   failOnMessages();
   Options o = parseOptions(argc, argv);
   benchmark::Initialize(&o.argc, o.argv());
+  if (o.small)
+    std::printf("small mode: %d records, each benchmark run briefly; it shows that the benchmark runs, the goals are "
+                "for the full size\n",
+                o.records);
   return o;
 }
 
