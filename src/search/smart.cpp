@@ -455,7 +455,7 @@ void Smart::stepSoon() {
   // The tick counts from now: it comes only when no node ends before it.
   t5->start();
   const unsigned run = run_;
-  QTimer::singleShot(0, context_.get(), [this, run, t5] {
+  QTimer::singleShot(0, this, [this, run, t5] {
     // A run stopped meanwhile (the wait bar, a section switch) stays stopped.
     if (run == run_ && extracting_ && !waitingForPage_ && t5->isActive()) Timer5_Timer();
   });
