@@ -48,8 +48,8 @@ constexpr qint64 kProbeLeast = 16;
 constexpr qint64 kProbeShare = 320;
 // Matches the probe must find before the walk is considered.
 constexpr qint64 kProbeMatches = 8;
-// The walk reads rows at random: it must expect to test at most this share
-// of the candidates.
+// A walk that reads the table's rows reads them at random: it must expect
+// to test at most this share of the candidates.
 constexpr double kWalkShare = 8;
 
 bool likeIgnoresBlobs() {
@@ -97,11 +97,13 @@ bool Executor::walkSooner(const Part& part, const QString& gram, const QString& 
   const double candidates = std::min(double(rows), double(probed) / std::max(share, 1e-9));
   if (candidates <= std::max<double>(200, double(rows) / 20)) return false;
   // The walk tests about rows * limit / matches rows before it has `limit`
-  // of them, in title order (each a row read at random), the candidates'
-  // plan every candidate once in rowid order: walk when it expects to stop
-  // within an eighth of the candidates.
+  // of them, in title order, the candidates' plan every candidate once in
+  // rowid order: walk when it expects to stop within an eighth of the
+  // candidates where it reads each row at random (page text), within all
+  // of them where the order index holds every column it reads (titles).
+  const bool indexAlone = part.field == Field::Title && part.condition != Condition::Keywords;
   const double matches = double(matched) * candidates / double(probed);
-  return double(rows) * double(limit) / matches <= candidates / kWalkShare;
+  return double(rows) * double(limit) / matches <= candidates / (indexAlone ? 1.0 : kWalkShare);
 }
 
 bool Executor::manyTitles(const QString& table, const QString& match, const IndexState& state) {
