@@ -121,8 +121,9 @@ std::vector<Case> cases() {
       {"title_1char", "title search, 1 character: every row", 50, titles, QStringLiteral("9"), -1},
       {"title_2char", "title search, 2 characters", 50, titles, QStringLiteral("第3"), -1},
       {"title_5char", "title search, 5 characters", 50, titles, QStringLiteral("记录 123"), -1},
-      {"fulltext_sparse_first100", "full text, many candidates, few rows: first 100", 0, all, sparse, 100},
+      // Every row first: the first rows must not gain from a cache it warmed.
       {"fulltext_sparse", "full text, many candidates, few rows: every row", 0, all, sparse, -1},
+      {"fulltext_sparse_first100", "full text, many candidates, few rows: first 100", 0, all, sparse, 100},
   };
 }
 
