@@ -20,7 +20,7 @@
 #include "reporter.h"
 #include "search/panel.h"
 #include "search/smart.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "support/fakeshell.h"
 #include "synthroot.h"
 

@@ -25,7 +25,7 @@
 #include "reporter.h"
 #include "search/catalogue.h"
 #include "search/executor.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "search/resultmodel.h"
 #include "synthroot.h"
 

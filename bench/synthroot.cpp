@@ -9,8 +9,8 @@
 #include "display/locator.h"
 #include "store/database.h"
 #include "store/textfile.h"
+#include "search/index.h"
 #include "search/smartquery.h"
-#include "search/textindex.h"
 #include "skinrender/skinrender.h"
 
 namespace bench {
