@@ -10,7 +10,8 @@
 // multi-keyword search's goal (full text, "or": at least 10 times the scan)
 // and the first rows' goal (the first 100 rows of a keyword whose
 // candidates are many and whose rows are few never cost more than all of
-// its rows).
+// its rows). The first rows are timed as the window gets them: the first
+// batch of the stream.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -154,8 +155,11 @@ std::vector<MultiCase> multiCases() {
 void runMulti(benchmark::State& state, const MultiCase& c, search::Path path) {
   size_t rows = 0;
   for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
     rows = fixture->ex->runMulti(c.query, path).size();
     benchmark::DoNotOptimize(rows);
+    state.SetIterationTime(t.nsecsElapsed() / 1e9);
   }
   state.counters["rows"] = double(rows);
 }
@@ -166,9 +170,31 @@ void run(benchmark::State& state, const Case& c, search::Path path) {
   const int limit = path == search::Path::Scan ? -1 : c.limit;
   size_t rows = 0;
   for (auto _ : state) {
+    if (limit > 0) {
+      // The first rows as the window has them: the first batch of the
+      // stream (its own plan when a part walks in order, else the whole
+      // answer's); the rest is not timed and stops soon.
+      QElapsedTimer t;
+      t.start();
+      double firstMs = -1;
+      fixture->ex->stream(
+          c.query, c.keyword, limit,
+          [&](search::Hits hits, bool) {
+            if (firstMs < 0) {
+              firstMs = t.nsecsElapsed() / 1e6;
+              rows = hits.size();
+            }
+          },
+          [&] { return firstMs >= 0; });
+      state.SetIterationTime(firstMs / 1000.0);
+      continue;
+    }
+    QElapsedTimer t;
+    t.start();
     const search::Hits hits = fixture->ex->run(c.query, c.keyword, path, limit);
     rows = hits.size();
     benchmark::DoNotOptimize(rows);
+    state.SetIterationTime(t.nsecsElapsed() / 1e9);
   }
   state.counters["rows"] = double(rows);
 }
@@ -225,9 +251,11 @@ int main(int argc, char** argv) {
   // Each case through the index, and as the plain scan (twice: it is slow).
   const auto pair = [](const std::string& name, const std::function<void(benchmark::State&, search::Path)>& fn) {
     benchmark::RegisterBenchmark((name + "/index").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Index); })
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     benchmark::RegisterBenchmark((name + "/scan").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Scan); })
         ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->Iterations(2);
   };
   const std::vector<Case> all = cases();
