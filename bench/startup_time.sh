@@ -25,8 +25,6 @@ else
   scripts/build >&2
 fi
 scripts/demoroot >&2
-# The usage guide has been seen: the program goes straight to its splash.
-[ -s build/bin/getview.ini ] || printf '"000000benchmarker"\r\n' > build/bin/getview.ini
 work=$(mktemp -d)
 xpid=""
 cleanup() {
