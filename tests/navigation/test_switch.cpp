@@ -253,3 +253,39 @@ TEST(Switch, ASwitchAskedForDuringASwitchIsIgnored) {
   h.pick("2", 0);
   EXPECT_EQ(h.st().label5, "技术资源库");
 }
+
+// The buttons under the tree, as the user meets them: "高级" hides them, a
+// section switch brings them back; "目录切换" turns the pane between the tree
+// and the result list and stops automatic reading.
+TEST(Switch, TheButtonsUnderTheTreeComeBackAndTheTreeSwitchTurnsThePane) {
+  navtest::Host h(navtest::fillSections);
+  h.shell->show(QStringLiteral("usekz"));
+  h.shell->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get()));
+  // The panes as the window's size lays them out.
+  h.layout().windowRules();
+  h.shell->applyLayout();
+  h.pick("2", 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.click("Command9");
+    EXPECT_TRUE(h.c("Command4")->isHidden());
+    EXPECT_TRUE(h.c("Command91")->isHidden());
+    h.click("Label1", 0);
+    EXPECT_EQ(h.st().activesection, 0);
+    // Automatic reading starts from its button again.
+    h.click("Command91");
+    EXPECT_TRUE(h.shell->timer("Timer2")->isActive());
+    EXPECT_EQ(h.c<QPushButton>("Command91")->text(), "停止运行");
+    // The tree switch: the result list in the tree's place, reading stopped.
+    h.click("Command4");
+    EXPECT_TRUE(h.tree->isHidden());
+    EXPECT_FALSE(h.c("datalist2")->isHidden());
+    EXPECT_FALSE(h.shell->timer("Timer2")->isActive());
+    EXPECT_EQ(h.c<QPushButton>("Command91")->text(), "自动执行");
+    // And back to the tree.
+    h.click("Command4");
+    EXPECT_FALSE(h.tree->isHidden());
+    EXPECT_TRUE(h.c("datalist2")->isHidden());
+  }
+}
