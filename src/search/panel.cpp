@@ -107,7 +107,9 @@ constexpr shell::RectSpec kRects[] = {
     {"Option4(0)", {1425, 45, 1350, 285}},
     {"Option4(1)", {2850, 45, 1350, 285}},
     {"List5", {3735, 2450, 2500, 1800}},
-    {"Command16", {0, 2085, 3395, 345}},
+    // A maintenance button: in the menu row, clear of the menu titles and
+    // of the search row.
+    {"Command16", {5700, 45, 3395, 285}},
     {"Frame6", {7730, 2600, 7110, 5200}},
     {"datalist2", {20, 420, 3460, 6000}},
     {"HScroll1", {0, 6410, 3460, 255}},
