@@ -138,6 +138,14 @@ void Opener::gototree(const QString& code) {
   open(code, false);
 }
 
+void Opener::openUnrecorded(const QString& code) {
+  if (busy_) return;
+  Busy busy(busy_);
+  unrecorded_ = true;
+  const auto done = qScopeGuard([this] { unrecorded_ = false; });
+  open(code, false);
+}
+
 void Opener::open(const QString& code, bool fromTree) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
@@ -179,7 +187,7 @@ void Opener::open(const QString& code, bool fromTree) {
 
   // A batch run opens records off-screen: they are not the user's history.
   const bool batch = offScreen();
-  if (!batch) pushFromOpener(code);
+  if (!batch && !unrecorded_) pushFromOpener(code);
   if (!row) {
     closingSteps();
     return;

@@ -35,6 +35,9 @@ class Opener : public QObject, public Records {
   // The record opener. A call while an opening or a tree click runs (a
   // timer ticking behind one of their message boxes) is ignored.
   void gototree(const QString& code) override;
+  // The record opened as gototree opens it, with no history entry
+  // (automatic reading steps through the tree).
+  void openUnrecorded(const QString& code);
   // The NodeClick of TreeView1 (key: the node's key).
   void TreeView1_NodeClick(const QString& key);
   // The code view of the page at pagepath; false when a step failed.
@@ -135,6 +138,7 @@ class Opener : public QObject, public Records {
   platform::Launcher launcher_;
   platform::MediaView* media_ = nullptr;
   bool busy_ = false;
+  bool unrecorded_ = false;  // the record being opened gets no history entry
   bool codePageLoaded_ = true;
 };
 

@@ -206,7 +206,8 @@ Panel::Panel(shell::Form& s) : s_(s) {
 
   // The page toolbar's walk, search and page top; automatic reading.
   toolbar_ = std::make_unique<PageToolbar>(s, *opener_);
-  reading_ = std::make_unique<Reading>(s, opener_->recordPagesFolder());
+  reading_ = std::make_unique<Reading>(s, opener_->recordPagesFolder(),
+                                       [this](const QString& code) { opener_->openUnrecorded(code); });
 }
 
 Panel::~Panel() {
