@@ -653,9 +653,67 @@ bool Opener::pictureLibraryRoad(const QString& key, const Node& node) {
   return true;
 }
 
-void Opener::pageRoad(const QString& key, const Node& node) {
+bool Opener::recordPage(const RecordTable& table, const QString& code) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
+  // The lookup names the content database's table whatever file the
+  // shared connection is open on.
+  int rows = 0;
+  Row row;
+  try {
+    store::Database& db = store::sharedConnection(g);
+    store::Statement q = db.prepare(QStringLiteral("select * from ") +
+                                    store::contentTableRef(g, QString::fromLatin1(table.table)) +
+                                    QStringLiteral("  where   xxbh=?"));
+    q.bind(1, code);
+    while (rows < 2 && q.next()) {
+      if (rows == 0) row = Row::of(q);
+      ++rows;
+    }
+  } catch (const store::Error& e) {
+    rows = 0;
+    s_.message(e.message(), platform::MessageKind::Warning);
+  }
+  // Both buttons start hidden: a link of one to six characters ("no")
+  // leaves its button off.
+  s_.hide(kPicture16, kSource);
+  s_.hide(kPicture16, kVideo);
+  const auto page = store::isRecordCode(code)
+                        ? store::safeJoin(programPath(kRecordPages), code + QStringLiteral(".htm"))
+                        : std::nullopt;
+  if (rows == 1 && page) {
+    for (const auto& [index, value] : {std::pair{kSource, row.link1}, std::pair{kVideo, row.link2}}) {
+      if (value.isEmpty()) {
+        s_.setTag(kPicture16, QString(), index);
+      } else if (value.size() > 6) {
+        s_.show(kPicture16, index);
+        s_.setTag(kPicture16, value, index);
+      }
+    }
+    pageReplaced(true);
+    s_.service<display::Pages>()->navigate(*page);
+    s_.show(QStringLiteral("WebBrowser1"));
+    st.pagepath = *page;
+    s_.setTag(kPicture16, kShowCode, kToggle);
+    visibleweb();
+    return true;
+  }
+  // A record whose page leads out of its folder is said.
+  if (rows == 1 && store::isRecordCode(code))
+    refused(programPath(kRecordPages + '/' + code + QStringLiteral(".htm")));
+  s_.setTag(kPicture16, QString(), kSource);
+  s_.setTag(kPicture16, QString(), kVideo);
+  return false;
+}
+
+void Opener::showRecordPage(const QString& code) {
+  if (busy_) return;
+  Busy busy(busy_);
+  if (const RecordTable* table = treeClickTableOf(code)) recordPage(*table, code);
+}
+
+void Opener::pageRoad(const QString& key, const Node& node) {
+  shell::MainState& st = s_.state();
   st.recordtitle = node ? node->text : QString();
   if (node && node->children > 0) return;
   if (key == st.lastnodekey) return;
@@ -669,54 +727,7 @@ void Opener::pageRoad(const QString& key, const Node& node) {
   st.recordcode = code;
 
   if (const RecordTable* table = treeClickTableOf(code)) {
-    // The lookup names the content database's table whatever file the
-    // shared connection is open on.
-    int rows = 0;
-    Row row;
-    try {
-      store::Database& db = store::sharedConnection(g);
-      store::Statement q = db.prepare(QStringLiteral("select * from ") +
-                                      store::contentTableRef(g, QString::fromLatin1(table->table)) +
-                                      QStringLiteral("  where   xxbh=?"));
-      q.bind(1, code);
-      while (rows < 2 && q.next()) {
-        if (rows == 0) row = Row::of(q);
-        ++rows;
-      }
-    } catch (const store::Error& e) {
-      rows = 0;
-      s_.message(e.message(), platform::MessageKind::Warning);
-    }
-    // Both buttons start hidden: a link of one to six characters ("no")
-    // leaves its button off.
-    s_.hide(kPicture16, kSource);
-    s_.hide(kPicture16, kVideo);
-    const auto page = store::isRecordCode(code)
-                          ? store::safeJoin(programPath(kRecordPages), code + QStringLiteral(".htm"))
-                          : std::nullopt;
-    if (rows == 1 && page) {
-      for (const auto& [index, value] : {std::pair{kSource, row.link1}, std::pair{kVideo, row.link2}}) {
-        if (value.isEmpty()) {
-          s_.setTag(kPicture16, QString(), index);
-        } else if (value.size() > 6) {
-          s_.show(kPicture16, index);
-          s_.setTag(kPicture16, value, index);
-        }
-      }
-      pageReplaced(true);
-      s_.service<display::Pages>()->navigate(*page);
-      s_.show(QStringLiteral("WebBrowser1"));
-      st.pagepath = *page;
-      st.shownrecord = code;
-      s_.setTag(kPicture16, kShowCode, kToggle);
-      visibleweb();
-    } else {
-      // A record whose page leads out of its folder is said.
-      if (rows == 1 && store::isRecordCode(code))
-        refused(programPath(kRecordPages + '/' + code + QStringLiteral(".htm")));
-      s_.setTag(kPicture16, QString(), kSource);
-      s_.setTag(kPicture16, QString(), kVideo);
-    }
+    if (recordPage(*table, code)) st.shownrecord = code;
     historyIn();
     history_.historypush(key, st.recordtitle);
   } else {
