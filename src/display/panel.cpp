@@ -95,8 +95,10 @@ constexpr int kCopyItem = 2, kPaneItem = 7;
 // A caption that is off (back or forward with nowhere to go) is greyed.
 const QString kPlainCaption =
     QStringLiteral("QLabel{color:#FFFFFF; background:transparent;} QLabel:disabled{color:#8C8C8C;}");
+// The caption of the item under the pointer: 26, 16, 78 on the hover
+// frame's button face.
 const QString kLitCaption =
-    QStringLiteral("QLabel{color:#FFFF00; background:transparent;} QLabel:disabled{color:#8C8C8C;}");
+    QStringLiteral("QLabel{color:#1A104E; background:transparent;} QLabel:disabled{color:#8C8C8C;}");
 
 }  // namespace
 
@@ -132,7 +134,11 @@ Panel::Panel(shell::Form& s) : s_(s) {
 
   QWidget* frame4 = s.control(QStringLiteral("Frame4"));
   for (int i = 0; i < 9; ++i) {
-    s.addControl(new QLabel, QStringLiteral("Image6"), i, frame4)->hide();
+    // The item's hover icon, one of the program's own pictures.
+    auto* icon = new QLabel;
+    icon->setPixmap(QPixmap(QStringLiteral(":/menu/Image6_%1.bmp").arg(i)));
+    icon->setScaledContents(true);
+    s.addControl(icon, QStringLiteral("Image6"), i, frame4)->hide();
     auto* cap = new QLabel(QString::fromUtf8(kPageToolbar[i]));
     cap->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     cap->setStyleSheet(kPlainCaption);
@@ -147,6 +153,8 @@ Panel::Panel(shell::Form& s) : s_(s) {
   for (const char* stretched : {"Imagebar2"}) s.ctl<QLabel>(QString::fromLatin1(stretched))->setScaledContents(true);
   frame4->setStyleSheet(QStringLiteral("QFrame#Frame4{background:#000000;}"));
   s.control(QStringLiteral("Shape9"))->setStyleSheet(QStringLiteral("QFrame#Shape9{border:1px solid #FFFFFF;}"));
+  // A shape takes no input: the pointer over it is over what lies under it.
+  s.control(QStringLiteral("Shape9"))->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   s.on(Event::MouseMove, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseMove(in.index); });
   s.on(Event::Click, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_Click(in.index); });

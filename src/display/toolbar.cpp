@@ -39,7 +39,7 @@ PageToolbar::~PageToolbar() = default;
 
 QString PageToolbar::shape9Style(const QColor& face, bool pressed) {
   return pressed ? QStringLiteral("QFrame#Shape9{border:1px solid %1; background:rgb(64,64,64);}").arg(face.name())
-                 : QStringLiteral("QFrame#Shape9{border:1px solid %1;}").arg(face.name());
+                 : QStringLiteral("QFrame#Shape9{border:1px solid %1; background:%1;}").arg(face.name());
 }
 
 // ---- the history walk ----

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -168,6 +169,52 @@ TEST(PageToolbar, BackAndForwardWalkTheHistory) {
   w.clickNode("a" + kPage1);
   EXPECT_EQ(w.navigated(), QStringList{page1});
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// The hover as the pointer makes it: over item i only item i is lit (its
+// caption 26, 16, 78, its icon, the filled frame at its place); over a
+// caption below the items or over the toolbar's background nothing is.
+TEST(PageToolbar, TheHoverLightsTheItemUnderThePointerOnly) {
+  Window w;
+  showWindow(w);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  const auto lit = [&](int i) {
+    return w.c("Label30", i)->styleSheet().contains("#1A104E") && w.shown("Image6", i);
+  };
+  const auto at = [&](const char* name, int index, QPoint offset = {}) {
+    QWidget* c = w.c(name, index);
+    return c->mapTo(w.shell.get(), offset.isNull() ? c->rect().center() : offset);
+  };
+  struct Move {
+    const char* name;
+    QPoint point;
+    int lit;  // the item lit after the move; -1: none
+  };
+  QWidget* caption8 = w.c("Label30", 8);
+  // Right of the last item, on the toolbar's own picture.
+  QWidget* last = w.c("Label2", 8);
+  const QPoint background = last->mapTo(w.shell.get(), QPoint(last->width() + 4, 4));
+  ASSERT_EQ(testsupport::describe(w.shell->childAt(background)), "Image5");
+  const Move moves[] = {
+      {"over the toolbar's background first", background, -1},
+      {"over item 0", at("Label2", 0), 0},
+      {"over item 4", at("Label2", 4), 4},
+      {"over a caption below the items", at("Label30", 8, QPoint(caption8->width() / 2, caption8->height() - 2)), -1},
+      {"over item 8", at("Label2", 8), 8},
+      {"over the toolbar's background", background, -1},
+      {"over item 8 again", at("Label2", 8), 8},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    QTest::mouseMove(w.shell.get(), m.point);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(lit(i), i == m.lit) << i;
+    EXPECT_EQ(w.shown("Shape9"), m.lit >= 0);
+    if (m.lit < 0) continue;
+    EXPECT_FALSE(w.c<QLabel>("Image6", m.lit)->pixmap().isNull());
+    EXPECT_EQ(w.c("Shape9")->x(), w.c("Label2", m.lit)->x());
+    EXPECT_TRUE(w.c("Shape9")->styleSheet().contains("background:#"));
+  }
 }
 
 TEST(PageToolbar, WithOneEntryBackAndForwardShowNothing) {
