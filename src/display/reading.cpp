@@ -65,21 +65,26 @@ navigation::Sections* Reading::sections() const { return s_.service<navigation::
 
 bool Reading::hasNodes() const {
   const auto* n = sections();
-  return n && n->hasNodes();
+  return n && n->treeNodeCount() > 0;
 }
 
 bool Reading::hasSelection() const {
   const auto* n = sections();
-  return n && n->hasSelection();
+  return n && n->currentTreeNode() > 0;
 }
 
 void Reading::selectFirst() {
-  if (auto* n = sections()) n->selectFirstNode();
+  if (auto* n = sections()) n->selectTreeNode(1, false);
 }
 
 std::optional<ReadingWindow::Node> Reading::selectNext() {
+  // The node after the selected one in the order the nodes were added (a
+  // parent, then its children), scrolled into view.
   auto* n = sections();
-  const std::optional<navigation::NodeInfo> next = n ? n->selectNextNode() : std::nullopt;
+  const int at = n ? n->currentTreeNode() : 0;
+  if (at == 0 || at >= n->treeNodeCount()) return std::nullopt;
+  n->selectTreeNode(at + 1, true);
+  const std::optional<navigation::NodeInfo> next = n->findNode(n->treeNode(at + 1).key);
   if (!next) return std::nullopt;
   return Node{next->key, next->children > 0};
 }

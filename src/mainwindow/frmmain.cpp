@@ -37,13 +37,13 @@ const QString kMarkingTimer = QStringLiteral("Timer3");
 
 QStringList laterServices() { return {QStringLiteral("resources.resources")}; }
 
-frmmain::frmmain(shell::Services& services, QWidget* parent)
+frmmain::frmmain(shell::Services& services, QWidget* parent, PanelKinds kinds)
     : QWidget(parent), shell::Form(*this, services, kNotBuilt, std::make_unique<MainLayout>()) {
   setObjectName(QStringLiteral("frmmain"));
   setWindowTitle(platform::programTitle);
   services.expectLater(laterServices());
   services.provide<MainFrame>(this);
-  panels_ = std::make_unique<Panels>(*this);
+  panels_ = std::make_unique<Panels>(*this, kinds);
   onResize([this] {
     if (state().formstarted == QLatin1String("ok")) relayout();
   });

@@ -20,7 +20,7 @@ QStringList laterServices();
 class frmmain : public QWidget, public shell::Form, public MainFrame {
   Q_OBJECT
  public:
-  explicit frmmain(shell::Services& services, QWidget* parent = nullptr);
+  explicit frmmain(shell::Services& services, QWidget* parent = nullptr, PanelKinds kinds = kAllPanels);
   ~frmmain() override;
 
   // The window's own show() and the controls' show(name) side by side.

@@ -1,13 +1,43 @@
 #include "mainwindow/panels.h"
 
+#include "display/service.h"
+#include "links/service.h"
+#include "navigation/service.h"
+#include "search/service.h"
+
 namespace mainwindow {
 
-Panels::Panels(shell::Form& s)
+PanelKinds withContainers(PanelKinds kinds) {
+  if (kinds & PanelKind::Links) kinds |= PanelKind::Display | PanelKind::Search;
+  if (kinds & PanelKind::Search) kinds |= PanelKind::Navigation;
+  return kinds;
+}
+
+QStringList servicesLeftOut(PanelKinds kinds) {
+  kinds = withContainers(kinds);
+  QStringList out;
+  if (!(kinds & PanelKind::Navigation)) out << QString::fromLatin1(navigation::Sections::kService);
+  if (!(kinds & PanelKind::Search))
+    out << QString::fromLatin1(search::Batch::kService) << QString::fromLatin1(search::Views::kService);
+  if (!(kinds & PanelKind::Display))
+    out << QString::fromLatin1(display::Records::kService) << QString::fromLatin1(display::Pages::kService);
+  if (!(kinds & PanelKind::Links)) out << QString::fromLatin1(links::Links::kService);
+  return out;
+}
+
+namespace {
+template <class P>
+std::unique_ptr<P> composed(shell::Form& s, PanelKinds kinds, PanelKind kind) {
+  return (withContainers(kinds) & kind) ? std::make_unique<P>(s) : nullptr;
+}
+}  // namespace
+
+Panels::Panels(shell::Form& s, PanelKinds kinds)
     : frame(std::make_unique<Frame>(s)),
-      navigation(std::make_unique<navigation::Panel>(s)),
-      search(std::make_unique<search::Panel>(s)),
-      display(std::make_unique<display::Panel>(s)),
-      links(std::make_unique<links::Panel>(s)),
-      preferences(std::make_unique<preferences::Panel>(s)) {}
+      navigation(composed<navigation::Panel>(s, kinds, PanelKind::Navigation)),
+      search(composed<search::Panel>(s, kinds, PanelKind::Search)),
+      display(composed<display::Panel>(s, kinds, PanelKind::Display)),
+      links(composed<links::Panel>(s, kinds, PanelKind::Links)),
+      preferences(composed<preferences::Panel>(s, kinds, PanelKind::Preferences)) {}
 
 }  // namespace mainwindow

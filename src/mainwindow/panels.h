@@ -4,6 +4,8 @@
 // the search row and the navigation frame), display (in the right pane),
 // links (over display's page) and preferences. They reach each other
 // through the services each provides.
+#include <QFlags>
+#include <QStringList>
 #include <memory>
 
 #include "display/panel.h"
@@ -15,8 +17,29 @@
 
 namespace mainwindow {
 
+// The subsystems' panels a window is composed of (the frame is always
+// there). A test host composes only those it needs; the window all of them.
+enum class PanelKind : unsigned {
+  Navigation = 1,
+  Search = 2,
+  Display = 4,
+  Links = 8,
+  Preferences = 16,
+};
+Q_DECLARE_FLAGS(PanelKinds, PanelKind)
+Q_DECLARE_OPERATORS_FOR_FLAGS(PanelKinds)
+inline constexpr PanelKinds kAllPanels = PanelKinds(PanelKind::Navigation) | PanelKind::Search |
+                                         PanelKind::Display | PanelKind::Links | PanelKind::Preferences;
+
+// The kinds with those they lie in: search's panels lie in navigation's
+// frame; links' lie over display's page, and their maintenance tools take
+// search's folder button.
+PanelKinds withContainers(PanelKinds kinds);
+// The services of the panels left out of `kinds`.
+QStringList servicesLeftOut(PanelKinds kinds);
+
 struct Panels {
-  explicit Panels(shell::Form& s);
+  explicit Panels(shell::Form& s, PanelKinds kinds = kAllPanels);
   std::unique_ptr<Frame> frame;
   std::unique_ptr<navigation::Panel> navigation;
   std::unique_ptr<search::Panel> search;

@@ -260,34 +260,6 @@ NodeInfo infoOf(const QTreeWidgetItem* item) {
 }
 }  // namespace
 
-bool Panel::hasNodes() const {
-  const QTreeWidget* t = tree();
-  return t && t->topLevelItemCount() > 0;
-}
-
-bool Panel::hasSelection() const {
-  const QTreeWidget* t = tree();
-  return t && t->currentItem();
-}
-
-void Panel::selectFirstNode() {
-  if (QTreeWidget* t = tree(); t && t->topLevelItemCount() > 0) t->setCurrentItem(t->topLevelItem(0));
-}
-
-std::optional<NodeInfo> Panel::selectNextNode() {
-  QTreeWidget* t = tree();
-  QTreeWidgetItem* current = t ? t->currentItem() : nullptr;
-  if (!current) return std::nullopt;
-  // The order the nodes were added in: a parent, then its children.
-  QTreeWidgetItemIterator it(current);
-  ++it;
-  QTreeWidgetItem* next = *it;
-  if (!next) return std::nullopt;
-  t->setCurrentItem(next);
-  t->scrollToItem(next);
-  return infoOf(next);
-}
-
 std::optional<NodeInfo> Panel::findNode(const QString& key) const {
   QTreeWidget* t = tree();
   const QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr;

@@ -51,10 +51,6 @@ class Panel : public navigation::Sections {
   void showNavigationFrame() override;
   void navigationBusy(bool busy) override;
   void enableTitleRow(bool on) override;
-  bool hasNodes() const override;
-  bool hasSelection() const override;
-  void selectFirstNode() override;
-  std::optional<NodeInfo> selectNextNode() override;
   std::optional<NodeInfo> findNode(const QString& key) const override;
   void toggleNode(const QString& key) override;
   void onNodeClick(std::function<void(const QString& key)> h) override { nodeClick_ = std::move(h); }

@@ -111,15 +111,6 @@ class Sections {
   // The section titles on or off (the window lock of the wait bar).
   virtual void enableTitleRow(bool on) = 0;
   // ---- The tree and its buttons for automatic reading and the opener.
-  // The tree holds a node; a node is selected.
-  virtual bool hasNodes() const = 0;
-  virtual bool hasSelection() const = 0;
-  // The first node is selected.
-  virtual void selectFirstNode() = 0;
-  // Selects the next record for automatic reading: the node after the
-  // selected one in the order the nodes were added, scrolled into view.
-  // Nothing (and no change) when none is selected or it is the last.
-  virtual std::optional<NodeInfo> selectNextNode() = 0;
   // The node with this key: the selected node when it has the key, else the
   // first node with it; nothing when none has.
   virtual std::optional<NodeInfo> findNode(const QString& key) const = 0;

@@ -70,7 +70,7 @@ std::span<const shell::ControlSpec> Advanced::controls() { return kControls; }
 std::span<const shell::RectSpec> Advanced::rects() { return kRects; }
 
 Advanced::Advanced(shell::Form& s, ResultModel& results, platform::Worker::Opener open)
-    : s_(s), results_(results), context_(std::make_unique<QObject>()), worker_(std::make_unique<platform::Worker>(std::move(open))) {
+    : QObject(s.window()), s_(s), results_(results), worker_(std::make_unique<platform::Worker>(std::move(open))) {
   s.addRects(kRects);
   s.addControls(kControls);
   s.ctl<QRadioButton>(QStringLiteral("Option3"), 0)->setChecked(true);
@@ -94,9 +94,9 @@ Advanced::Advanced(shell::Form& s, ResultModel& results, platform::Worker::Opene
   // The title list is reached from the search row, right of the history button.
   s.control(QStringLiteral("Command8"))->setStyleSheet(QStringLiteral("QPushButton#Command8{background:#FF8000;}"));
   s.control(QStringLiteral("Command8"))->setToolTip(QStringLiteral("根据技术分类，形成循序渐进的技术列表，适合学习和查询"));
-  pulse_ = new QTimer(context_.get());
+  pulse_ = new QTimer(this);
   pulse_->setInterval(kPulseMs);
-  QObject::connect(pulse_, &QTimer::timeout, context_.get(), [this] { grow(kPulseStep); });
+  QObject::connect(pulse_, &QTimer::timeout, this, [this] { grow(kPulseStep); });
   wire();
 }
 
@@ -105,7 +105,7 @@ Advanced::~Advanced() { worker_.reset(); }
 void Advanced::wire() {
   using shell::Event;
   shell::Form& s = s_;
-  QObject* ctx = context_.get();
+  QObject* ctx = this;
   for (const char* name : {"Text1", "Text3", "Text4"}) {
     const QString n = QString::fromLatin1(name);
     QObject::connect(s.ctl<QLineEdit>(n), &QLineEdit::textChanged, ctx, [this, n] { boxChanged(n); });

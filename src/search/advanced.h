@@ -23,7 +23,7 @@ class Sections;
 
 namespace search {
 
-class Advanced {
+class Advanced : public QObject {
  public:
   Advanced(shell::Form& s, ResultModel& results, platform::Worker::Opener open);
   ~Advanced();
@@ -71,7 +71,6 @@ class Advanced {
 
   shell::Form& s_;
   ResultModel& results_;
-  std::unique_ptr<QObject> context_;
   QTimer* pulse_ = nullptr;  // grows the bar while a search runs
   bool searching_ = false;
   bool listResults_ = false;  // the last search filled the result list

@@ -34,16 +34,16 @@ constexpr int kFarUp = -2000000;
 
 std::span<const shell::ControlSpec> Highlight::controls() { return kControls; }
 
-Highlight::Highlight(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
+Highlight::Highlight(shell::Form& s) : QObject(s.window()), s_(s) {
   s.addRects(kRects);
   s.addControls(kControls);
   if (auto* label = s.ctl<QLabel>(QStringLiteral("Label7"))) {
     label->setStyleSheet(QStringLiteral("color:#FF0000;"));
     label->setTextFormat(Qt::PlainText);  // it shows the keywords
   }
-  mainwindow::mainFrame(s).onMarkingTick(context_.get(), [this] { Timer3_Timer(); });
+  mainwindow::mainFrame(s).onMarkingTick(this, [this] { Timer3_Timer(); });
   // The page and the page toolbar exist once every panel is composed.
-  QMetaObject::invokeMethod(context_.get(), [this] { attach(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] { attach(); }, Qt::QueuedConnection);
 }
 
 Highlight::~Highlight() = default;
@@ -59,12 +59,12 @@ void Highlight::attach() {
   if (!pages) return;
   page_ = pages->contentPage();
   if (!page_) return;
-  QObject::connect(page_, &platform::PageView::navigating, context_.get(), [this] {
+  QObject::connect(page_, &platform::PageView::navigating, this, [this] {
     pageChanging_ = true;
     // A run on the page that goes away ends here.
     if (marking_) finish();
   });
-  QObject::connect(page_, &platform::PageView::loadFinished, context_.get(), [this] {
+  QObject::connect(page_, &platform::PageView::loadFinished, this, [this] {
     pageChanging_ = false;
     // The 300 ms count from the moment the page has loaded: a tick that
     // came too early, or the timer started with the page, starts now.
@@ -128,7 +128,7 @@ void Highlight::runPass(std::size_t i) {
   if (i >= passes_.size() || !page_) return finish();
   const Pass pass = passes_[i];
   const unsigned run = run_;
-  QPointer<QObject> alive = context_.get();
+  QPointer<QObject> alive = this;
   page_->markText(pass.keyword, pass.background, [this, alive, run, i, pass](int n) {
     if (!alive || run != run_ || !marking_) return;
     count_ += n;
@@ -195,7 +195,7 @@ void Highlight::setbed() {
   if (quick) pages->showPage(false);
   auto* box = s_.ctl<QComboBox>(QStringLiteral("Combo2"));
   const QString keyword = box ? box->currentText() : QString();
-  QPointer<QObject> alive = context_.get();
+  QPointer<QObject> alive = this;
   auto done = [this, alive] {
     if (!alive) return;
     if (page_) {

@@ -15,7 +15,7 @@
 
 #include "shell/form.h"
 
-class QObject;
+#include <QObject>
 
 namespace platform {
 class PageView;
@@ -27,7 +27,7 @@ class Pages;
 
 namespace search {
 
-class Highlight {
+class Highlight : public QObject {
  public:
   // Registers Label7 and the handler of Timer3. The page and the page
   // toolbar's modes are the display panel's, composed later: they are taken
@@ -66,7 +66,6 @@ class Highlight {
   void finish();
 
   shell::Form& s_;
-  std::unique_ptr<QObject> context_;  // receiver of the connections
   QPointer<platform::PageView> page_;
   bool attached_ = false;
   bool pageChanging_ = false;  // a page was asked for and has not loaded yet

@@ -189,7 +189,7 @@ bool lockedOut(const store::Error& e) {
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
+Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   s.addRects(kRects);
   s.addControls(kControls);
   // The smart query's batch run: its timer, and records on screen.
@@ -258,8 +258,8 @@ Panel::Panel(shell::Form& s) : s_(s), context_(std::make_unique<QObject>()) {
   wire();
   // The options are read at start, while the option handlers are idle.
   if (s.state().optionguard == 0) datalistviewhow();
-  QTimer::singleShot(0, context_.get(), [this] { checkIndex(); });
-  QObject::connect(qApp, &QCoreApplication::aboutToQuit, context_.get(), [this] {
+  QTimer::singleShot(0, this, [this] { checkIndex(); });
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (s_.state().formstarted == QLatin1String("ok")) saveKeywordList();
   });
 }
@@ -278,7 +278,7 @@ Panel::~Panel() {
 void Panel::wire() {
   using shell::Event;
   shell::Form& s = s_;
-  QObject* ctx = context_.get();
+  QObject* ctx = this;
   for (const char* name : {"Command3", "Command9", "Label12", "Label13", "Command99"})
     s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
   s.on(Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) { searchbtmarkno(searchwhere_); });
@@ -688,7 +688,7 @@ void Panel::checkIndex() {
       if (t.stale()) return;
       t.post([this] {
         checkingIndex_ = false;
-        QTimer::singleShot(kIndexRetryMs, context_.get(), [this] { checkIndex(); });
+        QTimer::singleShot(kIndexRetryMs, this, [this] { checkIndex(); });
       });
     }
   }, [this](const platform::Worker::Failure& f) {

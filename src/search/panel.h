@@ -24,7 +24,7 @@ class Smart;
 class BatchOptions;
 class Highlight;
 
-class Panel : public Batch, public Views {
+class Panel : public QObject, public Batch, public Views {
  public:
   // After the navigation panel: the query panels lie in its frame.
   explicit Panel(shell::Form& s);
@@ -113,7 +113,6 @@ class Panel : public Batch, public Views {
   ResultModel results_;
   QListView* datalist2_ = nullptr;
   QListWidget* list5_ = nullptr;
-  std::unique_ptr<QObject> context_;  // receiver of the panel's own signal connections
   std::unique_ptr<Highlight> highlight_;
   QString searchwhere_, searchscope_;
   bool searching_ = false, suggesting_ = false, checkingIndex_ = false;

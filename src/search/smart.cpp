@@ -109,9 +109,9 @@ std::span<const shell::ControlSpec> Smart::controls() { return kControls; }
 std::span<const shell::RectSpec> Smart::rects() { return kRects; }
 
 Smart::Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open)
-    : s_(s),
+    : QObject(s.window()),
+      s_(s),
       adv_(adv),
-      context_(std::make_unique<QObject>()),
       reportWorker_(std::make_unique<platform::Worker>()),
       worker_(std::make_unique<platform::Worker>(std::move(open))) {
   s.addRects(kRects);
@@ -134,13 +134,13 @@ Smart::Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open)
   for (const char* name : {"Frame19", "Frame20"})
     s.control(QString::fromLatin1(name))
         ->setStyleSheet(QStringLiteral("QFrame#%1{background:#FFFFFF;}").arg(QString::fromLatin1(name)));
-  filler_ = new QTimer(context_.get());
+  filler_ = new QTimer(this);
   filler_->setInterval(0);
-  QObject::connect(filler_, &QTimer::timeout, context_.get(), [this] { fillSlice(); });
-  pageTimeout_ = new QTimer(context_.get());
+  QObject::connect(filler_, &QTimer::timeout, this, [this] { fillSlice(); });
+  pageTimeout_ = new QTimer(this);
   pageTimeout_->setSingleShot(true);
   pageTimeout_->setInterval(kPageTimeoutMs);
-  QObject::connect(pageTimeout_, &QTimer::timeout, context_.get(), [this] {
+  QObject::connect(pageTimeout_, &QTimer::timeout, this, [this] {
     // The page never came: its title line stands alone.
     if (!waitingForPage_) return;
     waitingForPage_ = false;
@@ -179,7 +179,7 @@ std::vector<navigation::TreeNode> resultNodes(const std::vector<SmartGroup>& gro
 void Smart::wire() {
   using shell::Event;
   shell::Form& s = s_;
-  QObject* ctx = context_.get();
+  QObject* ctx = this;
   s.on(Event::Click, QStringLiteral("Command27"), [this](const shell::Input&) { Command27_Click(); });
   s.on(Event::Click, QStringLiteral("Command30"), [this](const shell::Input&) { Command30_Click(); });
   s.on(Event::Click, QStringLiteral("Command31"), [this](const shell::Input&) { Command31_Click(); });
@@ -529,7 +529,7 @@ void Smart::workOn(int index) {
 void Smart::whenLoaded(platform::PageView* page, const QString& path, std::function<bool()> live,
                        std::function<void()> then) {
   auto conn = std::make_shared<QMetaObject::Connection>();
-  *conn = QObject::connect(page, &platform::PageView::loadFinished, context_.get(),
+  *conn = QObject::connect(page, &platform::PageView::loadFinished, this,
                            [page, path, live = std::move(live), then = std::move(then), conn](bool) {
                              if (!live()) return QObject::disconnect(*conn), void();
                              // An earlier page finishing, or this one still on its way.

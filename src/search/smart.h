@@ -18,7 +18,6 @@
 #include "search/smartquery.h"
 #include "shell/form.h"
 
-class QObject;
 class QTimer;
 
 namespace platform {
@@ -37,7 +36,7 @@ class Advanced;
 // records (folders), in the groups' order.
 std::vector<navigation::TreeNode> resultNodes(const std::vector<SmartGroup>& groups);
 
-class Smart {
+class Smart : public QObject {
  public:
   Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open);
   ~Smart();
@@ -115,7 +114,6 @@ class Smart {
   shell::Form& s_;
   Advanced& adv_;
   QString sent_;  // the page the opener sent off-screen last
-  std::unique_ptr<QObject> context_;
   QTemporaryDir tmp_;
   Report report_;
   ReportSlots slots_;

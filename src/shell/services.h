@@ -61,7 +61,7 @@ class Services {
   T* get() const {
     const QString name = QString::fromLatin1(T::kService);
     if (void* p = impls_.value(name)) return static_cast<T*>(p);
-    if (!later_.contains(name)) reportMissingService(name);
+    if (!later_.contains(name) && !leftOut_.contains(name)) reportMissingService(name);
     return nullptr;
   }
   // True when T is offered now; never reported.
@@ -73,12 +73,16 @@ class Services {
   // The services the subsystems still to come provide: until then asking
   // for one is no error.
   void expectLater(const QStringList& names) { later_ = names; }
+  // The services of the panels a host composed without (a test host with
+  // some panels only): asking for one is no error either.
+  void leaveOut(const QStringList& names) { leftOut_ = names; }
 
  private:
   store::Globals& g_;
   MainState st_;
   QHash<QString, void*> impls_;
   QStringList later_;
+  QStringList leftOut_;
 };
 
 }  // namespace shell

@@ -38,7 +38,7 @@ struct PanelWindow : testsupport::FormDriver {
   void start() {
     shell.reset();
     g = root.root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    shell = std::make_unique<testsupport::FakeShell>(g, mainwindow::PanelKind::Links);
     form = shell.get();
     shell::MainState& s = st();
     s.activetab = "0";

@@ -16,6 +16,8 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/skinpictures.h"
 #include "skinrender/skinrender.h"
+#include "links/service.h"
+#include "navigation/service.h"
 #include "support/fakeshell.h"
 
 namespace {
@@ -219,7 +221,7 @@ TEST(MenuEntries, EachEntryDoesWhatItsTableSays) {
 TEST(MenuEntries, EveryPlacedEntryHasItsCaptionAndEveryDialogItsWay) {
   testsupport::DataRoot root;
   store::Globals g = root.globals();
-  testsupport::FakeShell s(g);
+  testsupport::FakeShell s(g, mainwindow::PanelKind::Preferences);
   std::set<int> placed;
   for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels())
     for (const mainwindow::MenuEntryPlace& e : p.entries) placed.insert(e.entry);
@@ -328,4 +330,36 @@ TEST(HoverPictures, AreKeptUntilTheSkinChanges) {
   win.moveTo("Picture16", 4);
   win.moveTo("Picture16", 3);
   EXPECT_EQ(button->pixmap().toImage().pixel(2, 2), other.pixel(2, 2));
+}
+
+// A host composed of some panels: those asked for and the ones they lie in,
+// no controls of the others, and their services absent without a report.
+TEST(TestHost, ComposesThePanelsAskedForAndWhatTheyLieIn) {
+  using mainwindow::PanelKind;
+  struct Case {
+    const char* name;
+    mainwindow::PanelKinds kinds;
+    bool navigation, search, display, links;
+  } cases[] = {
+      {"the frame alone", {}, false, false, false, false},
+      {"search lies in navigation's frame", PanelKind::Search, true, true, false, false},
+      {"display alone", PanelKind::Display, false, false, true, false},
+      {"links lie over display's page and take search's button", PanelKind::Links, true, true, true, true},
+      {"every panel", mainwindow::kAllPanels, true, true, true, true},
+  };
+  testsupport::DataRoot root;
+  store::Globals g = root.globals();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FakeShell s(g, c.kinds);
+    EXPECT_EQ(s.panels().navigation != nullptr, c.navigation);
+    EXPECT_EQ(s.panels().search != nullptr, c.search);
+    EXPECT_EQ(s.panels().display != nullptr, c.display);
+    EXPECT_EQ(s.panels().links != nullptr, c.links);
+    EXPECT_EQ(s.findChild<QWidget*>("TreeView1") != nullptr, c.navigation);
+    EXPECT_EQ(s.findChild<QWidget*>("WebBrowser1") != nullptr, c.display);
+    // Asked for, a left-out service is absent (a report would fail the test).
+    EXPECT_EQ(s.service<navigation::Sections>() != nullptr, c.navigation);
+    EXPECT_EQ(s.service<links::Links>() != nullptr, c.links);
+  }
 }

@@ -70,10 +70,6 @@ struct RecordingSections : navigation::Sections {
   void navigationBusy(bool) override {}
   void enableTitleRow(bool) override {}
   // Nor do they read the tree or its buttons.
-  bool hasNodes() const override { return false; }
-  bool hasSelection() const override { return false; }
-  void selectFirstNode() override {}
-  std::optional<navigation::NodeInfo> selectNextNode() override { return std::nullopt; }
   std::optional<navigation::NodeInfo> findNode(const QString&) const override { return std::nullopt; }
   void toggleNode(const QString&) override {}
   void onNodeClick(std::function<void(const QString&)>) override {}

@@ -38,7 +38,7 @@ struct Host {
     root.builder().writeOtherDatabases();
     search::buildIndex(*searchtest::openContent(root));
     g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    shell = std::make_unique<testsupport::FakeShell>(g, mainwindow::PanelKind::Search | mainwindow::PanelKind::Display);
     hl = &shell->panels().search->highlight();
     page = shell->ctl<platform::PageView>("WebBrowser1");
     shell->show();

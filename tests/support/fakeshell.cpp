@@ -4,9 +4,11 @@
 
 namespace testsupport {
 
-FakeShell::FakeShell(store::Globals& g) : ServicesHolder(g), frmmain(ownServices) {
-  panel_ = services().get<display::Pages>();
-  services().provide<display::Pages>(this);
+FakeShell::FakeShell(store::Globals& g, mainwindow::PanelKinds kinds)
+    : ServicesHolder(g, mainwindow::servicesLeftOut(kinds)), frmmain(ownServices, nullptr, kinds) {
+  // The page recorder stands in for the display panel's Pages, if composed.
+  panel_ = services().has<display::Pages>() ? services().get<display::Pages>() : nullptr;
+  if (panel_) services().provide<display::Pages>(this);
   resize(1016, 734);
 }
 
@@ -15,7 +17,7 @@ FakeShell::~FakeShell() {
   services().withdraw<display::Pages>(this);
 }
 
-display::Pages& FakeShell::pages() const { return *const_cast<FakeShell*>(this)->panels().display; }
+display::Pages& FakeShell::pages() const { return *panel_; }
 
 mainwindow::MainLayout designLayout() {
   store::Globals g;

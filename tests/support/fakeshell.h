@@ -1,5 +1,5 @@
 #pragma once
-// The main window with every panel composed, as the window has them, whose
+// The main window with its panels composed, as the window has them, whose
 // page view and window lock record what they are asked instead of acting
 // (messages go through platform's, which tests record). Tests and
 // benchmarks drive panels through it.
@@ -16,13 +16,15 @@ namespace testsupport {
 
 // The program-wide services, made before the window that uses them.
 struct ServicesHolder {
-  explicit ServicesHolder(store::Globals& g) : ownServices(g) {}
+  ServicesHolder(store::Globals& g, const QStringList& leftOut) : ownServices(g) { ownServices.leaveOut(leftOut); }
   shell::Services ownServices;
 };
 
 class FakeShell : public ServicesHolder, public mainwindow::frmmain, public display::Pages {
  public:
-  explicit FakeShell(store::Globals& g);
+  // The window composed of the frame and `kinds` (with the panels they lie
+  // in); the services of the others are absent, quietly.
+  explicit FakeShell(store::Globals& g, mainwindow::PanelKinds kinds = mainwindow::kAllPanels);
   ~FakeShell() override;
 
   // Pages: WebBrowser1 is asked to show a path (nothing loads).
