@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QBitmap>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -136,7 +137,10 @@ Panel::Panel(shell::Form& s) : s_(s) {
   for (int i = 0; i < 9; ++i) {
     // The item's hover icon, one of the program's own pictures.
     auto* icon = new QLabel;
-    icon->setPixmap(QPixmap(QStringLiteral(":/menu/Image6_%1.bmp").arg(i)));
+    QPixmap picture(QStringLiteral(":/menu/Image6_%1.bmp").arg(i));
+    // Its background (the colour of its corner) lets the hover frame show.
+    if (!picture.isNull()) picture.setMask(picture.createMaskFromColor(picture.toImage().pixelColor(0, 0), Qt::MaskInColor));
+    icon->setPixmap(picture);
     icon->setScaledContents(true);
     s.addControl(icon, QStringLiteral("Image6"), i, frame4)->hide();
     auto* cap = new QLabel(QString::fromUtf8(kPageToolbar[i]));
@@ -176,7 +180,16 @@ Panel::Panel(shell::Form& s) : s_(s) {
     mainwindow::mainFrame(s_).mainLayout().togglePanes();
     s_.applyLayout();
   });
-  mainwindow::mainFrame(s).onHoverReset([this] { s_.hide(QStringLiteral("Flash1")); });
+  // The window's hover reset takes the page toolbar's hover back too.
+  mainwindow::mainFrame(s).onHoverReset([this] {
+    s_.hide(QStringLiteral("Flash1"));
+    plainPageToolbar();
+    s_.hide(QStringLiteral("Shape9"));
+  });
+  // The page takes the pointer's moves itself: entering it resets every
+  // hover (a lit tab, a lit toolbar item).
+  if (QWidget* page = s.control(QStringLiteral("WebBrowser1"))) page->installEventFilter(&hoverOnPage_);
+  hoverOnPage_.onEnter = [this] { mainwindow::mainFrame(s_).hoverReset(); };
   // The toolbar's background takes its highlight back, and every hover.
   s.on(Event::MouseMove, QStringLiteral("Image5"), [this](const shell::Input&) {
     Label30_MouseMove();

@@ -155,7 +155,9 @@ void Highlight::showCount() {
   const QString list = QStringLiteral("datalist2");
   const QString bar = QStringLiteral("HScroll1");
   const int lineHeight = l.r(frame).height;
-  const int pane = mainwindow::mainFrame(s_).navigationPaneHeight();
+  // The foot of the pane, or the way back standing under the list.
+  int pane = mainwindow::mainFrame(s_).navigationPaneHeight();
+  if (s_.isVisible(QStringLiteral("Command25"))) pane = std::min(pane, l.r(QStringLiteral("Command25")).top);
   navigation::Sections* nav = s_.service<navigation::Sections>();
   int top = 0;
   if (s_.isVisible(list) || !nav) {

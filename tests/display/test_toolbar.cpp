@@ -173,10 +173,12 @@ TEST(PageToolbar, BackAndForwardWalkTheHistory) {
 
 // The hover as the pointer makes it: over item i only item i is lit (its
 // caption 26, 16, 78, its icon, the filled frame at its place); over a
-// caption below the items or over the toolbar's background nothing is.
+// caption below the items, over the toolbar's background or over the page
+// nothing is.
 TEST(PageToolbar, TheHoverLightsTheItemUnderThePointerOnly) {
   Window w;
   showWindow(w);
+  w.shell->show("WebBrowser1");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
   const auto lit = [&](int i) {
     return w.c("Label30", i)->styleSheet().contains("#1A104E") && w.shown("Image6", i);
@@ -199,6 +201,8 @@ TEST(PageToolbar, TheHoverLightsTheItemUnderThePointerOnly) {
       {"over the toolbar's background first", background, -1},
       {"over item 0", at("Label2", 0), 0},
       {"over item 4", at("Label2", 4), 4},
+      {"over the page", at("WebBrowser1", -1), -1},
+      {"over item 4 again", at("Label2", 4), 4},
       {"over a caption below the items", at("Label30", 8, QPoint(caption8->width() / 2, caption8->height() - 2)), -1},
       {"over item 8", at("Label2", 8), 8},
       {"over the toolbar's background", background, -1},

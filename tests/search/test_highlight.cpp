@@ -277,8 +277,10 @@ TEST(Highlight, TheCountLineCoversNoRowAndItsClickChangesNothing) {
   h.click("Command3");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->searching(); }, 30000));
   ASSERT_EQ(h.panel->results().rowCount(), 60);
-  // The list reaching past the pane's foot.
+  // The list reaching past the pane's foot, the way back at its foot.
   shell::Layout& l = h.shell->layout();
+  l.setTop("Command25", h.shell->navigationPaneHeight() - 500);
+  h.shell->show("Command25");
   l.setHeight("datalist2", h.shell->navigationPaneHeight() + 3000);
   h.shell->applyLayout();
   auto* page = h.shell->ctl<platform::PageView>("WebBrowser1");
@@ -304,6 +306,11 @@ TEST(Highlight, TheCountLineCoversNoRowAndItsClickChangesNothing) {
     const QRect listRect(list->mapTo(h.shell.get(), QPoint(0, 0)), list->size());
     const QRect paneRect(pane->mapTo(h.shell.get(), QPoint(0, 0)), pane->size());
     EXPECT_FALSE(lineRect.intersects(listRect));
+    for (const char* below : {"Command25", "HScroll1"}) {
+      if (!h.shell->isVisible(below)) continue;
+      QWidget* b = h.c(below);
+      EXPECT_FALSE(lineRect.intersects(QRect(b->mapTo(h.shell.get(), QPoint(0, 0)), b->size()))) << below;
+    }
     EXPECT_TRUE(paneRect.contains(lineRect));
     // The last row the list shows opens its record.
     auto* view = h.shell->ctl<QListView>("datalist2");
