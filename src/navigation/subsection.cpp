@@ -96,7 +96,11 @@ void prologue(shell::Form& h, int index, ErrorOnce& err) {
   frame.hoverReset();
   frame.sectionOpened();
   h.setText(QStringLiteral("Command50"), QStringLiteral("下一页"));
-  if (auto* l = h.service<links::Links>()) l->closePanels();
+  if (auto* l = h.service<links::Links>()) {
+    l->closePanels();
+    // The related links belong to the record of the section left.
+    l->hideLinkPanels();
+  }
   auto* pages = h.service<display::Pages>();
   if (pages) pages->sectionSwitched();
   // A batch run ends: records open on screen again.

@@ -229,6 +229,8 @@ void Advanced::Command9_Click() {
   navigation::Sections& nav = sections();
   display::Pages& pages = *s_.service<display::Pages>();
   nav.setLabel5(QStringLiteral("高级查询"));
+  // The suggestions of the keyword box close with the search row's view.
+  s_.hide(QStringLiteral("List5"));
   pages.hideRecordBars();
   s_.show(QStringLiteral("Frame15"));
   s_.show(QStringLiteral("Command27"));

@@ -724,6 +724,8 @@ void Panel::cancelWork() {
 
 void Panel::sectionSwitched() {
   s_.hide(QStringLiteral("datalist2"));
+  // The hit count belongs to the page of the section left.
+  s_.hide(QStringLiteral("Frame13"));
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
   s_.hide(QStringLiteral("Frame21"));
   s_.enable(QStringLiteral("Command3"), true);

@@ -35,7 +35,8 @@ TEST(Switch, PrologueResetsTheContentArea) {
   h.c<QCheckBox>("Check6")->setChecked(true);
   for (const char* t : {"Timer2", "Timer5", "Timer6"}) h.shell->timer(t)->start(1000);
   for (const char* w : {"datalist2", "Frame22", "Frame24", "Picture18", "Picture19", "Command51", "dataList6", "Frame20",
-                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7"})
+                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7", "Picture14", "Picture12",
+                        "Label9"})
     h.c(w)->show();
   h.layout().togglePanes();  // the page over both panes
   h.c("Picture16", 5)->show();
@@ -53,7 +54,8 @@ TEST(Switch, PrologueResetsTheContentArea) {
   EXPECT_EQ(h.st().activesection, 2);
   for (const char* t : {"Timer2", "Timer5", "Timer6"}) EXPECT_FALSE(h.shell->timer(t)->isActive()) << t;
   for (const char* w : {"datalist2", "Frame22", "Frame24", "Picture18", "Picture19", "Command51", "dataList6", "Frame20",
-                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7"})
+                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7", "Picture14", "Picture12",
+                        "Label9"})
     EXPECT_TRUE(h.c(w)->isHidden()) << w;
   EXPECT_TRUE(h.c("Picture16", 5)->isHidden());
   EXPECT_FALSE(h.c("Picture16", 3)->isHidden());

@@ -50,7 +50,10 @@ struct Host : searchtest::ShellHost {
 
 TEST(Advanced, OpeningTheViewTwiceGivesTheSameLayout) {
   Host h;
+  // The keyword box's suggestions, open, close with the view.
+  h.shell->show("List5");
   h.click("Command9");
+  EXPECT_FALSE(h.shell->isVisible("List5"));
   shell::Layout& l = h.shell->layout();
   const shell::TwipRect f15 = l.r("Frame15"), f9 = l.r("Frame9");
   EXPECT_EQ(h.shell->state().label5, "高级查询");
