@@ -810,7 +810,8 @@ void Panel::noteAdd(const QString& bodyText) {
     auto db = content();
     r = notes_.add(*db, in);
   } catch (const store::Error& e) {
-    return reportOnce(kNoteNoRecord + QLatin1Char('\n') + e.message());
+    // The reason is the file that could not be written, not the record.
+    return reportOnce(store::failureMessage(QStringLiteral("写入心得"), e));
   }
   if (r.recordcode) st.recordcode = *r.recordcode;
   if (r.stored) {
