@@ -132,3 +132,30 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
   EXPECT_EQ(bodyOf(pv).trimmed(), QStringLiteral("新的内容"));
   EXPECT_EQ(pv.elementCount(), 4);
 }
+
+// A page (or picture) file that is not there shows our own page naming the
+// file, twice in a row, in place of the engine's error page.
+TEST(PageView, AMissingFileShowsOurOwnPageNamingIt) {
+  QTemporaryDir d;
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  for (const QString& name : {QStringLiteral("删掉的页.htm"), QStringLiteral("删掉的图.jpg")}) {
+    SCOPED_TRACE(name.toStdString());
+    int finished = 0;
+    const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { ++finished; });
+    pv.navigate(d.path() + "/" + name);
+    ASSERT_TRUE(waitFor([&] { return finished > 0; }));
+    QObject::disconnect(c);
+    QString text;
+    bool answered = false;
+    pv.bodyText([&](const QString& t) {
+      text = t;
+      answered = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_TRUE(text.contains(QStringLiteral("找不到要显示的文件"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    EXPECT_EQ(pv.location(), d.path() + "/" + name);
+  }
+}
