@@ -29,6 +29,7 @@ struct Fixture {
   bench::SyntheticRoot root{0};
   testsupport::FakeShell window{root.globals()};
   mainwindow::Frame& frame = *window.panels().frame;
+  resources::Panel& resources = *window.panels().resources;
 
   bool ready(QString* error) {
     if (!skinrender::writeProgramFolder(root.root(), error)) return false;
@@ -68,7 +69,7 @@ void BM_ToolbarHoverUncached(benchmark::State& state) {
 void BM_ToolbarHover(benchmark::State& state) {
   int index = 0;
   for (auto _ : state) {
-    fixture->frame.Picture16_MouseMove(index);
+    fixture->resources.Picture16_MouseMove(index);
     index = (index + 1) % 6;
   }
 }

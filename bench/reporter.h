@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,5 +37,18 @@ class Reporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 };
+
+// One line of the goals a benchmark prints after its table: the time, its
+// ratio to another benchmark's, and whether it met its goal (0: none).
+inline void goalLine(const Reporter& r, const char* name, const char* beside, double goal) {
+  const auto it = r.ms.find(name);
+  if (it == r.ms.end()) return;
+  const double t = it->second;
+  std::printf("  %-20s %8.3f ms", name, t);
+  const auto other = beside ? r.ms.find(beside) : r.ms.end();
+  if (other != r.ms.end() && other->second > 0) std::printf("  ratio to %s %.3f", beside, t / other->second);
+  if (goal > 0) std::printf("  goal <= %.0f ms: %s", goal, t <= goal ? "met" : "MISSED");
+  std::printf("\n");
+}
 
 }  // namespace bench

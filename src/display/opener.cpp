@@ -31,7 +31,6 @@ namespace display {
 
 namespace {
 
-const QString kPicture16 = QStringLiteral("Picture16");
 // The content-pane toolbar's pictures.
 constexpr int kToggle = 0, kSource = 1, kVideo = 2, kDownload = 5;
 const QString kShowCode = QStringLiteral("显示代码");
@@ -81,22 +80,33 @@ struct Opener::Row {
 resources::Resources* Opener::resources() const { return s_.service<resources::Resources>(); }
 
 void Opener::openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount) {
-  if (auto* r = resources()) return r->openfold(foldstr, foldmarkstr, foldsetcount);
-  // Until source folders are copied for the user, the folder opens where it lies.
-  if (QFileInfo(foldstr).isDir() && platform::openWithDesktop(foldstr)) return;
-  s_.message(platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(foldstr), platform::MessageKind::Warning);
+  if (auto* r = resources()) r->openfold(foldstr, foldmarkstr, foldsetcount);
 }
 
 platform::Launcher::Started Opener::startProgram(const QString& path) {
   if (auto* r = resources()) return r->startProgram(path);
-  return launcher_.start(path);
+  return {};
 }
 
-void Opener::treeviewtest() {
-  if (auto* r = resources()) r->treeviewtest();
+// The content-pane toolbar's buttons belong to the resources subsystem.
+void Opener::button(int index, bool visible) {
+  if (auto* r = resources()) r->showToolbarButton(index, visible);
 }
 
-Opener::Opener(shell::Form& s) : QObject(s.window()), s_(s), launcher_(s.globals().roots.programFolder) {
+void Opener::enableButton(int index, bool on) {
+  if (auto* r = resources()) r->enableToolbarButton(index, on);
+}
+
+QString Opener::buttonTag(int index) const {
+  const auto* r = resources();
+  return r ? r->toolbarTag(index) : QString();
+}
+
+void Opener::setButtonTag(int index, const QString& tag) {
+  if (auto* r = resources()) r->setToolbarTag(index, tag);
+}
+
+Opener::Opener(shell::Form& s) : QObject(s.window()), s_(s) {
   // Whatever shows a page in the content pane takes the video's place.
   if (auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1")))
     connect(page, &platform::PageView::navigating, this, [this] { closeVideo(); });
@@ -150,8 +160,8 @@ void Opener::open(const QString& code, bool fromTree) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
   s_.setText(QStringLiteral("Text16"), code);
-  s_.hide(kPicture16, kVideo);
-  s_.hide(kPicture16, kSource);
+  button(kVideo, false);
+  button(kSource, false);
   if (code.isEmpty()) return;
 
   const Road road = roadOf(code);
@@ -205,14 +215,14 @@ void Opener::open(const QString& code, bool fromTree) {
   // The source and video buttons, by the record's links.
   const auto link = [this](int index, const QString& value, bool enable) {
     if (value.isEmpty()) {
-      s_.hide(kPicture16, index);
-      s_.setTag(kPicture16, QString(), index);
+      button(index, false);
+      setButtonTag(index, QString());
       return false;
     }
     if (value.size() <= 6) return false;  // stays hidden
-    s_.show(kPicture16, index);
-    if (enable) s_.enable(kPicture16, true, index);
-    s_.setTag(kPicture16, value, index);
+    button(index, true);
+    if (enable) enableButton(index, true);
+    setButtonTag(index, value);
     return true;
   };
   // The page's buttons belong to the page on screen, not to a batch run's.
@@ -288,18 +298,18 @@ void Opener::pictureOrVideo(const QString& code, const Row& row, bool video, boo
   pageReplaced(fromTree);
   if (video) return playVideo(*path);
   if (st.browsermode != QLatin1String("11")) return s_.service<display::Pages>()->navigate(*path);
-  s_.setText(QStringLiteral("Text14"), *path);
+  if (auto* r = resources()) r->setShownPicture(*path);
   const QString stem = code.left(12);
   if (stem == QLatin1String("220131810001") || stem == QLatin1String("220131610002")) {
     // These two show the page of the same name beside the picture.
     const auto page = locator::contentPath(contentRoot(), locator::FileName{file.value.folder, file.value.name});
     if (page) s_.service<display::Pages>()->navigate(*page);
-    for (int i : {kToggle, kSource, kVideo, kDownload}) s_.hide(kPicture16, i);
+    for (int i : {kToggle, kSource, kVideo, kDownload}) button(i, false);
     return;
   }
   s_.service<display::Pages>()->navigate(*path);
-  s_.hide(kPicture16, kToggle);
-  s_.show(kPicture16, kDownload);
+  button(kToggle, false);
+  button(kDownload, true);
 }
 
 Opener::PageEnd Opener::assembledPage(const QString& code, const Row& row, bool fromTree, Failure& fail) {
@@ -395,7 +405,7 @@ void Opener::closeVideo() {
 
 void Opener::killprocessbyname(const QString& fileName) {
   if (fileName.isEmpty()) return;
-  launcher_.killprocessbyname(fileName);
+  if (auto* r = resources()) r->killprocessbyname(fileName);
   if (media_ && QFileInfo(media_->file()).fileName().compare(fileName, Qt::CaseInsensitive) == 0) closeVideo();
 }
 
@@ -453,7 +463,7 @@ bool Opener::visibleweb() {
   const CodeGather gathered = gatherCode(page.readAll());
   page.close();
   if (!gathered.found) {
-    s_.hide(kPicture16, kToggle);
+    button(kToggle, false);
     return true;
   }
   st.codefound = 1;
@@ -466,23 +476,18 @@ bool Opener::visibleweb() {
   if (!written) s_.message(store::failureMessage(QStringLiteral("写入文件"), codePage, why), platform::MessageKind::Warning);
   codePageLoaded_ = false;
   navigateView(QStringLiteral("WebBrowser3"), written.value_or(codePage));
-  s_.show(kPicture16, kToggle);
+  button(kToggle, true);
   return written.has_value();
 }
 
 void Opener::codeToggle() {
   shell::MainState& st = s_.state();
-  if (s_.tag(kPicture16, kToggle) == kShowDocument) {
-    s_.show(QStringLiteral("WebBrowser1"));
-    s_.hide(QStringLiteral("Text15"));
-    s_.setTag(kPicture16, kShowCode, kToggle);
-    return;
-  }
-  s_.setTag(kPicture16, kShowDocument, kToggle);
+  if (buttonTag(kToggle) == kShowDocument) return showDocument();
+  setButtonTag(kToggle, kShowDocument);
   auto* code = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser3"));
   if (st.codefound != 1 || !code) return;
   // The page answers later: the toggle waits for it.
-  s_.enable(kPicture16, false, kToggle);
+  enableButton(kToggle, false);
   // The page's answer is dropped when the opener has gone meanwhile.
   const auto take = [this, code, self = QPointer<Opener>(this)] {
     code->bodyText([this, self](const QString& text) {
@@ -493,10 +498,16 @@ void Opener::codeToggle() {
   else connect(code, &platform::PageView::loadFinished, this, take, Qt::SingleShotConnection);
 }
 
+void Opener::showDocument() {
+  s_.show(QStringLiteral("WebBrowser1"));
+  s_.hide(QStringLiteral("Text15"));
+  setButtonTag(kToggle, kShowCode);
+}
+
 void Opener::showCode(const QString& text) {
-  s_.enable(kPicture16, true, kToggle);
+  enableButton(kToggle, true);
   // Another road may have taken the page back meanwhile.
-  if (s_.tag(kPicture16, kToggle) != kShowDocument || s_.state().codefound != 1) return;
+  if (buttonTag(kToggle) != kShowDocument || s_.state().codefound != 1) return;
   auto* box = s_.ctl<QPlainTextEdit>(QStringLiteral("Text15"));
   if (!box) return;
   box->setPlainText(text);
@@ -544,10 +555,10 @@ void Opener::updateweb(const QString& code) {
       if (!path) return placeholder();
       s_.service<display::Pages>()->navigate(*path);
       st.pagepath = *path;
-      s_.setText(QStringLiteral("Text14"), *path);
+      if (auto* r = resources()) r->setShownPicture(*path);
       s_.show(QStringLiteral("WebBrowser1"));
       // The picture download copies what Text14 names.
-      s_.show(kPicture16, kDownload);
+      button(kDownload, true);
       return;
     }
     case UpdateRow::Page:
@@ -557,7 +568,7 @@ void Opener::updateweb(const QString& code) {
       s_.service<display::Pages>()->navigate(*path);
       st.pagepath = *path;
       s_.show(QStringLiteral("WebBrowser1"));
-      s_.setTag(kPicture16, kShowCode, kToggle);
+      setButtonTag(kToggle, kShowCode);
       return;
     }
     case UpdateRow::Placeholder: return placeholder();
@@ -628,28 +639,26 @@ void Opener::storyRoad(const QString& key, const Node& node) {
 }
 
 void Opener::quizRoad() {
-  if (s_.text(QStringLiteral("Command50")) != QStringLiteral("下一题")) return treeviewtest();
+  auto* r = resources();
+  if (!r) return;
+  if (r->nextCaption() != QStringLiteral("下一题")) return r->treeviewtest();
   if (s_.state().quizcount <= 10 && platform::ask(s_.window(), kQuizQuestion) != platform::Answer::Yes) return;
-  treeviewtest();
+  r->treeviewtest();
 }
 
 bool Opener::pictureLibraryRoad(const QString& key, const Node& node) {
-  const QString bar = QStringLiteral("Picture18");
-  s_.set(bar, shell::Edge::Width, s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Width));
-  s_.hide(QStringLiteral("Label33"));
-  s_.hide(QStringLiteral("Label15"), 1);
+  auto* r = resources();
+  if (r) r->preparePictureBar(s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Width));
   const QString head = key.left(9);
   if (head != QLatin1String("a22013111") && head != QLatin1String("a22013131")) return false;
   if (!node || node->children == 0) {
-    s_.hide(bar);
+    if (r) r->pictureBarForGroup(false);
     return false;
   }
   if (node->firstChildHasChildren) return false;
-  if (auto* r = resources()) r->thumbnails();
-  s_.set(bar, shell::Edge::Height, 510);
-  s_.set(QStringLiteral("Command49"), shell::Edge::Top, 75);
-  s_.set(QStringLiteral("Command50"), shell::Edge::Top, 75);
-  s_.show(bar);
+  if (!r) return true;
+  r->thumbnails();
+  r->pictureBarForGroup(true);
   return true;
 }
 
@@ -676,33 +685,33 @@ bool Opener::recordPage(const RecordTable& table, const QString& code) {
   }
   // Both buttons start hidden: a link of one to six characters ("no")
   // leaves its button off.
-  s_.hide(kPicture16, kSource);
-  s_.hide(kPicture16, kVideo);
+  button(kSource, false);
+  button(kVideo, false);
   const auto page = store::isRecordCode(code)
                         ? store::safeJoin(programPath(kRecordPages), code + QStringLiteral(".htm"))
                         : std::nullopt;
   if (rows == 1 && page) {
     for (const auto& [index, value] : {std::pair{kSource, row.link1}, std::pair{kVideo, row.link2}}) {
       if (value.isEmpty()) {
-        s_.setTag(kPicture16, QString(), index);
+        setButtonTag(index, QString());
       } else if (value.size() > 6) {
-        s_.show(kPicture16, index);
-        s_.setTag(kPicture16, value, index);
+        button(index, true);
+        setButtonTag(index, value);
       }
     }
     pageReplaced(true);
     s_.service<display::Pages>()->navigate(*page);
     s_.show(QStringLiteral("WebBrowser1"));
     st.pagepath = *page;
-    s_.setTag(kPicture16, kShowCode, kToggle);
+    setButtonTag(kToggle, kShowCode);
     visibleweb();
     return true;
   }
   // A record whose page leads out of its folder is said.
   if (rows == 1 && store::isRecordCode(code))
     refused(programPath(kRecordPages + '/' + code + QStringLiteral(".htm")));
-  s_.setTag(kPicture16, QString(), kSource);
-  s_.setTag(kPicture16, QString(), kVideo);
+  setButtonTag(kSource, QString());
+  setButtonTag(kVideo, QString());
   return false;
 }
 
@@ -739,7 +748,7 @@ void Opener::pageRoad(const QString& key, const Node& node) {
   s_.hide(QStringLiteral("Text15"));
   history_.setHistorypos(history_.historycount());
   historyOut();
-  s_.hide(QStringLiteral("Command51"));
+  if (auto* r = resources()) r->hideRestoreButton();
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 
@@ -778,7 +787,7 @@ void Opener::personalRoad(const QString& key, const Node& node) {
   } catch (const store::Error& e) {
     s_.message(e.message(), platform::MessageKind::Warning);
   }
-  s_.hide(QStringLiteral("Command51"));
+  if (auto* r = resources()) r->hideRestoreButton();
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 

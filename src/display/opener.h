@@ -26,7 +26,7 @@ class MediaView;
 
 namespace display {
 
-class Opener : public QObject, public Records {
+class Opener : public QObject, public Records, public Pane {
  public:
   explicit Opener(shell::Form& s);
   ~Opener() override;
@@ -54,10 +54,12 @@ class Opener : public QObject, public Records {
   void getdata(const QString& strwebgo);
   // The update section's file for the opener's code (see updatepage.h).
   void updateweb(const QString& code);
-  // The code/document toggle, Picture16(0).
-  void codeToggle();
-  // shellbzszcj: starts a program; "文件不存在!!" when it cannot.
-  void shellbzszcj(const QString& path);
+  // Pane: the code/document toggle, Picture16(0); the page again; a
+  // program started (shellbzszcj); a video played over the page.
+  void codeToggle() override;
+  void showDocument() override;
+  void shellbzszcj(const QString& path) override;
+  void playVideo(const QString& path) override;
   // killprocessbyname: ends the viewer or program this window started for
   // that file name.
   void killprocessbyname(const QString& fileName);
@@ -65,7 +67,6 @@ class Opener : public QObject, public Records {
   const History& history() const { return history_; }
   ListCache& lists() { return lists_; }
   PageAssembler& assembler();
-  platform::Launcher& launcher() { return launcher_; }
   // The video viewer over the content pane (MediaView1), made at the first video.
   platform::MediaView* mediaView() const { return media_; }
   // <fileroot>/cadrum: part files, assembled pages, pictures and videos.
@@ -74,12 +75,15 @@ class Opener : public QObject, public Records {
   QString recordPagesFolder() const;
 
  private:
-  // The resources subsystem's procedures, or the opener's own stand-ins
-  // while nobody provides them.
+  // The resources subsystem's procedures.
   resources::Resources* resources() const;
   void openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount);
   platform::Launcher::Started startProgram(const QString& path);
-  void treeviewtest();
+  // The content-pane toolbar's buttons (the resources subsystem's).
+  void button(int index, bool visible);
+  void enableButton(int index, bool on);
+  QString buttonTag(int index) const;
+  void setButtonTag(int index, const QString& tag);
 
   // A flag raised while an opening runs.
   struct Busy {
@@ -106,7 +110,6 @@ class Opener : public QObject, public Records {
   // A batch run is opening records: their pages go off-screen.
   bool offScreen() const;
   void sourceFolder(const QString& mark);
-  void playVideo(const QString& path);
   // Another road replaces the page shown: the video viewer closes, and
   // (unless the tree click itself opens it) the last-clicked node opens
   // again at its next click.
@@ -144,7 +147,6 @@ class Opener : public QObject, public Records {
   History history_;
   ListCache lists_;
   std::optional<PageAssembler> assembler_;
-  platform::Launcher launcher_;
   platform::MediaView* media_ = nullptr;
   bool busy_ = false;
   bool unrecorded_ = false;  // the record being opened gets no history entry

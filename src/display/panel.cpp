@@ -2,6 +2,7 @@
 #include "mainwindow/mainframe.h"
 #include "links/service.h"
 #include "navigation/service.h"
+#include "resources/service.h"
 
 #include "platform/picturebutton.h"
 
@@ -40,16 +41,6 @@ constexpr shell::ControlSpec kControls[] = {
     // The off-screen browser, and the loader of the code view.
     {"WebBrowser2", -1, Kind::Web, "Picture1", "", false},
     {"WebBrowser3", -1, Kind::Web, "Picture1", "", false},
-    // The full path of the picture shown last, for the picture download.
-    {"Text14", -1, Kind::Edit, "Picture1", "", false},
-    {"Flash1", -1, Kind::Pic, "Picture1", "", false},
-    {"Picture18", -1, Kind::Pic, "Picture1", "", false},
-    {"Command48", -1, Kind::Button, "Picture18", "缩略图显示", true},
-    {"Command51", -1, Kind::Button, "Picture18", "恢复缩略图", false},
-    {"Label15", 1, Kind::Text, "Picture18", "", true},
-    {"Label33", -1, Kind::Pic, "Picture18", "", true},
-    {"Picture19", -1, Kind::Pic, "Picture1", "", false},
-    {"Label15", 0, Kind::Text, "Picture19", "测试记录台：", true},
 };
 
 constexpr shell::RectSpec kRects[] = {
@@ -67,15 +58,6 @@ constexpr shell::RectSpec kRects[] = {
     {"WebBrowser2", {-10000, 16000, 4020, 1650}},
     {"WebBrowser3", {315, 1170, 4845, 4680}},
     {"Text15", {315, 1170, 4845, 4680}},
-    {"Text14", {0, 0, 1200, 285}},
-    {"Flash1", {315, 1170, 4845, 4680}},
-    {"Picture18", {0, 5920, 10000, 420}},
-    {"Picture19", {0, 0, 4845, 420}},
-    {"Label15(0)", {60, 90, 4145, 255}},
-    {"Label15(1)", {60, 90, 4645, 255}},
-    {"Label33", {0, 0, 4845, 30}},
-    {"Command48", {2240, 60, 1050, 330}},
-    {"Command51", {3400, 60, 1300, 330}},
 };
 
 const QString kPage = QStringLiteral("WebBrowser1");
@@ -163,8 +145,6 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.on(Event::MouseMove, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseMove(in.index); });
   s.on(Event::Click, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_Click(in.index); });
   s.on(Event::MouseMove, QStringLiteral("Label30"), [this](const shell::Input&) { Label30_MouseMove(); });
-  for (const char* name : {"Picture19", "Label15"})
-    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
   mainwindow::mainFrame(s).onToolbarItem(kCopyItem, [this] {
     QClipboard* cb = QGuiApplication::clipboard();
     cb->clear();
@@ -182,7 +162,6 @@ Panel::Panel(shell::Form& s) : s_(s) {
   });
   // The window's hover reset takes the page toolbar's hover back too.
   mainwindow::mainFrame(s).onHoverReset([this] {
-    s_.hide(QStringLiteral("Flash1"));
     plainPageToolbar();
     s_.hide(QStringLiteral("Shape9"));
   });
@@ -218,11 +197,9 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.services().provide<Pages>(this);
   opener_ = std::make_unique<Opener>(s);
   s.services().provide<Records>(opener_.get());
+  s.services().provide<Pane>(opener_.get());
   if (auto* sections = s.service<navigation::Sections>())
     sections->onNodeClick([this](const QString& key) { opener_->TreeView1_NodeClick(key); });
-  s.on(Event::Click, QStringLiteral("Picture16"), [this](const shell::Input& in) {
-    if (in.index == 0) opener_->codeToggle();
-  });
   mainwindow::mainFrame(s).onTick([this] { Timer1_Timer(); });
 
   // The page toolbar's walk, search and page top; automatic reading.
@@ -233,6 +210,7 @@ Panel::Panel(shell::Form& s) : s_(s) {
 
 Panel::~Panel() {
   // Offered no longer once they are gone.
+  s_.services().withdraw<Pane>(opener_.get());
   s_.services().withdraw<Records>(opener_.get());
   s_.services().withdraw<Pages>(this);
 }
@@ -258,8 +236,7 @@ void Panel::enablePageToolbar(bool on) { s_.enable(QStringLiteral("Frame4"), on)
 void Panel::hideCodeView() { s_.hide(QStringLiteral("Text15")); }
 
 void Panel::hideRecordBars() {
-  s_.hide(QStringLiteral("Picture19"));
-  s_.hide(QStringLiteral("Picture18"));
+  if (auto* r = s_.service<resources::Resources>()) r->hideRecordBars();
 }
 
 void Panel::showOffScreenPage() { s_.show(kOffScreen); }
@@ -315,9 +292,6 @@ void Panel::sectionSwitched() {
   s_.enable(QStringLiteral("Frame4"), true);
   s_.show(QStringLiteral("WebBrowser1"));
   s_.hide(QStringLiteral("Text15"));
-  s_.hide(QStringLiteral("Picture18"));
-  s_.hide(QStringLiteral("Picture19"));
-  s_.hide(QStringLiteral("Command51"));
 }
 
 void Panel::stopReading() {
@@ -326,8 +300,7 @@ void Panel::stopReading() {
 }
 
 void Panel::hideThumbnailButtons() {
-  s_.hide(QStringLiteral("Command48"));
-  s_.hide(QStringLiteral("Command51"));
+  if (auto* r = s_.service<resources::Resources>()) r->hideThumbnailButtons();
 }
 
 void Panel::enablePaneToggle() { s_.enable(QStringLiteral("Label2"), true, kPaneItem); }

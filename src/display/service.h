@@ -65,4 +65,22 @@ class Pages {
   virtual void enablePaneToggle() = 0;
 };
 
+// ---- For the resources subsystem: what its toolbar and its launching ask
+// of the record display (the code view, the programs' one start with its
+// message, the video viewer over the page).
+class Pane {
+ public:
+  static constexpr const char* kService = "display.pane";
+  virtual ~Pane() = default;
+  // The code/document toggle of the toolbar's button 0.
+  virtual void codeToggle() = 0;
+  // The page shown again in place of the code view; the toggle's next
+  // click shows the code.
+  virtual void showDocument() = 0;
+  // shellbzszcj: starts a program; "文件不存在!!" when it cannot.
+  virtual void shellbzszcj(const QString& path) = 0;
+  // A video file played in the viewer over the page.
+  virtual void playVideo(const QString& path) = 0;
+};
+
 }  // namespace display

@@ -407,6 +407,11 @@ void Panel::noteFor(const QString& note, const QString& title) {
 
 void Panel::noteTitle(const QString& title) { s_.setText(QStringLiteral("Text10"), title); }
 
+void Panel::hideLinkLists() {
+  s_.hide(kPicture12);
+  s_.hide(kPicture14);
+}
+
 void Panel::hideLinkPanels() {
   s_.hide(kPicture12);
   s_.hide(kPicture14);

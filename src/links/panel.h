@@ -38,6 +38,7 @@ class Panel : public QObject, public Links {
   void noteTitle(const QString& title) override;
   void clearLabelLinks() override;
   void hideLinkPanels() override;
+  void hideLinkLists() override;
   void enableAdding(bool on) override;
   void closePanels() override;
   void offerNoteButton(bool on) override;

@@ -32,6 +32,10 @@ class Links {
   // The view-note button is offered (or taken away) for the record that
   // automatic browsing fetched.
   virtual void offerNoteButton(bool on) = 0;
+
+  // ---- For the resources subsystem: the picture library's thumbnails take
+  // the pane from the two related-link lists (Picture12, Picture14).
+  virtual void hideLinkLists() = 0;
 };
 
 }  // namespace links

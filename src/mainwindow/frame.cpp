@@ -72,7 +72,6 @@ constexpr shell::RectSpec kRects[] = {
 };
 
 // The button bar under the page: six buttons.
-constexpr int kButtons = 6;
 // The big buttons of the navigation pane, by number.
 constexpr int kBigButtons[] = {27, 14, 15};
 // The help panel closes itself when the pointer comes this near its edges.
@@ -103,8 +102,6 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   // asks for one.
   skinrender::initSkin0Resources();
   MainLayout& l = mainFrame(s).mainLayout();
-  for (int i = 0; i < kButtons; ++i)
-    l.define(shell::controlKey(QStringLiteral("Picture16"), i), shell::TwipRect{60 + i * 1380, 30, 1320, 390});
   s.addRects(kRects);
   s.addControls(kControls);
   QWidget* w = s.window();
@@ -161,13 +158,6 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
     }
   }
 
-  // The button bar under the page.
-  QWidget* bar = s.control(QStringLiteral("Picture11"));
-  for (int i = 0; i < kButtons; ++i) {
-    auto* p = new QLabel;
-    s.addControl(p, QStringLiteral("Picture16"), i, bar)->setVisible(i >= 3 && i <= 4);
-    p->setCursor(Qt::PointingHandCursor);
-  }
 
   for (const char* stretched : {"Imagebar1", "Imagebar3"}) s.ctl<QLabel>(QString::fromLatin1(stretched))->setScaledContents(true);
   QWidget* background = s.control(QStringLiteral("frmmain"));
@@ -201,7 +191,6 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   s.addTimer(kTimer2, 1500);
   s.addTimer(QStringLiteral("Timer3"), 300, true);
   s.addTimer(kTimer4, kTickerInterval);
-  s.addTimer(QStringLiteral("Timer6"), 500);
   QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, this, [this] { Timer1_Timer(); });
   QObject::connect(s.timer(kTimer4), &QTimer::timeout, this, [this] { Timer4_Timer(); });
 
@@ -239,7 +228,6 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
     s.on(Event::MouseMove, QString::fromLatin1(pane), [this](const shell::Input&) { setcommandchange(); });
   for (int number : kBigButtons)
     s.on(Event::MouseMove, bigButton(number), [this, number](const shell::Input&) { bigButtonHover(number); });
-  s.on(Event::MouseMove, QStringLiteral("Picture16"), [this](const shell::Input& in) { Picture16_MouseMove(in.index); });
 
   s.on(Event::Click, QStringLiteral("Label35"), [this](const shell::Input&) { Label35_Click(); });
   s.on(Event::MouseDown, QStringLiteral("image1"), [this](const shell::Input&) { mainFrame(s_).mainLayout().splitterDown(cursorX()); });
@@ -353,19 +341,6 @@ void Frame::bigButtonHover(int number) {
   const QPixmap hover = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonHover);
   if (QWidget* b = s_.control(bigButton(number)); b && !hover.isNull()) platform::PictureButton::setFace(b, hover);
   s_.setTag(QStringLiteral("Frame5"), QString::number(number));
-}
-
-void Frame::Picture16_MouseMove(int index) {
-  // Every button at rest, the one under the pointer lit. A picture that
-  // cannot be loaded leaves the button as it was.
-  const shell::MainState& st = s_.state();
-  const store::Globals& g = s_.globals();
-  for (int i = 0; i < kButtons; ++i) {
-    const QPixmap p = mainwindow::cachedFolderPixmap(st, g, 200 + i);
-    if (!p.isNull()) s_.ctl<QLabel>(QStringLiteral("Picture16"), i)->setPixmap(p);
-  }
-  const QPixmap hover = mainwindow::cachedFolderPixmap(st, g, 220 + index);
-  if (!hover.isNull()) s_.ctl<QLabel>(QStringLiteral("Picture16"), index)->setPixmap(hover);
 }
 
 // ---- the status line and the page view ----

@@ -40,7 +40,6 @@ class Frame : public QObject {
   void setcommandchange();
   // The big button Command<number> (27, 14 or 15) under the pointer.
   void bigButtonHover(int number);
-  void Picture16_MouseMove(int index);
 
   // ---- The status line and the page view
   void Timer4_Timer();

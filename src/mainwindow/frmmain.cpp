@@ -5,6 +5,7 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/skinpictures.h"
 #include "platform/geometry.h"
+#include "resources/service.h"
 
 #include <QTimer>
 
@@ -16,11 +17,8 @@ namespace {
 // that subsystem. The list shrinks as the subsystems land.
 constexpr shell::NotBuilt kNotBuilt[] = {
     {"Frame12", 4},      // hit highlighting
-    {"Command49", 6},    // thumbnails: previous page
-    {"Command50", 6},    // thumbnails: next page
     {"Text16", 6},       // source-link editor: the record code
     {"Command17", 6},    // the export tool's button
-    {"Image7", 6},       // thumbnails
     // Dialogs of the system menu (the menu entry of each stays unregistered
     // until its dialog is built).
     {"frm_sysset", 8},     // entry 0
@@ -35,7 +33,7 @@ const QString kMarkingTimer = QStringLiteral("Timer3");
 
 }  // namespace
 
-QStringList laterServices() { return {QStringLiteral("resources.resources")}; }
+QStringList laterServices() { return {}; }
 
 frmmain::frmmain(shell::Services& services, QWidget* parent, PanelKinds kinds)
     : QWidget(parent), shell::Form(*this, services, kNotBuilt, std::make_unique<MainLayout>()) {
@@ -91,13 +89,8 @@ void frmmain::pageFocused() { panels_->frame->pageFocused(); }
 // ---- The frame's controls changed for the panels.
 
 void frmmain::sectionOpened() {
-  const QString buttons = QStringLiteral("Picture16");
-  hide(buttons, 5);
-  show(buttons, 3);
   allowMarking();
-  stopTimer(QStringLiteral("Timer6"));
-  enable(buttons, true, 3);
-  enable(buttons, true, 4);
+  if (auto* r = service<resources::Resources>()) r->sectionSwitched();
 }
 
 void frmmain::allowMarking() { setTag(kMarkingTimer, QStringLiteral("yes")); }
@@ -142,10 +135,12 @@ bool frmmain::markingTimerRunning() const {
   return t && t->isActive();
 }
 
-void frmmain::stopQuizFeedback() { stopTimer(QStringLiteral("Timer6")); }
+void frmmain::stopQuizFeedback() {
+  if (auto* r = service<resources::Resources>()) r->stopQuizFeedback();
+}
 
 void frmmain::enableContentToolbar(bool on) {
-  for (int i = 0; i <= 4; ++i) enable(QStringLiteral("Picture16"), on, i);
+  if (auto* r = service<resources::Resources>()) r->enableToolbar(on);
 }
 
 void frmmain::lockPanes(bool locked) {

@@ -59,9 +59,9 @@ class MainFrame {
   virtual void lockPanes(bool locked) = 0;
 
   // ---- The frame's controls as the panels need them changed.
-  // A sub-section opens: the content-pane toolbar's picture download hides,
-  // its quiz tree button shows, and that button and the story button are
-  // enabled; the keywords may be marked again and the quiz feedback stops.
+  // A sub-section opens: the keywords may be marked again, and the
+  // resources subsystem's controls go back to a section's start (the
+  // toolbar's download hides, the quiz feedback stops …).
   virtual void sectionOpened() = 0;
   // The keywords may be marked in the page shown (the marking timer's
   // go-ahead); startMarking starts that timer.

@@ -3,6 +3,7 @@
 #include "display/service.h"
 #include "links/service.h"
 #include "navigation/service.h"
+#include "resources/service.h"
 #include "search/service.h"
 
 namespace mainwindow {
@@ -20,8 +21,10 @@ QStringList servicesLeftOut(PanelKinds kinds) {
   if (!(kinds & PanelKind::Search))
     out << QString::fromLatin1(search::Batch::kService) << QString::fromLatin1(search::Views::kService);
   if (!(kinds & PanelKind::Display))
-    out << QString::fromLatin1(display::Records::kService) << QString::fromLatin1(display::Pages::kService);
+    out << QString::fromLatin1(display::Records::kService) << QString::fromLatin1(display::Pages::kService)
+        << QString::fromLatin1(display::Pane::kService);
   if (!(kinds & PanelKind::Links)) out << QString::fromLatin1(links::Links::kService);
+  if (!(kinds & PanelKind::Resources)) out << QString::fromLatin1(resources::Resources::kService);
   return out;
 }
 
@@ -38,6 +41,7 @@ Panels::Panels(shell::Form& s, PanelKinds kinds)
       search(composed<search::Panel>(s, kinds, PanelKind::Search)),
       display(composed<display::Panel>(s, kinds, PanelKind::Display)),
       links(composed<links::Panel>(s, kinds, PanelKind::Links)),
+      resources(composed<resources::Panel>(s, kinds, PanelKind::Resources)),
       preferences(composed<preferences::Panel>(s, kinds, PanelKind::Preferences)) {}
 
 }  // namespace mainwindow

@@ -2,7 +2,8 @@
 // The panels of the main window, composed in the order their controls nest:
 // the frame first, then navigation (in the frame's left pane), search (in
 // the search row and the navigation frame), display (in the right pane),
-// links (over display's page) and preferences. They reach each other
+// links (over display's page), resources (the toolbar under the page, the
+// bars and thumbnails over it) and preferences. They reach each other
 // through the services each provides.
 #include <QFlags>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include "mainwindow/frame.h"
 #include "navigation/panel.h"
 #include "preferences/panel.h"
+#include "resources/panel.h"
 #include "search/panel.h"
 
 namespace mainwindow {
@@ -25,11 +27,13 @@ enum class PanelKind : unsigned {
   Display = 4,
   Links = 8,
   Preferences = 16,
+  Resources = 32,
 };
 Q_DECLARE_FLAGS(PanelKinds, PanelKind)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PanelKinds)
 inline constexpr PanelKinds kAllPanels = PanelKinds(PanelKind::Navigation) | PanelKind::Search |
-                                         PanelKind::Display | PanelKind::Links | PanelKind::Preferences;
+                                         PanelKind::Display | PanelKind::Links | PanelKind::Preferences |
+                                         PanelKind::Resources;
 
 // The kinds with those they lie in: search's panels lie in navigation's
 // frame; links' lie over display's page, and their maintenance tools take
@@ -45,6 +49,7 @@ struct Panels {
   std::unique_ptr<search::Panel> search;
   std::unique_ptr<display::Panel> display;
   std::unique_ptr<links::Panel> links;
+  std::unique_ptr<resources::Panel> resources;
   std::unique_ptr<preferences::Panel> preferences;
 };
 

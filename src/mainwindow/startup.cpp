@@ -10,6 +10,7 @@
 
 #include "mainwindow/frmmain.h"
 #include "display/service.h"
+#include "resources/service.h"
 #include "search/service.h"
 #include "navigation/subsection.h"
 #include "platform/geometry.h"
@@ -197,7 +198,7 @@ bool frmmain::startup() {
   panels_->navigation->Image9_Click(2);
   st.activesection = 1;
   panels_->frame->setlinknet();
-  for (int i = 0; i < 6; ++i) shell::Form::setVisible(QStringLiteral("Picture16"), i == 3 || i == 4, i);
+  if (auto* r = service<resources::Resources>()) r->toolbarAtStart();
   Q_EMIT startupFinished();
   return true;
 }

@@ -48,14 +48,6 @@ void restorePanes(shell::Form& h) {
   h.applyLayout();
 }
 
-// The thumbnails: Image7(1..n-1) unloaded, Image7(0) hidden.
-void unloadThumbnails(shell::Form& h) {
-  const QString name = QStringLiteral("Image7");
-  for (int i : h.indexes(name))
-    if (i > 0) h.removeControl(name, i);
-  h.hide(name, 0);
-}
-
 store::Database& connection(store::Globals& g) { return store::sharedConnection(g); }
 
 BuildResult finishBuild(shell::Form& h, Tree& t, const Finish& finish, const QString& error) {
@@ -94,8 +86,8 @@ void prologue(shell::Form& h, int index, ErrorOnce& err) {
   shell::MainState& st = h.state();
   mainwindow::MainFrame& frame = mainwindow::mainFrame(h);
   frame.hoverReset();
+  // (The resources subsystem's bars, thumbnails and "下一页" go back too.)
   frame.sectionOpened();
-  h.setText(QStringLiteral("Command50"), QStringLiteral("下一页"));
   if (auto* l = h.service<links::Links>()) {
     l->closePanels();
     // The related links belong to the record of the section left.
@@ -118,7 +110,6 @@ void prologue(shell::Form& h, int index, ErrorOnce& err) {
     err.note(e.message());
   }
   h.show(QStringLiteral("TreeView1"));
-  unloadThumbnails(h);
   h.enable(QStringLiteral("Frame5"), true);
   if (pages) pages->stopReading();
   h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行"));

@@ -1,8 +1,8 @@
 #pragma once
-// What the resources subsystem offers the record opener: source folders,
-// programs, quizzes and thumbnails. Until that subsystem is built nobody
-// provides it, and the opener opens folders where they lie and starts
-// programs itself.
+// What the resources subsystem offers the others: source folders, programs,
+// quizzes, thumbnails, and the controls it owns under and over the page (the
+// content-pane toolbar Picture16(0..5), the picture library's and the quiz's
+// bars, the thumbnails, the feedback animation and its timer Timer6).
 #include <QString>
 
 #include "platform/launcher.h"
@@ -24,6 +24,46 @@ class Resources {
   virtual void treeviewtest() = 0;
   // The Click of Command48: thumbnails of the selected node's children.
   virtual void thumbnails() = 0;
+
+  // ---- Process ending, for the record opener: the programs started for
+  // that file name end (letter case ignored; an empty name ends nothing).
+  virtual void killprocessbyname(const QString& fileName) = 0;
+
+  // ---- The subsystem's controls as the other panels need them changed.
+  // A sub-section opens: the bars, the thumbnails and the restore button
+  // go, "下一页" comes back, the feedback stops; the toolbar's picture
+  // download hides, its quiz tree button shows, that and the story button
+  // are enabled.
+  virtual void sectionSwitched() = 0;
+  // The toolbar as the start-up leaves it: the tree buttons (3, 4) only.
+  virtual void toolbarAtStart() = 0;
+  // The toolbar's pictures 0 to 4 on or off (the advanced query).
+  virtual void enableToolbar(bool on) = 0;
+  // Toolbar button `index` shown or hidden; enabled.
+  virtual void showToolbarButton(int index, bool visible) = 0;
+  virtual void enableToolbarButton(int index, bool on) = 0;
+  // The Tag of a toolbar button: 0 the code view's toggle state, 1 and 2
+  // the linked source and video codes.
+  virtual QString toolbarTag(int index) const = 0;
+  virtual void setToolbarTag(int index, const QString& tag) = 0;
+  // The picture shown last, for the picture download (Text14).
+  virtual void setShownPicture(const QString& path) = 0;
+  // The quiz record bar and the picture library's bar hidden.
+  virtual void hideRecordBars() = 0;
+  // The thumbnail buttons (Command48, Command51) hidden.
+  virtual void hideThumbnailButtons() = 0;
+  // The restore button "恢复缩略图" hidden (a record replaced the picture).
+  virtual void hideRestoreButton() = 0;
+  // The picture library's bar for a group node of the tree click: first
+  // as wide as the page with its quiz lines hidden; then, once the group's
+  // thumbnails show (`entered`), 510 twips high with its buttons at 75 and
+  // shown, else hidden.
+  virtual void preparePictureBar(int pageWidth) = 0;
+  virtual void pictureBarForGroup(bool entered) = 0;
+  // The quiz feedback stopped (Timer6).
+  virtual void stopQuizFeedback() = 0;
+  // The caption of the quiz's next button (Command50).
+  virtual QString nextCaption() const = 0;
 };
 
 }  // namespace resources

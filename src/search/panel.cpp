@@ -786,4 +786,9 @@ void Panel::resourceFileOpened(const QString& fileName) { s_.setText(QStringLite
 
 bool Panel::linkEditorShown() const { return s_.isVisible(QStringLiteral("Frame6")); }
 
+void Panel::queryReturnClosed() {
+  s_.hide(QStringLiteral("Command25"));
+  s_.hide(QStringLiteral("Frame18"));
+}
+
 }  // namespace search

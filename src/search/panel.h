@@ -75,6 +75,7 @@ class Panel : public QObject, public Batch, public Views {
   void advancedEnabled() override;
   void resourceFileOpened(const QString& fileName) override;
   bool linkEditorShown() const override;
+  void queryReturnClosed() override;
 
   const ResultModel& results() const { return results_; }
   // The keyword marks in the page (Timer3).

@@ -64,6 +64,10 @@ class Views {
   virtual void resourceFileOpened(const QString& fileName) = 0;
   // The source-link editor is shown.
   virtual bool linkEditorShown() const = 0;
+
+  // ---- For the resources subsystem's toolbar: every click closes the
+  // query views' return button "返回查询界面" and the batch retrieval frame.
+  virtual void queryReturnClosed() = 0;
 };
 
 }  // namespace search

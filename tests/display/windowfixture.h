@@ -70,10 +70,13 @@ struct Window : testsupport::FormDriver {
   }
   ~Window() { shell->services().withdraw<resources::Resources>(&resources); }
 
-  // Records what the opener asks of the resources subsystem.
+  // Records what the opener asks of the resources subsystem; its controls
+  // are the real panel's.
   struct RecordingResources : resources::Resources {
     explicit RecordingResources(Window& w) : w(w) {}
     Window& w;
+    resources::Resources& real() { return *w.shell->panels().resources; }
+    const resources::Resources& real() const { return *w.shell->panels().resources; }
     void openfold(const QString& fold, const QString& mark, int n) override {
       w.folders << fold + " > " + mark + " #" + QString::number(n);
     }
@@ -87,6 +90,22 @@ struct Window : testsupport::FormDriver {
     void callexecode(const QString& code, const QString& key) override { w.execodes << key + code; }
     void treeviewtest() override { ++w.quizzes; }
     void thumbnails() override { ++w.thumbnails; }
+    void killprocessbyname(const QString& fileName) override { real().killprocessbyname(fileName); }
+    void sectionSwitched() override { real().sectionSwitched(); }
+    void toolbarAtStart() override { real().toolbarAtStart(); }
+    void enableToolbar(bool on) override { real().enableToolbar(on); }
+    void showToolbarButton(int index, bool visible) override { real().showToolbarButton(index, visible); }
+    void enableToolbarButton(int index, bool on) override { real().enableToolbarButton(index, on); }
+    QString toolbarTag(int index) const override { return real().toolbarTag(index); }
+    void setToolbarTag(int index, const QString& tag) override { real().setToolbarTag(index, tag); }
+    void setShownPicture(const QString& path) override { real().setShownPicture(path); }
+    void hideRecordBars() override { real().hideRecordBars(); }
+    void hideThumbnailButtons() override { real().hideThumbnailButtons(); }
+    void hideRestoreButton() override { real().hideRestoreButton(); }
+    void preparePictureBar(int pageWidth) override { real().preparePictureBar(pageWidth); }
+    void pictureBarForGroup(bool entered) override { real().pictureBarForGroup(entered); }
+    void stopQuizFeedback() override { real().stopQuizFeedback(); }
+    QString nextCaption() const override { return real().nextCaption(); }
   } resources{*this};
 
   shell::MainState& st() { return shell->state(); }

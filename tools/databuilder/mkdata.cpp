@@ -11,6 +11,7 @@
 
 #include "databuilder/databuilder.h"
 #include "databuilder/democontent.h"
+#include "databuilder/demoresources.h"
 #include "search/textindex.h"
 #include "store/config.h"
 
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
       const databuilder::DemoSummary s = databuilder::writeDemo(b, demo);
       rows += s.records;
       report = s.lines();
+      const databuilder::ResourcesSummary r = databuilder::writeDemoResources(b);
+      rows += r.records;
+      report << r.lines();
     }
     if (synthetic > 0) rows += b.addSynthetic(synthetic);
     b.finish();

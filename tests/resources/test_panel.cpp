@@ -1,0 +1,282 @@
+// The resources panel in the window: callexecode over the program database,
+// the content-pane toolbar (video, source, the code view given back, the
+// test and story trees), and the picture library's pages, single view and
+// download.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+
+#include "display/panel.h"
+#include "navigation/service.h"
+#include "platform/mediaview.h"
+#include "skinrender/skinrender.h"
+#include "store/globals.h"
+#include "windowfixture.h"
+
+using namespace restest;
+
+namespace {
+
+bool said(const testsupport::MessageRecorder& m, const QString& text) {
+  for (const auto& msg : m.messages)
+    if (msg.text.contains(text)) return true;
+  return false;
+}
+
+void programRows(databuilder::DataRootBuilder& b) {
+  auto db = b.openData("7573241925/tvcd.mdb");
+  db->run("insert into fzcd (xxbh, name, bz) values (?, ?, ?)", "979100010001", "词典", "tools/missing.sh");
+  db->run("insert into fzcd (xxbh, name, bz) values (?, ?, ?)", "979100010002", "越界", "../../outside.sh");
+  db->run("insert into rescode (xxbh, name, bz) values (?, ?, ?)", "852000010002", "页面", "doc/a.htm");
+  db->run("insert into rescode (xxbh, name, bz) values (?, ?, ?)", "852000010003", "文件夹", "kit");
+}
+
+TEST(Execode, ProgramsPagesAndRowsThatAreNotThere) {
+  testsupport::MessageRecorder m;
+  Window w(programRows);
+  // A program that is not there: "文件不存在!!" once.
+  w.panel->callexecode("979100010001", "f");
+  ASSERT_EQ(m.messages.size(), 1u);
+  EXPECT_TRUE(m.messages[0].text.startsWith("文件不存在!!"));
+  // A resource ending in 2: its page, from the program folder's data folder.
+  w.panel->callexecode("852000010002", "y");
+  EXPECT_EQ(w.navigated().value(w.navigated().size() - 1), w.root.path("cadrum/3235162897/doc/a.htm"));
+  // A folder that is not there is said; a row that is not there does nothing.
+  m.messages.clear();
+  const int pages = w.navigated().size();
+  w.panel->callexecode("852000010003", "y");
+  EXPECT_TRUE(said(m, "文件不存在!!"));
+  m.messages.clear();
+  w.panel->callexecode("979100019999", "f");
+  w.panel->callexecode("123400010001", "f");
+  EXPECT_TRUE(m.messages.empty());
+  EXPECT_EQ(w.navigated().size(), pages);
+  // A bz that leads out of the data folder starts nothing.
+  w.panel->callexecode("979100010002", "f");
+  EXPECT_TRUE(said(m, "数据被破坏"));
+  EXPECT_EQ(w.panel->launcher().isRunning("outside.sh"), false);
+}
+
+TEST(TreeDoubleClick, ActsOnlyWhileAutomaticRunningIsOn) {
+  Window w([](databuilder::DataRootBuilder& b) { b.addRecord("jszx", "10264101", "页"); });
+  auto* sections = w.shell->service<navigation::Sections>();
+  sections->treeFromNodes({{"a10264101", "组", 1, -1}, {"m102641010001", "页", 1, 0}}, false, 0);
+  w.c("Frame13")->show();
+  // "自动执行": nothing at all, not even the hit-count line.
+  w.shell->setText("Command91", "自动执行");
+  w.panel->TreeView1_DblClick();
+  EXPECT_TRUE(w.shown("Frame13"));
+  EXPECT_FALSE(w.tree()->topLevelItem(0)->isExpanded());
+  // "停止运行": a group opens, the related-link labels go.
+  w.shell->setText("Command91", "停止运行");
+  w.st().linkson = 1;
+  w.panel->TreeView1_DblClick();
+  EXPECT_FALSE(w.shown("Frame13"));
+  EXPECT_TRUE(w.tree()->topLevelItem(0)->isExpanded());
+  EXPECT_EQ(w.st().linkson, 0);
+}
+
+TEST(Toolbar, VideoAndSourceButtons) {
+  testsupport::MessageRecorder m;
+  Window w;
+  w.showWindow();
+  const QString code = "1026710101";
+  const QString copy = w.data("8765653231/" + code + ".hta");
+  testsupport::writeFile(copy, "not really a video");
+  w.panel->showToolbarButton(2, true);
+  w.panel->setToolbarTag(2, code);
+  w.click("Picture16", 2);
+  platform::MediaView* video = w.shell->panels().display->opener().mediaView();
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->file(), copy);
+  // Twice in a row, and a copy that is not there is said.
+  QFile::remove(copy);
+  m.messages.clear();
+  w.click("Picture16", 2);
+  EXPECT_TRUE(said(m, "文件不存在!!"));
+  // A tag that is no record code reaches no path.
+  m.messages.clear();
+  w.panel->setToolbarTag(2, "../../x");
+  w.click("Picture16", 2);
+  EXPECT_TRUE(said(m, "文件不存在!!"));
+  // An empty source tag does nothing.
+  m.messages.clear();
+  w.panel->showToolbarButton(1, true);
+  w.panel->setToolbarTag(1, "");
+  w.click("Picture16", 1);
+  EXPECT_TRUE(m.messages.empty());
+}
+
+TEST(Toolbar, EveryClickTidiesUpAndGivesThePageBack) {
+  testsupport::MessageRecorder m;
+  Window w;
+  w.showWindow();
+  // The code view over the page, the bars shown, a quiz caption.
+  w.c("Text15")->show();
+  w.c("WebBrowser1")->hide();
+  w.panel->setToolbarTag(0, "显示文档");
+  w.c("Picture18")->show();
+  w.c("Picture19")->show();
+  w.shell->setText("Command50", "下一题");
+  w.panel->showToolbarButton(5, true);
+  w.click("Picture16", 5);  // the download, with no picture shown
+  EXPECT_TRUE(said(m, "非图片格式,不能下载!!"));
+  EXPECT_FALSE(w.shown("Text15"));
+  EXPECT_TRUE(w.shown("WebBrowser1"));  // was left blank
+  EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+  EXPECT_FALSE(w.shown("Picture18"));
+  EXPECT_FALSE(w.shown("Picture19"));
+  EXPECT_EQ(w.text("Command50"), "下一页");
+}
+
+void treeRows(databuilder::DataRootBuilder& b) {
+  for (const auto& [code, name] : std::vector<std::pair<QString, QString>>{
+           {"703100010001", "测验甲"}, {"70310001", "基础"}, {"7031000100", "十位"}, {"70310021", "综合"}, {"703100210001", "测验乙"}})
+    b.addRecord("test", code, name);
+  // Stored order: the second level-2 row stands under the root read before it.
+  for (const auto& [code, name] : std::vector<std::pair<QString, QString>>{
+           {"10131183", "人生"}, {"101311830001", "开始"}, {"10131184", "另一组"}, {"101311830002", "成长"}, {"1013118300020001", "一夜"}})
+    b.addRecord("lzgs", code, name);
+}
+
+TEST(Toolbar, TheTestAndStoryTrees) {
+  Window w(treeRows);
+  w.showWindow();
+  for (int round = 0; round < 2; ++round) {
+    w.click("Picture16", 3);
+    EXPECT_EQ(w.st().label5, "能力测试");
+    EXPECT_EQ(w.treeLines(), (QStringList{"a70310001 基础", "  a703100010001 测验甲", "a70310021 综合", "  a703100210001 测验乙"}));
+    EXPECT_TRUE(w.shown("Picture19"));
+    for (int i = 0; i <= 3; ++i) EXPECT_FALSE(w.shown("Picture16", i)) << i;
+    EXPECT_TRUE(w.navigated().last().endsWith("5999282828/001.jpg"));
+    w.click("Picture16", 4);
+    EXPECT_EQ(w.st().label5, "编程人生");
+    EXPECT_EQ(w.treeLines(), (QStringList{"a10131183 人生", "  a101311830001 开始", "a10131184 另一组", "  a101311830002 成长",
+                                          "    a1013118300020001 一夜"}));
+    EXPECT_TRUE(w.shown("Picture16", 3));
+    EXPECT_TRUE(w.shown("TreeView1"));
+    EXPECT_FALSE(w.shown("Picture19"));
+  }
+}
+
+// ---- The picture library
+
+const QString kGroup17 = "220131110009", kGroup3 = "220131110008";
+
+void pictureGroups(databuilder::DataRootBuilder& b) {
+  b.addRecord("jmzx", "22013111", "后台");
+  b.addRecord("jmzx", kGroup3, "三张");
+  for (int i = 1; i <= 3; ++i) addPicture(b, kGroup3 + QStringLiteral("%1").arg(i, 4, 10, QChar('0')), 100 + i);
+  b.addRecord("jmzx", kGroup17, "十七张");
+  for (int i = 1; i <= 17; ++i) addPicture(b, kGroup17 + QStringLiteral("%1").arg(i, 4, 10, QChar('0')), i);
+}
+
+struct Library : Window {
+  Library() : Window(pictureGroups) {
+    st().label5 = "界面资源库";
+    st().tableref2 = store::contentTableRef(g, "jmzx");
+    std::vector<navigation::TreeNode> nodes = {{"a22013111", "后台", 1, -1}};
+    for (const auto& [group, n] : {std::pair{kGroup3, 3}, std::pair{kGroup17, 17}}) {
+      const int at = int(nodes.size());
+      nodes.push_back({"a" + group, group, 1, 0});
+      for (int i = 1; i <= n; ++i) nodes.push_back({"a" + group + QStringLiteral("%1").arg(i, 4, 10, QChar('0')), "图", 1, at});
+    }
+    shell->service<navigation::Sections>()->treeFromNodes(nodes, true, -1);
+    showWindow();
+  }
+  void enterGroup(const QString& group) {
+    select("a" + group);
+    shell->panels().display->opener().TreeView1_NodeClick("a" + group);
+    waitPictures();
+  }
+  void waitPictures() { ASSERT_TRUE(testsupport::waitFor([&] { return !panel->thumbnailsPending(); })); }
+  int thumbnails() { return int(shell->indexes("Image7").size()); }
+  bool hasPicture(int i) {
+    const auto* l = c<QLabel>("Image7", i);
+    return l && !l->pixmap().isNull();
+  }
+};
+
+TEST(PictureLibrary, PagesOfSixteenAndTheirButtons) {
+  Library w;
+  for (int round = 0; round < 2; ++round) {
+    w.enterGroup(kGroup17);
+    EXPECT_TRUE(w.shown("Picture18"));
+    EXPECT_EQ(w.thumbnails(), 16);
+    EXPECT_EQ(w.tag("Image7", 0), kGroup17 + "0001");
+    EXPECT_TRUE(w.hasPicture(0) && w.hasPicture(15));
+    EXPECT_FALSE(w.enabled("Command49"));
+    EXPECT_TRUE(w.enabled("Command50"));
+    EXPECT_FALSE(w.shown("WebBrowser1"));  // the thumbnails show
+    for (int i : {0, 15}) {
+      EXPECT_TRUE(w.c("Image7", i)->isVisible()) << i;
+      EXPECT_EQ(testsupport::describe(testsupport::coverAt(w.c("Image7", i))), "(nothing)") << i;
+    }
+    w.click("Command50");
+    w.waitPictures();
+    EXPECT_EQ(w.thumbnails(), 1);
+    EXPECT_EQ(w.tag("Image7", 0), kGroup17 + "0017");
+    EXPECT_TRUE(w.enabled("Command49"));
+    EXPECT_FALSE(w.enabled("Command50"));
+    w.click("Command49");
+    w.waitPictures();
+    EXPECT_EQ(w.thumbnails(), 16);
+    EXPECT_EQ(w.tag("Image7", 0), kGroup17 + "0001");
+  }
+  // A group of three: one page, both buttons off.
+  w.enterGroup(kGroup3);
+  EXPECT_EQ(w.thumbnails(), 3);
+  EXPECT_FALSE(w.enabled("Command49"));
+  EXPECT_FALSE(w.enabled("Command50"));
+  // The sub-section switch takes them away.
+  w.panel->sectionSwitched();
+  EXPECT_EQ(w.thumbnails(), 1);
+  EXPECT_FALSE(w.shown("Image7", 0));
+  EXPECT_FALSE(w.shown("Picture18"));
+}
+
+TEST(PictureLibrary, TheSinglePictureAndBack) {
+  Library w;
+  QString error;
+  ASSERT_TRUE(skinrender::writeProgramFolder(w.root.root(), &error)) << error.toStdString();
+  w.st().skinfold = "/cadrum/5765653177/";
+  w.enterGroup(kGroup3);
+  // The hover frame: only the one under the pointer.
+  w.panel->Image7_MouseMove(1);
+  w.panel->Image7_MouseMove(2);
+  EXPECT_EQ(w.c<QLabel>("Image7", 1)->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(w.c<QLabel>("Image7", 2)->frameShape(), QFrame::Box);
+  w.panel->Image7_DblClick(2);
+  EXPECT_TRUE(w.navigated().last().endsWith("000000000103.jpg"));
+  EXPECT_TRUE(w.shown("Command51"));
+  // The download button shows with its picture (the skin dresses only 0 to 4).
+  EXPECT_TRUE(w.shown("Picture16", 5));
+  EXPECT_FALSE(w.c<QLabel>("Picture16", 5)->pixmap().isNull());
+  EXPECT_EQ(w.text("Command49"), "上一图");
+  EXPECT_TRUE(w.enabled("Command49"));
+  EXPECT_FALSE(w.enabled("Command50"));
+  w.click("Command49");
+  EXPECT_TRUE(w.navigated().last().endsWith("000000000102.jpg"));
+  w.click("Command49");
+  EXPECT_FALSE(w.enabled("Command49"));
+  EXPECT_TRUE(w.enabled("Command50"));
+  // The download takes the picture shown.
+  const QString folder = w.root.path("pics");
+  QDir().mkpath(folder);
+  w.st().picdownfold = folder;
+  {
+    testsupport::MessageRecorder m;
+    w.panel->copypicturef();
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_TRUE(m.messages[0].text.startsWith("图片已下载到 “"));
+  }
+  EXPECT_FALSE(testsupport::readFile(folder + "/图片0001.jpg").isEmpty());
+  w.click("Command51");
+  EXPECT_FALSE(w.shown("Command51"));
+  EXPECT_FALSE(w.shown("WebBrowser1"));
+  EXPECT_EQ(w.text("Command50"), "下一页");
+  EXPECT_FALSE(w.enabled("Command50"));
+}
+
+}  // namespace

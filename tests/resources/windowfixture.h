@@ -1,0 +1,81 @@
+#pragma once
+// The resources panel in the main window on the fake shell over a small
+// data root, set up as the window's start-up leaves it.
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+#include "display/locator.h"
+#include "resources/panel.h"
+#include "support/click.h"
+#include "support/fakeshell.h"
+#include "support/fixture.h"
+#include "support/wait.h"
+
+namespace restest {
+
+struct Window : testsupport::FormDriver {
+  testsupport::DataRoot root;
+  store::Globals g;
+  std::unique_ptr<testsupport::FakeShell> shell;
+  resources::Panel* panel = nullptr;
+
+  explicit Window(const std::function<void(databuilder::DataRootBuilder&)>& fill = {}) {
+    if (fill) fill(root.builder());
+    root.builder().finish();
+    g = root.globals();
+    shell = std::make_unique<testsupport::FakeShell>(g);
+    form = shell.get();
+    panel = shell->panels().resources.get();
+    shell::MainState& s = st();
+    s.activetab = "2";
+    s.browsermode = "11";
+    s.contentroot = root.path("cadrum");
+  }
+
+  shell::MainState& st() { return shell->state(); }
+  QStringList& navigated() { return shell->navigated; }
+  bool shown(const QString& name, int index = -1) { return !c(name, index)->isHidden(); }
+  bool enabled(const QString& name, int index = -1) { return c(name, index)->isEnabled(); }
+  QString text(const QString& name, int index = -1) { return shell->text(name, index); }
+  QString tag(const QString& name, int index = -1) { return shell->tag(name, index); }
+  QString data(const QString& rel) { return root.path("cadrum/" + rel); }
+  QTreeWidget* tree() { return c<QTreeWidget>("TreeView1"); }
+  // The window shown at its design size, as the user sees it.
+  void showWindow() {
+    shell->resize(1016, 734);
+    shell->show();
+    c("usekz")->show();
+    QCoreApplication::processEvents();
+  }
+  // The tree's nodes in order: key and text, indented by level.
+  QStringList treeLines() {
+    QStringList out;
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+      int depth = 0;
+      for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+      out << QString(depth * 2, ' ') + (*it)->data(0, Qt::UserRole).toString() + " " + (*it)->text(0);
+    }
+    return out;
+  }
+  void select(const QString& key) {
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toString() == key) tree()->setCurrentItem(*it);
+  }
+};
+
+// A picture record and its file (a real picture, so that it decodes).
+inline QString addPicture(databuilder::DataRootBuilder& b, const QString& code, int n) {
+  using display::locator::MediaFile;
+  const MediaFile f{"7215503311", QStringLiteral("%1").arg(n, 12, 10, QChar('0')), "jpg"};
+  const auto c = display::locator::encodeMedia(f);
+  b.addRecord("jmzx", code, "图" + QString::number(n), {{"eee", c->eee}, {"ggg", c->ggg}});
+  QImage img(64, 48, QImage::Format_RGB32);
+  img.fill(QColor::fromHsv((n * 37) % 360, 200, 200));
+  const QString path = b.dataPath(f.rel());
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  img.save(path);
+  return path;
+}
+
+}  // namespace restest
