@@ -21,6 +21,18 @@ QList<QWebEngineView*> parentlessEngineViews() {
 
 using testsupport::waitFor;
 
+// The page's body text, once the page has answered (empty when it does not).
+QString bodyOf(platform::PageView& pv) {
+  QString text;
+  bool answered = false;
+  pv.bodyText([&](const QString& t) {
+    text = t;
+    answered = true;
+  });
+  EXPECT_TRUE(waitFor([&] { return answered; }));
+  return text;
+}
+
 }  // namespace
 
 TEST(PageView, TakesOverThePrewarmedViewAndShowsPagesWithIt) {
@@ -49,14 +61,7 @@ TEST(PageView, TakesOverThePrewarmedViewAndShowsPagesWithIt) {
   pv.navigate(d.path() + "/页.html");
   ASSERT_TRUE(waitFor([&] { return finished; }));
   EXPECT_TRUE(ok);
-  QString text;
-  bool answered = false;
-  pv.bodyText([&](const QString& t) {
-    text = t;
-    answered = true;
-  });
-  ASSERT_TRUE(waitFor([&] { return answered; }));
-  EXPECT_EQ(text.trimmed(), QStringLiteral("第一页"));
+  EXPECT_EQ(bodyOf(pv).trimmed(), QStringLiteral("第一页"));
 }
 
 namespace {
@@ -147,13 +152,7 @@ TEST(PageView, AMissingFileShowsOurOwnPageNamingIt) {
     pv.navigate(d.path() + "/" + name);
     ASSERT_TRUE(waitFor([&] { return finished > 0; }));
     QObject::disconnect(c);
-    QString text;
-    bool answered = false;
-    pv.bodyText([&](const QString& t) {
-      text = t;
-      answered = true;
-    });
-    ASSERT_TRUE(waitFor([&] { return answered; }));
+    const QString text = bodyOf(pv);
     EXPECT_TRUE(text.contains(QStringLiteral("找不到要显示的文件"))) << text.toStdString();
     EXPECT_TRUE(text.contains(name)) << text.toStdString();
     EXPECT_EQ(pv.location(), d.path() + "/" + name);
