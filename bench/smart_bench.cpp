@@ -39,7 +39,7 @@
 #include "search/executor.h"
 #include "search/smart.h"
 #include "search/smartquery.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "store/database.h"
 #include "store/textfile.h"
 #include "synthroot.h"

@@ -9,7 +9,7 @@
 #include "display/locator.h"
 #include "store/database.h"
 #include "store/textfile.h"
-#include "search/textindex.h"
+#include "search/index.h"
 
 namespace bench {
 

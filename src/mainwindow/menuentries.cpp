@@ -18,6 +18,8 @@ constexpr MenuEntry kEntries[] = {
     {4, "   个性设置", K::Dialog, "frm_picset", L::None, 0},
     {5, "   用户设置", K::Dialog, "frm_userset", L::None, 0},
     {6, "      个性设置", K::None, "", L::None, 0},
+    // The personal resource manager's way in.
+    {7, "   个人资源管理", K::Dialog, "frm_browser", L::None, 0},
     // The upgrade menu.
     {35, "   在线升级", K::Link, "", L::Upgrade, 0},
     {36, "   升级下载", K::Link, "", L::Upgrade, 1},

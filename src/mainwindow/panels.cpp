@@ -42,6 +42,7 @@ Panels::Panels(shell::Form& s, PanelKinds kinds)
       display(composed<display::Panel>(s, kinds, PanelKind::Display)),
       links(composed<links::Panel>(s, kinds, PanelKind::Links)),
       resources(composed<resources::Panel>(s, kinds, PanelKind::Resources)),
-      preferences(composed<preferences::Panel>(s, kinds, PanelKind::Preferences)) {}
+      preferences(composed<preferences::Panel>(s, kinds, PanelKind::Preferences)),
+      personal(composed<personal::Panel>(s, kinds, PanelKind::Personal)) {}
 
 }  // namespace mainwindow

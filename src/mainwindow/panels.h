@@ -3,7 +3,8 @@
 // the frame first, then navigation (in the frame's left pane), search (in
 // the search row and the navigation frame), display (in the right pane),
 // links (over display's page), resources (the toolbar under the page, the
-// bars and thumbnails over it) and preferences. They reach each other
+// bars and thumbnails over it), preferences and the personal resource
+// manager's menu entry. They reach each other
 // through the services each provides.
 #include <QFlags>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include "links/panel.h"
 #include "mainwindow/frame.h"
 #include "navigation/panel.h"
+#include "personal/panel.h"
 #include "preferences/panel.h"
 #include "resources/panel.h"
 #include "search/panel.h"
@@ -28,12 +30,13 @@ enum class PanelKind : unsigned {
   Links = 8,
   Preferences = 16,
   Resources = 32,
+  Personal = 64,  // the personal resource manager's way in
 };
 Q_DECLARE_FLAGS(PanelKinds, PanelKind)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PanelKinds)
 inline constexpr PanelKinds kAllPanels = PanelKinds(PanelKind::Navigation) | PanelKind::Search |
                                          PanelKind::Display | PanelKind::Links | PanelKind::Preferences |
-                                         PanelKind::Resources;
+                                         PanelKind::Resources | PanelKind::Personal;
 
 // The kinds with those they lie in: search's panels lie in navigation's
 // frame; links' lie over display's page, and their maintenance tools take
@@ -51,6 +54,8 @@ struct Panels {
   std::unique_ptr<links::Panel> links;
   std::unique_ptr<resources::Panel> resources;
   std::unique_ptr<preferences::Panel> preferences;
+  // The personal resource manager (the system menu's entry 7).
+  std::unique_ptr<personal::Panel> personal;
 };
 
 }  // namespace mainwindow

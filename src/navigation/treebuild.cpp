@@ -28,15 +28,15 @@ int Tree::indexOf(const QString& key) const {
   return -1;
 }
 
-int CodeTreeBuilder::add(const QString& xxbh, const QString& name) {
+int CodeTreeBuilder::add(const QString& xxbh, const QString& name, const NodeStyle& nodeStyle) {
   ++tree_.rows;
   const QString code = xxbh.trimmed();
   const QString text = name.trimmed();
-  if (code.isEmpty() || text.isEmpty()) {
+  if (code.isEmpty() || (text.isEmpty() && !keepEmptyTitles_)) {
     ++tree_.skipped;
     return -1;
   }
-  const auto style = style_(code);
+  const auto style = nodeStyle(code);
   if (!style) {
     ++tree_.nolevel;
     return -1;
@@ -71,7 +71,7 @@ int CodeTreeBuilder::add(const QString& xxbh, const QString& name) {
 }
 
 int CodeTreeBuilder::parentOf(const QString& code) const {
-  if (code.size() < 12) return -1;
+  if (code.size() < floor_ + 4) return -1;
   // The parent is the node added just before or one of its ancestors when
   // the rows come in code order: walk up from there first.
   const QStringView c(code);
@@ -87,7 +87,7 @@ int CodeTreeBuilder::parentOf(const QString& code) const {
   }
   if (ordered_) return candidate;
   // Out of order, a longer prefix elsewhere is nearer.
-  for (qsizetype len = code.size() - 4; len > candidateLength && len >= 8; len -= 4)
+  for (qsizetype len = code.size() - 4; len > candidateLength && len >= floor_; len -= 4)
     if (const auto it = byCode_.constFind(code.left(len)); it != byCode_.constEnd()) return it.value();
   return candidate;
 }

@@ -47,14 +47,20 @@ using NodeStyle = std::function<std::optional<std::pair<QString, int>>(const QSt
 // Adds rows one at a time. A row attaches to the node whose code is its own
 // less four characters; when that row gave no node, to the nearest node
 // whose code is a shorter prefix (four characters at a time, down to the
-// eight-character section code); when none exists, it becomes a root.
-// A row with an empty code or title is skipped, and so is a row whose code
-// is already in the tree.
+// floor: the eight-character section code of the content tables, two or
+// six characters for the personal categories); when none exists, it
+// becomes a root. A row with an empty code is skipped, and so is one with
+// an empty title unless the builder keeps those; a row whose code is
+// already in the tree is skipped too.
 class CodeTreeBuilder {
  public:
-  explicit CodeTreeBuilder(NodeStyle style) : style_(std::move(style)) {}
+  explicit CodeTreeBuilder(NodeStyle style, int floor = 8, bool keepEmptyTitles = false)
+      : style_(std::move(style)), floor_(floor), keepEmptyTitles_(keepEmptyTitles) {}
   // Returns the new node's index, or -1 when the row gave no node.
-  int add(const QString& xxbh, const QString& name);
+  int add(const QString& xxbh, const QString& name) { return add(xxbh, name, style_); }
+  // The same with a style of its own for this row (a tree of two kinds of
+  // node keyed alike, as the personal categories and their resources).
+  int add(const QString& xxbh, const QString& name, const NodeStyle& style);
   // Adds a node with a key of its own under a given parent (-1 for a root),
   // skipping a key already given by addUnder. Not to be mixed with add().
   int addUnder(int parent, const QString& key, const QString& text, int image);
@@ -64,6 +70,8 @@ class CodeTreeBuilder {
  private:
   int parentOf(const QString& code) const;
   NodeStyle style_;
+  int floor_;
+  bool keepEmptyTitles_;
   Tree tree_;
   int last_ = -1;               // node added last by add()
   bool ordered_ = true;         // every code so far above the one before

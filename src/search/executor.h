@@ -1,13 +1,13 @@
 #pragma once
 // Runs the queries of the catalogue on one connection: through the search
 // index for every part it can serve, as the plain scan for the others. Both
-// give the same rows in the same order (see catalogue.h and textindex.h).
+// give the same rows in the same order (see catalogue.h and index.h).
 #include <QString>
 #include <functional>
 #include <vector>
 
 #include "search/catalogue.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "store/database.h"
 
 namespace search {

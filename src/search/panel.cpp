@@ -25,7 +25,7 @@
 #include "search/highlight.h"
 #include "search/history.h"
 #include "search/options.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "store/failure.h"
 #include "store/globals.h"
 #include "mainwindow/mainframe.h"

@@ -24,7 +24,7 @@
 #include "preferences/frm_picset.h"
 #include "preferences/skin.h"
 #include "search/panel.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "support/fakeshell.h"
 #include "support/fixture.h"
 #include "support/wait.h"

@@ -221,7 +221,7 @@ TEST(MenuEntries, EachEntryDoesWhatItsTableSays) {
 TEST(MenuEntries, EveryPlacedEntryHasItsCaptionAndEveryDialogItsWay) {
   testsupport::DataRoot root;
   store::Globals g = root.globals();
-  testsupport::FakeShell s(g, mainwindow::PanelKind::Preferences);
+  testsupport::FakeShell s(g, mainwindow::PanelKind::Preferences | mainwindow::PanelKind::Personal);
   std::set<int> placed;
   for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels())
     for (const mainwindow::MenuEntryPlace& e : p.entries) placed.insert(e.entry);
@@ -238,7 +238,7 @@ TEST(MenuEntries, EveryPlacedEntryHasItsCaptionAndEveryDialogItsWay) {
       if (t != &s && t->isVisible() && t->objectName() == QLatin1String(e.target)) t->close();
   }
   EXPECT_EQ(placed, listed);
-  EXPECT_EQ(mainwindow::findMenuEntry(7), nullptr);
+  EXPECT_EQ(mainwindow::findMenuEntry(8), nullptr);  // entry 7 opens the personal resource browser
   EXPECT_EQ(mainwindow::entryAction(41, shell::MainState{}, store::Globals{}).kind, EntryKind::None);
 }
 

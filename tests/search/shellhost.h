@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "search/panel.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "searchfixture.h"
 #include "support/click.h"
 #include "support/fakeshell.h"

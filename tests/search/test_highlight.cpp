@@ -17,7 +17,7 @@
 #include "platform/pageview.h"
 #include "search/highlight.h"
 #include "search/panel.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "searchfixture.h"
 #include "shellhost.h"
 #include "support/click.h"

@@ -4,7 +4,7 @@
 
 #include "search/executor.h"
 #include "search/smartquery.h"
-#include "search/textindex.h"
+#include "search/index.h"
 #include "searchfixture.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include "databuilder/databuilder.h"
 #include "databuilder/democontent.h"
 #include "databuilder/demoresources.h"
-#include "search/textindex.h"
+#include "databuilder/personaldemo.h"
+#include "search/index.h"
 #include "store/config.h"
 
 int main(int argc, char** argv) {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
       const databuilder::ResourcesSummary r = databuilder::writeDemoResources(b);
       rows += r.records;
       report << r.lines();
+      report << databuilder::writePersonalDemo(b);  // the personal resource manager's demo
     }
     if (synthetic > 0) rows += b.addSynthetic(synthetic);
     b.finish();

@@ -93,6 +93,7 @@ bool writeRaw(const std::vector<QImage>& frames, const QString& path) {
 }
 
 QStringList pipeline(const QString& raw, QSize size, int fps, const QString& out) {
+  const bool avi = out.endsWith(QLatin1String(".avi.part"), Qt::CaseInsensitive);
   return {QStringLiteral("-q"),
           QStringLiteral("filesrc"),
           QStringLiteral("location=") + raw,
@@ -105,9 +106,11 @@ QStringList pipeline(const QString& raw, QSize size, int fps, const QString& out
           QStringLiteral("!"),
           QStringLiteral("videoconvert"),
           QStringLiteral("!"),
-          QStringLiteral("theoraenc"),
+          // An ".avi" (the personal resources' video kind) is Motion JPEG
+          // in AVI; every other video Ogg/Theora.
+          avi ? QStringLiteral("jpegenc") : QStringLiteral("theoraenc"),
           QStringLiteral("!"),
-          QStringLiteral("oggmux"),
+          avi ? QStringLiteral("avimux") : QStringLiteral("oggmux"),
           QStringLiteral("!"),
           QStringLiteral("filesink"),
           QStringLiteral("location=") + out};
@@ -156,9 +159,10 @@ QStringList encodeVideos(const std::vector<VideoJob>& jobs) {
     r.process->waitForFinished(-1);
     const bool ok = r.process->exitStatus() == QProcess::NormalExit && r.process->exitCode() == 0;
     QFile out(r.temp);
-    const bool ogg = out.open(QIODevice::ReadOnly) && out.read(4) == "OggS";
+    const QByteArray magic = out.open(QIODevice::ReadOnly) ? out.read(4) : QByteArray();
+    const bool video = magic == (r.temp.endsWith(QLatin1String(".avi.part"), Qt::CaseInsensitive) ? "RIFF" : "OggS");
     out.close();
-    if (!ok || !ogg) {
+    if (!ok || !video) {
       QFile::remove(r.temp);
       const QString said = QString::fromLocal8Bit(r.process->readAllStandardError()).trimmed();
       errors << failure(r.job->out, said.isEmpty() ? QStringLiteral("the encoder wrote no video") : said);

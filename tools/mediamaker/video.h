@@ -1,7 +1,7 @@
 #pragma once
 // Short videos of our own: frames drawn with Qt (an animated title and code
-// text typed in line by line) and encoded as Ogg/Theora by the command-line
-// encoder gst-launch-1.0, which the media player's GStreamer back-end plays.
+// text typed in line by line) and encoded as Ogg/Theora (Motion JPEG in AVI
+// for a file named ".avi") by the command-line encoder gst-launch-1.0, which the media player's GStreamer back-end plays.
 #include <QColor>
 #include <QImage>
 #include <QSize>

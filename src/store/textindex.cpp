@@ -1,4 +1,4 @@
-#include "search/textindex.h"
+#include "store/textindex.h"
 
 #include <sqlite3.h>
 
@@ -7,9 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "search/catalogue.h"
 
-namespace search {
+namespace store {
 
 namespace {
 
@@ -240,9 +239,9 @@ QStringList existing(store::Database& db, const QStringList& tables) {
 
 // The tables with a gram table of either kind; titles include every
 // table whose page text is searched.
-QStringList indexedTables() {
-  QStringList out = titleTables();
-  for (const QString& t : contentTables())
+QStringList indexedTables(const IndexTables& tables) {
+  QStringList out = tables.titles;
+  for (const QString& t : tables.pages)
     if (!out.contains(t)) out << t;
   return out;
 }
@@ -308,38 +307,38 @@ QString titleGramTable(const QString& table) { return QStringLiteral("lum_%1_tgr
 QString titleIndex(const QString& table) { return QStringLiteral("lum_%1_title").arg(table); }
 QString orderIndex(const QString& table) { return QStringLiteral("lum_%1_order").arg(table); }
 
-IndexState readIndexState(store::Database& db) {
+IndexState readIndexState(store::Database& db, const IndexTables& tables) {
   IndexState s;
   const QMap<QString, QString> meta = readMeta(db);
   if (meta.value(QStringLiteral("version")) != QString::number(kIndexVersion) ||
       meta.value(QStringLiteral("state")) != QLatin1String("ready"))
     return s;
   const QSet<QString> names = schemaNames(db);
-  for (const QString& t : titleTables())
+  for (const QString& t : tables.titles)
     if ((!names.contains(titleIndex(t)) || !names.contains(orderIndex(t))) && db.hasTable(t)) return s;
   s.ready = true;
-  for (const QString& t : contentTables())
+  for (const QString& t : tables.pages)
     if (gramUsable(t, meta, names)) s.gramTables.insert(t);
-  for (const QString& t : titleTables())
+  for (const QString& t : tables.titles)
     if (titleGramUsable(t, meta, names)) s.titleGramTables.insert(t);
-  for (const QString& t : indexedTables()) s.rows.insert(t, meta.value(QStringLiteral("rows:") + t).toLongLong());
+  for (const QString& t : indexedTables(tables)) s.rows.insert(t, meta.value(QStringLiteral("rows:") + t).toLongLong());
   return s;
 }
 
-Health checkIndex(store::Database& db) {
+Health checkIndex(store::Database& db, const IndexTables& tables) {
   const QMap<QString, QString> meta = readMeta(db);
   if (meta.isEmpty()) return {false, QStringLiteral("没有索引")};
   if (meta.value(QStringLiteral("version")) != QString::number(kIndexVersion))
     return {false, QStringLiteral("索引版本不符")};
   if (meta.value(QStringLiteral("state")) != QLatin1String("ready")) return {false, QStringLiteral("索引未建完")};
   const QSet<QString> names = schemaNames(db);
-  for (const QString& t : existing(db, titleTables()))
+  for (const QString& t : existing(db, tables.titles))
     if (!names.contains(titleIndex(t)) || !names.contains(orderIndex(t)))
       return {false, QStringLiteral("缺少标题索引：") + t};
   qint64 rows = 0;
-  const QStringList contents = contentTables();
-  const QStringList titles = titleTables();
-  for (const QString& t : existing(db, indexedTables())) {
+  const QStringList contents = tables.pages;
+  const QStringList titles = tables.titles;
+  for (const QString& t : existing(db, indexedTables(tables))) {
     if (integerKey(db, t).isEmpty()) continue;  // scanned, never indexed
     if (contents.contains(t) && !gramUsable(t, meta, names)) return {false, QStringLiteral("缺少全文索引：") + t};
     if (titles.contains(t) && !titleGramUsable(t, meta, names)) return {false, QStringLiteral("缺少标题索引：") + t};
@@ -351,11 +350,11 @@ Health checkIndex(store::Database& db) {
   return {true, {}};
 }
 
-BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop) {
+BuildResult buildIndex(store::Database& db, const IndexTables& tables, const std::function<bool()>& stop) {
   registerTokenizer(db);
   BuildResult result;
-  const QStringList titles = existing(db, titleTables());
-  const QStringList contents = existing(db, contentTables());
+  const QStringList titles = existing(db, tables.titles);
+  const QStringList contents = existing(db, tables.pages);
   QStringList indexed;
   {
     store::Database::Transaction tx(db);
@@ -370,7 +369,7 @@ BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop) {
       db.exec(QStringLiteral("create index if not exists %1 on %2 (name collate nocase)").arg(titleIndex(t), t));
       db.exec(QStringLiteral("create index if not exists %1 on %2 (name, xxbh)").arg(orderIndex(t), t));
     }
-    for (const QString& t : existing(db, indexedTables())) {
+    for (const QString& t : existing(db, indexedTables(tables))) {
       db.exec(QStringLiteral("drop trigger if exists %1").arg(insertTrigger(t)));
       db.exec(QStringLiteral("drop trigger if exists %1").arg(updateTrigger(t)));
       db.exec(QStringLiteral("drop table if exists %1").arg(gramTable(t)));
@@ -417,9 +416,9 @@ BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop) {
   return result;
 }
 
-bool refreshIndex(store::Database& db, const std::function<bool()>& stop) {
-  if (checkIndex(db).current) return false;
-  buildIndex(db, stop);
+bool refreshIndex(store::Database& db, const IndexTables& tables, const std::function<bool()>& stop) {
+  if (checkIndex(db, tables).current) return false;
+  buildIndex(db, tables, stop);
   return true;
 }
 
@@ -452,4 +451,4 @@ QList<QByteArray> gramTokens(const QByteArray& utf8) {
   return out;
 }
 
-}  // namespace search
+}  // namespace store

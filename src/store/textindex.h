@@ -1,11 +1,12 @@
 #pragma once
-// The search index of the content database. It only narrows: a query run
+// The search index of a database (the content database, the personal
+// database per.mdb), over the tables its caller names. It only narrows: a query run
 // through it is the plain query with "rowid in (candidates)" added to a
 // part, so SQLite itself still tests every candidate against the exact
 // predicate and combines and orders the rows; the index must never leave a
 // matching row out, and may let through rows that do not match.
 //
-// What it holds, all in the content database:
+// What it holds, all in the indexed database:
 //  - lum_<t>_gram over the page text (mark) of every table whose text a
 //    query tests, and lum_<t>_tgram over the title (name) of every table
 //    whose titles a query tests: FTS5 tables, contentless, detail=none,
@@ -34,11 +35,12 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "store/database.h"
 
-namespace search {
+namespace store {
 
 // 2: the update trigger records a rowid changed under any of its names.
 inline constexpr int kIndexVersion = 2;
@@ -52,6 +54,13 @@ QString titleGramTable(const QString& table);  // lum_<t>_tgram (title)
 QString titleIndex(const QString& table);   // lum_<t>_title
 QString orderIndex(const QString& table);   // lum_<t>_order
 
+// The tables an index covers: those whose page text (mark) and those whose
+// titles (name) some query tests.
+struct IndexTables {
+  QStringList pages;
+  QStringList titles;
+};
+
 // The index as one search finds it.
 struct IndexState {
   bool ready = false;             // built by this version and not being rebuilt
@@ -61,14 +70,14 @@ struct IndexState {
   bool serves(const QString& table) const { return ready && gramTables.contains(table); }
   bool servesTitles(const QString& table) const { return ready && titleGramTables.contains(table); }
 };
-IndexState readIndexState(store::Database& db);
+IndexState readIndexState(store::Database& db, const IndexTables& tables);
 
 // Whether the index is present and current; why not, when it is not.
 struct Health {
   bool current = false;
   QString why;
 };
-Health checkIndex(store::Database& db);
+Health checkIndex(store::Database& db, const IndexTables& tables);
 
 // Builds the index anew, committing every few thousand rows so that other
 // connections go on reading and writing meanwhile (they scan until the
@@ -79,11 +88,11 @@ struct BuildResult {
   qint64 rows = 0;      // page texts indexed
   bool stopped = false;
 };
-BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop = {});
+BuildResult buildIndex(store::Database& db, const IndexTables& tables, const std::function<bool()>& stop = {});
 
 // Builds when checkIndex finds the index missing or out of date; true when
 // it built.
-bool refreshIndex(store::Database& db, const std::function<bool()>& stop = {});
+bool refreshIndex(store::Database& db, const IndexTables& tables, const std::function<bool()>& stop = {});
 
 // The MATCH text for a keyword over the gram tables: its bigram for two
 // characters, its trigrams joined by AND for more; "" for fewer.
@@ -92,4 +101,4 @@ QString gramMatch(const QString& keyword);
 // The tokens of a text as the index stores them (tests).
 QList<QByteArray> gramTokens(const QByteArray& utf8);
 
-}  // namespace search
+}  // namespace store

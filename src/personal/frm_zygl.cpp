@@ -1,0 +1,627 @@
+#include "personal/frm_zygl.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "personal/treewidget.h"
+#include "platform/converter.h"
+#include "platform/geometry.h"
+#include "platform/mediaview.h"
+#include "platform/messages.h"
+#include "platform/pageview.h"
+#include "platform/worker.h"
+#include "store/failure.h"
+#include "store/paths.h"
+
+namespace personal {
+
+using platform::px;
+using platform::twipsRect;
+
+namespace {
+
+constexpr shell::NotBuilt kNotBuilt[] = {
+    {"frm_type", 7},  // the category editor: "新增" and "类别管理" open it
+};
+
+const QStringList kStars = {QStringLiteral("*"), QStringLiteral("**"), QStringLiteral("***"), QStringLiteral("****"),
+                            QStringLiteral("*****")};
+const QString kEnterMessage = QStringLiteral(
+    "本级分类没有下级分类，资源文档必须保存到该级分类的下级分类，可以通过 '新增'按钮建立该分类的下级分类！！");
+
+bool isDocument(const QString& ext) {
+  return ext == QLatin1String("doc") || ext == QLatin1String("docx") || ext == QLatin1String("rtf") ||
+         ext == QLatin1String("txt");
+}
+
+}  // namespace
+
+void ListModel::setList(List list) {
+  beginResetModel();
+  list_ = std::move(list);
+  endResetModel();
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  const QStringList& cells = list_.rows[size_t(index.row())].cells;
+  return index.column() < cells.size() ? cells[index.column()] : QString();
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole || o != Qt::Horizontal) return {};
+  static const QStringList all = {"序号", "名字", "类型", "排序", "关键字", "说明", "xxbh", "mark", "bz", "jbbh", "jblb", "jblb"};
+  return section < list_.headers.size() ? list_.headers[section] : all.value(section);
+}
+
+int ListModel::rowOf(const QString& xxbh) const {
+  for (int i = 0; i < int(list_.rows.size()); ++i)
+    if (list_.rows[size_t(i)].cells.value(kColCode).trimmed() == xxbh.trimmed()) return i;
+  return -1;
+}
+
+int listColumnWidth(int column) {
+  switch (column) {
+    case kColName: return 1200;
+    case kColType: return 500;
+    case kColNumber: return 2000;
+    case kColBig: return 300;
+    default: return 0;
+  }
+}
+
+int attentionOfIndex(int index) { return index >= 0 && index < 5 ? 5 - index : 0; }
+int indexOfAttention(int number) { return number >= 1 && number <= 5 ? 5 - number : -1; }
+
+frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      shell::Form(*this, s, kNotBuilt),
+      openBrowser_(std::move(openBrowser)) {
+  setObjectName(QStringLiteral("frm_zygl"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+  setWindowTitle(QStringLiteral("个人资源管理---资源管理"));
+  setFixedSize(px(12120), px(8055));
+
+  auto make = [this](auto* w, const char* name, int l, int t, int wd, int h) {
+    addControl(w, QString::fromLatin1(name), -1, w->parentWidget());
+    w->setGeometry(twipsRect(l, t, wd, h));
+    return w;
+  };
+  const QString blue = QStringLiteral("background:rgb(192,192,255);");
+  Label1 = make(new QLabel(QStringLiteral("资源管理"), this), "Label1", 5220, 165, 3210, 495);
+  Label1->setFont(platform::songFont(21.75, true));
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setGeometry(px(4770), px(690), px(7200 - 4770), 2);
+  Frame3 = make(new QGroupBox(QStringLiteral("资源管理导入"), this), "Frame3", 210, 735, 11805, 7155);
+  QWidget* f = Frame3;
+  MSHFlexGrid1 = make(new QTableView(f), "MSHFlexGrid1", 45, 270, 3270, 6045);
+  model = new ListModel(this);
+  MSHFlexGrid1->setModel(model);
+  MSHFlexGrid1->verticalHeader()->hide();
+  MSHFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  MSHFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MSHFlexGrid1->horizontalHeader()->setMinimumSectionSize(0);
+  MSHFlexGrid1->setWordWrap(false);
+  MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(px(285));
+  auto* divider = new QFrame(f);
+  divider->setFrameShape(QFrame::VLine);
+  divider->setGeometry(px(3360), px(270), 2, px(6045));
+  make(new QLabel(QStringLiteral("标题："), f), "Label8", 3675, 450, 700, 250);
+  Text21 = make(new QLineEdit(f), "Text21", 4380, 390, 3420, 300);
+  Text21->setMaxLength(80);
+  make(new QLabel(QStringLiteral("大  类："), f), "Label5_1", 8970, 405, 800, 250);
+  Combo23 = make(new QComboBox(f), "Combo23", 9765, 390, 1950, 300);
+  Combo23->setEditable(true);
+  Combo23->setInsertPolicy(QComboBox::NoInsert);
+  Combo29 = make(new QComboBox(f), "Combo29", 9885, -75, 1200, 300);
+  Combo29->hide();
+  Command2 = make(new QPushButton(QStringLiteral("导入资源"), f), "Command2", 7845, 375, 915, 315);
+  make(new QLabel(QStringLiteral("分类:"), f), "Label4_1", 3645, 840, 700, 250);
+  Text1 = make(new QLineEdit(f), "Text1", 4365, 810, 3435, 300);
+  Text1->setReadOnly(true);
+  Text1->setMaxLength(80);
+  Command3 = make(new QPushButton(QStringLiteral("新增"), f), "Command3", 7815, 810, 915, 315);
+  make(new QLabel(QStringLiteral("关注度:"), f), "Label4_0", 8955, 840, 800, 250);
+  Combo24 = make(new QComboBox(f), "Combo24", 9765, 810, 1950, 300);
+  Combo24->addItems(kStars);
+  make(new QLabel(QStringLiteral("关键词:"), f), "Label5_2", 3645, 1290, 700, 250);
+  Text25 = make(new QTextEdit(f), "Text25", 4365, 1260, 7335, 630);
+  Text25->setAcceptRichText(false);
+  make(new QLabel(QStringLiteral("内容:"), f), "Label5_0", 3615, 2070, 600, 250);
+  auto* hint = make(new QLabel(QStringLiteral("(您可以直接填写资源,也可以到如拷贝资源到内容到内容框,如果是图文内容,请使用“导入资源”按钮导入数据"), f),
+                    "Label2", 4185, 2085, 4905, 540);
+  hint->setWordWrap(true);
+  Command7 = make(new QPushButton(QStringLiteral("试播"), f), "Command7", 10185, 2100, 1485, 450);
+  Command7->hide();
+  WindowsMediaPlayer1 = make(new platform::MediaView(f), "WindowsMediaPlayer1", 3735, 2640, 7920, 3765);
+  WebBrowser25 = make(new platform::PageView(f), "WebBrowser25", 3630, 2625, 8025, 3825);
+  RichTextBox26 = make(new QTextEdit(f), "RichTextBox26", 3645, 2640, 8010, 3840);
+  RichTextBox26->setAcceptRichText(false);
+  // The picker lies above the keyword box and the viewers.
+  TreeView1 = make(new QTreeWidget(f), "TreeView1", 4380, 1110, 3420, 300);
+  TreeView1->setHeaderHidden(true);
+  TreeView1->hide();
+  Check1 = make(new QCheckBox(QStringLiteral("添加数据跟随"), f), "Check1", 1815, 6330, 1470, 210);
+  Command22 = make(new QPushButton(QStringLiteral("修改"), f), "Command22", 1455, 6600, 810, 420);
+  Command26 = make(new QPushButton(QStringLiteral("删除"), f), "Command26", 2295, 6600, 810, 420);
+  Command1 = make(new QPushButton(QStringLiteral("浏览资源"), f), "Command1", 3555, 6495, 1035, 585);
+  Command4 = make(new QPushButton(QStringLiteral("类别管理"), f), "Command4", 4590, 6495, 945, 585);
+  Command5 = make(new QPushButton(QStringLiteral(" 批量导入数据"), f), "Command5", 5550, 6495, 945, 585);
+  Command5->setEnabled(false);
+  Command23 = make(new QPushButton(QStringLiteral("添加"), f), "Command23", 7245, 6615, 1110, 420);
+  Command24 = make(new QPushButton(QStringLiteral("保存"), f), "Command24", 8355, 6615, 1110, 420);
+  Command25 = make(new QPushButton(QStringLiteral("取消"), f), "Command25", 9450, 6615, 1065, 420);
+  Command6 = make(new QPushButton(QStringLiteral("退出"), f), "Command6", 10515, 6615, 1065, 420);
+  for (QWidget* w : {static_cast<QWidget*>(Text21), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Combo23),
+                     static_cast<QWidget*>(Combo24), static_cast<QWidget*>(Text25)}) {
+    w->setStyleSheet(blue);
+    w->setEnabled(false);
+  }
+  for (QPushButton* b : {Command2, Command24, Command25}) b->setEnabled(false);
+
+  perconn = openStore(s.globals());
+  convertWorker_ = std::make_unique<platform::Worker>();
+  chooseFile = [this] {
+    return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("All Files (*.*)"), nullptr,
+                                        QFileDialog::ReadOnly);
+  };
+
+  QObject::connect(MSHFlexGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) { loadRow(i.row()); });
+  QObject::connect(MSHFlexGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] { loadRow(-1); });
+  QObject::connect(Text21, &QLineEdit::textChanged, this, [this] { followFilter(); });
+  QObject::connect(Combo23, &QComboBox::activated, this, [this] { combo23click(); });
+  QObject::connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { pickByDoubleClick(); });
+  on(shell::Event::Click, QStringLiteral("Check1"), [this](const shell::Input&) {
+    if (!Check1->isChecked()) {
+      try {
+        showList(loadList(*perconn, ListQuery::Everything));
+      } catch (const store::Error& e) {
+        failed(QStringLiteral("读取个人资源"), e.file, e.reason);
+      }
+    }
+  });
+  on(shell::Event::Click, QStringLiteral("Command23"), [this](const shell::Input&) { startAdding(); });
+  on(shell::Event::Click, QStringLiteral("Command25"), [this](const shell::Input&) { cancel(); });
+  on(shell::Event::Click, QStringLiteral("Command2"), [this](const shell::Input&) { import(); });
+  on(shell::Event::Click, QStringLiteral("Command7"), [this](const shell::Input&) { preview(); });
+  on(shell::Event::Click, QStringLiteral("Command6"), [this](const shell::Input&) { close(); });
+  on(shell::Event::Click, QStringLiteral("Text1"), [this](const shell::Input&) { text1Click(); });
+  on(shell::Event::DblClick, QStringLiteral("Text1"), [this](const shell::Input&) { TreeView1->hide(); });
+  on(shell::Event::Click, QStringLiteral("Command1"), [this](const shell::Input&) {
+    if (openBrowser_) openBrowser_();
+    close();
+  });
+  // "新增" and "类别管理" open the category editor, which is still to come.
+  for (const char* b : {"Command3", "Command4"})
+    on(shell::Event::Click, QString::fromLatin1(b), [this](const shell::Input&) { control(QStringLiteral("frm_type")); });
+  for (QWidget* w : {static_cast<QWidget*>(Text21), static_cast<QWidget*>(Combo23), static_cast<QWidget*>(Combo24),
+                     static_cast<QWidget*>(Text25), static_cast<QWidget*>(RichTextBox26), static_cast<QWidget*>(TreeView1)})
+    w->installEventFilter(this);
+  onActivation([this] { activation(); });
+
+  selflexwhere();
+}
+
+frm_zygl::~frm_zygl() {
+  detachHandlers();
+  convertWorker_.reset();
+}
+
+void frm_zygl::closeEvent(QCloseEvent* e) {
+  WindowsMediaPlayer1->stop();
+  QDialog::closeEvent(e);
+}
+
+void frm_zygl::failed(const QString& doing, const QString& file, const QString& reason) {
+  platform::showMessage(this, store::failureMessage(doing, file, reason), platform::MessageKind::Warning);
+}
+
+void frm_zygl::activation() {
+  rowcategory.clear();
+  // Emptied first: each activation lists every big category once. The box
+  // keeps the text it shows.
+  const QString shown = Combo23->currentText();
+  Combo23->clear();
+  Combo29->clear();
+  try {
+    for (const Category& c : bigCategories(*perconn)) {
+      Combo23->addItem(c.type.trimmed());
+      Combo29->addItem(c.numall.trimmed());
+    }
+  } catch (const store::Error& e) {
+    failed(QStringLiteral("读取个人资源"), e.file, e.reason);
+  }
+  Combo23->setCurrentIndex(-1);
+  Combo23->setEditText(shown);
+}
+
+void frm_zygl::showList(const List& l) {
+  wholeList_ = false;
+  model->setList(l);
+  // The widths stay what the list loader set, through every reload.
+  for (int c = 0; c < model->columnCount(); ++c) {
+    const int w = listColumnWidth(c);
+    MSHFlexGrid1->setColumnHidden(c, w == 0);
+    if (w > 0) MSHFlexGrid1->setColumnWidth(c, px(w));
+  }
+}
+
+void frm_zygl::selflexwhere() {
+  try {
+    showList(loadList(*perconn, ListQuery::All));
+    wholeList_ = true;
+  } catch (const store::Error& e) {
+    failed(QStringLiteral("读取个人资源"), e.file, e.reason);
+  }
+}
+
+void frm_zygl::followFilter() {
+  if (Command23->isEnabled() || !Check1->isChecked()) return;
+  try {
+    showList(loadList(*perconn, ListQuery::Follow, Text21->text()));
+  } catch (const store::Error& e) {
+    failed(QStringLiteral("读取个人资源"), e.file, e.reason);
+  }
+}
+
+void frm_zygl::loadRow(int row) {
+  // The code of the row clicked, in whatever list was shown.
+  const QString code = row >= 0 && row < model->rowCount() ? model->list().rows[size_t(row)].cells.value(kColCode) : QString();
+  // The whole list first, unless the grid shows it already (this window is
+  // the store's only writer while it is open).
+  if (!wholeList_ || row < 0) selflexwhere();
+  if (code.trimmed().isEmpty()) return;
+  const int at = model->rowOf(code);
+  if (at < 0) return;
+  MSHFlexGrid1->selectRow(at);
+  std::optional<Resource> r;
+  try {
+    r = resourceByCode(*perconn, code);
+  } catch (const store::Error& e) {
+    failed(QStringLiteral("读取个人资源"), e.file, e.reason);
+    return;
+  }
+  if (!r) return;
+  Text21->blockSignals(true);
+  Text21->setText(r->name);
+  Text21->blockSignals(false);
+  Text1->setText(r->pertype);
+  bool ok = false;
+  const int number = r->number.toInt(&ok);
+  if (const int i = indexOfAttention(number); ok && i >= 0) Combo24->setCurrentIndex(i);
+  if (ok) attention = number;
+  Combo23->setEditText(r->jbmc);
+  Text25->setPlainText(r->option);
+  RichTextBox26->setPlainText(r->mark);
+  rowcategory = r->pertype;
+  rowcode = r->xxbh;
+  Command22->setEnabled(true);
+  Command26->setEnabled(true);
+  showStored(r->jblb, r->bz);
+}
+
+QString frm_zygl::shownViewer() const {
+  if (!RichTextBox26->isHidden()) return QStringLiteral("rich");
+  if (!WebBrowser25->isHidden()) return QStringLiteral("web");
+  if (!WindowsMediaPlayer1->isHidden()) return QStringLiteral("player");
+  return {};
+}
+
+void frm_zygl::showOnly(QWidget* v) {
+  for (QWidget* w : {static_cast<QWidget*>(RichTextBox26), static_cast<QWidget*>(WebBrowser25),
+                     static_cast<QWidget*>(WindowsMediaPlayer1)})
+    if (w != v) w->hide();
+  if (v != WindowsMediaPlayer1) WindowsMediaPlayer1->stop();
+  if (v) v->show();
+  TreeView1->raise();
+}
+
+void frm_zygl::showStored(const QString& jblb, const QString& bz) {
+  const QString path = storedFile(globals().roots, bz).value_or(QString());
+  const QString kind = jblb.trimmed();
+  const QChar last = kind.isEmpty() ? QChar() : kind.back();
+  if (last == u'1') {
+    if (isDocument(extensionOf(bz))) {
+      // A Word document shows its text (the content box holds it already).
+      showOnly(RichTextBox26);
+      return;
+    }
+    WebBrowser25->navigate(path);
+    showOnly(WebBrowser25);
+  } else if (last == u'2' || last == u'3') {
+    showOnly(WindowsMediaPlayer1);
+    if (!WindowsMediaPlayer1->play(path)) {
+      RichTextBox26->setPlainText(WindowsMediaPlayer1->error());
+      showOnly(RichTextBox26);
+    }
+  } else {
+    WebBrowser25->navigate(path);
+    RichTextBox26->setPlainText(QDir::toNativeSeparators(path));
+    showOnly(RichTextBox26);
+  }
+}
+
+void frm_zygl::startAdding() {
+  attention = 1;
+  editstate = QStringLiteral("添加");
+  filemode = QStringLiteral("00");
+  Text21->clear();
+  Text25->clear();
+  Text1->clear();
+  RichTextBox26->clear();
+  Combo24->setCurrentIndex(0);
+  for (QWidget* w : {static_cast<QWidget*>(Text21), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Combo23),
+                     static_cast<QWidget*>(Combo24), static_cast<QWidget*>(Text25), static_cast<QWidget*>(RichTextBox26)})
+    w->setEnabled(true);
+  if (Combo23->count() > 0) {
+    Combo23->setCurrentIndex(0);
+    combo23click();
+  }
+  for (QPushButton* b : {Command25, Command24, Command22, Command3, Command2, Command26}) b->setEnabled(true);
+  Text21->setFocus();
+  MSHFlexGrid1->setEnabled(false);
+  showOnly(RichTextBox26);
+  Command23->setEnabled(false);
+  Command7->hide();
+}
+
+void frm_zygl::cancel() {
+  Text21->clear();
+  for (QWidget* w : {static_cast<QWidget*>(Text21), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Combo23),
+                     static_cast<QWidget*>(Combo24)})
+    w->setEnabled(false);
+  Text25->clear();
+  Combo23->setEditText(QString());
+  TreeView1->hide();
+  Text25->setEnabled(false);
+  RichTextBox26->hide();
+  RichTextBox26->setEnabled(false);
+  RichTextBox26->clear();
+  for (QPushButton* b : {Command25, Command24, Command2, Command3}) b->setEnabled(false);
+  Command23->setEnabled(true);
+  Command26->setEnabled(true);
+  Command7->hide();
+  if (Check1->isChecked()) {
+    try {
+      showList(loadList(*perconn, ListQuery::Everything));
+    } catch (const store::Error& e) {
+      failed(QStringLiteral("读取个人资源"), e.file, e.reason);
+    }
+    Command23->setFocus();
+  }
+  // The list is usable again after every cancel.
+  MSHFlexGrid1->setEnabled(true);
+  MSHFlexGrid1->show();
+  editstate.clear();
+  filemode = QStringLiteral("00");
+}
+
+void frm_zygl::combo23click() {
+  TreeView1->clear();
+  const int i = Combo23->currentIndex();
+  if (i < 0 || i >= Combo29->count()) {
+    TreeView1->hide();
+    return;
+  }
+  const QString code = Combo29->itemText(i);
+  navigation::Tree t;
+  try {
+    t = fill(*perconn, Filler::Picker, QStringLiteral("%"), code).tree;
+  } catch (const store::Error& e) {
+    failed(QStringLiteral("读取个人资源"), e.file, e.reason);
+    return;
+  }
+  if (t.nodes.size() < 2) {
+    TreeView1->hide();
+    return;
+  }
+  for (navigation::Node& n : t.nodes) n.expanded = true;
+  fillTreeWidget(*TreeView1, t);
+  TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+  // As high as its rows, within the window.
+  const int height = std::min<int>(int(t.nodes.size()) * 300, 6300 - 1110);
+  TreeView1->setGeometry(twipsRect(4380, 1110, 3420, height));
+  TreeView1->show();
+  TreeView1->raise();
+  Combo29->setCurrentIndex(i);
+  // The big category's folder, named by a category of the list with a
+  // name that is safe as a folder name.
+  const QString name = Combo23->itemText(i).trimmed();
+  if (!name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String("..") &&
+      name != QLatin1String("."))
+    if (const auto folder = store::safeJoin(personalFolder(globals().roots), name)) QDir().mkpath(*folder);
+}
+
+void frm_zygl::pickByDoubleClick() {
+  QTreeWidgetItem* item = TreeView1->currentItem();
+  if (!item) return;
+  Text1->setText(item->text(0));
+  pickedcode = item->data(0, shell::kNodeKeyRole).toString().mid(1);
+  if (pickedcode == Combo29->currentText()) {
+    platform::showMessage(this, QStringLiteral("请选择下级分类！！"));
+    return;
+  }
+  TreeView1->hide();
+}
+
+void frm_zygl::pickByKey() {
+  QTreeWidgetItem* item = TreeView1->currentItem();
+  if (!item) return;
+  if (item->data(0, shell::kNodeKeyRole).toString().size() < 8) item = item->childCount() > 0 ? item->child(0) : nullptr;
+  if (!item) return;
+  Text1->setText(item->text(0));
+  pickedcode = item->data(0, shell::kNodeKeyRole).toString().mid(1);
+  TreeView1->hide();
+  Combo24->setFocus();
+}
+
+void frm_zygl::combo23Enter() {
+  if (!TreeView1->isHidden()) TreeView1->setFocus();
+  QTreeWidgetItem* item = TreeView1->currentItem();
+  if (!item) {
+    platform::showMessage(this, kEnterMessage);
+    return;
+  }
+  if (item->data(0, shell::kNodeKeyRole).toString().size() < 8) {
+    if (item->childCount() != 1) return;
+    item = item->child(0);
+    TreeView1->setCurrentItem(item);
+  }
+  // The category named is also the one the save files under.
+  Text1->setText(item->text(0));
+  pickedcode = item->data(0, shell::kNodeKeyRole).toString().mid(1);
+  if (TreeView1->isHidden()) {
+    platform::showMessage(this, kEnterMessage);
+    return;
+  }
+  TreeView1->setFocus();
+}
+
+void frm_zygl::combo23LostFocus() {
+  if (!Combo23->currentText().isEmpty()) return;
+  platform::showMessage(this, QStringLiteral("必须添加类别信息"));
+  Combo23->setEditText(QStringLiteral("技术文档"));
+  Combo23->setFocus();
+}
+
+void frm_zygl::text1Click() {
+  if (TreeView1->topLevelItemCount() == 0 ||
+      (TreeView1->topLevelItemCount() == 1 && TreeView1->topLevelItem(0)->childCount() == 0)) {
+    platform::showMessage(this, QStringLiteral("本级分类没有下级分类，要想保存文档到该级分类，须建立该分类的下级分类！！"));
+    Text1->clear();
+  }
+}
+
+bool frm_zygl::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusOut && o == Combo23) {
+    // Only a move of the focus inside the window: a message box, a file
+    // dialog or the list's own pop-up is no leaving.
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) &&
+        Combo23->isEnabled())
+      combo23LostFocus();
+    return false;
+  }
+  if (e->type() == QEvent::FocusOut && o == Combo24) {
+    const int i = kStars.indexOf(Combo24->currentText());
+    if (i >= 0) attention = attentionOfIndex(i);
+    return false;
+  }
+  if (e->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(e)->key();
+  if (o == TreeView1) {
+    pickByKey();
+    return true;
+  }
+  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter, up = key == Qt::Key_Up;
+  if (!enter && !up) return false;
+  auto focus = [](QWidget* w) {
+    if (w->isEnabled() && w->isVisible()) w->setFocus();
+  };
+  if (o == Text21 && enter) focus(Combo23);
+  else if (o == Combo23 && enter) combo23Enter();
+  else if (o == Combo23 && up) focus(Text21);
+  else if (o == Combo24 && enter) focus(Text25);
+  else if (o == Combo24 && up) focus(Combo23);
+  else if (o == Text25 && enter) focus(RichTextBox26);
+  else if (o == Text25 && up) focus(Combo24);
+  else if (o == RichTextBox26 && enter) focus(Command24);
+  else if (o == RichTextBox26 && up) focus(Text25);
+  else return false;
+  return true;
+}
+
+void frm_zygl::import() {
+  if (!Command22->isEnabled()) {
+    platform::showMessage(this, QStringLiteral("内容修改不了,如果要修改内容,请先删除本记录,然后再添加新记录!"));
+    return;
+  }
+  const QString path = chooseFile ? chooseFile() : QString();
+  if (path.isEmpty()) {
+    filemode = QStringLiteral("00");
+    return;
+  }
+  importpath = path;
+  const QString c = ressavehow(extensionOf(path));
+  if (c == QLatin1String("1")) {
+    filemode = QStringLiteral("01");
+    MSHFlexGrid1->setEnabled(false);
+    RichTextBox26->setPlainText(QStringLiteral("正在读取文档，请稍候……"));
+    showOnly(RichTextBox26);
+    Command2->setEnabled(false);
+    converting_ = true;
+    QPointer<frm_zygl> self(this);
+    convertWorker_->submit(
+        [self, path](platform::Worker::Ticket& t) {
+          QString text;
+          const platform::DocumentConverter::Result r = platform::DocumentConverter().readText(path, &text, [&t] { return t.stale(); });
+          t.post([self, r, text, path] {
+            if (!self) return;
+            self->converting_ = false;
+            self->Command2->setEnabled(true);
+            if (self->importpath == path) {
+              if (r.ok) {
+                self->RichTextBox26->setPlainText(text);
+              } else {
+                // The save must not convert what could not be read.
+                self->RichTextBox26->clear();
+                self->filemode = QStringLiteral("00");
+                self->failed(QStringLiteral("读取文档"), path, r.error);
+              }
+            }
+            Q_EMIT self->converted();
+          });
+        },
+        [self, path](const platform::Worker::Failure& f) {
+          if (!self) return;
+          self->converting_ = false;
+          self->Command2->setEnabled(true);
+          self->filemode = QStringLiteral("00");
+          self->failed(QStringLiteral("读取文档"), path, f.reason);
+          Q_EMIT self->converted();
+        });
+  } else {
+    filemode = QStringLiteral("11");
+    if (c == QLatin1String("2")) {
+      WebBrowser25->navigate(path);
+      showOnly(WebBrowser25);
+    } else if (c == QLatin1String("3")) {
+      RichTextBox26->setPlainText(QDir::toNativeSeparators(path));
+      showOnly(WindowsMediaPlayer1);
+    } else {
+      showOnly(RichTextBox26);
+    }
+    Command7->show();
+  }
+  Text21->setText(titleFromPath(path));
+  Text21->setFocus();
+}
+
+void frm_zygl::preview() {
+  if (importpath.isEmpty()) return;
+  const QString c = ressavehow(extensionOf(importpath));
+  if (c == QLatin1String("2")) {
+    WebBrowser25->navigate(importpath);
+  } else if (c == QLatin1String("3")) {
+    showOnly(WindowsMediaPlayer1);
+    if (!WindowsMediaPlayer1->play(importpath)) {
+      RichTextBox26->setPlainText(WindowsMediaPlayer1->error());
+      showOnly(RichTextBox26);
+    }
+  } else if (c == QLatin1String("4") || c == QLatin1String("5")) {
+    WebBrowser25->navigate(importpath);
+    RichTextBox26->setPlainText(QDir::toNativeSeparators(importpath));
+    showOnly(RichTextBox26);
+  }
+}
+
+}  // namespace personal

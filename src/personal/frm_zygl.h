@@ -1,0 +1,148 @@
+#pragma once
+// The document manager "个人资源管理---资源管理": every resource in a grid
+// (one model, its column widths kept through every reload), the row clicked
+// loaded into the boxes and its file shown by its kind; the follow filter;
+// the category picker (a big category in Combo23, its categories in a tree
+// under the category box); the start of adding ("添加", "取消") with the
+// import of a document, picture, video or other file and its preview.
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+#include "personal/store.h"
+#include "personal/trees.h"
+#include "shell/form.h"
+
+namespace platform {
+class MediaView;
+class PageView;
+class Worker;
+}  // namespace platform
+
+namespace personal {
+
+// The grid's rows: the list's columns; the nine-column reloads leave the
+// last three empty, so the columns and their widths stay.
+class ListModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  void setList(List list);
+  const List& list() const { return list_; }
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(list_.rows.size()); }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 12; }
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  // The row holding a code, -1 when none.
+  int rowOf(const QString& xxbh) const;
+
+ private:
+  List list_;
+};
+
+// The list's column widths in twips: the title, the category, the attention
+// and the big category show; the others are hidden.
+int listColumnWidth(int column);
+
+// The attention box: entry "*" (index 0) is 5 … "*****" (index 4) is 1.
+int attentionOfIndex(int index);
+int indexOfAttention(int number);  // -1 for a number outside 1..5
+
+class frm_zygl : public QDialog, public shell::Form {
+  Q_OBJECT
+ public:
+  // openBrowser: shows the resource browser ("浏览资源"); the manager then
+  // closes itself. The window deletes itself when closed.
+  frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidget* parent = nullptr);
+  ~frm_zygl() override;
+
+  using QDialog::hide;
+  using QDialog::isVisible;
+  using QDialog::show;
+  using shell::Form::layout;
+
+  // The steps of the window (also run by its controls).
+  void activation();
+  void selflexwhere();
+  void loadRow(int row);  // a click on a row of the grid (-1: the header)
+  void followFilter();
+  void startAdding();     // "添加"
+  void cancel();          // "取消"
+  void combo23click();
+  void pickByDoubleClick();
+  void pickByKey();
+  void combo23Enter();
+  void combo23LostFocus();
+  void text1Click();
+  void import();          // "导入资源"
+  void preview();         // "试播"
+
+  // The file the import dialog gives (tests set it; by default a file dialog).
+  std::function<QString()> chooseFile;
+  // A document's text is read off the window's thread; settled when not.
+  bool converting() const { return converting_; }
+  // The viewer on top among those shown: "web", "player", "rich" or "".
+  QString shownViewer() const;
+
+  QString editstate, filemode, rowcategory, rowcode, pickedcode, importpath;
+  int attention = 0;
+
+  QLabel* Label1;
+  QGroupBox* Frame3;
+  QTableView* MSHFlexGrid1;
+  ListModel* model;
+  QLineEdit* Text21;
+  QComboBox* Combo23;
+  QComboBox* Combo29;
+  QPushButton* Command2;
+  QLineEdit* Text1;
+  QTreeWidget* TreeView1;
+  QPushButton* Command3;
+  QComboBox* Combo24;
+  QTextEdit* Text25;
+  QPushButton* Command7;
+  QTextEdit* RichTextBox26;
+  platform::PageView* WebBrowser25;
+  platform::MediaView* WindowsMediaPlayer1;
+  QPushButton* Command22;
+  QCheckBox* Check1;
+  QPushButton* Command26;
+  QPushButton* Command1;
+  QPushButton* Command4;
+  QPushButton* Command5;
+  QPushButton* Command23;
+  QPushButton* Command24;
+  QPushButton* Command25;
+  QPushButton* Command6;
+
+ Q_SIGNALS:
+  void converted();
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void showList(const List& l);
+  void showStored(const QString& jblb, const QString& bz);
+  void showOnly(QWidget* v);
+  void failed(const QString& doing, const QString& file, const QString& reason);
+
+  std::function<void()> openBrowser_;
+  std::unique_ptr<store::Database> perconn;
+  std::unique_ptr<platform::Worker> convertWorker_;
+  bool converting_ = false;
+  bool wholeList_ = false;  // the grid shows the list selflexwhere loads
+};
+
+}  // namespace personal

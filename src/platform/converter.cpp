@@ -1,0 +1,237 @@
+#include "platform/converter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "store/paths.h"
+#include "store/textfile.h"
+
+namespace platform {
+
+namespace {
+
+QByteArray head(const QString& file, qint64 n) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.read(n);
+}
+
+// The page with its local pictures put inside it as data addresses, as
+// UTF-8 with its charset said, so that the converter needs no other file.
+QByteArray pageWithPictures(const QString& page) {
+  QFile f(page);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = f.readAll();
+  const QByteArray start = bytes.left(2048).toLower();
+  QString html = start.contains("charset=utf-8") || start.contains("charset=\"utf-8\"")
+                     ? QString::fromUtf8(bytes)
+                     : QStringDecoder("GB18030").decode(bytes);
+  const QString folder = QFileInfo(page).absolutePath();
+  static const QRegularExpression img(QStringLiteral("(<img\\b[^>]*?\\bsrc\\s*=\\s*)([\"'])([^\"']+)\\2"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  QString out;
+  qsizetype last = 0;
+  for (auto it = img.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QString src = QUrl::fromPercentEncoding(m.captured(3).toUtf8());
+    QString replaced = m.captured(0);
+    if (!src.contains(u':')) {
+      if (const auto file = store::safeJoin(folder, src)) {
+        QFile picture(*file);
+        if (picture.open(QIODevice::ReadOnly)) {
+          QString type = QFileInfo(*file).suffix().toLower();
+          if (type == QLatin1String("jpg")) type = QStringLiteral("jpeg");
+          replaced = m.captured(1) + m.captured(2) + QStringLiteral("data:image/") + type + QStringLiteral(";base64,") +
+                     QString::fromLatin1(picture.readAll().toBase64()) + m.captured(2);
+        }
+      }
+    }
+    out += QStringView(html).mid(last, m.capturedStart(0) - last);
+    out += replaced;
+    last = m.capturedEnd(0);
+  }
+  out += QStringView(html).mid(last);
+  static const QRegularExpression charset(QStringLiteral("<meta[^>]*charset[^>]*>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  out.remove(charset);
+  static const QRegularExpression headTag(QStringLiteral("<head[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch h = headTag.match(out);
+  const QString meta = QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
+  if (h.hasMatch()) out.insert(h.capturedEnd(0), meta);
+  else out.prepend(meta);
+  return out.toUtf8();
+}
+
+}  // namespace
+
+DocumentConverter::DocumentConverter(QString program, int timeoutMs)
+    : program_(program.isEmpty() ? findProgram() : std::move(program)), timeoutMs_(timeoutMs) {}
+
+QString DocumentConverter::findProgram() {
+  for (const char* name : {"soffice", "libreoffice"}) {
+    const QString p = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (!p.isEmpty()) return p;
+  }
+  return {};
+}
+
+QString DocumentConverter::decodeText(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+  return QStringDecoder("GB18030").decode(bytes);
+}
+
+bool DocumentConverter::signatureMatches(const QString& file, QString* why) {
+  const QString ext = QFileInfo(file).suffix().toLower();
+  const QByteArray b = head(file, 512);
+  auto fail = [&](const QString& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (b.isEmpty()) return fail(QStringLiteral("文件是空的或无法读取"));
+  if (ext == QLatin1String("doc"))
+    return b.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")) || b.startsWith("{\\rtf")
+               ? true
+               : fail(QStringLiteral("不是 Word 文档"));
+  if (ext == QLatin1String("docx")) return b.startsWith("PK\x03\x04") ? true : fail(QStringLiteral("不是 Word 文档"));
+  if (ext == QLatin1String("rtf")) return b.startsWith("{\\rtf") ? true : fail(QStringLiteral("不是 RTF 文档"));
+  if (ext == QLatin1String("htm") || ext == QLatin1String("html"))
+    return b.contains('<') && !b.contains('\0') ? true : fail(QStringLiteral("不是网页"));
+  return fail(QStringLiteral("不能转换这种文件"));
+}
+
+DocumentConverter::Result DocumentConverter::convert(const QString& input, Target target, const QString& outDir,
+                                                     const Stop& stop) const {
+  Result r;
+  if (!available()) {
+    r.error = QStringLiteral("没有找到文档转换程序（请安装 libreoffice-writer-nogui）");
+    return r;
+  }
+  if (!QFileInfo(input).isFile()) {
+    r.error = QStringLiteral("文件不存在");
+    return r;
+  }
+  QString why;
+  if (!signatureMatches(input, &why)) {
+    r.error = why;
+    return r;
+  }
+  if (!QDir().mkpath(outDir)) {
+    r.error = QStringLiteral("无法建立文件夹：") + QDir::toNativeSeparators(outDir);
+    return r;
+  }
+  QTemporaryDir work(QDir::tempPath() + QStringLiteral("/lumtrace-convert-XXXXXX"));
+  if (!work.isValid()) {
+    r.error = QStringLiteral("无法建立临时文件夹");
+    return r;
+  }
+  const QString base = QFileInfo(input).completeBaseName();
+  QString source = input;
+  QStringList args = {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                      QStringLiteral("--nolockcheck"), QStringLiteral("--nodefault"),
+                      QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString()};
+  QString ext;
+  const QString inExt = QFileInfo(input).suffix().toLower();
+  if (target == Target::Text) {
+    ext = QStringLiteral("txt");
+    args << QStringLiteral("--convert-to") << QStringLiteral("txt:Text (encoded):UTF8");
+  } else {
+    ext = QStringLiteral("doc");
+    if (inExt == QLatin1String("htm") || inExt == QLatin1String("html")) {
+      // A page: its pictures go inside it, and the HTML import filter is
+      // named (else the page opens as a web document and saves as HTML).
+      QDir().mkpath(work.filePath(QStringLiteral("in")));
+      source = work.filePath(QStringLiteral("in/") + base + QStringLiteral(".html"));
+      QFile f(source);
+      if (!f.open(QIODevice::WriteOnly) || f.write(pageWithPictures(input)) < 0) {
+        r.error = QStringLiteral("无法准备网页");
+        return r;
+      }
+      f.close();
+      args << QStringLiteral("--infilter=HTML (StarWriter)");
+    }
+    args << QStringLiteral("--convert-to") << QStringLiteral("doc:MS Word 97");
+  }
+  const QString outTmp = work.filePath(QStringLiteral("out"));
+  QDir().mkpath(outTmp);
+  args << QStringLiteral("--outdir") << outTmp << source;
+
+  QProcess p;
+  p.setProgram(program_);
+  p.setArguments(args);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start();
+  if (!p.waitForStarted(10000)) {
+    r.error = QStringLiteral("无法启动文档转换程序：") + p.errorString();
+    return r;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  while (!p.waitForFinished(100)) {
+    const bool stopped = stop && stop();
+    if (!stopped && clock.elapsed() < timeoutMs_ && p.state() != QProcess::NotRunning) continue;
+    if (p.state() == QProcess::NotRunning) break;
+    p.kill();  // this process only
+    p.waitForFinished(5000);
+    r.error = stopped ? QStringLiteral("文档转换已取消") : QStringLiteral("文档转换超时（%1 秒）").arg(timeoutMs_ / 1000);
+    return r;
+  }
+  const QString produced = outTmp + u'/' + base + u'.' + ext;
+  if (p.exitStatus() != QProcess::NormalExit || !QFileInfo(produced).isFile()) {
+    r.error = QStringLiteral("文档转换程序没有写出文件");
+    return r;
+  }
+  const QString target_ = QDir(outDir).filePath(base + u'.' + ext);
+  QFile::remove(target_ + QStringLiteral(".part"));
+  if (!QFile::copy(produced, target_ + QStringLiteral(".part"))) {
+    r.error = QStringLiteral("无法写入：") + QDir::toNativeSeparators(target_);
+    return r;
+  }
+  QFile::remove(target_);
+  if (!QFile::rename(target_ + QStringLiteral(".part"), target_)) {
+    QFile::remove(target_ + QStringLiteral(".part"));
+    r.error = QStringLiteral("无法写入：") + QDir::toNativeSeparators(target_);
+    return r;
+  }
+  r.ok = true;
+  r.output = target_;
+  return r;
+}
+
+DocumentConverter::Result DocumentConverter::readText(const QString& input, QString* text, const Stop& stop) const {
+  Result r;
+  const QString ext = QFileInfo(input).suffix().toLower();
+  if (ext == QLatin1String("txt") || ext == QLatin1String("ini")) {
+    QFile f(input);
+    if (!f.open(QIODevice::ReadOnly)) {
+      r.error = f.errorString();
+      return r;
+    }
+    *text = decodeText(f.readAll());
+    r.ok = true;
+    return r;
+  }
+  QTemporaryDir out(QDir::tempPath() + QStringLiteral("/lumtrace-text-XXXXXX"));
+  r = convert(input, Target::Text, out.path(), stop);
+  if (!r.ok) return r;
+  QFile f(r.output);
+  if (!f.open(QIODevice::ReadOnly)) {
+    r.ok = false;
+    r.error = f.errorString();
+    return r;
+  }
+  *text = decodeText(f.readAll());
+  r.output.clear();
+  return r;
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// Word documents through the office suite's headless converter: a child
+// process started with an argument list (never through a shell), with a
+// profile folder of its own (else a suite the user has open would take the
+// job and answer at once without converting) and a timeout that ends that
+// process only. The converter exits 0 also when it wrote nothing, and it
+// reads any bytes named ".doc" as text: the input's signature is checked
+// first and the output's existence after.
+//
+// A conversion takes seconds: run it on a platform::Worker (convert blocks).
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+class DocumentConverter {
+ public:
+  enum class Target {
+    Text,  // the document's text, UTF-8
+    Doc,   // a Word 97 document (from a stored page: its pictures are put inside the page first)
+  };
+  struct Result {
+    bool ok = false;
+    QString output;  // the file written
+    QString error;   // why not, in Chinese
+  };
+
+  // program: the converter's executable ("" finds soffice on PATH);
+  // timeoutMs: how long one conversion may take.
+  explicit DocumentConverter(QString program = {}, int timeoutMs = 120000);
+
+  // The converter found on PATH ("" when none).
+  static QString findProgram();
+  QString program() const { return program_; }
+  bool available() const { return !program_.isEmpty(); }
+
+  // Asked every tenth of a second while the converter runs: true ends it
+  // (a window closed, a newer request).
+  using Stop = std::function<bool()>;
+  // Converts input into outDir (created when missing), under the input's
+  // base name with the target's extension. A file already there is
+  // replaced only by a finished conversion.
+  Result convert(const QString& input, Target target, const QString& outDir, const Stop& stop = {}) const;
+  // The text of a document: Word documents through convert, plain text
+  // files (txt, ini) read by our own code (UTF-8 when valid, else GB18030).
+  Result readText(const QString& input, QString* text, const Stop& stop = {}) const;
+
+  // The signature check: true when the file's first bytes are those of a
+  // document of its extension (doc: OLE2; docx: zip; rtf: "{\rtf"; htm,
+  // html: text with a "<"). why says what is wrong.
+  static bool signatureMatches(const QString& file, QString* why = nullptr);
+  // Text from bytes: UTF-8 when valid, else GB18030.
+  static QString decodeText(const QByteArray& bytes);
+
+ private:
+  QString program_;
+  int timeoutMs_;
+};
+
+}  // namespace platform

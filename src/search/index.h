@@ -1,0 +1,29 @@
+#pragma once
+// The content database's search index: the shared index machinery
+// (store/textindex.h) over the tables the search queries test
+// (catalogue.h).
+#include "store/textindex.h"
+
+namespace search {
+
+using store::BuildResult;
+using store::gramMatch;
+using store::gramTable;
+using store::gramTokens;
+using store::Health;
+using store::IndexState;
+using store::kIndexVersion;
+using store::orderIndex;
+using store::registerTokenizer;
+using store::titleGramTable;
+using store::titleIndex;
+
+// The content tables whose page text or titles some query tests.
+store::IndexTables indexTables();
+
+IndexState readIndexState(store::Database& db);
+Health checkIndex(store::Database& db);
+BuildResult buildIndex(store::Database& db, const std::function<bool()>& stop = {});
+bool refreshIndex(store::Database& db, const std::function<bool()>& stop = {});
+
+}  // namespace search

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "personal/frm_browser.h"
+#include "personalfixture.h"
+#include "platform/mediaview.h"
+#include "platform/pageview.h"
+#include "support/click.h"
+
+using namespace personal;
+using personaltest::Res;
+using testsupport::waitFor;
+
+namespace {
+
+struct BrowserFixture {
+  personaltest::Store s;
+  shell::Services services{s.g};
+  int managerOpened = 0;
+  QPointer<frm_browser> b;
+  BrowserFixture() {
+    personaltest::fillSample(s);
+    s.add({Res{"010001100", "九位码", "技术文档", "5", "技术文档/x.pdf"}});
+    b = new frm_browser(services, [this] { ++managerOpened; });
+    b->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(b.data()));
+  }
+  ~BrowserFixture() { delete b.data(); }
+  std::vector<QString> roots() const {
+    std::vector<QString> out;
+    for (int i = 0; i < b->TreeView1->topLevelItemCount(); ++i)
+      out.push_back(b->TreeView1->topLevelItem(i)->data(0, shell::kNodeKeyRole).toString());
+    return out;
+  }
+  int nodes() const {
+    int n = 0;
+    for (QTreeWidgetItemIterator it(b->TreeView1); *it; ++it) ++n;
+    return n;
+  }
+  void type(const QString& text) {
+    b->Text1->clear();
+    waitFor([&] { return !b->searching(); });
+    // Keystrokes where the test driver can type them (ASCII), else the text.
+    bool ascii = true;
+    for (const QChar c : text) ascii = ascii && c.unicode() < 128;
+    if (ascii) QTest::keyClicks(b->Text1, text);
+    else b->Text1->setText(text);
+    waitFor([&] { return !b->searching(); });
+  }
+};
+
+}  // namespace
+
+TEST(Browser, StartsWithTheTwoLevelTreeAndTheStartPicture) {
+  BrowserFixture f;
+  EXPECT_EQ(f.b->windowTitle(), QStringLiteral("个人资源管理---浏览查询"));
+  EXPECT_EQ(f.b->Combo1->count(), 6);
+  EXPECT_EQ(f.b->Combo2->count(), 6);
+  EXPECT_EQ(f.b->Combo1->itemText(0), QStringLiteral("多媒体")) << "by numtype, highest first";
+  EXPECT_EQ(f.roots(), (std::vector<QString>{"A01", "A02"}));
+  EXPECT_EQ(f.nodes(), 2 + 4 + 6) << "levels 1 and 2 and the resources under them";
+  EXPECT_FALSE(f.b->Command4->isEnabled());
+  EXPECT_FALSE(f.b->Text2->isEnabled());
+  EXPECT_TRUE(f.b->Command1->isHidden());
+  EXPECT_TRUE(f.b->Dir1->isHidden());
+  EXPECT_TRUE(f.b->Drive1->isHidden());
+  EXPECT_EQ(f.b->shownViewer(), "web");
+  EXPECT_TRUE(f.b->WebBrowser25->location().endsWith(QStringLiteral("个人资源管理/tvqrvx.jpg")));
+  testsupport::click(f.b->Command2);
+  EXPECT_EQ(f.managerOpened, 1) << "资源管理 opens the manager";
+}
+
+TEST(Browser, CategoryChoiceAndDetailSwitch) {
+  BrowserFixture f;
+  const int big = f.b->Combo1->findText(QStringLiteral("技术文档"));
+  const int level1 = f.b->Combo1->findText(QStringLiteral("技术资料"));
+  struct Case {
+    const char* why;
+    int entry;
+    bool detailed;
+    std::vector<QString> roots;
+    int nodes;
+  } cases[] = {
+      {"the first entry: every category, two levels", 0, false, {"A01", "A02"}, 2 + 4 + 6},
+      {"the first entry: every category, detailed", 0, true, {"A01", "A02"}, 2 + 4 + 5 + 5},
+      {"a big category, two levels: one root", big, false, {"A010001"}, 1 + 4},
+      {"a big category, detailed", big, true, {"A010001"}, 1 + 2 + 3},
+      {"a level-1 category lists its resources by code", level1, true, {"A010001", "A010002"}, 2 + 3 + 3},
+  };
+  for (const Case& c : cases) {
+    f.b->Combo1->setCurrentIndex(c.entry);
+    f.b->categoryChoice();
+    if (f.b->Check1->isChecked() != c.detailed) testsupport::click(f.b->Check1);  // the detail switch
+    EXPECT_EQ(f.roots(), c.roots) << c.why;
+    EXPECT_EQ(f.nodes(), c.nodes) << c.why;
+    EXPECT_EQ(f.b->Combo2->currentIndex(), c.entry) << c.why;
+    for (QTreeWidgetItemIterator it(f.b->TreeView1); *it; ++it)
+      if ((*it)->childCount() > 0) {
+        EXPECT_TRUE((*it)->isExpanded()) << c.why;
+      }
+  }
+}
+
+TEST(Browser, LiveSearchReplacesTheTreeWithFlatHits) {
+  BrowserFixture f;
+  struct Case {
+    const char* text;
+    int hits;
+    const char* why;
+  } cases[] = {
+      {" 变量 ", 2, "blanks around the text are dropped"},
+      {"", 6, "an empty text lists every resource"},
+      {"it's", 0, "an apostrophe is searched as text"},
+      {"变量", 2, "the same search twice"},
+      {"速查", 1, "by content"},
+  };
+  for (const Case& c : cases) {
+    f.type(QString::fromUtf8(c.text));
+    EXPECT_EQ(f.nodes(), c.hits) << c.why;
+    EXPECT_EQ(int(f.roots().size()), c.hits) << c.why << ": hits stand flat";
+  }
+  // A hit shows its resource as a tree node does.
+  f.type(QStringLiteral("速查"));
+  testsupport::click(f.b->TreeView1->viewport(), f.b->TreeView1->visualItemRect(f.b->TreeView1->topLevelItem(0)).center());
+  ASSERT_TRUE(f.b->current().has_value());
+  EXPECT_EQ(f.b->current()->xxbh, "02000200021001");
+  EXPECT_EQ(f.b->shownViewer(), "rich");
+}
+
+TEST(Browser, EachKindShowsInItsViewer) {
+  BrowserFixture f;
+  struct Case {
+    const char* key;
+    const char* viewer;
+    bool copy;
+    const char* why;
+  } cases[] = {
+      {"A01000100011001", "web", true, "a page"},
+      {"A02000200021001", "rich", true, "a pdf: its path in the text box"},
+      {"A02000200011001", "player", true, "a sound after a pdf shows the player"},
+      {"A01000100021001", "web", true, "a picture (kind 11); the player stops"},
+      {"A02000200021001", "rich", true, "the pdf again"},
+      {"A010001100", "rich", false, "a code of nine characters: no copy"},
+      {"A010001", "rich", false, "a category node changes nothing"},
+  };
+  for (const Case& c : cases) {
+    f.b->showResource(QString::fromLatin1(c.key));
+    EXPECT_EQ(f.b->shownViewer(), QString::fromLatin1(c.viewer)) << c.why;
+    EXPECT_EQ(f.b->Command4->isEnabled(), c.copy) << c.why;
+    EXPECT_EQ(f.b->Text2->isEnabled(), c.copy) << c.why;
+    if (QString::fromLatin1(c.viewer) != QLatin1String("player")) {
+      EXPECT_FALSE(f.b->WindowsMediaPlayer1->playing()) << c.why;
+    }
+  }
+  f.b->showResource(QStringLiteral("A02000200021001"));
+  EXPECT_TRUE(f.b->RichTextBox26->toPlainText().endsWith(QStringLiteral("音频视频/02000200021001.pdf")));
+}
+
+TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
+  Resource r;
+  struct Case {
+    const char* name;
+    const char* kind;
+    const char* bz;
+    CopyPlan::Way way;
+    const char* target;
+  } cases[] = {
+      {"报告", "1", "a/1.htm", CopyPlan::Way::Convert, "/d/报告.doc"},
+      {"照片", "11", "a/photo.jpeg", CopyPlan::Way::Copy, "/d/个人资源管理/照片.jpeg"},
+      {"a/b:c", "5", "a/1.pdf", CopyPlan::Way::Copy, "/d/个人资源管理/a_b_c.pdf"},
+      {"..", "2", "a/1.avi", CopyPlan::Way::Copy, "/d/个人资源管理/资源.avi"},
+      {"其他", "7", "a/1.xyz", CopyPlan::Way::None, ""},
+  };
+  for (const Case& c : cases) {
+    r.name = QString::fromUtf8(c.name);
+    r.jblb = QString::fromLatin1(c.kind);
+    r.bz = QString::fromUtf8(c.bz);
+    const CopyPlan p = copyPlan(r, QStringLiteral("/d"));
+    EXPECT_EQ(p.way, c.way) << c.name;
+    EXPECT_EQ(p.target, QString::fromUtf8(c.target)) << c.name;
+  }
+
+  BrowserFixture f;
+  QTemporaryDir dest;
+  f.b->showResource(QStringLiteral("A02000200021001"));
+  f.b->setDestination(dest.path());
+  const QString target = dest.filePath(QStringLiteral("个人资源管理/速查表.pdf"));
+  testsupport::click(f.b->Command4);
+  EXPECT_EQ(testsupport::readFile(target), "%PDF-1.4") << "the sub-folder is made when missing";
+  testsupport::writeFile(target, "mine");
+  {
+    testsupport::MessageRecorder m;
+    m.answers = {platform::Answer::No};
+    testsupport::click(f.b->Command4);
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("已存在")));
+  }
+  EXPECT_EQ(testsupport::readFile(target), "mine") << "not replaced without a yes";
+  {
+    testsupport::MessageRecorder m;
+    m.answers = {platform::Answer::Yes};
+    testsupport::click(f.b->Command4);
+  }
+  EXPECT_EQ(testsupport::readFile(target), "%PDF-1.4");
+  {
+    testsupport::MessageRecorder m;
+    f.b->setDestination(dest.filePath(QStringLiteral("no-such-folder")));
+    testsupport::click(f.b->Command4);
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("no-such-folder")));
+  }
+  // A resource whose file is missing is named.
+  f.s.add({Res{"01000100011009", "没有文件", "技术文档", "5", "技术文档/missing.pdf"}});
+  f.b->showResource(QStringLiteral("A01000100011009"));
+  f.b->setDestination(dest.path());
+  testsupport::MessageRecorder m;
+  testsupport::click(f.b->Command4);
+  ASSERT_EQ(m.messages.size(), 1u);
+  EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("missing.pdf")));
+}
+
+TEST(Browser, LayoutAndSplitter) {
+  const BrowserLayout l = browserLayout(11220, 8415, 2985);
+  EXPECT_EQ(l.splitter.left, 3110);
+  EXPECT_EQ(l.web.left, 3295);
+  EXPECT_EQ(l.check1.top, l.tree.top + l.tree.height + 30);
+  EXPECT_EQ(l.command2.left + l.command2.width, 5595) << "the manager's button ends where the copy button begins";
+  const BrowserLayout small = browserLayout(500, 300, 2985);
+  EXPECT_EQ(small.tree.height, 0) << "no size below zero";
+  EXPECT_EQ(small.web.width, 0);
+  struct Case {
+    int barLeft;
+    std::optional<int> tree;
+  } cases[] = {{3260, 3135}, {616, 491}, {615, std::nullopt}, {11220 - 135 - 250 - 1000, std::nullopt}, {9830, 9705}};
+  for (const Case& c : cases) EXPECT_EQ(movebutton(11220, c.barLeft, 135, 75), c.tree) << c.barLeft;
+}

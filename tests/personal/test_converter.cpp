@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include "platform/converter.h"
+#include "support/fixture.h"
+
+using platform::DocumentConverter;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+const QByteArray kOle = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0');
+
+// A converter of our own making: a shell script that does what body says
+// with $OUT (the output folder), $IN (the input) and $BASE (its base name).
+QString fakeConverter(const QTemporaryDir& dir, const QString& body) {
+  static int made = 0;
+  const QString path = dir.filePath(QStringLiteral("fake-soffice-%1").arg(++made));
+  writeFile(path, (QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/args'\nOUT=\nwhile [ $# -gt 1 ]; do\n"
+                                  "  if [ \"$1\" = --outdir ]; then OUT=$2; fi; shift\ndone\nIN=$1\n"
+                                  "BASE=$(basename \"$IN\"); BASE=${BASE%.*}\n")
+                       .arg(dir.path()) +
+                   body + u'\n')
+                      .toUtf8());
+  QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+  return path;
+}
+
+}  // namespace
+
+TEST(Converter, FailuresWriteNothingAndSayWhy) {
+  QTemporaryDir dir;
+  const QString doc = dir.filePath(QStringLiteral("a.doc"));
+  writeFile(doc, kOle);
+  const QString out = dir.filePath(QStringLiteral("out"));
+  struct Case {
+    const char* why;
+    QString program;
+    QString input;
+    int timeoutMs;
+    const char* error;  // part of the reason
+  } cases[] = {
+      {"exits 0 having written nothing", fakeConverter(dir, QStringLiteral("exit 0")), doc, 20000, "没有写出文件"},
+      {"random bytes named .doc are not converted", fakeConverter(dir, QStringLiteral("echo x > \"$OUT/$BASE.txt\"")),
+       [&] {
+         const QString bad = dir.filePath(QStringLiteral("random.doc"));
+         writeFile(bad, "just some text, not a document");
+         return bad;
+       }(),
+       20000, "不是 Word 文档"},
+      {"a converter that hangs is ended at the timeout", fakeConverter(dir, QStringLiteral("exec sleep 30")), doc, 700,
+       "超时"},
+      {"a missing input", fakeConverter(dir, QStringLiteral("exit 0")), dir.filePath(QStringLiteral("none.doc")), 20000,
+       "不存在"},
+      {"a converter that cannot start", dir.filePath(QStringLiteral("no-such-program")), doc, 20000, "无法启动"},
+  };
+  for (const Case& c : cases) {
+    QElapsedTimer t;
+    t.start();
+    const DocumentConverter::Result r = DocumentConverter(c.program, c.timeoutMs).convert(c.input, DocumentConverter::Target::Text, out);
+    EXPECT_FALSE(r.ok) << c.why;
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.error))) << c.why << ": " << r.error.toStdString();
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty()) << c.why;
+    EXPECT_LT(t.elapsed(), 15000) << c.why;
+  }
+  // A stop asked for (the window closed) ends the converter at once.
+  QElapsedTimer t;
+  t.start();
+  const DocumentConverter::Result stopped = DocumentConverter(fakeConverter(dir, QStringLiteral("exec sleep 30")))
+                                                .convert(doc, DocumentConverter::Target::Text, out, [] { return true; });
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_TRUE(stopped.error.contains(QStringLiteral("取消")));
+  EXPECT_LT(t.elapsed(), 5000);
+  // Without any converter: said, nothing run.
+  const DocumentConverter none{QStringLiteral("/nonexistent/soffice")};
+  QString text;
+  EXPECT_FALSE(none.readText(doc, &text).ok);
+}
+
+TEST(Converter, RunsItsOwnProfileAndReadsTextFilesItself) {
+  QTemporaryDir dir;
+  const QString doc = dir.filePath(QStringLiteral("笔记.doc"));
+  writeFile(doc, kOle);
+  const DocumentConverter fake(fakeConverter(dir, QStringLiteral("printf '文档的文字' > \"$OUT/$BASE.txt\"")));
+  for (int run = 0; run < 2; ++run) {  // twice in a row
+    QString text;
+    const DocumentConverter::Result r = fake.readText(doc, &text);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(text, QStringLiteral("文档的文字"));
+    const QString args = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("args"))));
+    EXPECT_TRUE(args.contains(QStringLiteral("--headless"))) << args.toStdString();
+    EXPECT_TRUE(args.contains(QStringLiteral("-env:UserInstallation=file://"))) << "a profile of its own";
+  }
+  // Text and ini files are read by our own code: UTF-8 when valid, else GB18030.
+  const QString utf8 = dir.filePath(QStringLiteral("a.txt")), gb = dir.filePath(QStringLiteral("b.ini"));
+  writeFile(utf8, QStringLiteral("变量").toUtf8());
+  writeFile(gb, QStringEncoder("GB18030").encode(QStringLiteral("变量")));
+  for (const QString& f : {utf8, gb}) {
+    QString text;
+    EXPECT_TRUE(DocumentConverter(QStringLiteral("/nonexistent/soffice")).readText(f, &text).ok);
+    EXPECT_EQ(text, QStringLiteral("变量")) << f.toStdString();
+  }
+}
+
+TEST(Converter, ARealPageBecomesAWordDocumentAndItsTextComesBack) {
+  if (DocumentConverter::findProgram().isEmpty())
+    GTEST_SKIP() << "the office suite's converter (soffice, package libreoffice-writer-nogui) is not installed";
+  QTemporaryDir dir;
+  QImage pic(40, 20, QImage::Format_RGB32);
+  pic.fill(Qt::blue);
+  pic.save(dir.filePath(QStringLiteral("pic.png")));
+  const QString page = dir.filePath(QStringLiteral("页面.htm"));
+  writeFile(page, "<html><head><meta charset=\"utf-8\"></head><body><p>\xe5\x8f\x98\xe9\x87\x8f PHP</p>"
+                  "<img src=\"pic.png\"></body></html>");
+  const DocumentConverter c;
+  const DocumentConverter::Result doc = c.convert(page, DocumentConverter::Target::Doc, dir.filePath(QStringLiteral("out")));
+  ASSERT_TRUE(doc.ok) << doc.error.toStdString();
+  EXPECT_TRUE(readFile(doc.output).startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")));
+  QString text;
+  ASSERT_TRUE(c.readText(doc.output, &text).ok);
+  EXPECT_TRUE(text.contains(QStringLiteral("变量 PHP"))) << text.toStdString();
+}
