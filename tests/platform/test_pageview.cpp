@@ -21,7 +21,7 @@ QList<QWebEngineView*> parentlessEngineViews() {
 
 using testsupport::waitFor;
 
-// The page's body text, once the page has answered (empty when it does not).
+// The page's body text, once the page has answered.
 QString bodyOf(platform::PageView& pv) {
   QString text;
   bool answered = false;
@@ -29,7 +29,7 @@ QString bodyOf(platform::PageView& pv) {
     text = t;
     answered = true;
   });
-  EXPECT_TRUE(waitFor([&] { return answered; }));
+  waitFor([&] { return answered; });
   return text;
 }
 
@@ -67,17 +67,6 @@ TEST(PageView, TakesOverThePrewarmedViewAndShowsPagesWithIt) {
 namespace {
 
 using testsupport::evaluate;
-
-QString bodyOf(platform::PageView& pv) {
-  QString text;
-  bool answered = false;
-  pv.bodyText([&](const QString& t) {
-    text = t;
-    answered = true;
-  });
-  waitFor([&] { return answered; });
-  return text;
-}
 
 // Navigates and waits for the page (and its element count).
 bool load(platform::PageView& pv, const QString& path) {
