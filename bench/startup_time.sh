@@ -33,6 +33,10 @@ times=()
 for i in $(seq 1 "$runs"); do
   run="$work/run$i"
   mkdir -p "$run/data"
+  # The usage guide counts as seen (its marker in the user's own folder, so
+  # that the demo root keeps showing the guide to a first scripts/run).
+  mkdir -p "$run/data/lumtrace/system"
+  printf '"890982getviewdone"\r\n' > "$run/data/lumtrace/system/getview.ini"
   ready="$run/ready"
   xvfb-run -a -s "-screen 0 1600x1000x24" \
     env LUMTRACE_READY_FILE="$ready" XDG_DATA_HOME="$run/data" build/bin/lumtrace >"$run/log" 2>&1 &

@@ -9,6 +9,7 @@
 #include "platform/pageview.h"
 #include "platform/singleinstance.h"
 #include "platform/sysfolder.h"
+#include "preferences/tysm.h"
 #include "startup/form3.h"
 #include "startup/setuptemp.h"
 
@@ -37,7 +38,21 @@ struct Startup::Lock {
 
 Startup::Startup(Options o, std::function<void(int)> quit) : o_(std::move(o)), quit_(std::move(quit)) {}
 
-Startup::~Startup() = default;
+Startup::~Startup() { delete guide_.data(); }
+
+bool Startup::launch() {
+  const QString folder = o_.programFolder;
+  if (preferences::guideSeen(preferences::guideMarkerPaths(folder))) return begin();
+  auto* guide = new preferences::tysm(
+      folder,
+      [this] {
+        if (!begin()) quit_(0);
+      },
+      [this] { quit_(0); });
+  guide_ = guide;
+  guide->show();
+  return true;
+}
 
 bool Startup::begin() {
   // A system folder or lock file that cannot be used is said, never a silent end.

@@ -1,5 +1,6 @@
 #pragma once
 // The start-up chain from the process start to the main window.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -34,6 +35,11 @@ class Startup : public startup::Chain {
   Startup(Options o, std::function<void(int)> quit);
   ~Startup() override;
   bool begin();
+  // The usage guide first, when its marker cannot be read: its enter button
+  // begins the chain (its "退出" quits with 0); otherwise begin() at once.
+  // Returns what begin() does, or true while the guide shows.
+  bool launch();
+  QWidget* guide() const { return guide_; }
   store::Globals& globals() { return g_; }
   QWidget* mainWindow() const { return main_.get(); }
   // Called with the main window once it is made, before its start-up runs.
@@ -54,6 +60,7 @@ class Startup : public startup::Chain {
   struct Lock;
   std::unique_ptr<Lock> lock_;
   std::unique_ptr<QWidget> main_;
+  QPointer<QWidget> guide_;
   std::function<void(mainwindow::frmmain&)> watchMain_;
 };
 

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   app::Startup s(o, [](int code) { QCoreApplication::exit(code); });
   if (probe) s.setMainWindowWatcher([&probe](mainwindow::frmmain& w) { probe->watch(w); });
   QTimer::singleShot(0, [&] {
-    if (!s.begin()) QCoreApplication::exit(0);
+    // The usage guide first when it was not seen yet (preferences/tysm.h).
+    if (!s.launch()) QCoreApplication::exit(0);
   });
   return a.exec();
 }

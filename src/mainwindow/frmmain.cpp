@@ -19,13 +19,6 @@ constexpr shell::NotBuilt kNotBuilt[] = {
     {"Frame12", 4},      // hit highlighting
     {"Text16", 6},       // source-link editor: the record code
     {"Command17", 6},    // the export tool's button
-    // Dialogs of the system menu (the menu entry of each stays unregistered
-    // until its dialog is built).
-    {"frm_sysset", 8},     // entry 0
-    {"frm_picupdate", 8},  // entry 1
-    {"frm_updatei", 8},    // entry 2
-    {"frm_loginset", 8},   // entry 3
-    {"frm_userset", 8},    // entry 5
 };
 
 // The timer of the keyword marks in the page.

@@ -17,7 +17,7 @@ constexpr MenuEntry kEntries[] = {
     {3, "   启动设置", K::Dialog, "frm_loginset", L::None, 0},
     {4, "   个性设置", K::Dialog, "frm_picset", L::None, 0},
     {5, "   用户设置", K::Dialog, "frm_userset", L::None, 0},
-    {6, "      个性设置", K::None, "", L::None, 0},
+    {6, "   软件服务信息提示", K::Dialog, "frm_infoset", L::None, 0},
     // The personal resource manager's way in.
     {7, "   个人资源管理", K::Dialog, "frm_browser", L::None, 0},
     // The upgrade menu.

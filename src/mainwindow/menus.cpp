@@ -4,9 +4,9 @@ namespace mainwindow {
 
 namespace {
 
-constexpr MenuEntryPlace kSystem[] = {{0, 150, 120},   {1, 480, 435},   {2, 825, 780}, {3, 1170, 1125},
-                                      {4, 1650, 1605}, {5, 1980, 1935}, {6, 2310, 2265},
-                                      {7, 2640, 2595}};
+// Entries 0 to 7 show (6 the service messages, 7 the personal resources).
+constexpr MenuEntryPlace kSystem[] = {{0, 150, 120},   {1, 480, 435},   {2, 825, 780},   {3, 1170, 1125},
+                                      {4, 1650, 1605}, {5, 1980, 1935}, {6, 2310, 2265}, {7, 2640, 2595}};
 constexpr MenuEntryPlace kUpgrade[] = {{35, 150, 90},    {36, 510, 465},   {37, 870, 825},
                                        {38, 1395, 1350}, {39, 1740, 1695}, {40, 2100, 2055}};
 constexpr MenuEntryPlace kSite[] = {{16, 165, 120},   {17, 525, 480},   {18, 885, 840},
@@ -20,7 +20,7 @@ constexpr MenuEntryPlace kSecondHelp[] = {
     {11, 150, 120}, {12, 480, 450}, {13, 810, 780}, {14, 1140, 1110}, {15, 1470, 1440}};
 
 constexpr MenuPanelPlace kPanels[] = {
-    {"Picture5", 1710, 2985, 0, kSystem}, {"Picture10", 1760, 2520, 1, kUpgrade},
+    {"Picture5", 2130, 2985, 0, kSystem}, {"Picture10", 1760, 2520, 1, kUpgrade},
     {"Picture7", 1740, 2430, 2, kSite},   {"Picture8", 1740, 2415, 4, kForum},
     {"Picture9", 1755, 2475, 5, kHelp},   {"Picture6", 1755, 1815, 3, kSecondHelp},
 };

@@ -41,7 +41,7 @@ inline constexpr int kMenuAreaHeight = 330;
 inline constexpr int kMenuPanelTop = 310;
 // Every entry's caption: left and size; its icon left of it.
 inline constexpr int kMenuEntryLeft = 300;
-inline constexpr int kMenuEntryWidth = 1530;
+inline constexpr int kMenuEntryWidth = 1830;  // room for "软件服务信息提示"
 inline constexpr int kMenuEntryHeight = 225;
 inline constexpr int kMenuIconLeft = 45;
 inline constexpr int kMenuIconSize = 240;

@@ -1,9 +1,17 @@
 #pragma once
 // The preferences panel: the skin at start-up and from the system menu's
-// "个性设置", and the settings files read when the window starts.
+// "个性设置", the preference dialogs of the system menu, the settings files
+// read when the window starts and the daily tip that they may ask for.
 #include <QPointer>
 
+#include "preferences/form4.h"
+#include "preferences/frm_infoset.h"
+#include "preferences/frm_loginset.h"
 #include "preferences/frm_picset.h"
+#include "preferences/frm_picupdate.h"
+#include "preferences/frm_sysset.h"
+#include "preferences/frm_updatei.h"
+#include "preferences/frm_userset.h"
 #include "preferences/loadinfoset.h"
 #include "preferences/skin.h"
 #include "shell/form.h"
@@ -16,7 +24,8 @@ class Panel {
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
-  // The settings files read into the shared state; the search option chosen.
+  // The settings files read into the shared state; the search option
+  // chosen; the daily tip shown when the start-up actions ask for it.
   void loadinfoset();
   // The skin file read and the skin's first pictures shown.
   void reginpicis();
@@ -24,13 +33,35 @@ class Panel {
   void setpicis();
   // The skin chooser, opened once and brought to the front when asked again.
   frm_picset* openSkinChooser();
+  // The dialogs of the system menu, each opened once and brought to the
+  // front when asked again.
+  frm_sysset* openSystemSettings();
+  frm_picupdate* openPictureFolder();
+  frm_updatei* openUpdateSettings();
+  frm_loginset* openStartSettings();
+  frm_userset* openUserSettings();
+  frm_infoset* openMessageCategories();
+  // The daily tip, made once and shown.
+  Form4* openDailyTip();
+  Form4* dailyTip() const { return tip_; }
   // The skin pictures that the dressings since start-up could not find.
   QStringList missingSkinPictures() const { return missing_; }
 
  private:
+  // A preference dialog of the main window, made once.
+  template <class D>
+  D* openDialog(QPointer<D>& slot);
+
   shell::Form& s_;
   QStringList missing_;
   QPointer<frm_picset> picset_;
+  QPointer<frm_sysset> sysset_;
+  QPointer<frm_picupdate> picupdate_;
+  QPointer<frm_updatei> updatei_;
+  QPointer<frm_loginset> loginset_;
+  QPointer<frm_userset> userset_;
+  QPointer<frm_infoset> infoset_;
+  QPointer<Form4> tip_;
 };
 
 }  // namespace preferences

@@ -103,6 +103,22 @@ QStringList systemSettingsLines(const SystemSettings& s) {
   return lines;
 }
 
+SystemSettings systemSettingsChoices(const std::optional<QStringList>& lines) {
+  SystemSettings s{0, 0, 0};
+  if (!lines) return s;
+  const QString line1 = lines->value(0);
+  if (line1.isEmpty()) s.searchField.reset();
+  else s.searchField = leadingNumber(line1) == 1 ? 1 : 0;
+  // The option index is the leading number of the line's first character.
+  const auto indexOf = [](const QString& line, int count) {
+    const int i = int(leadingNumber(line.left(1)));
+    return i >= 0 && i < count ? i : 0;
+  };
+  s.autorunIndex = indexOf(lines->value(1), int(autorunChoices.size()));
+  s.scrollIndex = indexOf(lines->value(2), int(autoscrollChoices.size()));
+  return s;
+}
+
 bool writeSystemSettings(const QString& path, const SystemSettings& s, QString* error) {
   return writeSettingsLines(path, systemSettingsLines(s), error);
 }
@@ -153,7 +169,7 @@ bool writeStartActions(const QString& path, const std::set<int>& actions, QStrin
 QString readMessageCategories(const QString& path) { return store::readfileline(path, 1); }
 
 bool writeMessageCategories(const QString& path, const std::set<int>& categories, QString* error) {
-  return writeSettingsLines(path, {digitsOf(categories, 0, 5)}, error);
+  return writeSettingsLines(path, {digitsOf(categories, 0, 8)}, error);
 }
 
 // ---- Picture folder ----
@@ -197,6 +213,38 @@ int readMessageList(const QString& path, std::array<QString, 101>& infolist, int
     ++p;
   }
   return p;
+}
+
+// ---- User file ----
+
+std::optional<UserSettings> readUserSettings(const QString& path) {
+  const auto lines = store::readLines(path);
+  if (!lines) return std::nullopt;
+  UserSettings u;
+  const QString line1 = lines->value(0);
+  if (line1.startsWith(QLatin1String("jl5"))) {
+    const QChar c = line1.size() > 3 ? line1[3] : QChar();
+    if (!(c >= '0' && c <= '9')) return u;
+    const int module = c.digitValue();
+    u.module = module < startModuleCount ? module : 0;
+  }
+  if (lines->size() < 2) return u;
+  // Any three-character prefix: "wd9" as written here, "kf8" in older files.
+  const QString line2 = lines->at(1).trimmed();
+  if (line2.size() >= 3) {
+    u.passwordLine = true;
+    u.password = line2.mid(3).trimmed();
+  }
+  return u;
+}
+
+bool writeUserFile(const QString& path, int module, const QString& storedPassword, QString* error) {
+  if (module < 0 || module >= startModuleCount) {
+    if (error) *error = QStringLiteral("启动模块超出范围");
+    return false;
+  }
+  return writeSettingsLines(path, {QStringLiteral("jl5") + QString::number(module), QStringLiteral("wd9") + storedPassword},
+                            error);
 }
 
 // ---- Update settings ----

@@ -59,6 +59,13 @@ struct SystemSettings {
 
 // The lines the dialog writes for a choice.
 QStringList systemSettingsLines(const SystemSettings& s);
+// What the system settings dialog shows for the file's lines (nothing: no
+// file). Every group has a choice: line 1 with leading number 1 is the
+// content field, an empty line 1 title and content, anything else (and no
+// file) the title field; lines 2 and 3 choose the option their first
+// character names, "5秒" and "2秒" when they name none. So the dialog
+// shows again what it saved, and its next save keeps three lines.
+SystemSettings systemSettingsChoices(const std::optional<QStringList>& lines);
 bool writeSystemSettings(const QString& path, const SystemSettings& s, QString* error = nullptr);
 
 // What the start-up reader makes of the first three lines. A line the file
@@ -85,7 +92,7 @@ QString readStartActions(const QString& path);
 bool writeStartActions(const QString& path, const std::set<int>& actions, QString* error = nullptr);
 
 // ---- Message categories file ------------------------------------------
-// One line: the chosen category digits 0..5 ascending ("" when none).
+// One line: the chosen category digits 0..8 ascending ("" when none).
 
 QString readMessageCategories(const QString& path);
 bool writeMessageCategories(const QString& path, const std::set<int>& categories, QString* error = nullptr);
@@ -119,6 +126,26 @@ inline constexpr int messageListMaxItems = 100;
 // keep their text. Returns the number of items read. The ticker texts are
 // read the same way into all 101 slots.
 int readMessageList(const QString& path, std::array<QString, 101>& infolist, int maxItems = messageListMaxItems);
+
+// ---- User file ---------------------------------------------------------
+// line 1 "jl5" + the start module (0 "ruvir", 1 "vododa", 2 "Lumtrace");
+// line 2 a three-character prefix + the start-up password, clear or in the
+// salted form (store/secret.h). This program writes the prefix "wd9" and
+// the salted form; older files have "kf8" and a clear password.
+
+inline constexpr int startModuleCount = 3;
+struct UserSettings {
+  int module = 0;                // 0..2
+  bool passwordLine = false;     // line 2 holds at least its prefix
+  QString password;              // line 2 after its prefix, trimmed (clear or salted form)
+};
+// Nothing when the file cannot be read. A line 1 that does not begin
+// "jl5", or whose fourth character is no digit, leaves the module 0 (and
+// in the latter case line 2 unread); a digit other than 0..2 gives 0.
+std::optional<UserSettings> readUserSettings(const QString& path);
+// Writes "jl5" + module and "wd9" + storedPassword (the salted form, or ""
+// for no password). A module outside 0..2 is refused and nothing written.
+bool writeUserFile(const QString& path, int module, const QString& storedPassword, QString* error = nullptr);
 
 // ---- Update settings file ---------------------------------------------
 // One line of two digits: the update mode (0..2) and the weekday (0..6).

@@ -5,10 +5,6 @@
 
 namespace startup {
 
-namespace {
-const QString kHashTag = QStringLiteral("{ssha256}");
-}  // namespace
-
 UserFile readUserFile(const QString& path) {
   UserFile u;
   const auto lines = store::readLines(path);
@@ -37,18 +33,8 @@ UserFile readUserFile(const QString& path) {
 
 bool passwordMatches(const QString& stored, const QString& typed) {
   const QString t = typed.trimmed();
-  if (stored.startsWith(kHashTag)) {
-    const QString rest = stored.mid(kHashTag.size());
-    const int sep = int(rest.indexOf('$'));
-    if (sep < 0) return false;
-    return store::saltedSha256(rest.left(sep), t) == rest.mid(sep + 1);
-  }
+  if (store::isSaltedSecretForm(stored)) return store::matchesSaltedSecret(stored, t);
   return t == stored;
-}
-
-QString hashStartupPassword(const QString& password) {
-  const QString s = store::newSalt(8);
-  return kHashTag + s + "$" + store::saltedSha256(s, password);
 }
 
 }  // namespace startup

@@ -1,6 +1,8 @@
 #pragma once
 // The user file 982612741317.htm: line 1 "jl5" + the start-section digit,
-// line 2 "kf8" + the start-up password (in clear, or as a salted hash).
+// line 2 a three-character prefix ("wd9" as the user settings write it,
+// "kf8" in older files) + the start-up password (in clear, or in the salted
+// form of store::saltedSecretForm).
 #include <QString>
 
 namespace startup {
@@ -19,8 +21,5 @@ UserFile readUserFile(const QString& path);
 // Compares a typed password (trimmed) with the stored one: exact and
 // case-sensitive for a clear one, by hash for a hashed one.
 bool passwordMatches(const QString& stored, const QString& typed);
-
-// The stored form of a password that this program writes: a salted hash.
-QString hashStartupPassword(const QString& password);
 
 }  // namespace startup

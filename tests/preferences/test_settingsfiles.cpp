@@ -91,9 +91,9 @@ TEST(SettingsFiles, OneLineFilesRoundTrip) {
   EXPECT_EQ(readFile(acts), "");
   EXPECT_EQ(readStartActions(acts), "");
 
-  ASSERT_TRUE(writeMessageCategories(cats, {7, 4, 1}));  // only 0..5 are stored
-  EXPECT_EQ(readFile(cats), "14\r\n");
-  EXPECT_EQ(readMessageCategories(cats), "14");
+  ASSERT_TRUE(writeMessageCategories(cats, {7, 4, 1, 9}));  // the nine categories 0..8 are stored
+  EXPECT_EQ(readFile(cats), "147\r\n");
+  EXPECT_EQ(readMessageCategories(cats), "147");
   ASSERT_TRUE(writeMessageCategories(cats, {}));
   EXPECT_EQ(readFile(cats), "\r\n");
 

@@ -6,6 +6,7 @@
 
 #include "startup/setuptemp.h"
 #include "startup/userfile.h"
+#include "store/secret.h"
 #include "store/textfile.h"
 #include "support/fixture.h"
 
@@ -84,7 +85,7 @@ TEST(UserFile, PasswordregCases) {
 }
 
 TEST(UserFile, PasswordComparison) {
-  const QString hashed = startup::hashStartupPassword("Secret");
+  const QString hashed = store::saltedSecretForm("Secret");
   EXPECT_TRUE(hashed.startsWith("{ssha256}"));
   EXPECT_FALSE(hashed.contains("Secret"));
   struct Case {

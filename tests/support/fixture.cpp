@@ -28,6 +28,9 @@ DataRoot::DataRoot(bool skeleton) {
     // favourites …): the record opener looks up related links.
     builder_->writeOtherDatabases();
     builder_->finish();
+    // The usage guide was seen: a program started on this root goes straight
+    // into its start-up chain (the guide's own tests remove the marker).
+    writeFile(root_ + "/getview.ini", "\"890982getviewdone\"\r\n");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "databuilder/databuilder.h"
+#include "databuilder/demoprefs.h"
 #include "databuilder/pagehtml.h"
 #include "databuilder/pagesource.h"
 #include "databuilder/pagestore.h"
@@ -199,6 +200,10 @@ class Demo {
     for (const Row& r : rows_) b_.addRow(r);
     sum_.records = int(rows_.size());
     sum_.settingsFiles = b_.loadSettingsFolder(dir_ + QStringLiteral("/settings"));
+    // The daily tip's pictures, the usage guide's program and the start-up
+    // action that shows the tip (after the settings folder, whose files they
+    // replace).
+    sum_.settingsFiles += writePreferencesDemo(b_);
     return sum_;
   }
 

@@ -686,7 +686,7 @@ namespace {
 // The icon beside each menu entry.
 Icon menuIcon(int entry) {
   static const Icon icons[] = {
-      Icon::Gear,     Icon::Download, Icon::Upgrade, Icon::Start,    Icon::Palette, Icon::User,     Icon::Palette,  // 0-6
+      Icon::Gear,     Icon::Download, Icon::Upgrade, Icon::Start,    Icon::Palette, Icon::User,     Icon::Bubble,   // 0-6
       Icon::Info,     Icon::Info,     Icon::Info,    Icon::Info,                                                      // 7-10
       Icon::Question, Icon::Play,     Icon::Question, Icon::Bubble,  Icon::Info,                                      // 11-15
       Icon::Globe,    Icon::User,     Icon::Check,   Icon::Gear,     Icon::Plug,    Icon::Book,                       // 16-21
