@@ -126,6 +126,10 @@ class Smart : public QObject {
   bool extracting_ = false;
   bool waitingForPage_ = false;
   bool reportShown_ = false;
+  // The report in hand is a finished run's (or a saved one): only such a
+  // report can be saved ("保存当前数据" is enabled with it).
+  bool whole_ = false;
+  void setWhole(bool whole);
   unsigned run_ = 0;       // tells the answers of an ended run
   int cursor_ = 0;         // the tree node (1-based, in order) the next tick works on
   int lastWorked_ = 0;     // the node the run worked on last (0: none yet)
