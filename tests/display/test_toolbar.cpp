@@ -25,6 +25,7 @@ using namespace displaytest;
 
 namespace {
 
+using testsupport::bodyOf;
 using testsupport::waitFor;
 
 // Answers the input box for the life of the object and records what it asked.
@@ -81,17 +82,6 @@ using testsupport::evaluate;
 void showWindow(Window& w) {
   w.shell->show();
   w.c("usekz")->show();
-}
-
-QString bodyOf(platform::PageView& pv) {
-  QString text;
-  bool answered = false;
-  pv.bodyText([&](const QString& t) {
-    text = t;
-    answered = true;
-  });
-  waitFor([&] { return answered; });
-  return text;
 }
 
 }  // namespace

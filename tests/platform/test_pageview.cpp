@@ -19,19 +19,9 @@ QList<QWebEngineView*> parentlessEngineViews() {
   return views;
 }
 
+using testsupport::bodyOf;
 using testsupport::waitFor;
 
-// The page's body text, once the page has answered.
-QString bodyOf(platform::PageView& pv) {
-  QString text;
-  bool answered = false;
-  pv.bodyText([&](const QString& t) {
-    text = t;
-    answered = true;
-  });
-  waitFor([&] { return answered; });
-  return text;
-}
 
 }  // namespace
 
