@@ -3,7 +3,7 @@
 // and the count written (goal 200 ms), beside an empty script round trip to
 // the same page.
 //
-//   highlight_bench [--benchmark_* options]
+//   highlight_bench [--small] [--benchmark_* options]
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -88,7 +88,7 @@ void BM_Highlight1000Hits(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Highlight1000Hits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 
 void BM_ScriptRoundTrip(benchmark::State& state) {
   Fixture& f = *fixture;
@@ -99,15 +99,22 @@ void BM_ScriptRoundTrip(benchmark::State& state) {
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
-BENCHMARK(BM_ScriptRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::prepareQt();
+  bench::Options o = bench::start(argc, argv);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
+  QApplication app(o.argc, o.argv());
+  // The small mode loads the page twice instead of ten times.
+  benchmark::RegisterBenchmark("BM_Highlight1000Hits", BM_Highlight1000Hits)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(o.small ? 2 : 10);
+  benchmark::RegisterBenchmark("BM_ScriptRoundTrip", BM_ScriptRoundTrip)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(o.small ? 5 : 20);
   Fixture f;
   fixture = &f;
   std::printf("page of %lld bytes with %d hits of \"%s\"\n", f.bytes, kHits, qPrintable(kKeyword));
@@ -123,5 +130,5 @@ int main(int argc, char** argv) {
   }
   QCoreApplication::processEvents();
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

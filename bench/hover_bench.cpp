@@ -3,7 +3,7 @@
 // of the navigation pane, each beside the same work with the pictures read
 // and decoded on every move (from disk, or from the program's resources).
 //
-//   hover_bench [--benchmark_* options]
+//   hover_bench [--small] [--benchmark_* options]
 //
 // Prints Google Benchmark's table (medians of the repetitions), then each
 // handler against the goal of 0.2 ms and its ratio to the plain load.
@@ -17,7 +17,6 @@
 
 #include "reporter.h"
 #include "mainwindow/skinpictures.h"
-#include "skinrender/skinrender.h"
 #include "support/fakeshell.h"
 #include "synthroot.h"
 
@@ -31,15 +30,14 @@ struct Fixture {
   mainwindow::Frame& frame = *window.panels().frame;
   resources::Panel& resources = *window.panels().resources;
 
-  bool ready(QString* error) {
-    if (!skinrender::writeProgramFolder(root.root(), error)) return false;
+  // The synthetic root has the skins' pictures.
+  void ready() {
     // Skin 1: the bottom bar's pictures lie in its folder.
     shell::MainState& st = window.state();
     st.skinindex = 1;
     st.skinfold = mainwindow::skinfoldFor(1);
     for (int i = 0; i < 6; ++i) window.show(QStringLiteral("Picture16"), i);
     window.show();
-    return true;
   }
 };
 
@@ -106,15 +104,10 @@ BENCHMARK(BM_BigButtonHover)->Apply(common);
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::prepareQt();
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
+  bench::Options o = bench::start(argc, argv);
+  QApplication app(o.argc, o.argv());
   Fixture f;
-  QString error;
-  if (!f.ready(&error)) {
-    std::fprintf(stderr, "hover_bench: %s\n", qPrintable(error));
-    return 1;
-  }
+  f.ready();
   fixture = &f;
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -129,5 +122,5 @@ int main(int argc, char** argv) {
                 ms <= kGoalMs ? "within the goal" : "OVER THE GOAL", plainMs, ms / plainMs);
   }
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

@@ -1,7 +1,7 @@
 // Related links and notes on a synthetic data root: 100,000 content records
 // and 100,000 rows in each keyword-link database.
 //
-//   links_bench [--benchmark_* options]
+//   links_bench [--small] [--records N] [--benchmark_* options]
 //
 // Measures the look-up behind golinknear (each link database opened, looked
 // up and closed, as the panel does) beside the old way of finding the same
@@ -9,7 +9,7 @@
 // the same rows plainly. Prints Google Benchmark's table, then the goals.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <map>
 
@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kLinkRows = 100000;
+// Records, and rows in each keyword-link database (as many).
+int records = 100000;
 constexpr int kRowsPerKeyword = 16;
 // Every n-th record of the ten record tables carries a note.
 constexpr int kNoteEvery = 50;
@@ -34,16 +35,12 @@ const QString kTechKeyword = QStringLiteral("PHP");
 const QString kInstKeyword = QStringLiteral("phpinfo");
 
 struct Fixture {
-  bench::SyntheticRoot root;
+  bench::SyntheticRoot root{records};
   int notes = 0;
   std::map<QString, qint64> tableRows;
 
+  // The synthetic root has its link databases; they get the rows below.
   Fixture() {
-    store::Globals& g = root.globals();
-    {
-      databuilder::DataRootBuilder b(root.root(), {g.config.requirePassword("content"), g.config.requirePassword("links")});
-      b.writeOtherDatabases();
-    }
     fillLinks(links::LinkDb::Technology, "php");
     fillLinks(links::LinkDb::Instance, "phpinfo");
     addNotes();
@@ -66,10 +63,10 @@ struct Fixture {
       ++rows;
     };
     for (int i = 0; i < 15; ++i) insert(stored, i);
-    for (int k = 0; rows < kLinkRows; ++k) {
+    for (int k = 0; rows < records; ++k) {
       const QString first = k % 5 < 2 ? QStringLiteral("p") : others[k % others.size()];
       const QString keyword = first + QStringLiteral("关键字_%1").arg(k);
-      for (int r = 0; r < kRowsPerKeyword && rows < kLinkRows; ++r) insert(keyword, k * kRowsPerKeyword + r);
+      for (int r = 0; r < kRowsPerKeyword && rows < records; ++r) insert(keyword, k * kRowsPerKeyword + r);
     }
     t.commit();
     tableRows[QStringLiteral("ptv")] = db->scalar(QStringLiteral("select count(*) from ptv")).toLongLong();
@@ -165,9 +162,11 @@ BENCHMARK(BM_LoadNotesList)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  QCoreApplication app(argc, argv);
-  std::printf("building the synthetic data root (100000 records, %d link rows per database) ...\n", kLinkRows);
+  bench::Options o = bench::start(argc, argv);
+  records = o.records;
+  // A GUI application: the synthetic root draws its pictures.
+  QGuiApplication app(o.argc, o.argv());
+  std::printf("building the synthetic data root (%d records, %d link rows per database) ...\n", records, records);
   std::fflush(stdout);
   Fixture f;
   fixture = &f;
@@ -192,5 +191,5 @@ int main(int argc, char** argv) {
   line("BM_LabelClick", "BM_LikeScan", 0);
   line("BM_LoadNotesList", "BM_NotesPlainRead", 50);
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

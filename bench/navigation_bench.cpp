@@ -1,7 +1,7 @@
 // Navigation tree and sub-section switch on a synthetic data root of
 // 100,000 records, each beside the plain cost of reading the same rows.
 //
-//   navigation_bench [--benchmark_* options]
+//   navigation_bench [--small] [--records N] [--benchmark_* options]
 //
 // Prints Google Benchmark's table, then the ratios to the plain read.
 #include <benchmark/benchmark.h>
@@ -25,8 +25,10 @@ namespace {
 // The largest section tree: the whole examples table (tab 2, index 1).
 const QString kTable = QStringLiteral("slzx");
 
+int records = 100000;
+
 struct Fixture {
-  bench::SyntheticRoot root;
+  bench::SyntheticRoot root{records};
   testsupport::FakeShell window{root.globals()};
   QTreeWidget* tree = window.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
 
@@ -91,10 +93,10 @@ BENCHMARK(BM_SubsectionSwitch)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::prepareQt();
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
-  std::printf("building the synthetic data root (100000 records) ...\n");
+  bench::Options o = bench::start(argc, argv);
+  records = o.records;
+  QApplication app(o.argc, o.argv());
+  std::printf("building the synthetic data root (%d records) ...\n", records);
   std::fflush(stdout);
   Fixture f;
   fixture = &f;
@@ -111,5 +113,5 @@ int main(int argc, char** argv) {
         std::printf("  %-22s %8.2f ms  ratio %.2f\n", name, reporter.ms[name], reporter.ms[name] / plain);
   }
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

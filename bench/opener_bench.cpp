@@ -1,7 +1,7 @@
 // The record opener on a synthetic data root of 100,000 records whose page
 // tables have assembled pages, beside a plain read of the same record.
 //
-//   opener_bench [--benchmark_* options]
+//   opener_bench [--small] [--records N] [--benchmark_* options]
 //
 // Prints Google Benchmark's table, then each time as a ratio to the plain
 // read: the row and the four part files of the record, nothing else.
@@ -42,8 +42,10 @@ class TimedShell : public testsupport::FakeShell {
   Clock::time_point navigatedAt;
 };
 
+int records = 100000;
+
 struct Fixture {
-  bench::SyntheticRoot root{100000, true};
+  bench::SyntheticRoot root{records, true};
   TimedShell window{root.globals()};
   QString code = root.middleRecordWithPage(kTable);
   QString contentRoot = root.root() + "/cadrum";
@@ -131,11 +133,11 @@ BENCHMARK(BM_LocateReadingLists)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::prepareQt();
+  bench::Options o = bench::start(argc, argv);
+  records = o.records;
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
-  std::printf("building the synthetic data root (100000 records, pages for the page tables) ...\n");
+  QApplication app(o.argc, o.argv());
+  std::printf("building the synthetic data root (%d records, pages for the page tables) ...\n", records);
   std::fflush(stdout);
   Fixture f;
   fixture = &f;
@@ -161,5 +163,5 @@ int main(int argc, char** argv) {
   }
   QCoreApplication::processEvents();
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

@@ -3,10 +3,15 @@
 // the search index beside the plain LIKE scan of the same query, in the
 // same run.
 //
-//   search_bench [--records N] [--benchmark_* options]
+//   search_bench [--small] [--records N] [--benchmark_* options]
 //
 // Prints Google Benchmark's table, then each goal with its time, the scan's
-// time and their ratio, and the index's build time and size.
+// time and their ratio, and the index's build time and size; then the
+// multi-keyword search's goal (full text, "or": at least 10 times the scan)
+// and the first rows' goal (the first 100 rows of a keyword whose
+// candidates are many and whose rows are few never cost more than all of
+// its rows). The first rows are timed as the window gets them: the first
+// batch of the stream.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,11 +19,14 @@
 #include <QListView>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "reporter.h"
+#include "search/catalogue.h"
 #include "search/executor.h"
+#include "search/index.h"
 #include "search/resultmodel.h"
 #include "synthroot.h"
 
@@ -56,10 +64,56 @@ std::pair<QString, QString> rareWords() {
   return {text.mid(at, 9), text.mid(at + 10, 2)};
 }
 
+// Page-text candidates of a keyword in the full-text tables.
+qint64 candidates(const QString& keyword) {
+  const QString match = search::gramMatch(keyword);
+  qint64 n = 0;
+  for (const QString& t : search::contentTables())
+    if (fixture->db->hasTable(search::gramTable(t)))
+      n += fixture->db->scalar(QStringLiteral("select count(*) from %1 where %1 match ?").arg(search::gramTable(t)), match)
+               .toLongLong();
+  return n;
+}
+
+// Four common words in a row: their trigrams stand in many pages, the
+// words in that order in few. Among the keywords none of whose first
+// candidates in the examples table match, the one with the most candidates
+// whose whole answer holds fewer than 100 rows (else the fewest rows).
+QString sparseKeyword(const search::Query& q) {
+  const char* const words[] = {"数组", "的", "函数", "是", "变量", "在"};
+  const QString slzx = search::gramTable(QStringLiteral("slzx"));
+  std::vector<std::pair<qint64, QString>> found;
+  for (const char* a : words)
+    for (const char* b : words)
+      for (const char* c : words)
+        for (const char* d : words) {
+          if (a == b || b == c || c == d) continue;
+          const QString k = QString::fromUtf8(a) + QString::fromUtf8(b) + QString::fromUtf8(c) + QString::fromUtf8(d);
+          const qint64 matched =
+              fixture->db
+                  ->scalar(QStringLiteral("select count(*) from slzx where mark like ?1 and rowid in (select rowid from %1 "
+                                          "where %1 match ?2 limit 64)")
+                               .arg(slzx),
+                           u'%' + k + u'%', search::gramMatch(k))
+                  .toLongLong();
+          if (matched == 0) found.push_back({candidates(k), k});
+        }
+  std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  QString fewest = QStringLiteral("数组的函数");
+  size_t least = ~size_t(0);
+  for (size_t i = 0; i < found.size() && i < 8; ++i) {
+    const size_t rows = fixture->ex->run(q, found[i].second).size();
+    if (rows > 0 && rows < 100) return found[i].second;
+    if (rows > 0 && rows < least) std::tie(least, fewest) = std::tie(rows, found[i].second);
+  }
+  return fewest;
+}
+
 std::vector<Case> cases() {
   const auto [identifier, pair] = rareWords();
   const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
   const search::Query titles = *search::keywordQuery(QStringLiteral("所有内容"), false);
+  const QString sparse = sparseKeyword(all);
   return {
       {"fulltext_selective", "full text, selective keyword of >= 3 characters", 5, all, identifier, -1},
       {"fulltext_2char_chinese", "full text, 2-character Chinese keyword", 10, all, pair, -1},
@@ -68,7 +122,46 @@ std::vector<Case> cases() {
       {"title_1char", "title search, 1 character: every row", 50, titles, QStringLiteral("9"), -1},
       {"title_2char", "title search, 2 characters", 50, titles, QStringLiteral("第3"), -1},
       {"title_5char", "title search, 5 characters", 50, titles, QStringLiteral("记录 123"), -1},
+      // Every row first: the first rows must not gain from a cache it warmed.
+      {"fulltext_sparse", "full text, many candidates, few rows: every row", 0, all, sparse, -1},
+      {"fulltext_sparse_first100", "full text, many candidates, few rows: first 100", 0, all, sparse, 100},
   };
+}
+
+// The multi-keyword search in full-text mode, keywords joined by "or".
+struct MultiCase {
+  std::string name;
+  std::string goal;
+  search::MultiQuery query;
+};
+
+std::vector<MultiCase> multiCases() {
+  const auto [identifier, pair] = rareWords();
+  const QString other = fixture->db
+                            ->scalar(QStringLiteral("select substr(mark, instr(mark, 'mb_'), 9) from jszx where mark like "
+                                                    "'%mb\\_%' escape '\\' order by rowid limit 1 offset 50"))
+                            .toString();
+  using search::Join;
+  return {
+      {"multi_fulltext_or2", "multi-keyword, full text, A or B",
+       search::multiQuery({identifier, other, QString()}, {Join::Or, Join::And}, true)},
+      {"multi_fulltext_or3", "multi-keyword, full text, A or B or C",
+       search::multiQuery({identifier, pair, other}, {Join::Or, Join::Or}, true)},
+      {"multi_fulltext_or_and", "multi-keyword, full text, (A or B) and C",
+       search::multiQuery({identifier, other, QStringLiteral("数组")}, {Join::Or, Join::And}, true)},
+  };
+}
+
+void runMulti(benchmark::State& state, const MultiCase& c, search::Path path) {
+  size_t rows = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    rows = fixture->ex->runMulti(c.query, path).size();
+    benchmark::DoNotOptimize(rows);
+    state.SetIterationTime(t.nsecsElapsed() / 1e9);
+  }
+  state.counters["rows"] = double(rows);
 }
 
 void run(benchmark::State& state, const Case& c, search::Path path) {
@@ -77,9 +170,31 @@ void run(benchmark::State& state, const Case& c, search::Path path) {
   const int limit = path == search::Path::Scan ? -1 : c.limit;
   size_t rows = 0;
   for (auto _ : state) {
+    if (limit > 0) {
+      // The first rows as the window has them: the first batch of the
+      // stream (its own plan when a part walks in order, else the whole
+      // answer's); the rest is not timed and stops soon.
+      QElapsedTimer t;
+      t.start();
+      double firstMs = -1;
+      fixture->ex->stream(
+          c.query, c.keyword, limit,
+          [&](search::Hits hits, bool) {
+            if (firstMs < 0) {
+              firstMs = t.nsecsElapsed() / 1e6;
+              rows = hits.size();
+            }
+          },
+          [&] { return firstMs >= 0; });
+      state.SetIterationTime(firstMs / 1000.0);
+      continue;
+    }
+    QElapsedTimer t;
+    t.start();
     const search::Hits hits = fixture->ex->run(c.query, c.keyword, path, limit);
     rows = hits.size();
     benchmark::DoNotOptimize(rows);
+    state.SetIterationTime(t.nsecsElapsed() / 1e9);
   }
   state.counters["rows"] = double(rows);
 }
@@ -126,28 +241,27 @@ std::pair<double, double> typeaheadP95() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::prepareQt();
-  int records = 100000;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::string(argv[i]) == "--records" && i + 1 < argc) records = std::atoi(argv[++i]);
-    else args.push_back(argv[i]);
-  }
-  int n = int(args.size());
-  benchmark::Initialize(&n, args.data());
-  QApplication app(n, args.data());
+  bench::Options o = bench::start(argc, argv);
+  const int records = o.records;
+  QApplication app(o.argc, o.argv());
   std::printf("building the synthetic data root (%d records with page text) and its search index ...\n", records);
   std::fflush(stdout);
   Fixture f(records);
   fixture = &f;
-  const std::vector<Case> all = cases();
-  for (const Case& c : all) {
-    benchmark::RegisterBenchmark((c.name + "/index").c_str(), [&c](benchmark::State& s) { run(s, c, search::Path::Index); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((c.name + "/scan").c_str(), [&c](benchmark::State& s) { run(s, c, search::Path::Scan); })
+  // Each case through the index, and as the plain scan (twice: it is slow).
+  const auto pair = [](const std::string& name, const std::function<void(benchmark::State&, search::Path)>& fn) {
+    benchmark::RegisterBenchmark((name + "/index").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Index); })
         ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark((name + "/scan").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Scan); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->Iterations(2);
-  }
+  };
+  const std::vector<Case> all = cases();
+  for (const Case& c : all) pair(c.name, [&c](benchmark::State& s, search::Path p) { run(s, c, p); });
+  const std::vector<MultiCase> multi = multiCases();
+  for (const MultiCase& c : multi) pair(c.name, [&c](benchmark::State& s, search::Path p) { runMulti(s, c, p); });
   benchmark::RegisterBenchmark("result_list_100k", BM_ResultList100k)->Unit(benchmark::kMillisecond);
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -158,9 +272,27 @@ int main(int argc, char** argv) {
               f.root.indexSeconds(), f.root.indexBytes() / 1e6, f.root.databaseBytes() / 1e6);
   std::printf("%-52s %10s %10s %10s %8s\n", "goal", "index ms", "scan ms", "scan/index", "goal ms");
   for (const Case& c : all) {
+    if (c.goalMs <= 0) continue;
     const double i = reporter.ms[c.name + "/index"], s = reporter.ms[c.name + "/scan"];
-    std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f  keyword \"%s\"\n", c.goal.c_str(), i, s, i > 0 ? s / i : 0.0,
-                c.goalMs, qPrintable(c.keyword));
+    std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f  %-7s keyword \"%s\"\n", c.goal.c_str(), i, s, i > 0 ? s / i : 0.0,
+                c.goalMs, i <= c.goalMs ? "met" : "NOT met", qPrintable(c.keyword));
+  }
+  std::printf("\n%-52s %10s %10s %10s %8s\n", "goal: at least 10x the scan", "index ms", "scan ms", "scan/index", "goal");
+  for (const MultiCase& c : multi) {
+    const double i = reporter.ms[c.name + "/index"], s = reporter.ms[c.name + "/scan"];
+    const double ratio = i > 0 ? s / i : 0.0;
+    std::printf("%-52s %10.2f %10.1f %9.0fx %7s  %-7s \"%s\"\n", c.goal.c_str(), i, s, ratio, ">= 10x",
+                ratio >= 10 ? "met" : "NOT met", qPrintable(c.query.keywords.join(QStringLiteral("\", \""))));
+  }
+  {
+    const double first = reporter.ms["fulltext_sparse_first100/index"], whole = reporter.ms["fulltext_sparse/index"];
+    const Case& c = all.back();
+    std::printf("\n%-52s %10.2f ms, every row %.2f ms (scan %.1f ms), goal: first <= every: %s  keyword \"%s\" "
+                "(%lld candidates, %lld rows, %lld tables walked)\n",
+                "full text, many candidates, few rows: first 100", first, whole, reporter.ms["fulltext_sparse/scan"],
+                first <= whole ? "met" : "NOT met", qPrintable(c.keyword), candidates(c.keyword),
+                qint64(f.ex->run(c.query, c.keyword).size()),
+                qint64(f.ex->sql(c.query, c.keyword, search::Path::Index, 100).count(QStringLiteral(" indexed by "))));
   }
   std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f\n", "type-ahead, one keystroke, 95th percentile", taIndex, taScan,
               taIndex > 0 ? taScan / taIndex : 0.0, 30.0);
@@ -168,5 +300,5 @@ int main(int argc, char** argv) {
               reporter.ms["result_list_100k"], "-", "-", 300.0);
   std::printf("%-52s %s\n", "highlighting 1,000 hits in a 1 MB page", "see highlight_bench");
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

@@ -10,7 +10,7 @@
 //  - a cancel: from the call on the window thread to the end of the
 //    worker's job (goal 100 ms).
 //
-//   smart_bench [--records N] [--benchmark_* options]
+//   smart_bench [--small] [--records N] [--benchmark_* options]
 //
 // Prints Google Benchmark's table, then each goal with its median and
 // largest time.
@@ -133,13 +133,7 @@ struct Fixture {
   explicit Fixture(int records) : root(records, false, true) {
     db = openReader(root.globals());
     ex = std::make_unique<search::Executor>(*db);
-    templateHtml = QStringLiteral(
-        "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n"
-        "<title>数据智能查询报告</title>\n"
-        "<style>body{font-size:12px;line-height:150%;margin:8px 16px} p{margin:0}</style>\n</head>\n"
-        "<body bgcolor=\"#FFFFFF\">\n<p><img src=\"logo.gif\" width=\"120\" height=\"40\"></p>\n"
-        "<p><b>数据智能查询报告</b></p>\n<p>") +
-        search::kReportMarker + QStringLiteral("</p>\n<p>报告结束</p>\n</body>\n</html>\n");
+    templateHtml = bench::reportTemplate();
     gatherLines();
     view = std::make_unique<platform::PageView>();
     view->resize(1000, 700);
@@ -420,17 +414,10 @@ void line(const char* goal, const std::vector<double>& v, double goalMs, const Q
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::prepareQt();
+  bench::Options o = bench::start(argc, argv);
+  const int records = o.records;
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  int records = 100000;
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::string(argv[i]) == "--records" && i + 1 < argc) records = std::atoi(argv[++i]);
-    else args.push_back(argv[i]);
-  }
-  int n = int(args.size());
-  benchmark::Initialize(&n, args.data());
-  QApplication app(n, args.data());
+  QApplication app(o.argc, o.argv());
   std::printf("building the synthetic data root (%d records with page text) and its search index ...\n", records);
   std::fflush(stdout);
   Fixture f(records);
@@ -516,5 +503,5 @@ int main(int argc, char** argv) {
   f.view.reset();
   QCoreApplication::processEvents();
   fixture = nullptr;
-  return 0;
+  return bench::exitCode(reporter.errors);
 }

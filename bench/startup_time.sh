@@ -7,15 +7,24 @@
 # the process, to 10 ms). Every run gets a fresh, empty
 # XDG_DATA_HOME, so each one goes through the first-run installation the same
 # way. Exits non-zero when the program does not get there.
+#
+#   bench/startup_time.sh [--small]
+#
+# --small (the mode ctest runs): one run, on the program as it is built
+# (no setup, no build), with a time limit of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Only the results go to standard output.
-scripts/setup >&2
-scripts/build >&2
-scripts/demoroot >&2
-
 runs=5
 timeout_s=60
+if [ "${1:-}" = "--small" ]; then
+  runs=1
+  timeout_s=30
+else
+  # Only the results go to standard output.
+  scripts/setup >&2
+  scripts/build >&2
+fi
+scripts/demoroot >&2
 work=$(mktemp -d)
 xpid=""
 cleanup() {
@@ -69,3 +78,10 @@ done
 
 median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
 echo "median of $runs runs: $median ms (launch to a usable main window, splash included)"
+# The splash counts four ticks of 200 ms before the main window comes; the
+# goal is at most 150 ms more than those.
+ticks=800
+goal=$((ticks + 150))
+verdict="met"
+[ "$median" -le "$goal" ] || verdict="NOT met"
+echo "start to a usable main window: $median ms, of which the splash's ticks $ticks ms: $((median - ticks)) ms past them (goal <= 150 ms past, $goal ms): $verdict"

@@ -10,6 +10,8 @@
 #include "store/database.h"
 #include "store/textfile.h"
 #include "search/index.h"
+#include "search/smartquery.h"
+#include "skinrender/skinrender.h"
 
 namespace bench {
 
@@ -90,6 +92,16 @@ int zipf(QRandomGenerator& rng, int n) {
 
 }  // namespace
 
+QString reportTemplate() {
+  return QStringLiteral(
+             "<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n"
+             "<title>数据智能查询报告</title>\n"
+             "<style>body{font-size:12px;line-height:150%;margin:8px 16px} p{margin:0}</style>\n</head>\n"
+             "<body bgcolor=\"#FFFFFF\">\n<p><img src=\"logo.gif\" width=\"120\" height=\"40\"></p>\n"
+             "<p><b>数据智能查询报告</b></p>\n<p>") +
+         search::kReportMarker + QStringLiteral("</p>\n<p>报告结束</p>\n</body>\n</html>\n");
+}
+
 QString rareIdentifier(int n) {
   QRandomGenerator rng(quint32(n) * 7919u + 1u);
   QString id = QStringLiteral("mb_");
@@ -136,6 +148,9 @@ SyntheticRoot::SyntheticRoot(int records, bool pages, bool withText) {
   {
     databuilder::DataRootBuilder b(root_, {kPassword, QStringLiteral("bench-links-pw")});
     b.writeSkeleton();
+    // The link databases, the favourites, the history and the personal
+    // resources: the window reads them all.
+    b.writeOtherDatabases();
     b.content();
     b.addSynthetic(records);
     b.finish();
@@ -159,6 +174,13 @@ SyntheticRoot::SyntheticRoot(int records, bool pages, bool withText) {
     }
   }
   if (pages) writePages();
+  // The pictures (skins, start pictures, placeholders) and the smart
+  // query's report template: the window reads them.
+  QString error;
+  if (!skinrender::writeProgramFolder(root_, &error) ||
+      !store::writeFileAtomic(root_ + "/" + store::datafoldname + "/5617890123/453673655535.htm", reportTemplate(),
+                              &error))
+    throw std::runtime_error("the synthetic root cannot be written: " + error.toStdString());
   g_.executableFolder = root_;
   g_.roots = store::Roots::forProgramFolder(root_);
   g_.datafoldname = store::datafoldname;

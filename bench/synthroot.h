@@ -42,6 +42,9 @@ class SyntheticRoot {
 // Words follow a steep frequency curve; each page also holds three rare
 // identifiers ("mb_" and six letters) and three rare Chinese word pairs.
 QString pageText(int n);
+// The smart query's report template the synthetic root carries.
+QString reportTemplate();
+
 // A rare identifier and a rare Chinese pair of record n's page.
 QString rareIdentifier(int n);
 QString rarePair(int n);

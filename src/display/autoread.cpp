@@ -1,5 +1,6 @@
 #include "display/autoread.h"
 
+#include "display/recordtables.h"
 #include "store/paths.h"
 
 namespace display {
@@ -57,6 +58,9 @@ void AutoReader::advance() {
   // no page to show.
   const QString code = node->key.mid(1);
   if (!store::isRecordCode(code)) return;
+  // The record pages folder holds the pages of the tables the tree click
+  // looks up itself; the other tables' records open through the opener.
+  if (!treeClickTableOf(code)) return w_.openRecord(code);
   const std::optional<QString> page = store::safeJoin(recordPages_, code + QStringLiteral(".htm"));
   if (!page) return;
   w_.showPage(*page);

@@ -56,6 +56,8 @@ class ReadingWindow {
   virtual void scrollBy(int dy) = 0;
   // Shows the page file in WebBrowser1 and makes the browser visible.
   virtual void showPage(const QString& path) = 0;
+  // Opens the record through the record opener, with no history entry.
+  virtual void openRecord(const QString& code) = 0;
 };
 
 class AutoReader {

@@ -148,6 +148,14 @@ void Opener::gototree(const QString& code) {
   open(code, false);
 }
 
+void Opener::openUnrecorded(const QString& code) {
+  if (busy_) return;
+  Busy busy(busy_);
+  unrecorded_ = true;
+  const auto done = qScopeGuard([this] { unrecorded_ = false; });
+  open(code, false);
+}
+
 void Opener::open(const QString& code, bool fromTree) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
@@ -189,7 +197,7 @@ void Opener::open(const QString& code, bool fromTree) {
 
   // A batch run opens records off-screen: they are not the user's history.
   const bool batch = offScreen();
-  if (!batch) pushFromOpener(code);
+  if (!batch && !unrecorded_) pushFromOpener(code);
   if (!row) {
     closingSteps();
     return;
@@ -654,9 +662,67 @@ bool Opener::pictureLibraryRoad(const QString& key, const Node& node) {
   return true;
 }
 
-void Opener::pageRoad(const QString& key, const Node& node) {
+bool Opener::recordPage(const RecordTable& table, const QString& code) {
   shell::MainState& st = s_.state();
   store::Globals& g = s_.globals();
+  // The lookup names the content database's table whatever file the
+  // shared connection is open on.
+  int rows = 0;
+  Row row;
+  try {
+    store::Database& db = store::sharedConnection(g);
+    store::Statement q = db.prepare(QStringLiteral("select * from ") +
+                                    store::contentTableRef(g, QString::fromLatin1(table.table)) +
+                                    QStringLiteral("  where   xxbh=?"));
+    q.bind(1, code);
+    while (rows < 2 && q.next()) {
+      if (rows == 0) row = Row::of(q);
+      ++rows;
+    }
+  } catch (const store::Error& e) {
+    rows = 0;
+    s_.message(e.message(), platform::MessageKind::Warning);
+  }
+  // Both buttons start hidden: a link of one to six characters ("no")
+  // leaves its button off.
+  button(kSource, false);
+  button(kVideo, false);
+  const auto page = store::isRecordCode(code)
+                        ? store::safeJoin(programPath(kRecordPages), code + QStringLiteral(".htm"))
+                        : std::nullopt;
+  if (rows == 1 && page) {
+    for (const auto& [index, value] : {std::pair{kSource, row.link1}, std::pair{kVideo, row.link2}}) {
+      if (value.isEmpty()) {
+        setButtonTag(index, QString());
+      } else if (value.size() > 6) {
+        button(index, true);
+        setButtonTag(index, value);
+      }
+    }
+    pageReplaced(true);
+    s_.service<display::Pages>()->navigate(*page);
+    s_.show(QStringLiteral("WebBrowser1"));
+    st.pagepath = *page;
+    setButtonTag(kToggle, kShowCode);
+    visibleweb();
+    return true;
+  }
+  // A record whose page leads out of its folder is said.
+  if (rows == 1 && store::isRecordCode(code))
+    refused(programPath(kRecordPages + '/' + code + QStringLiteral(".htm")));
+  setButtonTag(kSource, QString());
+  setButtonTag(kVideo, QString());
+  return false;
+}
+
+void Opener::showRecordPage(const QString& code) {
+  if (busy_) return;
+  Busy busy(busy_);
+  if (const RecordTable* table = treeClickTableOf(code)) recordPage(*table, code);
+}
+
+void Opener::pageRoad(const QString& key, const Node& node) {
+  shell::MainState& st = s_.state();
   st.recordtitle = node ? node->text : QString();
   if (node && node->children > 0) return;
   if (key == st.lastnodekey) return;
@@ -670,54 +736,7 @@ void Opener::pageRoad(const QString& key, const Node& node) {
   st.recordcode = code;
 
   if (const RecordTable* table = treeClickTableOf(code)) {
-    // The lookup names the content database's table whatever file the
-    // shared connection is open on.
-    int rows = 0;
-    Row row;
-    try {
-      store::Database& db = store::sharedConnection(g);
-      store::Statement q = db.prepare(QStringLiteral("select * from ") +
-                                      store::contentTableRef(g, QString::fromLatin1(table->table)) +
-                                      QStringLiteral("  where   xxbh=?"));
-      q.bind(1, code);
-      while (rows < 2 && q.next()) {
-        if (rows == 0) row = Row::of(q);
-        ++rows;
-      }
-    } catch (const store::Error& e) {
-      rows = 0;
-      s_.message(e.message(), platform::MessageKind::Warning);
-    }
-    // Both buttons start hidden: a link of one to six characters ("no")
-    // leaves its button off.
-    button(kSource, false);
-    button(kVideo, false);
-    const auto page = store::isRecordCode(code)
-                          ? store::safeJoin(programPath(kRecordPages), code + QStringLiteral(".htm"))
-                          : std::nullopt;
-    if (rows == 1 && page) {
-      for (const auto& [index, value] : {std::pair{kSource, row.link1}, std::pair{kVideo, row.link2}}) {
-        if (value.isEmpty()) {
-          setButtonTag(index, QString());
-        } else if (value.size() > 6) {
-          button(index, true);
-          setButtonTag(index, value);
-        }
-      }
-      pageReplaced(true);
-      s_.service<display::Pages>()->navigate(*page);
-      s_.show(QStringLiteral("WebBrowser1"));
-      st.pagepath = *page;
-      st.shownrecord = code;
-      setButtonTag(kToggle, kShowCode);
-      visibleweb();
-    } else {
-      // A record whose page leads out of its folder is said.
-      if (rows == 1 && store::isRecordCode(code))
-        refused(programPath(kRecordPages + '/' + code + QStringLiteral(".htm")));
-      setButtonTag(kSource, QString());
-      setButtonTag(kVideo, QString());
-    }
+    if (recordPage(*table, code)) st.shownrecord = code;
     historyIn();
     history_.historypush(key, st.recordtitle);
   } else {

@@ -13,6 +13,7 @@
 #include "display/assembly.h"
 #include "display/history.h"
 #include "display/listcache.h"
+#include "display/recordtables.h"
 #include "platform/launcher.h"
 #include "display/service.h"
 #include "navigation/service.h"
@@ -35,6 +36,14 @@ class Opener : public QObject, public Records, public Pane {
   // The record opener. A call while an opening or a tree click runs (a
   // timer ticking behind one of their message boxes) is ignored.
   void gototree(const QString& code) override;
+  // The record opened as gototree opens it, with no history entry
+  // (automatic reading steps through the tree).
+  void openUnrecorded(const QString& code);
+  // A record page of a table the tree click looks up itself, shown again
+  // by the history walk: pagepath, the code view and the link buttons
+  // follow that record's row; no history entry, and nodekey, recordcode
+  // and the tree's selection stay.
+  void showRecordPage(const QString& code);
   // The NodeClick of TreeView1 (key: the node's key).
   void TreeView1_NodeClick(const QString& key);
   // The code view of the page at pagepath; false when a step failed.
@@ -122,6 +131,9 @@ class Opener : public QObject, public Records, public Pane {
   void quizRoad();
   bool pictureLibraryRoad(const QString& key, const Node& node);
   void pageRoad(const QString& key, const Node& node);
+  // The record page of a tree-click table with its row's buttons and code
+  // view; false (buttons cleared) when the row or the page is not there.
+  bool recordPage(const RecordTable& table, const QString& code);
   void personalRoad(const QString& key, const Node& node);
   void otherNodes(const Node& node);
 
@@ -137,6 +149,7 @@ class Opener : public QObject, public Records, public Pane {
   std::optional<PageAssembler> assembler_;
   platform::MediaView* media_ = nullptr;
   bool busy_ = false;
+  bool unrecorded_ = false;  // the record being opened gets no history entry
   bool codePageLoaded_ = true;
 };
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QBitmap>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -77,8 +78,10 @@ constexpr int kCopyItem = 2, kPaneItem = 7;
 // A caption that is off (back or forward with nowhere to go) is greyed.
 const QString kPlainCaption =
     QStringLiteral("QLabel{color:#FFFFFF; background:transparent;} QLabel:disabled{color:#8C8C8C;}");
+// The caption of the item under the pointer: 26, 16, 78 on the hover
+// frame's button face.
 const QString kLitCaption =
-    QStringLiteral("QLabel{color:#FFFF00; background:transparent;} QLabel:disabled{color:#8C8C8C;}");
+    QStringLiteral("QLabel{color:#1A104E; background:transparent;} QLabel:disabled{color:#8C8C8C;}");
 
 }  // namespace
 
@@ -114,7 +117,14 @@ Panel::Panel(shell::Form& s) : s_(s) {
 
   QWidget* frame4 = s.control(QStringLiteral("Frame4"));
   for (int i = 0; i < 9; ++i) {
-    s.addControl(new QLabel, QStringLiteral("Image6"), i, frame4)->hide();
+    // The item's hover icon, one of the program's own pictures.
+    auto* icon = new QLabel;
+    QPixmap picture(QStringLiteral(":/menu/Image6_%1.bmp").arg(i));
+    // Its background (the colour of its corner) lets the hover frame show.
+    if (!picture.isNull()) picture.setMask(picture.createMaskFromColor(picture.toImage().pixelColor(0, 0), Qt::MaskInColor));
+    icon->setPixmap(picture);
+    icon->setScaledContents(true);
+    s.addControl(icon, QStringLiteral("Image6"), i, frame4)->hide();
     auto* cap = new QLabel(QString::fromUtf8(kPageToolbar[i]));
     cap->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     cap->setStyleSheet(kPlainCaption);
@@ -129,6 +139,8 @@ Panel::Panel(shell::Form& s) : s_(s) {
   for (const char* stretched : {"Imagebar2"}) s.ctl<QLabel>(QString::fromLatin1(stretched))->setScaledContents(true);
   frame4->setStyleSheet(QStringLiteral("QFrame#Frame4{background:#000000;}"));
   s.control(QStringLiteral("Shape9"))->setStyleSheet(QStringLiteral("QFrame#Shape9{border:1px solid #FFFFFF;}"));
+  // A shape takes no input: the pointer over it is over what lies under it.
+  s.control(QStringLiteral("Shape9"))->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   s.on(Event::MouseMove, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseMove(in.index); });
   s.on(Event::Click, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_Click(in.index); });
@@ -148,6 +160,15 @@ Panel::Panel(shell::Form& s) : s_(s) {
     mainwindow::mainFrame(s_).mainLayout().togglePanes();
     s_.applyLayout();
   });
+  // The window's hover reset takes the page toolbar's hover back too.
+  mainwindow::mainFrame(s).onHoverReset([this] {
+    plainPageToolbar();
+    s_.hide(QStringLiteral("Shape9"));
+  });
+  // The page takes the pointer's moves itself: entering it resets every
+  // hover (a lit tab, a lit toolbar item).
+  if (QWidget* page = s.control(QStringLiteral("WebBrowser1"))) page->installEventFilter(&hoverOnPage_);
+  hoverOnPage_.onEnter = [this] { mainwindow::mainFrame(s_).hoverReset(); };
   // The toolbar's background takes its highlight back, and every hover.
   s.on(Event::MouseMove, QStringLiteral("Image5"), [this](const shell::Input&) {
     Label30_MouseMove();
@@ -183,7 +204,8 @@ Panel::Panel(shell::Form& s) : s_(s) {
 
   // The page toolbar's walk, search and page top; automatic reading.
   toolbar_ = std::make_unique<PageToolbar>(s, *opener_);
-  reading_ = std::make_unique<Reading>(s, opener_->recordPagesFolder());
+  reading_ = std::make_unique<Reading>(s, opener_->recordPagesFolder(),
+                                       [this](const QString& code) { opener_->openUnrecorded(code); });
 }
 
 Panel::~Panel() {

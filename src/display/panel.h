@@ -1,6 +1,9 @@
 #pragma once
 // The display panel of the main window: the content pane with its page
 // toolbar, the page view and the panels over it.
+#include <QEvent>
+#include <QObject>
+#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -67,7 +70,17 @@ class Panel : public Pages {
   std::pair<QAbstractButton*, QAbstractButton*> modeBoxes(int index) const;
   void Timer1_Timer();
 
+  // Runs onEnter when the pointer enters the widget it watches.
+  struct EnterWatch : QObject {
+    std::function<void()> onEnter;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Enter && onEnter) onEnter();
+      return false;
+    }
+  };
+
   shell::Form& s_;
+  EnterWatch hoverOnPage_;
   std::unique_ptr<Opener> opener_;
   std::unique_ptr<PageToolbar> toolbar_;
   std::unique_ptr<Reading> reading_;

@@ -15,7 +15,8 @@ const QString kCheck6 = QStringLiteral("Check6");
 const QString kPage = QStringLiteral("WebBrowser1");
 }  // namespace
 
-Reading::Reading(shell::Form& s, QString recordPages) : QObject(s.window()), s_(s), reader_(s.state(), *this, std::move(recordPages)) {
+Reading::Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord)
+    : QObject(s.window()), s_(s), reader_(s.state(), *this, std::move(recordPages)), openRecord_(std::move(openRecord)) {
   using shell::Event;
   if (QTimer* t = s.timer(kTimer2)) QObject::connect(t, &QTimer::timeout, this, [this] { reader_.Timer2_Timer(); });
   // The run button, beside Command4 under the tree, shows with automatic reading.
@@ -105,6 +106,10 @@ void Reading::scrollBy(int dy) {
 void Reading::showPage(const QString& path) {
   s_.service<display::Pages>()->navigate(path);
   s_.show(kPage);
+}
+
+void Reading::openRecord(const QString& code) {
+  if (openRecord_) openRecord_(code);
 }
 
 }  // namespace display

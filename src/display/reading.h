@@ -17,7 +17,8 @@ namespace display {
 
 class Reading : public QObject, public ReadingWindow {
  public:
-  Reading(shell::Form& s, QString recordPages);
+  // openRecord: the record opener's open without a history entry.
+  Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord);
   ~Reading() override;
   Reading(const Reading&) = delete;
   Reading& operator=(const Reading&) = delete;
@@ -39,12 +40,14 @@ class Reading : public QObject, public ReadingWindow {
   int elementCount() const override;
   void scrollBy(int dy) override;
   void showPage(const QString& path) override;
+  void openRecord(const QString& code) override;
 
  private:
   navigation::Sections* sections() const;
 
   shell::Form& s_;
   AutoReader reader_;
+  std::function<void(const QString&)> openRecord_;
   // The connections to the timer, the box and the page end with this object.
 };
 

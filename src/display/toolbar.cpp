@@ -39,7 +39,7 @@ PageToolbar::~PageToolbar() = default;
 
 QString PageToolbar::shape9Style(const QColor& face, bool pressed) {
   return pressed ? QStringLiteral("QFrame#Shape9{border:1px solid %1; background:rgb(64,64,64);}").arg(face.name())
-                 : QStringLiteral("QFrame#Shape9{border:1px solid %1;}").arg(face.name());
+                 : QStringLiteral("QFrame#Shape9{border:1px solid %1; background:%1;}").arg(face.name());
 }
 
 // ---- the history walk ----
@@ -66,12 +66,9 @@ void PageToolbar::showEntry(const QString& entry) {
     case EntryTarget::Kind::None: return;
     case EntryTarget::Kind::Opener: return opener_.gototree(t.code);
     case EntryTarget::Kind::RecordPage: {
-      const auto page = store::safeJoin(opener_.recordPagesFolder(), t.code + QStringLiteral(".htm"));
-      if (!page) return;
       // Another page is shown: the node clicked last opens again at its next click.
       s_.state().lastnodekey.clear();
-      s_.service<display::Pages>()->navigate(*page);
-      return;
+      return opener_.showRecordPage(t.code);
     }
   }
 }

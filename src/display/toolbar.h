@@ -39,8 +39,8 @@ class PageToolbar : public QObject {
 
   int findcolorindex() const { return findcolorindex_; }
 
-  // Shape9, the frame round the item under the pointer: the button-face
-  // colour, filled dark while the item is pressed.
+  // Shape9, the frame round the item under the pointer: filled with the
+  // button-face colour, dark while the item is pressed.
   static QString shape9Style(const QColor& face, bool pressed);
 
  private:

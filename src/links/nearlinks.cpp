@@ -47,7 +47,9 @@ LabelFlow flowLabels(const LabelFlowInput& in) {
     } else {
       const LabelPlace& prev = f.labels[i - 1];
       const int prevRight = prev.left + in.widths[i - 1];
-      if (f.rowLimit < prevRight) {
+      // A label that would reach past the panel's edge (keeping the margin
+      // of the first label's left) starts the next row.
+      if (f.rowLimit < prevRight || prevRight + 200 + in.widths[i] > in.panelWidth - in.firstLeft) {
         ++k;
         f.panelHeight = 835 + 435 * k;
         f.panelTop = in.barTop - 405 * k - 900;

@@ -61,10 +61,11 @@ constexpr shell::RectSpec kRects[] = {
     {"Picture12", {8000, 500, 2565, 1800}},
     {"List6", {60, 345, 2445, 1395}},
     {"Picture14", {6465, 30, 4000, 435}},
-    {"Label9", {120, 70, 1200, 255}},
+    {"Label9", {420, 70, 1200, 255}},
     {"Image4", {3700, 40, 240, 240}},
     {"Shape1", {10, 10, 3980, 415}},
-    {"Label32(0)", {150, 100, 600, 255}},
+    // The labels start right of the collapse button (Image4 at 120).
+    {"Label32(0)", {420, 100, 600, 255}},
     {"Frame22", {6000, 600, 3500, 3000}},
     {"List3", {120, 120, 3260, 2280}},
     {"Command36", {120, 2520, 1260, 330}},
@@ -132,6 +133,7 @@ const QString kPicture14 = QStringLiteral("Picture14");
 const QString kPicture12 = QStringLiteral("Picture12");
 const QString kImage4 = QStringLiteral("Image4");
 const QString kLabel9 = QStringLiteral("Label9");
+constexpr int kCollapseLeft = 120;
 
 // Colours of the panels.
 const QColor kPanelBack(254, 255, 230);
@@ -503,6 +505,9 @@ void Panel::technologyPart(const Related& r) {
   s_.applyLayout();
   s_.show(kPicture14);
   s_.control(kPicture14)->raise();
+  // The favourites and notes panels the user opened stay over it.
+  for (const char* f : {"Frame22", "Frame24"})
+    if (s_.isVisible(QString::fromLatin1(f))) s_.control(QString::fromLatin1(f))->raise();
   s_.state().linkson = 1;
   Picture14_Resize();
 }
@@ -631,8 +636,11 @@ void Panel::Picture14_Resize() {
   const shell::TwipRect panel = s_.layout().r(kPicture14);
   if (panel.height <= 500) return;
   shell::Layout& l = s_.layout();
+  // The collapse button at the left of the caption row, above the labels
+  // and clear of the instance panel that may stand over the panel's right
+  // end; the caption "参考导航：" follows it.
   l.setTop(kImage4, 30);
-  l.setLeft(kImage4, panel.width - 300);
+  l.setLeft(kImage4, kCollapseLeft);
   place(QStringLiteral("Shape1"), {10, 10, std::max(0, panel.width - 20), std::max(0, panel.height - 20)});
   s_.applyLayout();
 }
@@ -807,7 +815,8 @@ void Panel::noteAdd(const QString& bodyText) {
     auto db = content();
     r = notes_.add(*db, in);
   } catch (const store::Error& e) {
-    return reportOnce(kNoteNoRecord + QLatin1Char('\n') + e.message());
+    // The reason is the file that could not be written, not the record.
+    return reportOnce(store::failureMessage(QStringLiteral("写入心得"), e));
   }
   if (r.recordcode) st.recordcode = *r.recordcode;
   if (r.stored) {

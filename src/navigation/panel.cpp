@@ -11,6 +11,7 @@
 #include "platform/geometry.h"
 #include "mainwindow/mainframe.h"
 #include "navigation/service.h"
+#include "search/service.h"
 
 namespace navigation {
 
@@ -95,6 +96,7 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.on(Event::Click, QStringLiteral("Command91"), [this](const shell::Input&) {
     if (runButton_) runButton_();
   });
+  s.on(Event::Click, kTreeSwitch, [this](const shell::Input&) { Command4_Click(); });
   mainwindow::mainFrame(s).onHoverReset([this] { hoverResetPart(); });
   s.services().provide<Sections>(this);
 }
@@ -111,6 +113,11 @@ void Panel::switchSection(int index) {
   mainwindow::mainFrame(s_).mainLayout().navRules();
   s_.applyLayout();
   Label1_Click(s_, index);
+  // The buttons under the tree are back whatever a query view hid: the
+  // section opens on its tree.
+  s_.setTag(kTreeSwitch, QStringLiteral("mulu"));
+  showTreeSwitch(true);
+  if (runButton_) showAutoRun(true);
   switching_ = false;
   // The switch resets the hover before it opens the section: the marker
   // goes onto the section just opened.
@@ -276,6 +283,24 @@ void Panel::setRunCaption(const QString& caption) { s_.setText(QStringLiteral("C
 bool Panel::catalogueSwitchEnabled() const {
   const QWidget* c4 = s_.control(QStringLiteral("Command4"));
   return c4 && c4->isEnabled();
+}
+
+// ---- the tree switch ----
+
+void Panel::Command4_Click() {
+  auto* views = s_.service<search::Views>();
+  if (s_.tag(kTreeSwitch) == QLatin1String("chaxun")) {
+    s_.setTag(kTreeSwitch, QStringLiteral("mulu"));
+    showTree(true);
+    if (views) views->resultListClosed();
+  } else {
+    // The other view of the pane is the result list.
+    s_.setTag(kTreeSwitch, QStringLiteral("chaxun"));
+    if (views) views->resultListShown();
+    showTree(false);
+  }
+  if (auto* pages = s_.service<display::Pages>()) pages->stopReading();
+  setRunCaption(QStringLiteral("自动执行"));
 }
 
 // ---- the title row ----

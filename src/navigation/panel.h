@@ -69,6 +69,8 @@ class Panel : public navigation::Sections {
   void Image9_MouseMove(int tab);
   void Label1_MouseMove(int index);
   void Image3_Click();
+  // "目录切换": the pane between the tree and the result list.
+  void Command4_Click();
   // The first tree of the window (the technology table).
   void loadjszx();
 

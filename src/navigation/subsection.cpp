@@ -88,7 +88,11 @@ void prologue(shell::Form& h, int index, ErrorOnce& err) {
   frame.hoverReset();
   // (The resources subsystem's bars, thumbnails and "下一页" go back too.)
   frame.sectionOpened();
-  if (auto* l = h.service<links::Links>()) l->closePanels();
+  if (auto* l = h.service<links::Links>()) {
+    l->closePanels();
+    // The related links belong to the record of the section left.
+    l->hideLinkPanels();
+  }
   auto* pages = h.service<display::Pages>();
   if (pages) pages->sectionSwitched();
   // A batch run ends: records open on screen again.

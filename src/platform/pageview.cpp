@@ -5,6 +5,7 @@
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,6 +96,16 @@ void PageView::navigate(const QString& pathOrUrl) {
   Q_EMIT navigating(pathOrUrl);
   const bool local = pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute();
   const QUrl u = local ? QUrl::fromLocalFile(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
+  if (local && !QFileInfo::exists(pathOrUrl)) {
+    // A page or picture that is not there: our own page says which file,
+    // in place of the engine's error page.
+    view_->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
+                                  "<body style=\"margin:24px;background:#fff;font-size:14px\">"
+                                  "<p>找不到要显示的文件：</p><p>%1</p></body></html>")
+                       .arg(QDir::toNativeSeparators(pathOrUrl).toHtmlEscaped()),
+                   QUrl::fromLocalFile(QFileInfo(pathOrUrl).absolutePath() + u'/'));
+    return;
+  }
   static const QStringList pictures = {"jpg", "jpeg", "bmp", "gif", "png"};
   if (local && pictures.contains(QFileInfo(pathOrUrl).suffix().toLower())) {
     // A picture on its own is shown at the top left of a white page.

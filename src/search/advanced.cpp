@@ -45,7 +45,8 @@ constexpr shell::RectSpec kRects[] = {
     {"Option3(3)", {825, 0, 700, 255}},
     {"Text4", {200, 1335, 2000, 300}},
     {"Command20", {2310, 1230, 870, 375}},
-    {"Command21", {2295, 1215, 870, 375}},
+    // "查看结果" beside the first keyword box, clear of "查询" under it.
+    {"Command21", {2310, 185, 870, 375}},
     {"Frame21", {2475, 4680, 11430, 660}},
     {"Picture4", {0, 30, 3600, 615}},
     {"Label44", {3195, 225, 4800, 255}},
@@ -137,7 +138,9 @@ void Advanced::mangysendkeylink() {
   auto join = [this](int i) {
     return s_.ctl<QRadioButton>(QStringLiteral("Option3"), i)->isChecked() ? Join::Or : Join::And;
   };
-  const MultiQuery q = multiQuery(boxes, {join(1), join(3)}, s_.state().searchmode == QLatin1String("a"));
+  // Full text as the search row's mode buttons show it now.
+  const bool fullText = !s_.ctl<QRadioButton>(QStringLiteral("Option4"), 0)->isChecked();
+  const MultiQuery q = multiQuery(boxes, {join(1), join(3)}, fullText);
   // No keyword: nothing to search for.
   if (q.keywords.isEmpty()) return;
   for (const QString& k : q.keywords)
@@ -170,6 +173,8 @@ void Advanced::finish(const Hits& rows) {
   results_.fill(rows, false, true);
   listResults_ = true;
   shell::Layout& l = s_.layout();
+  // The list takes the tree's place under the section caption.
+  sections().treeUnderCaption();
   const navigation::TreePlace tree = sections().treePlace();
   l.setTop(QStringLiteral("datalist2"), tree.top);
   l.setHeight(QStringLiteral("datalist2"), tree.height);
@@ -203,14 +208,14 @@ void Advanced::Command21_Click() {
     s_.show(QStringLiteral("datalist2"));
   }
   s_.show(QStringLiteral("Command25"));
-  nav.placeTree(-1, std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 550));
-  // The way back stands under the list, at the foot of the pane.
+  // Heights from the pane, never from the last ones: showing the results
+  // again leaves the list and the way back where they were.
+  const int height = std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 550 - 450);
   const bool onList = s_.isVisible(QStringLiteral("datalist2"));
-  const navigation::TreePlace tree = nav.treePlace();
-  const int top = onList ? l.r(QStringLiteral("datalist2")).top : tree.top;
-  const int height = std::max(0, (onList ? l.r(QStringLiteral("datalist2")).height : tree.height) - 450);
+  nav.placeTree(-1, height);
+  const int top = onList ? l.r(QStringLiteral("datalist2")).top : nav.treePlace().top;
   if (onList) l.setHeight(QStringLiteral("datalist2"), height);
-  else nav.placeTree(-1, height);
+  // The way back stands under the list, at the foot of the pane.
   l.setTop(QStringLiteral("Command25"), top + height + 60);
   s_.applyLayout();
   s_.control(QStringLiteral("Command25"))->raise();
@@ -224,6 +229,8 @@ void Advanced::Command9_Click() {
   navigation::Sections& nav = sections();
   display::Pages& pages = *s_.service<display::Pages>();
   nav.setLabel5(QStringLiteral("高级查询"));
+  // The suggestions of the keyword box close with the search row's view.
+  s_.hide(QStringLiteral("List5"));
   pages.hideRecordBars();
   s_.show(QStringLiteral("Frame15"));
   s_.show(QStringLiteral("Command27"));

@@ -123,7 +123,9 @@ void BatchOptions::wire() {
   s_.on(Event::Click, QStringLiteral("Command14"), [this](const shell::Input&) { Command14_Click(); });
   s_.on(Event::Click, kOption5, [this](const shell::Input& in) { Option5_Click(in.index); });
   s_.on(Event::MouseMove, QStringLiteral("Label14"), [this](const shell::Input&) { Label14_MouseMove(); });
-  s_.on(Event::Click, QStringLiteral("Label7"), [this](const shell::Input&) { Label7_Click(); });
+  // The hit-count line is a caption: a click on it leaves the list, the
+  // section and the page as they are (the filtered technology tree would
+  // replace the user's results).
 }
 
 // ---- The batch retrieval ----

@@ -222,14 +222,13 @@ MultiQuery multiQuery(const QStringList& boxes, const std::vector<Join>& choices
   return q;
 }
 
-QString multiCondition(const MultiQuery& q, const std::function<QString(int)>& narrowing) {
+QString multiCondition(const MultiQuery& q) {
   QString w;
   for (int k = 0; k < q.keywords.size(); ++k) {
     const QString p = QStringLiteral("?%1").arg(k + 1);
     QString test = QStringLiteral("name like %1 escape '\\'").arg(p);
     if (q.fullText) test += QStringLiteral(" or mark like %1 escape '\\'").arg(p);
-    const QString cand = narrowing ? narrowing(k) : QString();
-    QString term = cand.isEmpty() ? u'(' + test + u')' : QStringLiteral("((%1) and %2)").arg(test, cand);
+    const QString term = u'(' + test + u')';
     if (k == 0) w = term;
     else w = QStringLiteral("(%1 %2 %3)").arg(w, q.joins[size_t(k - 1)] == Join::And ? QStringLiteral("and")
                                                                                        : QStringLiteral("or"),

@@ -135,9 +135,8 @@ const QStringList& centreTables();
 // The keywords of the boxes: empty boxes dropped, the and/or choice in
 // front of each box that stays (the first kept box has none).
 MultiQuery multiQuery(const QStringList& boxes, const std::vector<Join>& choices, bool fullText);
-// The test of keyword k (0-based) on one table's row; narrowing(k) may add
-// a candidate set that holds every row the test matches ("" for none).
-QString multiCondition(const MultiQuery& q, const std::function<QString(int k)>& narrowing = {});
+// The test of the keywords on one table's row, joined left to right.
+QString multiCondition(const MultiQuery& q);
 // The plain scan of the whole query; tableRef names each table.
 QString multiScanSql(const MultiQuery& q, const std::function<QString(const QString&)>& tableRef);
 

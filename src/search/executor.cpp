@@ -26,16 +26,31 @@ QString prefixCandidates(const QString& table) {
 // Blobs are left out, which is exact where LIKE never matches a blob.
 const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < lower(?2) || x'ff'");
 
+QString dirtyRows(const QString& table) {
+  return QStringLiteral("select rid from lum_search_dirty where tab = '%1'").arg(table);
+}
+
 QString gramCandidates(const QString& gram, const QString& table, int param = 3) {
-  return QStringLiteral(
-             "rowid in (select rowid from %1 where %1 match ?%3 union all select rid from lum_search_dirty where tab = "
-             "'%2')")
-      .arg(gram, table)
-      .arg(param);
+  return QStringLiteral("rowid in (select rowid from %1 where %1 match ?%2 union all %3)")
+      .arg(gram)
+      .arg(param)
+      .arg(dirtyRows(table));
 }
 
 // Keyword k's pattern is ?(k+1), its index terms ?(k+1+kGramParams).
 constexpr int kGramParams = 10;
+
+// The first candidates a plan tests to learn how many of them match: a
+// small share of the fewest candidates that may walk (a twentieth of the
+// rows), so that the test costs little beside the candidates' plan.
+constexpr qint64 kProbeMost = 256;
+constexpr qint64 kProbeLeast = 16;
+constexpr qint64 kProbeShare = 320;
+// Matches the probe must find before the walk is considered.
+constexpr qint64 kProbeMatches = 8;
+// A walk that reads the table's rows reads them at random: it must expect
+// to test at most this share of the candidates.
+constexpr double kWalkShare = 8;
 
 bool likeIgnoresBlobs() {
   static const bool yes = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
@@ -56,12 +71,47 @@ QString Executor::source(const Query& q, const QString& table) {
   return table;
 }
 
-bool Executor::dense(const QString& gram, const QString& table, const QString& grams, const IndexState& state) {
-  const qint64 threshold = std::max<qint64>(200, state.rows.value(table) / 20);
-  store::Statement st =
-      db_.prepare(QStringLiteral("select count(*) from (select rowid from %1 where %1 match ?1 limit ?2)").arg(gram));
-  st.bind(1, grams).bind(2, threshold + 1);
-  return st.next() && st.integer(0) > threshold;
+bool Executor::walkSooner(const Part& part, const QString& gram, const QString& match, const QString& pattern,
+                          const IndexState& state, int limit) {
+  const QString& t = part.table;
+  const qint64 rows = std::max<qint64>(1, state.rows.value(t));
+  // The first candidates, in rowid order: how many of them match, and how
+  // far into the table they reach (their count over the whole table
+  // follows from that).
+  const qint64 probe = std::clamp(rows / kProbeShare, kProbeLeast, kProbeMost);
+  const QString first = QStringLiteral("select rowid from %1 where %1 match ?2 limit %2").arg(gram).arg(probe);
+  store::Statement st = db_.prepare(
+      QStringLiteral("select count(*), max(rowid), (select count(*) from (%1)), (select min(rowid) from %3), "
+                     "(select max(rowid) from %3) from (%2)")
+          .arg(partSql(part, t, QStringLiteral("rowid in (%1)").arg(first)), first, t));
+  st.bind(1, pattern).bind(2, match);
+  if (!st.next()) return false;
+  const qint64 probed = st.integer(0), reach = st.integer(1), matched = st.integer(2);
+  const qint64 lowest = st.integer(3), highest = st.integer(4);
+  st.close();
+  // Every candidate was probed: few enough for the candidates' plan. Few
+  // matches in the probe tell too little: the candidates' plan is never
+  // dearer than every row.
+  if (probed < probe || matched < kProbeMatches) return false;
+  const double share = double(reach - lowest + 1) / double(std::max<qint64>(1, highest - lowest + 1));
+  const double candidates = std::min(double(rows), double(probed) / std::max(share, 1e-9));
+  if (candidates <= std::max<double>(200, double(rows) / 20)) return false;
+  // The walk tests about rows * limit / matches rows before it has `limit`
+  // of them, in title order, the candidates' plan every candidate once in
+  // rowid order: walk when it expects to stop within an eighth of the
+  // candidates where it reads each row at random (page text), within all
+  // of them where the order index holds every column it reads (titles).
+  const bool indexAlone = part.field == Field::Title && part.condition != Condition::Keywords;
+  const double matches = double(matched) * candidates / double(probed);
+  return double(rows) * double(limit) / matches <= candidates / (indexAlone ? 1.0 : kWalkShare);
+}
+
+bool Executor::manyTitles(const QString& table, const QString& match, const IndexState& state) {
+  const qint64 share = std::max<qint64>(200, state.rows.value(table) / 8);
+  store::Statement st = db_.prepare(
+      QStringLiteral("select count(*) from (select rowid from %1 where %1 match ?1 limit ?2)").arg(titleGramTable(table)));
+  st.bind(1, match).bind(2, share);
+  return st.next() && st.integer(0) >= share;
 }
 
 Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path, const IndexState& state, int limit,
@@ -69,16 +119,19 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
   Plan p;
   const bool indexed = path == Path::Index && q.source == Source::Content && state.ready;
   const QString grams = indexed ? gramMatch(keyword) : QString();
-  // With a limit on an ordered union, a part whose rows are many walks its
-  // table in (name, xxbh) order and stops with the merge.
+  // The same for two characters or more; one character is a title term too.
+  const QString titleGrams = indexed ? titleGramMatch(keyword) : QString();
+  const QString pattern = likePattern(q, keyword);
+  // With a limit on an ordered union, a part whose matching rows are many
+  // walks its table in (name, xxbh) order and stops with the merge.
   const bool mayWalk = indexed && limit > 0 && offset == 0 && q.order() == Order::NameCode;
   QStringList parts;
   for (const Part& part : q.parts) {
     const QString& t = part.table;
     const QString walk = t + QStringLiteral(" indexed by ") + orderIndex(t);
     QString narrowing, from = source(q, t);
-    auto byGrams = [&](const QString& gram) {
-      if (mayWalk && dense(gram, t, grams, state)) {
+    auto byGrams = [&](const QString& gram, const QString& match) {
+      if (mayWalk && walkSooner(part, gram, match, pattern, state, limit)) {
         from = walk;
       } else {
         narrowing = gramCandidates(gram, t);
@@ -94,10 +147,17 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
         narrowing = prefixCandidates(t);
       }
     } else if (indexed && part.field == Field::Title) {
-      if (!grams.isEmpty() && state.servesTitles(t)) byGrams(titleGramTable(t));
-      else if (mayWalk) from = walk;  // one character: the first rows in order
+      if (!titleGrams.isEmpty() && state.servesTitles(t)) {
+        // Every row: a part whose candidates are a large share of the table
+        // reads the order index alone (it holds the part's columns) rather
+        // than fetching each candidate's row.
+        if (limit < 0 && part.condition != Condition::Keywords && manyTitles(t, titleGrams, state)) from = walk;
+        else byGrams(titleGramTable(t), titleGrams);
+      } else if (mayWalk) {
+        from = walk;  // no keyword: the first rows in order
+      }
     } else if (indexed && part.field == Field::Content && !grams.isEmpty() && state.serves(t)) {
-      byGrams(gramTable(t));
+      byGrams(gramTable(t), grams);
     }
     parts << partSql(part, from, narrowing);
   }
@@ -109,7 +169,8 @@ store::Statement Executor::prepare(const Plan& p, const Query& q, const QString&
   store::Statement st = db_.prepare(p.sql);
   st.bind(1, likePattern(q, keyword));
   if (p.usesKeyword) st.bind(2, keyword);
-  if (p.usesGrams) st.bind(3, gramMatch(keyword));
+  // Equal to gramMatch's wherever a page-text part uses it.
+  if (p.usesGrams) st.bind(3, titleGramMatch(keyword));
   return st;
 }
 
@@ -140,18 +201,43 @@ QString Executor::multiSql(const MultiQuery& q, Path path) {
   const IndexState state = path == Path::Index ? readIndexState(db_) : IndexState{};
   if (path == Path::Scan || !state.ready) return multiScanSql(q, [](const QString& t) { return t; });
   QStringList parts;
+  const QString condition = multiCondition(q);
   for (const QString& t : centreTables()) {
-    // A keyword narrows by its index terms when every column it tests is
-    // indexed for the table.
-    auto narrowing = [&](int k) -> QString {
-      if (gramMatch(q.keywords[k]).isEmpty() || !state.servesTitles(t)) return {};
-      const int param = k + 1 + kGramParams;
-      QString cand = gramCandidates(titleGramTable(t), t, param);
-      if (!q.fullText) return cand;
-      if (!state.serves(t)) return {};
-      return QStringLiteral("(%1 or %2)").arg(cand, gramCandidates(gramTable(t), t, param));
+    // Keyword k's candidates: the rows whose indexed columns hold its
+    // terms, and the rows changed since the build; "" when a column it
+    // tests is not indexed for it.
+    auto keywordRows = [&](int k) -> QString {
+      if (!state.servesTitles(t)) return {};
+      const QString param = QStringLiteral("?%1").arg(k + 1 + kGramParams);
+      QStringList sets;
+      if (q.fullText) {
+        if (gramMatch(q.keywords[k]).isEmpty() || !state.serves(t)) return {};
+        sets << QStringLiteral("select rowid from %1 where %1 match %2").arg(gramTable(t), param);
+      } else if (titleGramMatch(q.keywords[k]).isEmpty()) {
+        return {};
+      }
+      sets << QStringLiteral("select rowid from %1 where %1 match %2").arg(titleGramTable(t), param) << dirtyRows(t);
+      return QStringLiteral("select * from (%1)").arg(sets.join(QStringLiteral(" union all ")));
     };
-    parts << QStringLiteral("select name,xxbh from ") + t + QStringLiteral(" where ") + multiCondition(q, narrowing);
+    // The whole condition's candidates, joined left to right as the
+    // keywords are (SQLite groups compound selects from the left): "or"
+    // takes the union, and knows nothing when either side is unknown;
+    // "and" takes the intersection, or the side that is known.
+    QString rows = keywordRows(0);
+    bool known = !rows.isEmpty();
+    for (int k = 1; k < q.keywords.size(); ++k) {
+      const QString next = keywordRows(k);
+      if (q.joins[size_t(k - 1)] == Join::Or) {
+        known = known && !next.isEmpty();
+        if (known) rows += QStringLiteral(" union ") + next;
+      } else if (!next.isEmpty()) {
+        rows = known ? rows + QStringLiteral(" intersect ") + next : next;
+        known = true;
+      }
+    }
+    QString sql = QStringLiteral("select name,xxbh from ") + t + QStringLiteral(" where ") + condition;
+    if (known) sql = QStringLiteral("select name,xxbh from %1 where (%2) and rowid in (%3)").arg(t, condition, rows);
+    parts << sql;
   }
   return parts.join(QStringLiteral(" union ")) + QStringLiteral(" order by name, xxbh");
 }
@@ -163,7 +249,8 @@ Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool
   store::Statement st = db_.prepare(text);
   for (int k = 0; k < q.keywords.size(); ++k) {
     st.bind(k + 1, u'%' + store::likeEscape(q.keywords[k]) + u'%');
-    if (text.contains(QStringLiteral("?%1").arg(k + 1 + kGramParams))) st.bind(k + 1 + kGramParams, gramMatch(q.keywords[k]));
+    if (text.contains(QStringLiteral("?%1").arg(k + 1 + kGramParams)))
+      st.bind(k + 1 + kGramParams, titleGramMatch(q.keywords[k]));
   }
   return collect(st, stale);
 }

@@ -63,9 +63,13 @@ class Executor {
   };
   Plan plan(const Query& q, const QString& keyword, Path path, const IndexState& state, int limit, int offset);
   QString source(const Query& q, const QString& table);
-  // A served content part whose candidates are so many that walking the
-  // table in the final order finds the first rows sooner.
-  bool dense(const QString& gram, const QString& table, const QString& grams, const IndexState& state);
+  // Whether walking a served part's table in the final order finds its
+  // first `limit` rows sooner than testing its candidates: its candidates
+  // are many, and enough of the first ones match (pattern ?1, match ?2).
+  bool walkSooner(const Part& part, const QString& gram, const QString& match, const QString& pattern,
+                  const IndexState& state, int limit);
+  // Whether a table's title candidates are an eighth of its rows or more.
+  bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   store::Statement prepare(const Plan& p, const Query& q, const QString& keyword);
   // Throws store::Error with keywordRefusal's reason before any query runs.
   void refuse(const QString& keyword);

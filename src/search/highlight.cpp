@@ -9,6 +9,7 @@
 
 #include "display/service.h"
 #include "mainwindow/mainframe.h"
+#include "navigation/service.h"
 #include "platform/pageview.h"
 
 namespace search {
@@ -147,17 +148,38 @@ void Highlight::runPass(std::size_t i) {
 }
 
 void Highlight::showCount() {
-  // The line lies over the foot of the result list, above its scroll bar.
+  // The line stands under the list (or the tree) that fills the pane,
+  // never over a row: a list reaching past the pane's foot ends above it.
   shell::Layout& l = s_.layout();
-  const shell::TwipRect list = l.r(QStringLiteral("datalist2"));
-  const shell::TwipRect bar = l.r(QStringLiteral("HScroll1"));
-  shell::TwipRect& frame = l.r(QStringLiteral("Frame13"));
-  frame.left = 0;
-  frame.width = list.width;
-  frame.top = std::min(bar.top, list.top + list.height) - frame.height;
+  const QString frame = QStringLiteral("Frame13");
+  const QString list = QStringLiteral("datalist2");
+  const QString bar = QStringLiteral("HScroll1");
+  const int lineHeight = l.r(frame).height;
+  // The foot of the pane, or the way back standing under the list.
+  int pane = mainwindow::mainFrame(s_).navigationPaneHeight();
+  if (s_.isVisible(QStringLiteral("Command25"))) pane = std::min(pane, l.r(QStringLiteral("Command25")).top);
+  navigation::Sections* nav = s_.service<navigation::Sections>();
+  int top = 0;
+  if (s_.isVisible(list) || !nav) {
+    const shell::TwipRect r = l.r(list);
+    const int barHeight = s_.isVisible(bar) ? l.r(bar).height - 10 : 0;
+    const int bottom = std::max(r.top, std::min(r.top + r.height, pane - barHeight - lineHeight));
+    l.setHeight(list, bottom - r.top);
+    l.setTop(bar, bottom - 10);
+    top = bottom + barHeight;
+  } else {
+    // Between the tree and the buttons under it.
+    const navigation::TreePlace tree = nav->treePlace();
+    const int bottom = std::max(tree.top, std::min(tree.top + tree.height, tree.buttonsTop - 10) - lineHeight);
+    nav->placeTree(-1, bottom - tree.top);
+    top = bottom;
+  }
+  l.setLeft(frame, 0);
+  l.setWidth(frame, l.r(list).width);
+  l.setTop(frame, top);
   s_.applyLayout();
-  s_.show(QStringLiteral("Frame13"));
-  if (QWidget* w = s_.control(QStringLiteral("Frame13"))) w->raise();
+  s_.show(frame);
+  if (QWidget* w = s_.control(frame)) w->raise();
 }
 
 void Highlight::finish() {

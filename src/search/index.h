@@ -15,6 +15,7 @@ using store::IndexState;
 using store::kIndexVersion;
 using store::orderIndex;
 using store::registerTokenizer;
+using store::titleGramMatch;
 using store::titleGramTable;
 using store::titleIndex;
 

@@ -94,17 +94,21 @@ constexpr shell::RectSpec kRects[] = {
     {"Label13", {150, 2175, 975, 255}},
     {"Combo3", {1125, 2115, 1500, 315}},
     {"Label12", {2760, 2175, 975, 255}},
-    {"Combo2", {3735, 2115, 3000, 315}},
-    {"Command3", {6840, 2110, 1005, 330}},
-    {"Command9", {7935, 2110, 1005, 330}},
-    {"Command8", {14805, 2110, 1100, 330}},
-    {"Picture13", {9120, 2085, 4500, 375}},
-    {"Command99", {13710, 2110, 1005, 330}},
+    // The row fits a window of the design width (15240): "查询设置" ends
+    // inside it.
+    {"Combo2", {3735, 2115, 2500, 315}},
+    {"Command3", {6340, 2110, 1005, 330}},
+    {"Command9", {7435, 2110, 1005, 330}},
+    {"Command8", {14110, 2110, 1000, 330}},
+    {"Picture13", {8620, 2085, 4300, 375}},
+    {"Command99", {13010, 2110, 1005, 330}},
     {"Label14", {60, 75, 1350, 255}},
     {"Option4(0)", {1425, 45, 1350, 285}},
     {"Option4(1)", {2850, 45, 1350, 285}},
-    {"List5", {3735, 2450, 3000, 1800}},
-    {"Command16", {0, 2085, 3395, 345}},
+    {"List5", {3735, 2450, 2500, 1800}},
+    // A maintenance button: in the menu row, clear of the menu titles and
+    // of the search row.
+    {"Command16", {5700, 45, 3395, 285}},
     {"datalist2", {20, 420, 3460, 6000}},
     {"HScroll1", {0, 6410, 3460, 255}},
     {"dataList6", {10, 420, 3460, 5900}},
@@ -718,6 +722,8 @@ void Panel::cancelWork() {
 
 void Panel::sectionSwitched() {
   s_.hide(QStringLiteral("datalist2"));
+  // The hit count belongs to the page of the section left.
+  s_.hide(QStringLiteral("Frame13"));
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("sell"));
   s_.hide(QStringLiteral("Frame21"));
   s_.enable(QStringLiteral("Command3"), true);

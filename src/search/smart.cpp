@@ -123,6 +123,8 @@ Smart::Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open)
       ->setToolTip(QStringLiteral(
           "查询结果很多时，浏览这些文档要浪费很多宝贵时间，使用本功能，可以将查询关键字的关键内容形成报表，快速找到所需内容"));
   s.enable(QStringLiteral("Command41"), false);
+  // Nothing to save before a run has finished.
+  s.enable(QStringLiteral("Command33"), false);
   s.control(QStringLiteral("Command41"))->setToolTip(QStringLiteral("内部查询"));
   // A borderless box of three lines over the list; a click hides it.
   auto* hint = s.ctl<QLabel>(QStringLiteral("Text8"));
@@ -144,6 +146,7 @@ Smart::Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open)
     waitingForPage_ = false;
     ++cursor_;
     step(stepwidth_);
+    stepSoon();
   });
   wire();
 }
@@ -237,8 +240,8 @@ void Smart::Command31_Click() {
   s_.hide(QStringLiteral("Frame19"));
   s_.show(QStringLiteral("Frame15"));
   sections().showTree(false);
-  for (const char* name : {"Command27", "Command14", "Command16", "Command17", "Command15"})
-    s_.show(QString::fromLatin1(name));
+  // The maintenance buttons are the maintenance shortcut's to show.
+  for (const char* name : {"Command27", "Command14", "Command15"}) s_.show(QString::fromLatin1(name));
   s_.ctl<QComboBox>(QStringLiteral("Combo5"))->setEditText(QString());
 }
 
@@ -246,7 +249,7 @@ void Smart::Command32_Click() {
   sections().showTree(false);
   s_.hide(kFrame20);
   sections().showNavigationFrame();
-  for (const char* name : {"Command14", "Command15", "Command17", "Command27"}) s_.show(QString::fromLatin1(name));
+  for (const char* name : {"Command14", "Command15", "Command27"}) s_.show(QString::fromLatin1(name));
   s_.show(QStringLiteral("Frame9"));
   s_.hide(QStringLiteral("Command25"));
   // The query centre as the advanced view lays it out.
@@ -257,7 +260,7 @@ void Smart::Command29_Click() {
   sections().showTree(false);
   s_.hide(QStringLiteral("Frame18"));
   sections().showNavigationFrame();
-  for (const char* name : {"Command27", "Command14", "Command17", "Command15"}) s_.show(QString::fromLatin1(name));
+  for (const char* name : {"Command27", "Command14", "Command15"}) s_.show(QString::fromLatin1(name));
 }
 
 void Smart::showContinuePanel() {
@@ -338,6 +341,7 @@ void Smart::Command34_Click() {
     option6Tag_ = QString::number(saved);
     report_ = *slots_.saved(saved);
     slots_.setCurrent(report_);
+    setWhole(true);
     adv_.batchmode = QStringLiteral("11");
     s_.hide(QStringLiteral("Frame21"));
     s_.enable(kFrame20, true);
@@ -347,6 +351,7 @@ void Smart::Command34_Click() {
 
   nav.clearTree();
   report_ = Report{keyword, 0, {}};
+  setWhole(false);
   querying_ = true;
   s_.enable(kFrame20, false);
   const QList<int> boxes = checkedBoxes();
@@ -430,6 +435,7 @@ void Smart::startRun() {
   if (nodes > 0) nav.selectTreeNode(1, false);
   report_.hitcount = 0;
   report_.lines.clear();
+  setWhole(false);
   shell::Layout& l = s_.layout();
   const int free = l.r(QStringLiteral("Frame21")).width - l.r(QStringLiteral("Picture4")).width;
   stepwidth_ = free > 0 && nodes > 0 ? free / nodes : 1;
@@ -443,8 +449,21 @@ void Smart::startRun() {
   if (s_.isVisible(QStringLiteral("Frame21"))) {
     extracting_ = true;
     if (QTimer* t5 = s_.timer(QStringLiteral("Timer5"))) t5->start();
+    stepSoon();
   }
   Command28_Click();
+}
+
+void Smart::stepSoon() {
+  QTimer* t5 = s_.timer(QStringLiteral("Timer5"));
+  if (!extracting_ || !t5 || !t5->isActive()) return;
+  // The tick counts from now: it comes only when no node ends before it.
+  t5->start();
+  const unsigned run = run_;
+  QTimer::singleShot(0, this, [this, run, t5] {
+    // A run stopped meanwhile (the wait bar, a section switch) stays stopped.
+    if (run == run_ && extracting_ && !waitingForPage_ && t5->isActive()) Timer5_Timer();
+  });
 }
 
 // ---- The batch run ----
@@ -500,7 +519,8 @@ void Smart::workOn(int index) {
   if (isGroupKey(st.nodekey)) {
     if (report_.lines.size() < kReportLines) report_.lines << groupHeading(node.text);
     ++cursor_;
-    return step(stepwidth_);
+    step(stepwidth_);
+    return stepSoon();
   }
   st.nodekey = st.nodekey.mid(1);
   if (report_.lines.size() < kReportLines) report_.lines << recordHeading(node.text);
@@ -512,7 +532,8 @@ void Smart::workOn(int index) {
   const QString sent = sent_;
   if (!off || sent.isEmpty()) {
     ++cursor_;
-    return step(stepwidth_);
+    step(stepwidth_);
+    return stepSoon();
   }
   waitingForPage_ = true;
   pageTimeout_->start();
@@ -541,12 +562,14 @@ void Smart::pageRead(unsigned run, const QString& text) {
   addHits(report_, text);
   ++cursor_;
   step(stepwidth_);
+  stepSoon();
 }
 
 void Smart::endRun() {
   extracting_ = false;
   ++run_;
   slots_.setCurrent(report_);
+  setWhole(true);
   s_.stopTimer(QStringLiteral("Timer5"));
   adv_.batchmode = QStringLiteral("11");
   pages().showPage(true);
@@ -564,7 +587,14 @@ void Smart::cancelled() {
   waitingForPage_ = false;
   pageTimeout_->stop();
   ++run_;
+  // What a cancelled run gathered is a part of a report.
+  setWhole(false);
   s_.enable(kFrame20, true);
+}
+
+void Smart::setWhole(bool whole) {
+  whole_ = whole;
+  s_.enable(QStringLiteral("Command33"), whole);
 }
 
 void Smart::setautospeed(const QString& speed) {
@@ -615,7 +645,7 @@ void Smart::Command28_Click() {
   mainwindow::mainFrame(s_).stopQuizFeedback();
   adv_.formenable(QStringLiteral("no"));
   pages().hidePlaceholder();
-  for (const char* name : {"Command15", "Command27", "Command14", "Command16"}) s_.hide(QString::fromLatin1(name));
+  for (const char* name : {"Command15", "Command27", "Command14"}) s_.hide(QString::fromLatin1(name));
   s_.enable(kFrame20, true);
   pages().showPage(true);
 }
@@ -632,7 +662,7 @@ void Smart::showReport(unsigned built, const QString& path, const QString& keywo
 }
 
 void Smart::Command33_Click() {
-  if (!slots_.save(report_)) return;
+  if (!whole_ || !slots_.save(report_)) return;
   auto* list = s_.ctl<QListWidget>(QStringLiteral("List2"));
   list->clear();
   list->addItems(slots_.keywords());
@@ -651,11 +681,14 @@ void Smart::list2index(int listindex) {
   pages().showPage(false);
   // The current query instead; before the first run it is an empty report.
   if (a != platform::Answer::Yes) report_ = slots_.current();
+  // A saved report, or the current query's (none before the first run).
+  setWhole(!report_.keyword.isEmpty());
   Command28_Click();
 }
 
 void Smart::Option6_Click() {
   report_ = slots_.current();
+  setWhole(!report_.keyword.isEmpty());
   loadTemplate();
   const platform::Answer a = platform::ask(s_.window(), kCurrentQuestion, platform::Buttons::YesNoCancel);
   pages().showPage(false);

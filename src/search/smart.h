@@ -5,7 +5,8 @@
 // every record of the tree off-screen and gathers the lines around the
 // keyword, the report page built from those lines, and the saved reports.
 // The table queries run on a worker; the batch run waits for each page to
-// load. A cancel on the wait bar stops either at its next step.
+// load and goes on with the next node as soon as the page's text is read.
+// A cancel on the wait bar stops either at its next step.
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
@@ -98,6 +99,9 @@ class Smart : public QObject {
   void autoBrowse();
   void settle();
   void pageRead(unsigned run, const QString& text);
+  // The run goes on with the next node as soon as the events waiting have
+  // run; Timer5's tick is the longest pause between two nodes.
+  void stepSoon();
   void step(int width);
   void loadTemplate();
   void showReport(unsigned built, const QString& path, const QString& keyword);
@@ -122,6 +126,10 @@ class Smart : public QObject {
   bool extracting_ = false;
   bool waitingForPage_ = false;
   bool reportShown_ = false;
+  // The report in hand is a finished run's (or a saved one): only such a
+  // report can be saved ("保存当前数据" is enabled with it).
+  bool whole_ = false;
+  void setWhole(bool whole);
   unsigned run_ = 0;       // tells the answers of an ended run
   int cursor_ = 0;         // the tree node (1-based, in order) the next tick works on
   int lastWorked_ = 0;     // the node the run worked on last (0: none yet)

@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/components.h"
 #include "platform/geometry.h"
@@ -163,13 +164,13 @@ void Form3::activate() {
   if (passwordreg() == QLatin1String("y")) {
     Text2->setFocus();
   } else {
-    Timer1->start(200);
+    startTicks();
   }
 }
 
 void Form3::Command1_Click() {
   if (passwordMatches(storedPassword(), Text2->text())) {
-    Timer1->start(200);
+    startTicks();
     return;
   }
   Text2->clear();
@@ -177,8 +178,18 @@ void Form3::Command1_Click() {
   Text2->setFocus();
 }
 
+void Form3::startTicks() {
+  ticksClock_.start();
+  Timer1->start(kTickMs);
+}
+
 void Form3::Timer1_Timer() {
   ++splashticks;
+  // A tick that came late (the window thread was busy making the main
+  // window meanwhile) brings the next one closer: the ticks keep to their
+  // 200 ms steps from the start.
+  const qint64 next = qint64(splashticks + 1) * kTickMs - ticksClock_.elapsed();
+  if (Timer1->isActive()) Timer1->start(int(std::clamp<qint64>(next, 1, kTickMs)));
   Text1->setText(Text1->text() + QStringLiteral(".."));
   if (Text1->text().size() > 8) Text1->clear();
   if (splashticks == 4) {

@@ -2,6 +2,7 @@
 // The splash window: fixes the data roots, opens the shared connection, asks
 // for the start-up password when the user file holds one, and after four
 // ticks of its timer hands over to the main window.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,7 @@ class Form3 : public QWidget {
   QTimer* Timer1;
 
   int splashticks = 0;
+  static constexpr int kTickMs = 200;
   bool flashInstalled() const { return flashInstalled_; }
   QString storedPassword() const { return Text2->property("Tag").toString(); }
 
@@ -67,6 +69,8 @@ class Form3 : public QWidget {
   void setDataRoots();
   void Command1_Click();
   void Timer1_Timer();
+  // Starts the ticks, each due 200 ms after the one before from now.
+  void startTicks();
   void fail(const QString& text);
 
   store::Globals& g_;
@@ -74,6 +78,7 @@ class Form3 : public QWidget {
   bool flashInstalled_ = false;
   bool ended_ = false;
   bool painted_ = false;
+  QElapsedTimer ticksClock_;  // since the ticks started
 };
 
 }  // namespace startup

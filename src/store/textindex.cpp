@@ -123,13 +123,19 @@ class GramSet {
 };
 
 struct Tokenizer {
+  bool singles = false;  // each distinct character is a token too (titles)
   std::vector<Char> chars;
   GramSet seen;
 };
 
-int xCreate(void*, const char**, int nArg, Fts5Tokenizer** out) {
-  if (nArg != 0) return SQLITE_ERROR;
-  *out = reinterpret_cast<Fts5Tokenizer*>(new Tokenizer);
+// The option that gives the single characters as well.
+const char* kSingles = "singles";
+
+int xCreate(void*, const char** args, int nArg, Fts5Tokenizer** out) {
+  if (nArg > 1 || (nArg == 1 && qstrcmp(args[0], kSingles) != 0)) return SQLITE_ERROR;
+  auto* t = new Tokenizer;
+  t->singles = nArg == 1;
+  *out = reinterpret_cast<Fts5Tokenizer*>(t);
   return SQLITE_OK;
 }
 
@@ -150,8 +156,15 @@ int xTokenize(Fts5Tokenizer* self, void* ctx, int flags, const char* text, int n
   const Char* c = t->chars.data();
   const int count = int(t->chars.size());
   // A query asks for one gram: the whole phrase is the token.
-  if ((flags & FTS5_TOKENIZE_QUERY) && (count == 2 || count == 3)) return emit(xToken, ctx, c, count);
+  if ((flags & FTS5_TOKENIZE_QUERY) && count >= 1 && count <= 3) return emit(xToken, ctx, c, count);
   t->seen.clear();
+  if (t->singles) {
+    // Single characters, in a key space of their own (bits 63 and 62).
+    for (int i = 0; i < count; ++i)
+      if (t->seen.insert((3ull << 62) | c[i].code)) {
+        if (const int rc = emit(xToken, ctx, c + i, 1); rc != SQLITE_OK) return rc;
+      }
+  }
   for (int i = 0; i + 1 < count; ++i) {
     const quint64 bi = (1ull << 63) | (quint64(c[i].code) << 21) | c[i + 1].code;
     if (t->seen.insert(bi)) {
@@ -260,10 +273,12 @@ bool titleGramUsable(const QString& t, const QMap<QString, QString>& meta, const
   return usable(QStringLiteral("tgram"), titleGramTable(t), t, meta, names);
 }
 
-void createGramTable(store::Database& db, const QString& g, const QString& column) {
+// singles: the single characters are indexed as well (titles: short).
+void createGramTable(store::Database& db, const QString& g, const QString& column, bool singles = false) {
+  const QString tokenizer = QString::fromLatin1(kTokenizer) + (singles ? u' ' + QString::fromLatin1(kSingles) : QString());
   db.exec(QStringLiteral("create virtual table %1 using fts5(%2, content='', detail=none, columnsize=0, "
                          "tokenize='%3')")
-              .arg(g, column, QString::fromLatin1(kTokenizer)));
+              .arg(g, column, tokenizer));
   db.run(QStringLiteral("insert into %1 (%1, rank) values ('pgsz', 4050)").arg(g));
 }
 
@@ -367,7 +382,12 @@ BuildResult buildIndex(store::Database& db, const IndexTables& tables, const std
                 .arg(kDirty));
     for (const QString& t : titles) {
       db.exec(QStringLiteral("create index if not exists %1 on %2 (name collate nocase)").arg(titleIndex(t), t));
-      db.exec(QStringLiteral("create index if not exists %1 on %2 (name, xxbh)").arg(orderIndex(t), t));
+      // The page column too: a title part reads nothing else, so a walk of
+      // this index never reads the table's rows (long page texts).
+      db.exec(QStringLiteral("drop index if exists %1").arg(orderIndex(t)));
+      db.exec(QStringLiteral("create index %1 on %2 (name, xxbh%3)")
+                  .arg(orderIndex(t), t,
+                       columnsOf(db, t).contains(QStringLiteral("eee")) ? QStringLiteral(", eee") : QString()));
     }
     for (const QString& t : existing(db, indexedTables(tables))) {
       db.exec(QStringLiteral("drop trigger if exists %1").arg(insertTrigger(t)));
@@ -381,7 +401,7 @@ BuildResult buildIndex(store::Database& db, const IndexTables& tables, const std
       if (key.isEmpty()) continue;
       indexed << t;
       if (contents.contains(t)) createGramTable(db, gramTable(t), QStringLiteral("mark"));
-      if (titles.contains(t)) createGramTable(db, titleGramTable(t), QStringLiteral("name"));
+      if (titles.contains(t)) createGramTable(db, titleGramTable(t), QStringLiteral("name"), true);
       const QString tab = quoted(t);
       db.exec(QStringLiteral("create trigger %1 after insert on %2 begin "
                              "insert or ignore into %3 (tab, rid) values (%4, new.rowid); end")
@@ -439,9 +459,18 @@ QString gramMatch(const QString& keyword) {
   return terms.join(QStringLiteral(" AND "));
 }
 
-QList<QByteArray> gramTokens(const QByteArray& utf8) {
+QString titleGramMatch(const QString& keyword) {
+  const QByteArray u = keyword.toUtf8();
+  std::vector<Char> c;
+  decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), c);
+  if (c.size() != 1) return gramMatch(keyword);
+  return u'"' + QString::fromUtf8(gramBytes(c.data(), 1)).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QList<QByteArray> gramTokens(const QByteArray& utf8, bool singles) {
   QList<QByteArray> out;
   Tokenizer t;
+  t.singles = singles;
   auto collect = [](void* ctx, int, const char* tok, int n, int, int) {
     static_cast<QList<QByteArray>*>(ctx)->append(QByteArray(tok, n));
     return SQLITE_OK;

@@ -13,14 +13,18 @@
 //    tokenizer "lumgram" (ours, registered on every connection that reads
 //    or writes them). A text gives each distinct bigram and trigram of its
 //    characters once, letters A-Z folded to a-z (exactly what LIKE ignores),
-//    read the way SQLite's LIKE reads UTF-8. A keyword of two characters
-//    asks for its bigram, a longer one for all of its trigrams (AND);
-//    keywords of one character or none are not served.
-//  - lum_<t>_title (name COLLATE NOCASE) and lum_<t>_order (name, xxbh),
-//    indexes on every table whose titles a query tests: the type-ahead's
-//    titles that begin with the text are a range of the first, and the
-//    (name, xxbh) order lets a query with a limit walk a table in its final
-//    order and stop early. SQLite keeps both current itself.
+//    read the way SQLite's LIKE reads UTF-8; the title tables hold each
+//    distinct single character as well (titles are short). A keyword of
+//    two characters asks for its bigram, a longer one for all of its
+//    trigrams (AND), one character for itself in the title tables; page
+//    text is not served for one character, nor anything for none.
+//  - lum_<t>_title (name COLLATE NOCASE) and lum_<t>_order (name, xxbh,
+//    eee), indexes on every table whose titles a query tests: the
+//    type-ahead's titles that begin with the text are a range of the first;
+//    the (name, xxbh) order lets a query with a limit walk a table in its
+//    final order and stop early, and holds every column a title part with
+//    the page condition reads, so that a title part whose candidates are
+//    most of the table reads the index alone. SQLite keeps both current.
 //  - lum_search_dirty (tab, rid): rows inserted, or whose title, page text
 //    or rowid (through id, rowid, _rowid_ or oid) changed, since the build,
 //    written by the triggers lum_<t>_ins and lum_<t>_upd (on every update,
@@ -43,7 +47,9 @@
 namespace store {
 
 // 2: the update trigger records a rowid changed under any of its names.
-inline constexpr int kIndexVersion = 2;
+// 3: the title tables hold single characters; the order index holds the
+//    page column (eee) as well.
+inline constexpr int kIndexVersion = 3;
 
 // Registers the "lumgram" tokenizer on the connection (idempotent). Throws
 // store::Error when the database engine has no FTS5.
@@ -98,7 +104,12 @@ bool refreshIndex(store::Database& db, const IndexTables& tables, const std::fun
 // characters, its trigrams joined by AND for more; "" for fewer.
 QString gramMatch(const QString& keyword);
 
-// The tokens of a text as the index stores them (tests).
-QList<QByteArray> gramTokens(const QByteArray& utf8);
+// The MATCH text for a keyword over the title gram tables: gramMatch's,
+// and the character itself for a keyword of one.
+QString titleGramMatch(const QString& keyword);
+
+// The tokens of a text as the index stores them, with the single
+// characters as the title tables have them (tests).
+QList<QByteArray> gramTokens(const QByteArray& utf8, bool singles = false);
 
 }  // namespace store

@@ -102,6 +102,36 @@ TEST_F(DemoRoot, PagesCarryKeyParagraphsAtColumnOneAndSomeHaveNone) {
   }
 }
 
+// The full-text search reads mark: each record holds the text its page
+// shows, so a word of the pages is found in them, not only in titles.
+TEST_F(DemoRoot, MarkHoldsThePageTextTheReaderSees) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    int atLeast;
+  } cases[] = {
+      {"the word in page texts, not in titles",
+       "select count(*) from cjxt where mark like '%htmlspecialchars%' and name not like '%htmlspecialchars%'", 20},
+      {"in the content tables together",
+       "select (select count(*) from jszx where mark like '%htmlspecialchars%') + "
+       "(select count(*) from slzx where mark like '%htmlspecialchars%') + "
+       "(select count(*) from study where mark like '%htmlspecialchars%') + "
+       "(select count(*) from cjxt where mark like '%htmlspecialchars%')",
+       30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_GE(db_->scalar(QString::fromLatin1(c.sql)).toInt(), c.atLeast);
+  }
+  // What a reader sees: no tags, no head, entities decoded.
+  const QString mark = db_->scalar("select mark from cjxt where mark like '%htmlspecialchars%' limit 1").toString();
+  EXPECT_FALSE(mark.contains("<span")) << mark.left(200).toStdString();
+  EXPECT_FALSE(mark.contains("&lt;"));
+  EXPECT_FALSE(mark.contains("<style"));
+  // The source records keep their folder.
+  EXPECT_TRUE(db_->scalar("select mark from ymzx where mark not like '8765653355/%' limit 1").isNull());
+}
+
 TEST_F(DemoRoot, LinksNameExistingRecordsOrAreCleared) {
   int toSource = 0, toVideo = 0, cleared = 0;
   for (const TableLocator& t : pageTables()) {

@@ -50,6 +50,8 @@ struct FakeWindow : ReadingWindow {
   int elementCount() const override { return elements; }
   void scrollBy(int dy) override { scrolls.push_back(dy); }
   void showPage(const QString& path) override { shown << path; }
+  void openRecord(const QString& code) override { opened << code; }
+  QStringList opened;  // through the record opener
 };
 
 // The reader on a fake window, with the start-up's values.
@@ -95,8 +97,8 @@ void run(Rig& r, Ev e) {
 
 // The section tree: two groups of pages, in the order the builder adds them.
 const std::vector<ReadingWindow::Node> kTree = {
-    {"a10264101", true},  {"a102641010001", false}, {"a102641010002", false},
-    {"a10264102", true},  {"a102641020001", false},
+    {"a10264501", true},  {"a102645010001", false}, {"a102645010002", false},
+    {"a10264502", true},  {"a102645020001", false},
 };
 
 QString page(const char* code) { return kPages + "/" + code + ".htm"; }
@@ -123,23 +125,23 @@ TEST(AutoReading, TheAdvanceStepByStep) {
        "the end stops the run",
        -1, false, 300, false,
        {{Ev::Click91, 0, "", true, "停止运行"},
-        {Ev::Tick, 1, "102641010001", true, "停止运行"},
-        {Ev::Tick, 2, "102641010002", true, "停止运行"},
+        {Ev::Tick, 1, "102645010001", true, "停止运行"},
+        {Ev::Tick, 2, "102645010002", true, "停止运行"},
         {Ev::Tick, 3, "", true, "停止运行"},
-        {Ev::Tick, 4, "102641020001", true, "停止运行"},
+        {Ev::Tick, 4, "102645020001", true, "停止运行"},
         {Ev::Tick, 4, "", false, "自动执行"}}},
       {"the selected node's own page is not shown again", 1, false, 300, false,
-       {{Ev::Click91, 1, "", true, "停止运行"}, {Ev::Tick, 2, "102641010002", true, "停止运行"}}},
+       {{Ev::Click91, 1, "", true, "停止运行"}, {Ev::Tick, 2, "102645010002", true, "停止运行"}}},
       {"a second click stops the run", 1, false, 300, false,
        {{Ev::Click91, 1, "", true, "停止运行"},
-        {Ev::Tick, 2, "102641010002", true, "停止运行"},
+        {Ev::Tick, 2, "102645010002", true, "停止运行"},
         {Ev::Click91, 2, "", false, "自动执行"},
         {Ev::Click91, 2, "", true, "停止运行"},
         {Ev::Tick, 3, "", true, "停止运行"}}},
       {"started with the scrolling box ticked: the run unticks it and goes on", 0, true, 300, false,
        {{Ev::Click91, 0, "", true, "停止运行"},
-        {Ev::Tick, 1, "102641010001", true, "停止运行"},
-        {Ev::Tick, 2, "102641010002", true, "停止运行"}}},
+        {Ev::Tick, 1, "102645010001", true, "停止运行"},
+        {Ev::Tick, 2, "102645010002", true, "停止运行"}}},
       {"an interval of 0 gives no ticks", 1, false, 0, false,
        {{Ev::Click91, 1, "", true, "停止运行"}, {Ev::Tick, 1, "", false, "自动执行"}}},
       {"a negative interval neither", 1, false, -60, false,
@@ -148,7 +150,7 @@ TEST(AutoReading, TheAdvanceStepByStep) {
        {{Ev::Click91, 1, "", true, "停止运行"},
         {Ev::Tick, 1, "", true, "停止运行"},
         {Ev::Tick, 1, "", true, "停止运行"},
-        {Ev::PageLoaded, 2, "102641010002", true, "停止运行"}}},
+        {Ev::PageLoaded, 2, "102645010002", true, "停止运行"}}},
       {"a page loaded after the run was stopped does nothing", 1, false, 300, true,
        {{Ev::Click91, 1, "", true, "停止运行"},
         {Ev::Tick, 1, "", true, "停止运行"},
@@ -208,7 +210,7 @@ TEST(AutoReading, TheAdvanceSetsItsIntervalAndTheRunFlag) {
 
   // A node whose key holds no record code is passed over like a group.
   Rig odd;
-  odd.w.nodes = {{"a10264101", false}, {"k../x", false}, {"a10264102", false}};
+  odd.w.nodes = {{"a10264501", false}, {"k../x", false}, {"a10264502", false}};
   odd.w.selected = 0;
   odd.reader.Command91_Click();
   odd.reader.Timer2_Timer();
@@ -216,7 +218,37 @@ TEST(AutoReading, TheAdvanceSetsItsIntervalAndTheRunFlag) {
   EXPECT_TRUE(odd.w.shown.isEmpty());
   EXPECT_TRUE(odd.w.on);
   odd.reader.Timer2_Timer();
-  EXPECT_EQ(odd.w.shown, QStringList{page("10264102")});
+  EXPECT_EQ(odd.w.shown, QStringList{page("10264502")});
+}
+
+// The record pages folder holds the pages of the tables the tree click
+// looks up itself (here slzx); every other record (a jszx page, a picture)
+// opens through the record opener, and the run goes on.
+TEST(AutoReading, OtherTablesOpenThroughTheRecordOpener) {
+  struct Case {
+    const char* name;
+    const char* key;
+    const char* page;    // shown from the record pages folder
+    const char* opened;  // opened through the record opener
+  } cases[] = {
+      {"an instance page", "a102645010001", "102645010001", ""},
+      {"a technology page", "a102641010001", "", "102641010001"},
+      {"a picture", "a2201311100010001", "", "2201311100010001"},
+      {"a study page from a search", "m102611010001", "102611010001", ""},
+  };
+  Rig r;
+  r.w.nodes = {{"a10264501", true}};
+  for (const Case& c : cases) r.w.nodes.push_back({QString::fromLatin1(c.key), false});
+  r.w.selected = 0;
+  r.reader.Command91_Click();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qsizetype shown = r.w.shown.size(), opened = r.w.opened.size();
+    r.reader.Timer2_Timer();
+    EXPECT_TRUE(r.w.on);
+    EXPECT_EQ(r.w.shown.size() > shown ? r.w.shown.last() : QString(), *c.page ? page(c.page) : QString());
+    EXPECT_EQ(r.w.opened.size() > opened ? r.w.opened.last() : QString(), QString::fromLatin1(c.opened));
+  }
 }
 
 TEST(AutoReading, ScrollingStepByStep) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include "display/reading.h"
 #include "display/service.h"
 #include "navigation/panel.h"
 #include "navigation/service.h"
@@ -342,4 +343,36 @@ TEST(Opener, APageShownByAnyoneClosesTheVideo) {
   // A section's page, shown by the window.
   w.c<platform::PageView>("WebBrowser1")->navigate(w.data("5999282828/555.jpg"));
   EXPECT_TRUE(video->isHidden());
+}
+
+// Automatic reading over a technology tree and a picture leaf: each record
+// opens through the opener (its assembled page, its picture), with no
+// history entry, and the run goes on to the end.
+TEST(Opener, AutomaticReadingOpensOtherTablesThroughTheOpener) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRoads);
+  w.fillTree({{"a102641", "技术", ""}, {"a" + kPage, "页面记录", "a102641"}, {"a" + kPicture, "图片", "a102641"}});
+  w.tree()->setCurrentItem(w.node("a102641"));
+  w.st().autoruninterval = 50;
+  display::AutoReader& reader = w.shell->panels().display->reading().reader();
+  const int history = w.st().historycount;
+  reader.Command91_Click();
+  ASSERT_TRUE(w.active("Timer2"));
+  struct Step {
+    const char* name;
+    QString shown;
+  };
+  for (const Step& s : {Step{"the technology page", w.data("6412908733/123499999999.htm")},
+                        Step{"the picture", w.data(kPictureFile.rel())}}) {
+    SCOPED_TRACE(s.name);
+    reader.Timer2_Timer();
+    EXPECT_TRUE(w.navigated().contains(s.shown)) << w.navigated().join(" ").toStdString();
+    EXPECT_FALSE(w.navigated().join(" ").contains("7078991652"));
+    EXPECT_EQ(w.st().historycount, history);
+    EXPECT_TRUE(w.active("Timer2"));
+    w.navigated().clear();
+  }
+  reader.Timer2_Timer();  // the end of the tree
+  EXPECT_FALSE(w.active("Timer2"));
+  EXPECT_TRUE(messages.messages.empty());
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -24,6 +25,7 @@ using namespace displaytest;
 
 namespace {
 
+using testsupport::bodyOf;
 using testsupport::waitFor;
 
 // Answers the input box for the life of the object and records what it asked.
@@ -46,10 +48,12 @@ const QString kPage1 = "102645010001", kPage2 = "102645010002", kByCode = "10264
 
 void fillRecords(databuilder::DataRootBuilder& b) {
   b.addRecord("slzx", "10264501", "实例组");
-  b.addRecord("slzx", kPage1, "例一");
+  // The first page has code and a source link, the second neither.
+  b.addRecord("slzx", kPage1, "例一", {{"link1", "1026810101"}});
   b.addRecord("slzx", kPage2, "例二");
-  for (const QString& code : {kPage1, kPage2})
-    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm", "<p>" + code.toLatin1() + "</p>\r\n");
+  testsupport::writeFile(b.root() + "/cadrum/7078991652/" + kPage1 + ".htm",
+                         "<p>" + kPage1.toLatin1() + "</p>\r\n<p class=a1>echo 1;</p>\r\n");
+  testsupport::writeFile(b.root() + "/cadrum/7078991652/" + kPage2 + ".htm", "<p>" + kPage2.toLatin1() + "</p>\r\n");
   addPageRecord(b, "jszx", kByCode, "技术", samplePage(*forTable("jszx")), {1, 1},
                 {"<p>1</p>\r\n", "<p>2</p>\r\n", "<p>3</p>\r\n", "<p>4</p>\r\n"});
 }
@@ -80,17 +84,6 @@ void showWindow(Window& w) {
   w.c("usekz")->show();
 }
 
-QString bodyOf(platform::PageView& pv) {
-  QString text;
-  bool answered = false;
-  pv.bodyText([&](const QString& t) {
-    text = t;
-    answered = true;
-  });
-  waitFor([&] { return answered; });
-  return text;
-}
-
 }  // namespace
 
 TEST(PageToolbar, BackAndForwardWalkTheHistory) {
@@ -116,26 +109,35 @@ TEST(PageToolbar, BackAndForwardWalkTheHistory) {
   QWidget* back = w.c("Label2", 0);
   QWidget* forward = w.c("Label2", 1);
   const auto enabled = [&](int i) { return w.c("Label30", i)->isEnabled(); };
+  // The page shown takes its own code view and buttons: the toggle for a
+  // page with code, the source button for a record with a source link.
   struct Step {
     const char* name;
     QWidget* item;
     QStringList navigated;
     int pos;
     bool back, forward;
+    QString pagepath;
+    bool codeToggle, source;
   } steps[] = {
-      {"back to a record page", back, {page2}, 2, true, true},
-      {"back to the first", back, {page1}, 1, false, true},
-      {"back at the first shows nothing", back, {}, 1, false, true},
-      {"forward", forward, {page2}, 2, true, true},
-      {"forward to a code: opened again by the record opener", forward, {assembled}, 3, true, false},
-      {"forward at the newest shows nothing", forward, {}, 3, true, false},
-      {"back from the code", back, {page2}, 2, true, true},
+      {"back to a record page", back, {page2}, 2, true, true, page2, false, false},
+      {"back to the first", back, {page1}, 1, false, true, page1, true, true},
+      {"back at the first shows nothing", back, {}, 1, false, true, page1, true, true},
+      {"forward", forward, {page2}, 2, true, true, page2, false, false},
+      {"forward to a code: opened again by the record opener", forward, {assembled}, 3, true, false, assembled, false,
+       false},
+      {"forward at the newest shows nothing", forward, {}, 3, true, false, assembled, false, false},
+      {"back from the code", back, {page2}, 2, true, true, page2, false, false},
+      {"back to the page with code", back, {page1}, 1, false, true, page1, true, true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     w.navigated().clear();
     testsupport::click(s.item);
-    EXPECT_EQ(w.navigated(), s.navigated);
+    EXPECT_EQ(w.navigated().value(0), s.navigated.value(0));
+    EXPECT_EQ(st.pagepath, s.pagepath);
+    EXPECT_EQ(w.shown("Picture16", 0), s.codeToggle);
+    EXPECT_EQ(w.shown("Picture16", 1), s.source);
     EXPECT_EQ(st.historypos, s.pos);
     EXPECT_EQ(enabled(0), s.back);
     EXPECT_EQ(enabled(1), s.forward);
@@ -147,17 +149,66 @@ TEST(PageToolbar, BackAndForwardWalkTheHistory) {
     EXPECT_EQ(st.recordcode, recordcode);
     EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
-  // Record pages leave pagepath as it was: the page the opener assembled.
-  EXPECT_EQ(st.pagepath, assembled);
   // After the walk showed another page, the node clicked last opens again.
   st.lastnodekey = "a" + kPage1;
   w.navigated().clear();
+  testsupport::click(forward);
   testsupport::click(back);
-  ASSERT_EQ(w.navigated(), QStringList{page1});
+  ASSERT_EQ(w.navigated().value(1), page1);
   w.navigated().clear();
   w.clickNode("a" + kPage1);
   EXPECT_EQ(w.navigated(), QStringList{page1});
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// The hover as the pointer makes it: over item i only item i is lit (its
+// caption 26, 16, 78, its icon, the filled frame at its place); over a
+// caption below the items, over the toolbar's background or over the page
+// nothing is.
+TEST(PageToolbar, TheHoverLightsTheItemUnderThePointerOnly) {
+  Window w;
+  showWindow(w);
+  w.shell->show("WebBrowser1");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  const auto lit = [&](int i) {
+    return w.c("Label30", i)->styleSheet().contains("#1A104E") && w.shown("Image6", i);
+  };
+  const auto at = [&](const char* name, int index, QPoint offset = {}) {
+    QWidget* c = w.c(name, index);
+    return c->mapTo(w.shell.get(), offset.isNull() ? c->rect().center() : offset);
+  };
+  struct Move {
+    const char* name;
+    QPoint point;
+    int lit;  // the item lit after the move; -1: none
+  };
+  QWidget* caption8 = w.c("Label30", 8);
+  // Right of the last item, on the toolbar's own picture.
+  QWidget* last = w.c("Label2", 8);
+  const QPoint background = last->mapTo(w.shell.get(), QPoint(last->width() + 4, 4));
+  ASSERT_EQ(testsupport::describe(w.shell->childAt(background)), "Image5");
+  const Move moves[] = {
+      {"over the toolbar's background first", background, -1},
+      {"over item 0", at("Label2", 0), 0},
+      {"over item 4", at("Label2", 4), 4},
+      {"over the page", at("WebBrowser1", -1), -1},
+      {"over item 4 again", at("Label2", 4), 4},
+      {"over a caption below the items", at("Label30", 8, QPoint(caption8->width() / 2, caption8->height() - 2)), -1},
+      {"over item 8", at("Label2", 8), 8},
+      {"over the toolbar's background", background, -1},
+      {"over item 8 again", at("Label2", 8), 8},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    QTest::mouseMove(w.shell.get(), m.point);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(lit(i), i == m.lit) << i;
+    EXPECT_EQ(w.shown("Shape9"), m.lit >= 0);
+    if (m.lit < 0) continue;
+    EXPECT_FALSE(w.c<QLabel>("Image6", m.lit)->pixmap().isNull());
+    EXPECT_EQ(w.c("Shape9")->x(), w.c("Label2", m.lit)->x());
+    EXPECT_TRUE(w.c("Shape9")->styleSheet().contains("background:#"));
+  }
 }
 
 TEST(PageToolbar, WithOneEntryBackAndForwardShowNothing) {

@@ -93,11 +93,8 @@ struct PanelWindow : testsupport::FormDriver {
     testsupport::click(l->viewport(), l->visualItemRect(l->item(row)).center());
   }
   // A button whose click waits for the page's answer: disabled until then.
-  // covered: clicked on the button itself, for a button another control
-  // covers (a known fault, named where it is used).
-  void clickAndWait(const QString& button, bool covered = false) {
-    if (covered) QTest::mouseClick(c(button), Qt::LeftButton);
-    else click(button);
+  void clickAndWait(const QString& button) {
+    click(button);
     EXPECT_FALSE(c(button)->isEnabled()) << button.toStdString() << " waits for the page";
     EXPECT_TRUE(waitFor([&] { return c(button)->isEnabled(); })) << button.toStdString();
   }

@@ -18,8 +18,10 @@ TEST(LabelFlow, RowsPositionsAndPanel) {
   } cases[] = {
       {"one row covers the bar exactly", 6000, {1000, 1000, 1000}, true,
        {{150, 100}, {1350, 100}, {2550, 100}}, 1, 8000, 435, false},
-      {"the label that crosses the limit ends its row", 6000, {2000, 2000, 2000, 500}, true,
-       {{150, 500}, {2350, 500}, {4550, 500}, {150, 935}}, 2, 6695, 1270, true},
+      {"a label that would pass the panel's edge starts the next row", 6000, {2000, 2000, 2000, 500}, true,
+       {{150, 500}, {2350, 500}, {150, 935}, {2350, 935}}, 2, 6695, 1270, true},
+      {"a label that would end in the right margin starts the next row", 6000, {4000, 1600}, true,
+       {{150, 500}, {150, 935}}, 2, 6695, 1270, true},
       {"a right edge on the limit keeps the next label on the row", 6000, {4600, 100}, true,
        {{150, 100}, {4950, 100}}, 1, 8000, 435, false},
       {"a wide first label sends the second to a new row", 6000, {5000, 100}, true,

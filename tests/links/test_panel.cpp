@@ -133,6 +133,7 @@ TEST(LinksPanel, OpeningARecordFillsThePanelsFromItsKeywordsOrItsTitle) {
       // Where the flow puts each label, and the panel that holds them.
       links::LabelFlowInput in;
       in.panelWidth = w.rect("Picture14").width;
+      in.firstLeft = w.rect("Label32(0)").left;  // right of the collapse button
       in.barTop = w.rect("Picture11").top;
       in.barHeight = w.rect("Picture11").height;
       for (int i = 0; i < int(c.labels.size()); ++i)
@@ -238,13 +239,12 @@ TEST(LinksPanel, CollapseFoldAndTheTreeTakingTheLabels) {
   // The panel's own Resize placed its button and frame.
   linkstest::waitFor([&] { return w.rect("Shape1").height == expanded.height - 20; });
   EXPECT_EQ(w.rect("Shape1"), (shell::TwipRect{10, 10, expanded.width - 20, expanded.height - 20}));
-  EXPECT_EQ(w.rect("Image4").left, expanded.width - 300);
+  EXPECT_EQ(w.rect("Image4").left, 120);
+  EXPECT_LT(w.rect("Image4").left + w.rect("Image4").width, w.rect("Label9").left);
 
-  // Collapsed onto the bar, then expanded to exactly where it was, twice.
-  // The link label Label32(1) lies over the collapse button Image4's centre:
-  // a user's click there lands on the label. Clicked directly until the
-  // panel is mended.
-  const auto clickImage4 = [&] { QTest::mouseClick(w.c("Image4"), Qt::LeftButton, {}, w.c("Image4")->rect().center()); };
+  // Collapsed onto the bar, then expanded to exactly where it was, twice,
+  // by clicks on the collapse button where the user sees it.
+  const auto clickImage4 = [&] { w.click("Image4"); };
   for (int round = 0; round < 2; ++round) {
     clickImage4();
     EXPECT_EQ(w.rect("Picture14").top, bar.top);
@@ -348,12 +348,10 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
   // A page without a line break is no record to keep.
   w.showPage("oneline.htm", "一行");
   w.shell->service<display::Records>()->gototree(kSqlInjection);
-  // From here a record with links is on screen: its link label panel
-  // (Picture14) lies over the favourites' buttons "添加新收藏" (Command36),
-  // Command37 and Command38, and a user cannot press them. Clicked
-  // directly until mended.
-  const auto clickCovered = [&](const char* button) { QTest::mouseClick(w.c(button), Qt::LeftButton); };
-  w.clickAndWait("Command36", true);
+  // From here a record with links is on screen: the favourites panel the
+  // user opened stays over its link label panel (Picture14), and its
+  // buttons take the clicks.
+  w.clickAndWait("Command36");
   ASSERT_EQ(messages.messages.size(), 3u);
   EXPECT_EQ(messages.messages[2].text, links::kFavNoPage);
 
@@ -364,13 +362,13 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
   // Deleting the earlier run's entry takes its row, not the other.
   w.clickItem("List3", 0);
   EXPECT_EQ(w.lastOpened(), kSqlInjection);
-  clickCovered("Command37");
+  w.click("Command37");
   EXPECT_EQ(w.items("List3"), QStringList{QStringLiteral("入门第一课")});
   // Nothing is chosen after the delete: another click deletes nothing.
-  clickCovered("Command37");
+  w.click("Command37");
   EXPECT_EQ(w.items("List3"), QStringList{QStringLiteral("入门第一课")});
   EXPECT_EQ(messages.messages.size(), 3u);
-  clickCovered("Command38");
+  w.click("Command38");
   EXPECT_FALSE(w.shown("Frame22"));
 
   // The next start lists what is stored.

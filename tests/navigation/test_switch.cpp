@@ -35,7 +35,8 @@ TEST(Switch, PrologueResetsTheContentArea) {
   h.c<QCheckBox>("Check6")->setChecked(true);
   for (const char* t : {"Timer2", "Timer5", "Timer6"}) h.shell->timer(t)->start(1000);
   for (const char* w : {"datalist2", "Frame22", "Frame24", "Picture18", "Picture19", "Command51", "dataList6", "Frame20",
-                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7"})
+                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7", "Picture14", "Picture12",
+                        "Label9"})
     h.c(w)->show();
   h.layout().togglePanes();  // the page over both panes
   h.c("Picture16", 5)->show();
@@ -53,7 +54,8 @@ TEST(Switch, PrologueResetsTheContentArea) {
   EXPECT_EQ(h.st().activesection, 2);
   for (const char* t : {"Timer2", "Timer5", "Timer6"}) EXPECT_FALSE(h.shell->timer(t)->isActive()) << t;
   for (const char* w : {"datalist2", "Frame22", "Frame24", "Picture18", "Picture19", "Command51", "dataList6", "Frame20",
-                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7"})
+                        "Frame13", "List5", "Frame99", "Command25", "Image24", "Picture7", "Picture14", "Picture12",
+                        "Label9"})
     EXPECT_TRUE(h.c(w)->isHidden()) << w;
   EXPECT_TRUE(h.c("Picture16", 5)->isHidden());
   EXPECT_FALSE(h.c("Picture16", 3)->isHidden());
@@ -252,4 +254,40 @@ TEST(Switch, ASwitchAskedForDuringASwitchIsIgnored) {
   EXPECT_EQ(h.st().activesection, 1);
   h.pick("2", 0);
   EXPECT_EQ(h.st().label5, "技术资源库");
+}
+
+// The buttons under the tree, as the user meets them: "高级" hides them, a
+// section switch brings them back; "目录切换" turns the pane between the tree
+// and the result list and stops automatic reading.
+TEST(Switch, TheButtonsUnderTheTreeComeBackAndTheTreeSwitchTurnsThePane) {
+  navtest::Host h(navtest::fillSections);
+  h.shell->show(QStringLiteral("usekz"));
+  h.shell->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get()));
+  // The panes as the window's size lays them out.
+  h.layout().windowRules();
+  h.shell->applyLayout();
+  h.pick("2", 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.click("Command9");
+    EXPECT_TRUE(h.c("Command4")->isHidden());
+    EXPECT_TRUE(h.c("Command91")->isHidden());
+    h.click("Label1", 0);
+    EXPECT_EQ(h.st().activesection, 0);
+    // Automatic reading starts from its button again.
+    h.click("Command91");
+    EXPECT_TRUE(h.shell->timer("Timer2")->isActive());
+    EXPECT_EQ(h.c<QPushButton>("Command91")->text(), "停止运行");
+    // The tree switch: the result list in the tree's place, reading stopped.
+    h.click("Command4");
+    EXPECT_TRUE(h.tree->isHidden());
+    EXPECT_FALSE(h.c("datalist2")->isHidden());
+    EXPECT_FALSE(h.shell->timer("Timer2")->isActive());
+    EXPECT_EQ(h.c<QPushButton>("Command91")->text(), "自动执行");
+    // And back to the tree.
+    h.click("Command4");
+    EXPECT_FALSE(h.tree->isHidden());
+    EXPECT_TRUE(h.c("datalist2")->isHidden());
+  }
 }

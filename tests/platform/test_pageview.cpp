@@ -19,7 +19,9 @@ QList<QWebEngineView*> parentlessEngineViews() {
   return views;
 }
 
+using testsupport::bodyOf;
 using testsupport::waitFor;
+
 
 }  // namespace
 
@@ -49,30 +51,12 @@ TEST(PageView, TakesOverThePrewarmedViewAndShowsPagesWithIt) {
   pv.navigate(d.path() + "/页.html");
   ASSERT_TRUE(waitFor([&] { return finished; }));
   EXPECT_TRUE(ok);
-  QString text;
-  bool answered = false;
-  pv.bodyText([&](const QString& t) {
-    text = t;
-    answered = true;
-  });
-  ASSERT_TRUE(waitFor([&] { return answered; }));
-  EXPECT_EQ(text.trimmed(), QStringLiteral("第一页"));
+  EXPECT_EQ(bodyOf(pv).trimmed(), QStringLiteral("第一页"));
 }
 
 namespace {
 
 using testsupport::evaluate;
-
-QString bodyOf(platform::PageView& pv) {
-  QString text;
-  bool answered = false;
-  pv.bodyText([&](const QString& t) {
-    text = t;
-    answered = true;
-  });
-  waitFor([&] { return answered; });
-  return text;
-}
 
 // Navigates and waits for the page (and its element count).
 bool load(platform::PageView& pv, const QString& path) {
@@ -131,4 +115,25 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
   ASSERT_TRUE(load(pv, path));
   EXPECT_EQ(bodyOf(pv).trimmed(), QStringLiteral("新的内容"));
   EXPECT_EQ(pv.elementCount(), 4);
+}
+
+// A page (or picture) file that is not there shows our own page naming the
+// file, twice in a row, in place of the engine's error page.
+TEST(PageView, AMissingFileShowsOurOwnPageNamingIt) {
+  QTemporaryDir d;
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  for (const QString& name : {QStringLiteral("删掉的页.htm"), QStringLiteral("删掉的图.jpg")}) {
+    SCOPED_TRACE(name.toStdString());
+    int finished = 0;
+    const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { ++finished; });
+    pv.navigate(d.path() + "/" + name);
+    ASSERT_TRUE(waitFor([&] { return finished > 0; }));
+    QObject::disconnect(c);
+    const QString text = bodyOf(pv);
+    EXPECT_TRUE(text.contains(QStringLiteral("找不到要显示的文件"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    EXPECT_EQ(pv.location(), d.path() + "/" + name);
+  }
 }

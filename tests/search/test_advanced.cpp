@@ -50,7 +50,10 @@ struct Host : searchtest::ShellHost {
 
 TEST(Advanced, OpeningTheViewTwiceGivesTheSameLayout) {
   Host h;
+  // The keyword box's suggestions, open, close with the view.
+  h.shell->show("List5");
   h.click("Command9");
+  EXPECT_FALSE(h.shell->isVisible("List5"));
   shell::Layout& l = h.shell->layout();
   const shell::TwipRect f15 = l.r("Frame15"), f9 = l.r("Frame9");
   EXPECT_EQ(h.shell->state().label5, "高级查询");
@@ -85,12 +88,78 @@ TEST(Advanced, SearchLocksTheWindowAndShowsAFreshListAtTheEnd) {
   // The next search starts a fresh list.
   h.click("Command25");
   h.keywords("PHP", "实例");
-  // After the first search "查看结果" (Command21) lies over "查询" (Command20):
-  // a user cannot press it. Clicked directly until the panel is mended.
-  QTest::mouseClick(h.c("Command20"), Qt::LeftButton);
+  h.click("Command20");
   ASSERT_TRUE(h.idle());
   EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
   EXPECT_EQ(h.panel->results().code(0), "1026450101");
+}
+
+// Search, back to the query view, a new keyword, 查询 again, as the user
+// clicks them: each round answers its own keyword, and neither "查询" nor
+// "返回查询界面" moves.
+TEST(Advanced, EverySearchOfARunAnswersItsOwnKeyword) {
+  Host h;
+  h.click("Command9");
+  struct Round {
+    const char* keyword;
+    QStringList lines;
+  };
+  const Round rounds[] = {{"PHP", {" PHP 前有空格", "PHP 实例", "PHP 核心技术", "php 数组函数"}},
+                          {"实例", {"PHP 实例"}},
+                          {"数组函数", {"php 数组函数"}}};
+  shell::TwipRect back, list;
+  for (int i = 0; i < 10; ++i) {
+    const Round& r = rounds[i % 3];
+    SCOPED_TRACE(r.keyword);
+    h.keywords(r.keyword);
+    h.click("Command20");
+    ASSERT_TRUE(h.idle());
+    EXPECT_EQ(h.lines(), r.lines);
+    EXPECT_TRUE(h.shell->isVisible("datalist2"));
+    if (i == 0) {
+      back = h.shell->layout().r("Command25");
+      list = h.shell->layout().r("datalist2");
+    }
+    EXPECT_EQ(h.shell->layout().r("Command25"), back);
+    EXPECT_EQ(h.shell->layout().r("datalist2"), list);
+    h.click("Command25");
+    // "查看结果" shows the answer again; "查询" stays reachable beside it.
+    h.click("Command21");
+    EXPECT_EQ(h.lines(), r.lines);
+    EXPECT_EQ(h.shell->layout().r("Command25"), back);
+    EXPECT_EQ(h.shell->layout().r("datalist2"), list);
+    h.click("Command25");
+  }
+  // Re-entering "高级" keeps "查询" reachable.
+  h.click("Command9");
+  h.keywords("实例");
+  h.click("Command20");
+  ASSERT_TRUE(h.idle());
+  EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
+}
+
+// The mode the search row shows now, not the start-up setting, chooses
+// title or full-text search.
+TEST(Advanced, TheVisibleModeChoosesFullText) {
+  Host h;  // started with title search in the settings
+  h.click("Command9");
+  h.keywords("字符串");  // only in the text of "PHP 核心技术"
+  struct Mode {
+    const char* name;
+    int option;
+    QStringList lines;
+  };
+  const Mode modes[] = {{"全文查询", 1, {"PHP 核心技术"}}, {"标题查询", 0, {}}, {"全文查询", 1, {"PHP 核心技术"}}};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    h.click("Option4", m.option);
+    if (&m != modes) h.click("Command25");
+    testsupport::MessageRecorder rec;
+    h.click("Command20");
+    ASSERT_TRUE(h.idle());
+    EXPECT_EQ(h.lines(), m.lines);
+    EXPECT_EQ(rec.messages.size(), m.lines.isEmpty() ? 1u : 0u);
+  }
 }
 
 TEST(Advanced, RefusedCharactersEmptyTheBox) {
@@ -200,10 +269,10 @@ TEST(Advanced, TheTitleListButtonIsReachable) {
   st.listfilled = 1;
   ASSERT_TRUE(h.shell->isVisible("Command8"));
   h.c("Command8")->setEnabled(true);
-  // "查询设置" (Command8) reaches past the right edge of a window of the
-  // design width: its centre lies outside the window. Clicked directly until
-  // the layout is mended.
-  QTest::mouseClick(h.c("Command8"), Qt::LeftButton);
+  // "查询设置" lies inside a window of the design width, its whole button.
+  const QRect inWindow(h.c("Command8")->mapTo(h.shell.get(), QPoint(0, 0)), h.c("Command8")->size());
+  EXPECT_TRUE(h.shell->rect().contains(inWindow));
+  h.click("Command8");
   EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
   EXPECT_TRUE(h.shell->isVisible("datalist2"));
   EXPECT_FALSE(h.shell->isVisible("TreeView1"));

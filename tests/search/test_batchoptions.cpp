@@ -269,7 +269,8 @@ TEST(BatchOptions, TheFilteredTreeTakesTheBoxTextLiterally) {
     h.batch().tyb();
     EXPECT_TRUE(h.keys().contains("  " + QString::fromLatin1(c.hit)));
     EXPECT_FALSE(h.keys().contains("  " + QString::fromLatin1(c.miss)));
-    // The hit-count line's click builds the same tree as "学习中心".
+    // Label7_Click (no longer the hit-count line's click) builds the same
+    // tree as "学习中心".
     h.tree()->clear();
     h.batch().Label7_Click();
     EXPECT_EQ(h.st().label5, "学习中心");

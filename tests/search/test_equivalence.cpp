@@ -275,3 +275,122 @@ TEST(Equivalence, NulAndOverlongKeywordsAreRefusedBothWays) {
   EXPECT_EQ(r.ex->run(allQueries()[0].query, longest, Path::Index),
             r.ex->run(allQueries()[0].query, longest, Path::Scan));
 }
+
+namespace {
+
+// Rows that lead each plan its own way: in the examples table the trigrams
+// of "甲乙丙丁" stand in half the page texts and the word itself in three,
+// "常见词" in every one, "少见词" in a few; the titles are numbered, "稀" in
+// a few of them.
+std::vector<searchtest::Row> planRows() {
+  std::vector<searchtest::Row> rows;
+  for (int i = 0; i < 1200; ++i) {
+    QString mark = QStringLiteral("常见词，");
+    if (i % 2 == 0) mark += QStringLiteral("甲乙丙和乙丙丁，");
+    if (i % 400 == 399) mark += QStringLiteral("甲乙丙丁");
+    if (i % 30 == 7) mark += QStringLiteral("少见词");
+    rows.push_back({"slzx", QStringLiteral("102645%1").arg(i, 4, 10, QChar('0')),
+                    QStringLiteral("实例 %1 号").arg(i) + (i % 50 == 3 ? QStringLiteral("稀") : QString()),
+                    QStringLiteral("1"), mark});
+  }
+  for (int i = 0; i < 300; ++i)
+    rows.push_back({"jszx", QStringLiteral("102641%1").arg(i, 4, 10, QChar('0')), QStringLiteral("技术 %1").arg(i),
+                    QStringLiteral("1"), i % 3 ? QStringLiteral("常见词") : QStringLiteral("甲乙丙丁 少见词")});
+  return rows;
+}
+
+// Writes the index has not seen: new rows with the keywords, a changed page
+// text and title, a moved row.
+void writeAfterTheBuild(store::Database& db) {
+  db.exec("insert into slzx (xxbh, name, eee, mark) values ('1026459901', '新的 9 号', '1', '甲乙丙丁 少见词 常见词')");
+  db.exec("insert into jszx (xxbh, name, eee, mark) values ('1026419901', '新技术 7', '1', '丁')");
+  db.exec("update slzx set mark = '甲乙丙丁', name = '改名 9' where xxbh = '1026450010'");
+  db.exec("update jszx set id = 900000 where xxbh = '1026410003'");
+}
+
+}  // namespace
+
+// Each plan of the index, named, gives the rows of the scan in the scan's
+// order, before and after writes the index has not seen; the plan is the
+// one the case names.
+TEST(Equivalence, EachPlanGivesTheRowsOfTheScan) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addRows(b, planRows()); });
+  struct Case {
+    const char* name;
+    const char* scope;
+    bool fullText;
+    const char* keyword;
+    int limit;             // the first rows only (< 0: every row)
+    const char* planHas;   // in the SQL of the index's plan
+    const char* planLacks;
+  } cases[] = {
+      {"one character of few titles: the title index", "实例资源库", false, "稀", -1, "lum_slzx_tgram match", nullptr},
+      {"one character of few titles in every table", "所有内容", false, "稀", -1, "lum_slzx_tgram match", nullptr},
+      {"one character of most titles: the order index alone", "实例资源库", false, "号", -1, "slzx indexed by",
+       "lum_slzx_tgram match"},
+      {"one character of many titles in every table", "所有内容", false, "7", -1, nullptr, nullptr},
+      {"one character of titles: the first rows", "所有内容", false, "7", 20, nullptr, nullptr},
+      {"one character of page text: titles by the index, text scanned", "实例资源库", true, "丁", -1,
+       "lum_slzx_tgram match", "lum_slzx_gram match"},
+      {"many candidates, few rows: the first rows from the candidates", "Lumtrace", true, "甲乙丙丁", 20,
+       "lum_slzx_gram match", "slzx indexed by"},
+      {"many rows: the first rows by walking in order", "Lumtrace", true, "常见词", 20, "slzx indexed by", nullptr},
+      {"few candidates: the first rows from the candidates", "Lumtrace", true, "少见词", 20, "lum_slzx_gram match",
+       "slzx indexed by"},
+  };
+  using search::Join;
+  const Join A = Join::And, O = Join::Or;
+  struct MultiCase {
+    const char* name;
+    QStringList boxes;
+    std::vector<Join> joins;
+    bool fullText;
+    const char* planHas;
+    const char* planLacks;
+  } multi[] = {
+      {"or: the union of each keyword's candidates", {"甲乙丙丁", "少见词", ""}, {O, A}, true, " union select * from", nullptr},
+      {"and: the intersection", {"甲乙丙丁", "少见词", ""}, {A, A}, true, " intersect select * from", nullptr},
+      {"or with one character of page text: scanned", {"甲乙丙丁", "丁", ""}, {O, A}, true, nullptr, "rowid in"},
+      {"and with one character of page text: the other's candidates", {"丁", "少见词", ""}, {A, A}, true, "rowid in", nullptr},
+      {"(A or B) and C, left to right", {"甲乙丙丁", "少见词", "常见词"}, {O, A}, true, " intersect ", nullptr},
+      {"(A and B) or C, left to right", {"常见词", "少见词", "甲乙丙丁"}, {A, O}, true, " union ", nullptr},
+      {"(A or unknown) and C: C's candidates", {"甲乙丙丁", "丁", "少见词"}, {O, A}, true, "rowid in", nullptr},
+      {"titles, one character each, or", {"9", "7", ""}, {O, A}, false, " union select * from", nullptr},
+  };
+  auto expectPlan = [](const QString& sql, const char* has, const char* lacks) {
+    if (has) {
+      EXPECT_TRUE(sql.contains(QString::fromUtf8(has))) << sql.toStdString();
+    }
+    if (lacks) {
+      EXPECT_FALSE(sql.contains(QString::fromUtf8(lacks))) << sql.toStdString();
+    }
+  };
+  int hits = 0;
+  for (bool written : {false, true}) {
+    if (written) writeAfterTheBuild(*r.db);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (written ? " (after writes)" : ""));
+      const search::Query q = *search::keywordQuery(QString::fromUtf8(c.scope), c.fullText);
+      const QString kw = QString::fromUtf8(c.keyword);
+      const QString sql = r.ex->sql(q, kw, Path::Index, c.limit);
+      expectPlan(sql, c.planHas, c.planLacks);
+      const Hits scan = r.ex->run(q, kw, Path::Scan);
+      const Hits head(scan.begin(), scan.begin() + (c.limit < 0 ? scan.size() : std::min<size_t>(c.limit, scan.size())));
+      EXPECT_EQ(r.ex->run(q, kw, Path::Index, c.limit), head);
+      Hits streamed;
+      r.ex->stream(q, kw, 20, [&](Hits rows, bool) { streamed.insert(streamed.end(), rows.begin(), rows.end()); });
+      EXPECT_EQ(streamed, scan);
+      if (!scan.empty()) ++hits;
+    }
+    for (const MultiCase& c : multi) {
+      SCOPED_TRACE(std::string(c.name) + (written ? " (after writes)" : ""));
+      const search::MultiQuery q = search::multiQuery(c.boxes, c.joins, c.fullText);
+      const QString sql = r.ex->multiSql(q, Path::Index);
+      expectPlan(sql, c.planHas, c.planLacks);
+      const Hits scan = r.ex->runMulti(q, Path::Scan);
+      EXPECT_EQ(r.ex->runMulti(q, Path::Index), scan);
+      if (!scan.empty()) ++hits;
+    }
+  }
+  EXPECT_GE(hits, 28);
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QListView>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -17,6 +19,8 @@
 #include "search/panel.h"
 #include "search/index.h"
 #include "searchfixture.h"
+#include "shellhost.h"
+#include "support/click.h"
 #include "support/fakeshell.h"
 
 namespace {
@@ -251,6 +255,81 @@ TEST(Highlight, SetbedMarksTheBoxTextWithThePagesOwnLettersAndCountsNothing) {
   EXPECT_EQ(h.spans("red"), 2);
   EXPECT_EQ(h.bodyText(), before);
   EXPECT_EQ(h.label7(), "old");
+}
+
+// A result list taller than the pane, a record opened from it and marked:
+// the hit-count line stands under the list's visible foot, the rows stay
+// clickable, and a click on the line changes nothing.
+TEST(Highlight, TheCountLineCoversNoRowAndItsClickChangesNothing) {
+  std::vector<searchtest::Row> rows;
+  for (int i = 0; i < 60; ++i)
+    rows.push_back({"jszx", QStringLiteral("10264101%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("数组 %1").arg(i, 2, 10, QChar(u'0')), "1", "正文"});
+  searchtest::ShellHost h(rows);
+  // The panes as the window's size lays them out.
+  h.shell->mainLayout().windowRules();
+  h.shell->applyLayout();
+  struct Opened : display::Records {
+    QStringList codes;
+    void gototree(const QString& code) override { codes << code; }
+  } opened;
+  h.shell->services().provide<display::Records>(&opened);
+  h.shell->ctl<QComboBox>("Combo2")->setEditText("数组");
+  h.click("Command3");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->searching(); }, 30000));
+  ASSERT_EQ(h.panel->results().rowCount(), 60);
+  // The list reaching past the pane's foot, the way back at its foot.
+  shell::Layout& l = h.shell->layout();
+  l.setTop("Command25", h.shell->navigationPaneHeight() - 500);
+  h.shell->show("Command25");
+  l.setHeight("datalist2", h.shell->navigationPaneHeight() + 3000);
+  h.shell->applyLayout();
+  auto* page = h.shell->ctl<platform::PageView>("WebBrowser1");
+  h.shell->show("WebBrowser1");
+  QSignalSpy loaded(page, &platform::PageView::loadFinished);
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/p.htm";
+  testsupport::writeFile(file, "<html><head><meta charset=\"utf-8\"></head><body><p>数组</p></body></html>");
+  page->navigate(file);
+  ASSERT_TRUE(loaded.wait(30000));
+  search::Highlight& hl = h.panel->highlight();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.shell->state().highlight1 = "数组";
+    h.shell->setTag("Timer3", "yes");
+    hl.Timer3_Timer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hl.marking(); }, 10000));
+    ASSERT_TRUE(h.shell->isVisible("Frame13"));
+    QWidget* line = h.c("Frame13");
+    QWidget* list = h.c("datalist2");
+    QWidget* pane = h.c("Picture2");
+    const QRect lineRect(line->mapTo(h.shell.get(), QPoint(0, 0)), line->size());
+    const QRect listRect(list->mapTo(h.shell.get(), QPoint(0, 0)), list->size());
+    const QRect paneRect(pane->mapTo(h.shell.get(), QPoint(0, 0)), pane->size());
+    EXPECT_FALSE(lineRect.intersects(listRect));
+    for (const char* below : {"Command25", "HScroll1"}) {
+      if (!h.shell->isVisible(below)) continue;
+      QWidget* b = h.c(below);
+      EXPECT_FALSE(lineRect.intersects(QRect(b->mapTo(h.shell.get(), QPoint(0, 0)), b->size()))) << below;
+    }
+    EXPECT_TRUE(paneRect.contains(lineRect));
+    // The last row the list shows opens its record.
+    auto* view = h.shell->ctl<QListView>("datalist2");
+    int last = 0;
+    while (last + 1 < 60 && view->visualRect(h.panel->results().index(last + 1)).bottom() < view->viewport()->height()) ++last;
+    const QRect row = view->visualRect(h.panel->results().index(last));
+    h.shell->state().listsql = "list";
+    testsupport::click(view->viewport(), row.center());
+    ASSERT_FALSE(opened.codes.isEmpty());
+    EXPECT_EQ(opened.codes.last(), h.panel->results().code(last));
+    // The line's click leaves the section, the table and the list alone.
+    const QString label5 = h.shell->state().label5, tableref = h.shell->state().tableref;
+    h.click("Label7");
+    EXPECT_EQ(h.shell->state().label5, label5);
+    EXPECT_EQ(h.shell->state().tableref, tableref);
+    EXPECT_TRUE(h.shell->isVisible("datalist2"));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+  }
+  h.shell->services().withdraw<display::Records>(&opened);
 }
 
 }  // namespace

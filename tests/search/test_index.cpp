@@ -25,6 +25,7 @@ TEST(TextIndex, GramsOfAText) {
     const char* why;
     QByteArray text;
     QList<QByteArray> want;
+    bool singles = false;  // as the title tables index it
   } cases[] = {
       {"bigrams and trigrams, A-Z folded", "AbC", {"ab", "abc", "bc"}},
       {"each distinct gram once", "aaaa", {"aa", "aaa"}},
@@ -35,8 +36,10 @@ TEST(TextIndex, GramsOfAText) {
       // A stray continuation byte is a character of its own (U+0080 here),
       // as SQLite's LIKE reads it.
       {"bytes that are no UTF-8", QByteArray("\x80" "ab", 3), {"\xC2\x80" "a", "\xC2\x80" "ab", "ab"}},
+      {"a title's one character is a token", "数", {"数"}, true},
+      {"a title's each distinct character once, A-Z folded, before its grams", "AbA", {"a", "b", "ab", "aba", "ba"}, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(search::gramTokens(c.text), c.want) << c.why;
+  for (const Case& c : cases) EXPECT_EQ(search::gramTokens(c.text, c.singles), c.want) << c.why;
   EXPECT_EQ(grams("").size(), 0);
 }
 
@@ -55,6 +58,12 @@ TEST(TextIndex, MatchTextOfAKeyword) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(search::gramMatch(QString::fromUtf8(c.keyword)), QString::fromUtf8(c.match)) << c.keyword;
+  // The title tables take one character too; the rest as above.
+  const Case titles[] = {
+      {"", ""}, {"数", "\"数\""}, {"A", "\"a\""}, {"\"", "\"\"\"\""}, {"数组", "\"数组\""}, {"abab", "\"aba\" AND \"bab\""},
+  };
+  for (const Case& c : titles)
+    EXPECT_EQ(search::titleGramMatch(QString::fromUtf8(c.keyword)), QString::fromUtf8(c.match)) << c.keyword;
 }
 
 TEST(TextIndex, TextThatIsNoUtf8IsFoundAsLikeFindsIt) {

@@ -120,6 +120,30 @@ TEST(Smart, TheStartPanelTakesThePlaceOfTheKeywordPanel) {
   EXPECT_EQ(h.smart().checkedBoxes(), QList<int>{0});
 }
 
+// The maintenance buttons ("修改文件夹" Command16, the export tool's
+// Command17) stay the maintenance shortcut's: the back buttons of the query
+// centre show neither, and in maintenance mode "修改文件夹" covers nothing of
+// the search row.
+TEST(Smart, TheBackButtonsLeaveTheMaintenanceButtonsAlone) {
+  Host h;
+  auto maintenanceShown = [&] { return h.shell->isVisible("Command16") || h.shell->isVisible("Command17"); };
+  for (int round = 0; round < 2; ++round) {
+    h.click("Command9");
+    h.click("Command27");
+    h.click("Command31");
+    EXPECT_FALSE(maintenanceShown());
+  }
+  QTest::keyClick(h.shell.get(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(h.shell->isVisible("Command16"));
+  for (const char* name : {"Label13", "Combo3", "Label12", "Combo2", "Command3", "Command9", "Picture13"})
+    EXPECT_EQ(testsupport::coverAt(h.c(name)), nullptr) << name;
+  EXPECT_EQ(testsupport::coverAt(h.c("Command16")), nullptr);
+  EXPECT_TRUE(h.shell->rect().contains(QRect(h.c("Command16")->mapTo(h.shell.get(), QPoint(0, 0)), h.c("Command16")->size())));
+  h.click("Command27");
+  h.click("Command31");
+  EXPECT_TRUE(h.shell->isVisible("Command16"));
+}
+
 TEST(Smart, KeywordsThatRunNothing) {
   Host h;
   testsupport::MessageRecorder rec;
@@ -174,6 +198,25 @@ TEST(Smart, TheRunReadsEveryNodeAndBuildsTheReport) {
   EXPECT_TRUE(h.shell->isVisible("Frame20"));
 }
 
+// The run goes on as soon as a page's text is read: with no tick of
+// Timer5 during the run, it still reaches the end with the same report.
+TEST(Smart, TheRunStepsAsSoonAsEachPageIsRead) {
+  Host h;
+  h.shell->timer("Timer5")->setInterval(3600 * 1000);
+  h.boxes({0});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.records.opened.clear();
+    h.query("数组");
+    ASSERT_TRUE(h.queried());
+    ASSERT_TRUE(h.extracted());
+    EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102", "1026410103"}));
+    EXPECT_EQ(h.smart().report().lines.size(), 7);
+    EXPECT_EQ(h.smart().report().hitcount, 3);
+    EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  }
+}
+
 TEST(Smart, ACancelStopsTheRunWithoutAReport) {
   Host h;
   h.boxes({0});
@@ -191,6 +234,10 @@ TEST(Smart, ACancelStopsTheRunWithoutAReport) {
   EXPECT_EQ(h.smart().report().lines.size(), lines);
   EXPECT_TRUE(h.smart().slots().current().lines.isEmpty());
   EXPECT_EQ(h.records.opened.size(), 1);
+  // A part of a report cannot be saved.
+  EXPECT_FALSE(h.c("Command33")->isEnabled());
+  h.smart().Command33_Click();
+  EXPECT_EQ(h.shell->ctl<QListWidget>("List2")->count(), 0);
   // The next query starts afresh.
   h.query("数组");
   ASSERT_TRUE(h.queried());
@@ -215,7 +262,11 @@ TEST(Smart, SavedReportsComeBackWithoutAQuery) {
   h.boxes({0, 1});
   h.query("数组");
   ASSERT_TRUE(h.queried());
+  // While the run gathers, its report cannot be saved.
+  EXPECT_TRUE(h.smart().extracting());
+  EXPECT_FALSE(h.c("Command33")->isEnabled());
   ASSERT_TRUE(h.extracted());
+  EXPECT_TRUE(h.c("Command33")->isEnabled());
   const search::Report first = h.smart().report();
   h.click("Command33");
   h.click("Command33");  // the same keyword is saved once

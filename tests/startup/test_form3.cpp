@@ -64,6 +64,24 @@ TEST(Form3, ReachesTheMainWindowAfterFourTicks) {
   EXPECT_TRUE(r.form.isNull());
 }
 
+// The window thread busy past a tick (making the main window, as the
+// warm-up does) makes the ticks after it come sooner, so the splash does
+// not last longer than its four ticks; each tick still counts once and
+// leaves its dots.
+TEST(Form3, TicksAfterALateOneComeSooner) {
+  SplashRun r;
+  r.make()->start();
+  ASSERT_TRUE(r.form->Timer1->isActive());
+  QThread::msleep(700);  // the thread busy past three ticks' time
+  QDeadlineTimer dl(5000);
+  while (r.form->splashticks < 1 && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(r.form->splashticks, 1);
+  EXPECT_LT(r.form->Timer1->interval(), 200);
+  r.wait();
+  EXPECT_TRUE(r.mainShown);
+  EXPECT_EQ(r.dotsAtMain, "........");
+}
+
 // The warm-up of the later windows hangs on this signal: it must come once,
 // with the splash painted and before its first tick, and never after a
 // start-up failure.

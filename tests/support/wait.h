@@ -29,4 +29,16 @@ inline QVariant evaluate(platform::PageView& pv, const QString& script) {
   return out;
 }
 
+// The page's body text, once the page has answered.
+inline QString bodyOf(platform::PageView& pv) {
+  QString text;
+  bool answered = false;
+  pv.bodyText([&](const QString& t) {
+    text = t;
+    answered = true;
+  });
+  waitFor([&] { return answered; });
+  return text;
+}
+
 }  // namespace testsupport

@@ -286,6 +286,9 @@ class Demo {
         }
       }
       const QStringList lines = renderPage(c);
+      // The full-text search reads mark: it holds the text the reader sees
+      // (the source records' mark, their folder, is set with the folders).
+      r.extra.insert(QStringLiteral("mark"), pageText(lines));
       if (recordPages && tr.isLeaf(code)) {
         b_.writeDataFile(kRecordPageFolder + QLatin1Char('/') + code + QStringLiteral(".htm"), lines);
         ++sum_.recordPages;

@@ -1,5 +1,6 @@
 #include "databuilder/pagehtml.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace databuilder {
@@ -472,6 +473,45 @@ QStringList renderNotice(const QString& title, const QStringList& paragraphs) {
   out << QStringLiteral("</div>") << QStringLiteral("</body>") << QStringLiteral("</html>");
   pad(out);
   return out;
+}
+
+QString pageText(const QStringList& lines) {
+  QString html = lines.join(QLatin1Char('\n'));
+  static const QRegularExpression hidden(QStringLiteral("<(head|script|style)\\b.*?</\\1\\s*>"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression blockEnd(
+      QStringLiteral("<(br|/p|/div|/li|/tr|/h[1-6]|/pre|/table|/blockquote)\\b[^>]*>"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  static const QRegularExpression numeric(QStringLiteral("&#(x?)([0-9a-fA-F]+);"));
+  html.remove(hidden);
+  html.replace(blockEnd, QStringLiteral("\n"));
+  html.remove(tag);
+  // Entities: the numeric ones, then the named ones the pages use (&amp; last).
+  QString text;
+  qsizetype at = 0;
+  for (auto it = numeric.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    text += html.mid(at, m.capturedStart() - at);
+    bool ok = false;
+    const uint code = m.captured(2).toUInt(&ok, m.captured(1).isEmpty() ? 10 : 16);
+    text += ok ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1) : m.captured(0);
+    at = m.capturedEnd();
+  }
+  text += html.mid(at);
+  text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+  text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  QStringList out;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QString l = line.simplified();
+    if (!l.isEmpty()) out << l;
+  }
+  return out.join(QLatin1Char('\n'));
 }
 
 }  // namespace databuilder

@@ -65,4 +65,9 @@ QString highlightPhp(const QString& line);
 
 QString escapeHtml(const QString& s);
 
+// The text a reader sees on a page of these lines: no head, scripts or
+// styles, no tags, entities decoded, blanks run together, one line per
+// block of text.
+QString pageText(const QStringList& lines);
+
 }  // namespace databuilder

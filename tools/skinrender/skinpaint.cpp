@@ -14,6 +14,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 
 namespace skinrender::detail {
@@ -929,6 +930,64 @@ QImage drawMenuIcon(int entry, QSize size) {
   const MenuEntry* e = menuEntry(entry);
   const Icon icon = e ? e->icon : Icon::Info;
   drawIcon(p, icon, QRectF(0, 0, size.width(), size.height()), iconColor(icon));
+  return img;
+}
+
+QImage drawToolbarIcon(int item, QSize size) {
+  QImage img = canvas(size);
+  // On the button face that the hover frame under it is filled with.
+  img.fill(QColor(240, 240, 240));
+  QPainter p(&img);
+  hints(p);
+  const QRectF r(0, 0, size.width(), size.height());
+  const qreal u = r.width() / 16.0;
+  const QColor blue(30, 120, 210);
+  const QColor dark = blue.darker(150);
+  auto shapes = [&](const std::function<void()>& draw) {
+    p.save();
+    p.scale(u, u);
+    p.setPen(QPen(dark, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(blue);
+    draw();
+    p.restore();
+  };
+  switch (item) {
+    case 0:  // back
+      shapes([&] { p.drawPolygon(QPolygonF() << QPointF(1.5, 8) << QPointF(8, 2) << QPointF(8, 5.5) << QPointF(14.5, 5.5)
+                                             << QPointF(14.5, 10.5) << QPointF(8, 10.5) << QPointF(8, 14)); });
+      break;
+    case 1:  // forward
+      shapes([&] { p.drawPolygon(QPolygonF() << QPointF(14.5, 8) << QPointF(8, 2) << QPointF(8, 5.5) << QPointF(1.5, 5.5)
+                                             << QPointF(1.5, 10.5) << QPointF(8, 10.5) << QPointF(8, 14)); });
+      break;
+    case 2:  // copy: two sheets
+      shapes([&] {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 9, 10));
+        p.drawRect(QRectF(5.5, 4.5, 9, 10));
+      });
+      break;
+    case 3: drawIcon(p, Icon::Star, r, iconColor(Icon::Star)); break;
+    case 4:  // search: a magnifier
+      shapes([&] {
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        p.setPen(QPen(dark, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+      });
+      break;
+    case 5: drawIcon(p, Icon::Note, r, iconColor(Icon::Note)); break;
+    case 6: drawIcon(p, Icon::Upgrade, r, iconColor(Icon::Upgrade)); break;
+    case 7:  // the pane toggle: two panes
+      shapes([&] {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.setBrush(blue);
+        p.drawRect(QRectF(1.5, 2.5, 4.5, 11));
+      });
+      break;
+    default: drawIcon(p, Icon::Book, r, iconColor(Icon::Book)); break;
+  }
   return img;
 }
 

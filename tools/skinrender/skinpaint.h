@@ -54,6 +54,10 @@ QImage drawMenuHighlight(QSize size);
 QImage drawMenuEntryBar(QSize size);
 QImage drawMenuPanel(int panel, QSize size);
 QImage drawMenuIcon(int entry, QSize size);
+// The hover icon Image6(item) of the page toolbar's item 0..8 (back,
+// forward, copy, favourites, search, notes, page top, pane toggle,
+// bookmarks), on the light grey of a button face.
+QImage drawToolbarIcon(int item, QSize size);
 QImage drawPreview(int skin, QSize size);
 QImage drawStartPicture(const Picture& picture);
 

@@ -198,6 +198,8 @@ std::vector<Picture> builtinExtras() {
   for (const auto& panel : panels)
     for (const auto& e : panel.entries)
       out.push_back(pic(QStringLiteral("Image22_%1.bmp").arg(e.entry), -1, {16, 16}, Kind::MenuIcon, {}, -1, e.entry));
+  for (int i = 0; i < 9; ++i)
+    out.push_back(pic(QStringLiteral("Image6_%1.bmp").arg(i), -1, {16, 16}, Kind::ToolbarIcon, {}, -1, i));
   return out;
 }
 
@@ -256,6 +258,7 @@ QImage render(const Picture& p, int skin) {
     case Kind::MenuEntryBar: img = drawMenuEntryBar(p.size); break;
     case Kind::MenuPanel: img = drawMenuPanel(p.index, p.size); break;
     case Kind::MenuIcon: img = drawMenuIcon(p.index, p.size); break;
+    case Kind::ToolbarIcon: img = drawToolbarIcon(p.index, p.size); break;
     case Kind::Preview: img = drawPreview(std::clamp(p.index, 0, kSkinCount - 1), p.size); break;
     case Kind::StartPicture: img = drawStartPicture(p); break;
   }

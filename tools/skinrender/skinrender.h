@@ -38,6 +38,7 @@ enum class Kind {
   MenuEntryBar,     // entry highlight bar Image23
   MenuPanel,        // background of a drop-down panel Picture5..Picture10
   MenuIcon,         // entry icon Image22(e)
+  ToolbarIcon,      // hover icon Image6(i) of the page toolbar
   Preview,          // 001.bmp-005.bmp: preview of a skin in the chooser
   StartPicture,     // the start and placeholder pictures of folder 5999282828
 };
