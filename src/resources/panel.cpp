@@ -44,7 +44,7 @@ constexpr shell::ControlSpec kControls[] = {
     {"Label15", 0, Kind::Text, "Picture19", "", true},
     // The export tool's button on the sub-section bar, right of the
     // sub-section buttons (a maintenance control).
-    {"Command17", -1, Kind::Button, "Imagebar", "Command17", false},
+    {"Command17", -1, Kind::Button, "Imagebar", "导出课程", false},
 };
 
 constexpr shell::RectSpec kRects[] = {
