@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the source folder cannot be written\n");
     return 1;
   }
-  std::printf("source folder: %d files, %.1f MB\n", files, total / 1048576.0);
+  std::printf("source folder: %d files, %.1f MB\n", files, total / 1e6);
   const QString download = work.filePath(QStringLiteral("源码文件夹"));
   QStringList opened;
   panel.setFolderOpener([&opened](const QString& f) { opened << f; });
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   const double worst = *std::max_element(stalls.begin(), stalls.end());
   std::printf("\nsource folder copy, %d files / %.1f MB: median %.0f ms (plain copy on the window thread: median %.0f "
               "ms, ratio %.2f)\n",
-              files, total / 1048576.0, median(times), median(plainTimes), median(times) / median(plainTimes));
+              files, total / 1e6, median(times), median(plainTimes), median(times) / median(plainTimes));
   std::printf("longest window stall during the copies %.1f ms (the plain way stalls for the whole copy)  goal <= %.0f ms: "
               "%s\n",
               worst, kStallGoalMs, worst <= kStallGoalMs ? "met" : "MISSED");
