@@ -36,6 +36,7 @@
 #include "platform/pageview.h"
 #include "platform/worker.h"
 #include "reporter.h"
+#include "stallmeter.h"
 #include "search/executor.h"
 #include "search/smart.h"
 #include "search/smartquery.h"
@@ -79,35 +80,7 @@ std::unique_ptr<store::Database> openReader(store::Globals& g) {
   return db;
 }
 
-// The largest gap between the ticks of a 5 ms timer on the window thread.
-class StallMeter {
- public:
-  StallMeter() {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const Clock::time_point now = Clock::now();
-      worst_ = std::max(worst_, std::chrono::duration<double, std::milli>(now - last_).count());
-      last_ = now;
-    });
-  }
-  void start() {
-    worst_ = 0;
-    last_ = Clock::now();
-    timer_.start();
-  }
-  // The gap up to now counts too (a stall at the very end).
-  double stop() {
-    worst_ = std::max(worst_, msSince(last_));
-    timer_.stop();
-    return worst_;
-  }
-
- private:
-  QTimer timer_;
-  Clock::time_point last_;
-  double worst_ = 0;
-};
+using bench::StallMeter;
 
 // Runs the window thread's event loop until done() holds.
 void waitFor(const std::function<bool()>& done) {
