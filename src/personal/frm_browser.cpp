@@ -17,6 +17,7 @@
 #include "platform/pageview.h"
 #include "platform/worker.h"
 #include "store/failure.h"
+#include "store/guard.h"
 #include "store/paths.h"
 
 namespace personal {
@@ -455,15 +456,7 @@ void frm_browser::copyOut() {
   }
   if (plan.way == CopyPlan::Way::Copy) {
     // Beside the target first, then renamed into place.
-    const QString part = plan.target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(*source, part)) {
-      failed(QStringLiteral("拷贝资源"), plan.target, QStringLiteral("无法写入文件"));
-      return;
-    }
-    QFile::remove(plan.target);
-    if (!QFile::rename(part, plan.target)) {
-      QFile::remove(part);
+    if (!store::copyFileAtomic(*source, plan.target)) {
       failed(QStringLiteral("拷贝资源"), plan.target, QStringLiteral("无法写入文件"));
       return;
     }
@@ -479,19 +472,9 @@ void frm_browser::copyOut() {
       [self, src, target](platform::Worker::Ticket& t) {
         QTemporaryDir out(QDir::tempPath() + QStringLiteral("/lumtrace-copy-XXXXXX"));
         platform::DocumentConverter::Result res = platform::DocumentConverter().convert(src, platform::DocumentConverter::Target::Doc, out.path(), [&t] { return t.stale(); });
-        if (res.ok) {
-          QFile::remove(target + QStringLiteral(".part"));
-          if (!QFile::copy(res.output, target + QStringLiteral(".part"))) {
-            res.ok = false;
-            res.error = QStringLiteral("无法写入文件");
-          } else {
-            QFile::remove(target);
-            if (!QFile::rename(target + QStringLiteral(".part"), target)) {
-              QFile::remove(target + QStringLiteral(".part"));
-              res.ok = false;
-              res.error = QStringLiteral("无法写入文件");
-            }
-          }
+        if (res.ok && !store::copyFileAtomic(res.output, target)) {
+          res.ok = false;
+          res.error = QStringLiteral("无法写入文件");
         }
         t.post([self, res, target] {
           if (!self) return;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "store/guard.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -191,14 +192,7 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     return r;
   }
   const QString target_ = QDir(outDir).filePath(base + u'.' + ext);
-  QFile::remove(target_ + QStringLiteral(".part"));
-  if (!QFile::copy(produced, target_ + QStringLiteral(".part"))) {
-    r.error = QStringLiteral("无法写入：") + QDir::toNativeSeparators(target_);
-    return r;
-  }
-  QFile::remove(target_);
-  if (!QFile::rename(target_ + QStringLiteral(".part"), target_)) {
-    QFile::remove(target_ + QStringLiteral(".part"));
+  if (!store::copyFileAtomic(produced, target_)) {
     r.error = QStringLiteral("无法写入：") + QDir::toNativeSeparators(target_);
     return r;
   }
