@@ -89,6 +89,9 @@ class frm_zygl : public QDialog, public shell::Form {
 
   // The file the import dialog gives (tests set it; by default a file dialog).
   std::function<QString()> chooseFile;
+  // Opens the category editor (set by the opener): mode "yes" for "类别管理",
+  // "no" with the chosen big category's code for "新增".
+  std::function<void(const QString& mode, const QString& bigCode)> openEditor;
   // A document's text is read off the window's thread; settled when not.
   bool converting() const { return converting_; }
   // The viewer on top among those shown: "web", "player", "rich" or "".

@@ -105,6 +105,20 @@ bool removeFile(const QString& path, QString* error) {
   return false;
 }
 
+bool renameEntry(const QString& from, const QString& to, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  for (const QString& p : {from, to})
+    if (const QString why = writeRefusal(p); !why.isEmpty()) return fail(why);
+  const QFileInfo source(from);
+  if (!source.exists() && !source.isSymLink()) return fail(QStringLiteral("文件不存在"));
+  if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) return fail(QStringLiteral("目标已存在"));
+  if (QDir().rename(from, to)) return true;
+  return fail(QStringLiteral("无法改名"));
+}
+
 bool copyFileAtomic(const QString& from, const QString& to, QString* error) {
   const auto fail = [error](const QString& why) {
     if (error) *error = why;

@@ -53,4 +53,10 @@ bool copyFolderInto(const QString& source, const QString& destParent, QString* e
 bool copyFolderContents(const QString& source, const QString& dest, QString* error = nullptr,
                         const std::function<bool(qsizetype done, qsizetype all)>& progress = {});
 
+// ---- Moving a file or folder to a new name (the category editor's rename)
+// Renames the file or folder from to to, once writeRefusal allows both;
+// never replaces: an existing to is refused. False (error says why) when
+// from is missing, to exists, or the rename fails.
+bool renameEntry(const QString& from, const QString& to, QString* error = nullptr);
+
 }  // namespace store
