@@ -57,6 +57,9 @@ class frm_type : public QDialog, public shell::Form {
   void cancel(Tab t);
   void remove(Tab t);
   void orderFilter();
+  // The tree cleared, refilled from the store and expanded (creation, the
+  // saves and the deletes).
+  void refillTree();
 
   // What the six boxes show, and the code of the stored category they were
   // read from (what adds, modify and delete start from).
@@ -90,7 +93,6 @@ class frm_type : public QDialog, public shell::Form {
   void setEditing(Tab t, bool editing);
   void showBoxes(const CategoryBoxes& b);
   void showStored(const QString& code);
-  void refillTree();
   void say(const QString& text);
   void failed(const store::Error& e);
 
