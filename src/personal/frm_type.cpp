@@ -1,6 +1,8 @@
 #include "personal/frm_type.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 
 #include "personal/store.h"
@@ -32,8 +34,7 @@ constexpr int kTabRow = 420;
 }  // namespace
 
 frm_type::frm_type(shell::Services& s, EditorLinks links, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMinimizeButtonHint),
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       shell::Form(*this, s),
       links_(std::move(links)) {
   setObjectName(QStringLiteral("frm_type"));
@@ -41,6 +42,8 @@ frm_type::frm_type(shell::Services& s, EditorLinks links, QWidget* parent)
   setModal(false);
   setWindowTitle(QStringLiteral("个人资源管理---类别设置"));
   setFixedSize(px(9510), px(6975));
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
 
   auto make = [this](auto* w, const char* name, int index, QRect r) {
     addControl(w, QString::fromLatin1(name), index, w->parentWidget());
