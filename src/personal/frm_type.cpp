@@ -126,14 +126,7 @@ frm_type::frm_type(shell::Services& s, EditorLinks links, QWidget* parent)
   // Creation: the category with the greatest numtype in the boxes, the
   // whole tree expanded, tab 1 showing.
   db_ = openStore(s.globals());
-  try {
-    if (const auto first = firstByNumtype(*db_)) {
-      showBoxes(*first);
-      Text2->setText(first->code.trimmed());
-    }
-  } catch (const store::Error& e) {
-    failed(e);
-  }
+  showRead(firstByNumtype);
   refillTree();
   SSTab1->setCurrentIndex(Child);
 }
@@ -171,17 +164,21 @@ void frm_type::showBoxes(const CategoryBoxes& b) {
   remarkBox->setPlainText(b.remark);
 }
 
-// A stored category into the boxes, and it becomes the selected one; a code
-// that finds no row leaves both as they were.
-void frm_type::showStored(const QString& code) {
+// A stored category into the boxes, and it becomes the selected one; a
+// read that finds no row leaves both as they were.
+void frm_type::showRead(const std::function<std::optional<CategoryBoxes>(store::Database&)>& read) {
   try {
-    if (const auto b = readCategory(*db_, code)) {
+    if (const auto b = read(*db_)) {
       showBoxes(*b);
       Text2->setText(b->code.trimmed());
     }
   } catch (const store::Error& e) {
     failed(e);
   }
+}
+
+void frm_type::showStored(const QString& code) {
+  showRead([&code](store::Database& db) { return readCategory(db, code); });
 }
 
 void frm_type::refillTree() {
@@ -332,14 +329,7 @@ void frm_type::remove(Tab t) {
     if (!done.done) {
       platform::showMessage(this, done.message, platform::MessageKind::Warning);
     } else {
-      try {
-        if (const auto first = firstCategory(*db_)) {
-          showBoxes(*first);
-          Text2->setText(first->code.trimmed());
-        }
-      } catch (const store::Error& e) {
-        failed(e);
-      }
+      showRead(firstCategory);
       const TabButtons b = buttons(t);
       for (QPushButton* p : {b.save, b.cancel}) p->setEnabled(false);
       for (QPushButton* p : {b.add, b.remove}) p->setEnabled(true);

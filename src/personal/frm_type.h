@@ -92,6 +92,7 @@ class frm_type : public QDialog, public shell::Form {
   // its editing state.
   void setEditing(Tab t, bool editing);
   void showBoxes(const CategoryBoxes& b);
+  void showRead(const std::function<std::optional<CategoryBoxes>(store::Database&)>& read);
   void showStored(const QString& code);
   void say(const QString& text);
   void failed(const store::Error& e);
