@@ -350,6 +350,23 @@ TEST(CategoryEditor, OpensOnTheGreatestNumtypeWithTabOneAndTheWholeTree) {
   EXPECT_EQ(f.e->Text1[4]->text(), "12");
   f.e->Text1[4]->setText(QStringLiteral("0"));
   EXPECT_EQ(f.e->Text1[4]->text(), QString());
+
+  // Enter: the next box, and from the remark box the showing tab's 保存
+  // (when it can take the focus; otherwise the focus stays).
+  f.d.click("Comupdate");
+  f.tab(1);
+  f.e->Text1[3]->setFocus();
+  QTest::keyClick(f.e->Text1[3], Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.e->Text1[4]);
+  QTest::keyClick(f.e->Text1[4], Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.e->remarkBox);
+  QTest::keyClick(f.e->remarkBox, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.e->Comsave);
+  EXPECT_TRUE(f.e->remarkBox->toPlainText().isEmpty()) << "Enter adds no line";
+  f.tab(0);
+  f.e->remarkBox->setFocus();
+  QTest::keyClick(f.e->remarkBox, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.e->remarkBox) << "tab 0's 保存 is off";
 }
 
 TEST(CategoryEditor, ChildAddedTwiceInARowByClicks) {
