@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "databuilder/plugindemo.h"
 #include "navigation/service.h"
 #include "personal/frm_cjgl.h"
 #include "personal/plugins.h"
@@ -593,4 +595,24 @@ TEST(PluginTab, ALeafShowsItsTextAndNeverItsFile) {
   EXPECT_TRUE(f.shell->navigated.isEmpty());
   QTest::qWait(200);
   EXPECT_FALSE(QFileInfo::exists(marker)) << "the user's file is never started";
+}
+
+// ---- The demo
+
+TEST(PluginDemo, UserRecordsInTwoGroupsUnderTheManagersCodes) {
+  Rows r({{"80111200", "学习类插件"}, {"801112000007", "超全局变量一览"}, {"80111201", "工具类插件"}});
+  for (int run = 0; run < 2; ++run) {  // a second run adds nothing
+    databuilder::writePluginDemo(r.root.builder());
+    EXPECT_EQ(r.codes(QStringLiteral("bb = '1'")),
+              QStringList({"801112000008", "801112000009", "801112010002", "801112010003"}))
+        << "run " << run;
+  }
+  store::Statement st = r.db().prepare(QStringLiteral("select name, mark, goback, link from manth where bb = '1'"));
+  while (st.next()) {
+    EXPECT_FALSE(st.text(0).isEmpty());
+    EXPECT_TRUE(QFileInfo(st.text(1)).isFile()) << st.text(1).toStdString();
+    EXPECT_FALSE(st.text(2).isEmpty());
+    EXPECT_EQ(st.text(3), "txt");
+  }
+  EXPECT_TRUE(QFileInfo(r.root.path(QStringLiteral("插件示例/字符串函数速查.txt"))).isFile()) << "one left to import";
 }
