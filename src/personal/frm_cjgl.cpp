@@ -161,7 +161,8 @@ void frm_cjgl::failed(const QString& doing, const store::Error& e) {
 }
 
 void frm_cjgl::closeEvent(QCloseEvent* e) {
-  QDialog::closeEvent(e);
+  // (QDialog's own would reject, which closes again.)
+  QWidget::closeEvent(e);
   if (!e->isAccepted() || !closed_) return;
   // Once: the main window takes input again and shows what changed here.
   const auto closed = std::move(closed_);

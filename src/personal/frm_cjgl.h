@@ -92,6 +92,8 @@ class frm_cjgl : public QDialog, public shell::Form {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // Escape closes the window as its close box does.
+  void reject() override { close(); }
 
  private:
   // The rest of an import once the file's text is in (or needs none).

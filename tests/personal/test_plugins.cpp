@@ -520,7 +520,9 @@ TEST(PluginTab, TheRebuildFollowsTheGroupTheManagerWasOpenedOn) {
     f.tree->clear();
     ASSERT_NE(f.panel().openPlugins(), nullptr);
     f.shell->state().plugingroup.clear();
-    f.manager()->close();
+    // Escape goes as the close box does.
+    if (c.section == 6) QTest::keyClick(f.manager(), Qt::Key_Escape);
+    else f.manager()->close();
     ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 2000));
     EXPECT_EQ(f.shell->state().plugingroup, QString::fromLatin1(c.group));
     EXPECT_EQ(f.keys(), c.keys);
