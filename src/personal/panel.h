@@ -3,6 +3,7 @@
 // menu's entry "个人资源管理" opens the resource browser. The browser and the
 // document manager open one another, and both open the category editor;
 // one window of each at a time.
+// On the plug-in tab, "添加插件" opens the plug-in manager.
 #include <QPointer>
 
 #include "shell/form.h"
@@ -12,6 +13,7 @@ namespace personal {
 class frm_browser;
 class frm_type;
 class frm_zygl;
+class frm_cjgl;
 
 class Panel {
  public:
@@ -26,6 +28,18 @@ class Panel {
   // of the big category bigCode, the manager staying open).
   frm_type* openEditor(const QString& mode, const QString& bigCode = {});
 
+  // ---- The plug-in library
+  // "添加插件" (Commandcj1): the plug-in manager for the open group, over
+  // the main window, which takes no input until it closes.
+  frm_cjgl* openPlugins();
+  // treeviewchaage: the tab's tree rebuilt for the group the manager was
+  // opened on (the tree shown in every case).
+  void treeviewchaage();
+  // A click on a plug-in's leaf: its title and text in the page.
+  void showPlugin(const QString& key);
+  // The index of the group the manager was opened on last ("" before).
+  QString pluginTag() const { return pluginTag_; }
+
  private:
   template <class W, class Make>
   W* openOnce(QPointer<W>& slot, Make make);
@@ -33,6 +47,8 @@ class Panel {
   QPointer<frm_browser> browser_;
   QPointer<frm_zygl> manager_;
   QPointer<frm_type> editor_;
+  QPointer<frm_cjgl> plugins_;
+  QString pluginTag_;
 };
 
 }  // namespace personal
