@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "databuilder/personaldemo.h"
 #include "personal/resourceedit.h"
 #include "personalfixture.h"
 
@@ -313,4 +314,31 @@ TEST(ResourceEdit, AFailureAtAnyStepPutsEverythingBack) {
   EXPECT_TRUE(add({}).ok);
   EXPECT_TRUE(move({}).ok);
   EXPECT_FALSE(findForDelete(*f.s.db, QStringLiteral("01000100011001")).row) << "moved away";
+}
+
+// The demo's files to add are there and can be added (the document needs
+// the office suite and is left to the window).
+TEST(ResourceEdit, TheDemoSamplesAreReadyToAdd) {
+  personaltest::Store s;
+  databuilder::writePersonalDemo(s.root.builder());
+  const QString samples = s.root.path(QStringLiteral("导入示例"));
+  EXPECT_TRUE(QFileInfo(samples + QStringLiteral("/会话与登录.doc")).size() > 0);
+  struct Case {
+    const char* file;
+    const char* filemode;
+    const char* jblb;
+  } cases[] = {{"学习计划.txt", "01", "1"}, {"界面草图.jpg", "11", "11"}, {"循环演示.avi", "11", "2"}};
+  for (const Case& c : cases) {
+    EditRequest r;
+    r.title = QString::fromUtf8(c.file);
+    r.category = QStringLiteral("PHP基础");
+    r.pickedcode = QStringLiteral("0100010001");
+    r.big = QStringLiteral("技术文档");
+    r.filemode = QString::fromLatin1(c.filemode);
+    r.importpath = samples + u'/' + QString::fromUtf8(c.file);
+    const Outcome o = addResource(*s.db, s.g.roots, r, platform::DocumentConverter(QStringLiteral("/nonexistent/soffice")));
+    ASSERT_TRUE(o.ok) << c.file << ": " << o.message.toStdString();
+    EXPECT_EQ(resourceByCode(*s.db, o.code)->jblb, QString::fromLatin1(c.jblb)) << c.file;
+  }
+  EXPECT_TRUE(QString::fromUtf8(readFile(s.folder() + QStringLiteral("/技术文档/01000100011003.htm"))).contains(QStringLiteral("第二周")));
 }
