@@ -819,6 +819,8 @@ void frm_zygl::deleteRow() {
     warn(o.message);
     return;
   }
+  // The deleted resource no longer shows.
+  WebBrowser25->hide();
   selflexwhere();
   if (!o.message.isEmpty()) warn(o.message);
   rowcode.clear();

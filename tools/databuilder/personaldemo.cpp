@@ -172,6 +172,18 @@ void drawPdf(const QString& path) {
   if (!QFile::rename(part, path)) throw store::Error(path, QStringLiteral("无法写入文件"));
 }
 
+// The page made a Word document at file by the converter; false when it
+// could not.
+bool pageToDoc(const platform::DocumentConverter& converter, const QString& page, const QString& file) {
+  const auto res = converter.convert(page, platform::DocumentConverter::Target::Doc,
+                                     QFileInfo(page).absolutePath() + QStringLiteral("/out"));
+  if (!res.ok) return false;
+  QFile in(res.output);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  writeBytes(file, in.readAll());
+  return true;
+}
+
 // Files for the user to add (the import dialog): a Word document with a
 // picture, a text file, a picture and a video, each written when missing.
 QStringList writeImportSamples(const QString& root) {
@@ -200,14 +212,7 @@ QStringList writeImportSamples(const QString& root) {
                                       "<p><img src=\"login.jpg\" width=\"480\" height=\"300\"></p></body></html>")
                            .arg(title, body)
                            .toUtf8());
-      const auto res = converter.convert(page, platform::DocumentConverter::Target::Doc, tmp.filePath(QStringLiteral("out")));
-      if (res.ok) {
-        QFile in(res.output);
-        if (in.open(QIODevice::ReadOnly)) {
-          writeBytes(doc, in.readAll());
-          done = true;
-        }
-      }
+      done = pageToDoc(converter, page, doc);
     }
     if (!done) writeBytes(doc, rtfOf(title, body).toUtf8());
     report << QStringLiteral("personal import samples: %1").arg(done ? QStringLiteral("Word document with a picture")
@@ -255,15 +260,8 @@ QStringList writePersonalDemo(DataRootBuilder& b) {
           QTemporaryDir tmp;
           const QString page = tmp.filePath(code + QStringLiteral(".htm"));
           writeBytes(page, pageHtml(name, mark).toUtf8());
-          const auto res = converter.convert(page, platform::DocumentConverter::Target::Doc, tmp.filePath(QStringLiteral("out")));
-          if (res.ok) {
-            QFile in(res.output);
-            if (in.open(QIODevice::ReadOnly)) {
-              writeBytes(file, in.readAll());
-              done = true;
-              ++converted;
-            }
-          }
+          done = pageToDoc(converter, page, file);
+          if (done) ++converted;
         }
         if (!done) writeBytes(file, rtfOf(name, mark).toUtf8());
       } else if (ext == QLatin1String("jpg")) {
