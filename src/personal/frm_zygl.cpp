@@ -821,6 +821,7 @@ void frm_zygl::deleteRow() {
   }
   // The deleted resource no longer shows.
   WebBrowser25->hide();
+  WindowsMediaPlayer1->hide();
   selflexwhere();
   if (!o.message.isEmpty()) warn(o.message);
   rowcode.clear();

@@ -204,6 +204,7 @@ TEST(ManagerSave, DeleteAsksThenRemovesRowAndFile) {
     EXPECT_EQ(w.m->rowcode.isEmpty(), !kept);
   }
   EXPECT_LT(w.m->model->rowOf(QStringLiteral("02000200011001")), 0);
+  EXPECT_EQ(w.m->shownViewer(), "") << "the deleted resource no longer shows";
   w.browsing();
   // Nothing loaded any more: 修改 says so.
   testsupport::MessageRecorder msg;
