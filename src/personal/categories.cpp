@@ -167,7 +167,7 @@ bool isFolderName(const QString& name) {
   return true;
 }
 
-Outcome insertCategory(store::Database& db, const CategoryBoxes& b, bool blanksAsEmpty) {
+CategoryOutcome insertCategory(store::Database& db, const CategoryBoxes& b, bool blanksAsEmpty) {
   const QString code = b.code.trimmed();
   try {
     store::Database::Transaction tx(db);
@@ -191,7 +191,7 @@ Outcome insertCategory(store::Database& db, const CategoryBoxes& b, bool blanksA
   }
 }
 
-Outcome renameCategory(store::Database& db, const store::Roots& roots, const QString& code, const QString& name) {
+CategoryOutcome renameCategory(store::Database& db, const store::Roots& roots, const QString& code, const QString& name) {
   const QString c = code.trimmed(), n = name.trimmed();
   QString oldFolder, newFolder;
   bool moved = false;
@@ -215,9 +215,7 @@ Outcome renameCategory(store::Database& db, const store::Roots& roots, const QSt
         newFolder = personal + u'/' + n;
         if (QFileInfo(oldFolder).isDir()) {
           QString why;
-          if (QFileInfo::exists(newFolder))
-            return {false, store::failureMessage(QStringLiteral("重命名文件夹"), newFolder, QStringLiteral("目标已存在"))};
-          if (!store::renameEntry(oldFolder, newFolder, &why))
+          if (!store::renameNoReplace(oldFolder, newFolder, &why))
             return {false, store::failureMessage(QStringLiteral("重命名文件夹"), oldFolder, why)};
           moved = true;
         }
@@ -253,7 +251,7 @@ Outcome renameCategory(store::Database& db, const store::Roots& roots, const QSt
     QString message = store::failureMessage(QStringLiteral("保存类别"), e);
     if (moved) {
       QString why;
-      if (!store::renameEntry(newFolder, oldFolder, &why))
+      if (!store::renameNoReplace(newFolder, oldFolder, &why))
         message += u'\n' + store::failureMessage(QStringLiteral("恢复文件夹"), newFolder, why);
     }
     return {false, message};
@@ -272,7 +270,7 @@ DeleteCheck deleteCheck(store::Database& db, const QString& code) {
   return DeleteCheck::Deletable;
 }
 
-Outcome deleteCategory(store::Database& db, const QString& code) {
+CategoryOutcome deleteCategory(store::Database& db, const QString& code) {
   try {
     store::Database::Transaction tx(db);
     switch (deleteCheck(db, code)) {

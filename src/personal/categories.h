@@ -76,7 +76,7 @@ QString saveRefusal(const CategoryBoxes& b);
 // What a save or a delete did: a refusal or a failure is a message for the
 // user (a failure names the file); the store and the files are then as they
 // were before.
-struct Outcome {
+struct CategoryOutcome {
   bool done = false;
   QString message;
 };
@@ -89,14 +89,14 @@ bool isFolderName(const QString& name);
 // except that blanksAsEmpty stores "" for a box of blanks, as the sibling
 // tab does). Refused when the code is in use, and for a big category
 // whose name is not a folder name or is another big category's.
-Outcome insertCategory(store::Database& db, const CategoryBoxes& b, bool blanksAsEmpty);
+CategoryOutcome insertCategory(store::Database& db, const CategoryBoxes& b, bool blanksAsEmpty);
 
 // Gives the stored category code the new name (trimmed). The resources
 // filed directly under it take the name too. A big category's folder is
 // renamed with it and its resources' jbmc and bz follow: the folder first
 // (never over an existing one), then the rows in one transaction; a
 // failure puts the folder back. Refused for a big category as insertCategory.
-Outcome renameCategory(store::Database& db, const store::Roots& roots, const QString& code, const QString& name);
+CategoryOutcome renameCategory(store::Database& db, const store::Roots& roots, const QString& code, const QString& name);
 
 // ---- Deletes
 
@@ -108,7 +108,7 @@ enum class DeleteCheck {
 };
 DeleteCheck deleteCheck(store::Database& db, const QString& code);
 // Deletes the category of that code, checked again inside the transaction.
-Outcome deleteCategory(store::Database& db, const QString& code);
+CategoryOutcome deleteCategory(store::Database& db, const QString& code);
 
 // The messages the checks show.
 inline const QString kChildrenMessage = QStringLiteral("请先删除其子类,再删除该父类");

@@ -272,7 +272,7 @@ void frm_type::save(Tab t) {
     say(why);
     return;
   }
-  Outcome done;
+  CategoryOutcome done;
   const QString code = b.code.trimmed();
   const bool modifying = edit_[t] == Edit::Modifying;
   Edit how = edit_[t];
@@ -325,7 +325,7 @@ void frm_type::remove(Tab t) {
   } else if (check == DeleteCheck::Deletable &&
              platform::ask(this, QStringLiteral("您确实要删除这条数据吗?"), platform::Buttons::YesNoCancel) ==
                  platform::Answer::Yes) {
-    const Outcome done = deleteCategory(*db_, code);
+    const CategoryOutcome done = deleteCategory(*db_, code);
     if (!done.done) {
       platform::showMessage(this, done.message, platform::MessageKind::Warning);
     } else {

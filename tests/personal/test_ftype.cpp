@@ -141,7 +141,7 @@ TEST(CategorySaves, AddInsertsModifyRenamesAndNamesAreChecked) {
     SCOPED_TRACE(c.why);
     const QString code = c.b.code;
     const int before = rows(s, code);
-    Outcome o;
+    CategoryOutcome o;
     if (const QString why = saveRefusal(c.b); !why.isEmpty()) o = {false, why};
     else o = insertCategory(*s.db, c.b, false);
     EXPECT_EQ(o.done, c.done);
@@ -193,7 +193,7 @@ TEST(CategoryDeletes, RefusedWhileChildrenOrResourcesRemainAndByTheSelectedCode)
     const QString code = QString::fromUtf8(c.code);
     EXPECT_EQ(deleteCheck(*s.db, code), c.check);
     const int before = rows(s, code);
-    const Outcome o = deleteCategory(*s.db, code);
+    const CategoryOutcome o = deleteCategory(*s.db, code);
     EXPECT_EQ(o.done, c.check == DeleteCheck::Deletable);
     EXPECT_EQ(o.message, QString::fromUtf8(c.message));
     EXPECT_EQ(rows(s, code), c.check == DeleteCheck::Deletable ? 0 : before);
@@ -233,7 +233,7 @@ TEST(CategoryRename, ABigCategoryTakesItsFolderAndItsResourcesAlong) {
     EXPECT_EQ(resourcesUnder(QStringLiteral("技术文档")), before);
   };
   QDir().mkpath(s.folder() + QStringLiteral("/资料"));
-  Outcome o = renameCategory(*s.db, s.g.roots, code, QStringLiteral("资料"));
+  CategoryOutcome o = renameCategory(*s.db, s.g.roots, code, QStringLiteral("资料"));
   EXPECT_FALSE(o.done);
   EXPECT_TRUE(o.message.contains(QStringLiteral("资料"))) << o.message.toStdString();
   unchanged("the folder of the new name exists");
