@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <cmath>
+#include <utility>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "mainfixture.h"
 #include "mainwindow/menus.h"
 #include "platform/geometry.h"
+#include "skinrender/skinrender.h"
 
 namespace {
 
@@ -95,5 +98,67 @@ TEST(WindowLayout, TheTitleHighlightCoversTheWholeCaption) {
       lastRight = area.right();
     }
     win.clickBare("Imagebar");
+  }
+}
+
+namespace {
+
+// Relative luminance and contrast ratio of two colours (1 to 21).
+double luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The mean colour of what the toolbar's picture shows under a control.
+QColor pictureUnder(Window& win, const QString& name, int index = -1) {
+  const QImage picture = win.w->ctl<QLabel>("Image5")->grab().toImage();
+  const QRect r = inWindow(win, name, index).translated(-inWindow(win, "Image5").topLeft()) & picture.rect();
+  double red = 0, green = 0, blue = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor p = picture.pixelColor(x, y);
+      red += p.redF();
+      green += p.greenF();
+      blue += p.blueF();
+    }
+  const double n = std::max(1, r.width() * r.height());
+  return QColor::fromRgbF(float(red / n), float(green / n), float(blue / n));
+}
+
+}  // namespace
+
+// The page toolbar's captions can be read on every skin's picture ("快速描红"
+// and "逐渐描红" were black on the red skin's dark picture), and the check
+// boxes show whole on that picture (they were cut at their right and foot).
+TEST(WindowLayout, ThePageToolbarsBoxesAndCaptionsShowOnEverySkin) {
+  for (int skin = 0; skin <= 4; ++skin) {
+    SCOPED_TRACE(skin);
+    Window win([skin](testsupport::DataRoot& r) {
+      QString error;
+      ASSERT_TRUE(skinrender::writeProgramFolder(r.root(), &error)) << error.toStdString();
+      r.builder().writeDataFile("5011087635/158758323177.htm", {QString::number(skin)});
+    });
+    ASSERT_TRUE(win.start());
+    win.showForInput();
+    const QRect picture = inWindow(win, "Image5");
+    for (const auto& [name, index] : {std::pair{"Label25", 0}, {"Label25", 1}, {"check6label", -1}}) {
+      SCOPED_TRACE(std::string(name) + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+      auto* caption = win.w->ctl<QLabel>(name, index);
+      EXPECT_GE(contrast(caption->palette().color(QPalette::WindowText), pictureUnder(win, name, index)), 3.0);
+      // The caption's letters fit its label, which lies on the picture.
+      EXPECT_GE(caption->width(), caption->indent() + caption->fontMetrics().horizontalAdvance(caption->text()));
+      EXPECT_TRUE(picture.contains(inWindow(win, name, index)));
+    }
+    for (const auto& [name, index] : {std::pair{"check1", 0}, {"check1", 1}, {"Check6", -1}}) {
+      SCOPED_TRACE(std::string(name) + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+      QWidget* box = win.w->control(name, index);
+      EXPECT_GE(box->width(), box->sizeHint().width());
+      EXPECT_GE(box->height(), box->sizeHint().height());
+      EXPECT_TRUE(picture.contains(inWindow(win, name, index)));
+    }
   }
 }
