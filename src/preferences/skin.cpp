@@ -2,6 +2,8 @@
 #include "display/service.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
@@ -230,7 +232,11 @@ void setPicture(QWidget* w, const QPixmap& pm, bool stretch) {
 
 void setBackground(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
-  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, c);
+  // A check box's or option button's background lies behind its box and
+  // caption; the box itself stays light, so its mark can be seen.
+  const bool box = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    if (!(box && role == QPalette::Base)) p.setColor(role, c);
   w->setPalette(p);
   w->setAutoFillBackground(true);
 }

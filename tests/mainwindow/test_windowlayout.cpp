@@ -133,7 +133,8 @@ QColor pictureUnder(Window& win, const QString& name, int index = -1) {
 
 // The page toolbar's captions can be read on every skin's picture ("快速描红"
 // and "逐渐描红" were black on the red skin's dark picture), and the check
-// boxes show whole on that picture (they were cut at their right and foot).
+// boxes show whole on that picture (they were cut at their right and foot),
+// their marks seen on a light box.
 TEST(WindowLayout, ThePageToolbarsBoxesAndCaptionsShowOnEverySkin) {
   for (int skin = 0; skin <= 4; ++skin) {
     SCOPED_TRACE(skin);
@@ -158,6 +159,8 @@ TEST(WindowLayout, ThePageToolbarsBoxesAndCaptionsShowOnEverySkin) {
       QWidget* box = win.w->control(name, index);
       EXPECT_GE(box->width(), box->sizeHint().width());
       EXPECT_GE(box->height(), box->sizeHint().height());
+      // The mark stands out of the box (the skin's background is behind it).
+      EXPECT_GE(contrast(box->palette().color(QPalette::Base), box->palette().color(QPalette::Text)), 3.0);
       EXPECT_TRUE(picture.contains(inWindow(win, name, index)));
     }
   }
