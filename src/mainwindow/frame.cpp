@@ -358,9 +358,19 @@ void Frame::bigButtonHover(int number) {
 void Frame::Timer4_Timer() {
   shell::MainState& st = s_.state();
   auto* box = s_.ctl<QLineEdit>(QStringLiteral("Text2"));
-  QString text = box->text();
+  // The ticker's own text: the box may show only part of it.
+  QString text = tickerText_ ? *tickerText_ : box->text();
   tickerStep(st.tickercount, text, st.infolist);
-  box->setText(text);
+  tickerShown_ = tickerText_ && *tickerText_ == text ? tickerShown_ + 1 : 0;
+  tickerText_ = text;
+  // A text wider than the box scrolls through it while it stands; the whole
+  // text is the box's tooltip.
+  const QFontMetrics fm = box->fontMetrics();
+  const int room = box->contentsRect().width() - 2 * platform::px(30);
+  const int from = tickerScroll(int(text.size()), tickerShown_,
+                                [&](int k) { return fm.horizontalAdvance(text.mid(k)) <= room; });
+  box->setText(text.mid(from));
+  box->setToolTip(text.trimmed());
   box->setCursorPosition(0);  // the box shows the text from its start
   if (st.tableref.isEmpty()) {
     try {
