@@ -25,10 +25,6 @@ using platform::twipsRect;
 
 namespace {
 
-constexpr shell::NotBuilt kNotBuilt[] = {
-    {"frm_type", 7},  // the category editor: "新增" and "类别管理" open it
-};
-
 const QStringList kStars = {QStringLiteral("*"), QStringLiteral("**"), QStringLiteral("***"), QStringLiteral("****"),
                             QStringLiteral("*****")};
 const QString kEnterMessage = QStringLiteral(
@@ -81,7 +77,7 @@ int indexOfAttention(int number) { return number >= 1 && number <= 5 ? 5 - numbe
 frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      shell::Form(*this, s, kNotBuilt),
+      shell::Form(*this, s),
       openBrowser_(std::move(openBrowser)) {
   setObjectName(QStringLiteral("frm_zygl"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -203,9 +199,17 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
     if (openBrowser_) openBrowser_();
     close();
   });
-  // "新增" and "类别管理" open the category editor, which is still to come.
-  for (const char* b : {"Command3", "Command4"})
-    on(shell::Event::Click, QString::fromLatin1(b), [this](const shell::Input&) { control(QStringLiteral("frm_type")); });
+  // "新增": the editor adds a child of the chosen big category, this window
+  // stays; "类别管理": the editor, and this window closes.
+  on(shell::Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) {
+    int i = Combo23->currentIndex();
+    if (i < 0) i = Combo23->findText(Combo23->currentText());
+    if (openEditor) openEditor(QStringLiteral("no"), i >= 0 && i < Combo29->count() ? Combo29->itemText(i) : QString());
+  });
+  on(shell::Event::Click, QStringLiteral("Command4"), [this](const shell::Input&) {
+    if (openEditor) openEditor(QStringLiteral("yes"), {});
+    close();
+  });
   for (QWidget* w : {static_cast<QWidget*>(Text21), static_cast<QWidget*>(Combo23), static_cast<QWidget*>(Combo24),
                      static_cast<QWidget*>(Text25), static_cast<QWidget*>(RichTextBox26), static_cast<QWidget*>(TreeView1)})
     w->installEventFilter(this);

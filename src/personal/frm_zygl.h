@@ -96,6 +96,9 @@ class frm_zygl : public QDialog, public shell::Form {
 
   // The file the import dialog gives (tests set it; by default a file dialog).
   std::function<QString()> chooseFile;
+  // Opens the category editor (set by the opener): mode "yes" for "类别管理",
+  // "no" with the chosen big category's code for "新增".
+  std::function<void(const QString& mode, const QString& bigCode)> openEditor;
   // A document's text is read, or a document converted for the save, off
   // the window's thread; settled when not. Meanwhile "保存", "删除", "取消",
   // "修改" and "导入资源" ignore clicks.

@@ -2,6 +2,7 @@
 
 #include "mainwindow/mainframe.h"
 #include "personal/frm_browser.h"
+#include "personal/frm_type.h"
 #include "personal/frm_zygl.h"
 #include "platform/messages.h"
 #include "store/failure.h"
@@ -35,6 +36,7 @@ Panel::Panel(shell::Form& s) : s_(s) {
 Panel::~Panel() {
   delete browser_.data();
   delete manager_.data();
+  delete editor_.data();
   delete plugins_.data();
 }
 
@@ -56,7 +58,27 @@ frm_browser* Panel::openBrowser() {
 }
 
 frm_zygl* Panel::openManager() {
-  return openOnce(manager_, [this] { return new frm_zygl(s_.services(), [this] { openBrowser(); }); });
+  frm_zygl* m = openOnce(manager_, [this] { return new frm_zygl(s_.services(), [this] { openBrowser(); }); });
+  if (m) m->openEditor = [this](const QString& mode, const QString& bigCode) { openEditor(mode, bigCode); };
+  return m;
+}
+
+frm_type* Panel::openEditor(const QString& mode, const QString& bigCode) {
+  frm_type* e = openOnce(editor_, [this] {
+    EditorLinks links;
+    links.openBrowser = [this] { openBrowser(); };
+    links.openManager = [this] { openManager(); };
+    // Tab 1's "关闭": a category added there can be picked at once while
+    // the manager is adding or modifying.
+    links.refreshPicker = [this] {
+      if (manager_ && !manager_->Command23->isEnabled()) manager_->combo23click();
+    };
+    return new frm_type(s_.services(), std::move(links));
+  });
+  if (!e) return nullptr;
+  e->Tag = mode;
+  if (mode == QLatin1String("no")) e->startDirectAdd(bigCode);
+  return e;
 }
 
 // ---- The plug-in library

@@ -1,7 +1,8 @@
 #pragma once
 // The personal resource manager's way in from the main window: the system
 // menu's entry "个人资源管理" opens the resource browser. The browser and the
-// document manager open one another, one window of each at a time.
+// document manager open one another, and both open the category editor;
+// one window of each at a time.
 // On the plug-in tab, "添加插件" opens the plug-in manager.
 #include <QPointer>
 
@@ -10,6 +11,7 @@
 namespace personal {
 
 class frm_browser;
+class frm_type;
 class frm_zygl;
 class frm_cjgl;
 
@@ -22,6 +24,9 @@ class Panel {
 
   frm_browser* openBrowser();
   frm_zygl* openManager();
+  // The category editor: mode "yes" (category management) or "no" (a child
+  // of the big category bigCode, the manager staying open).
+  frm_type* openEditor(const QString& mode, const QString& bigCode = {});
 
   // ---- The plug-in library
   // "添加插件" (Commandcj1): the plug-in manager for the open group, over
@@ -41,6 +46,7 @@ class Panel {
   shell::Form& s_;
   QPointer<frm_browser> browser_;
   QPointer<frm_zygl> manager_;
+  QPointer<frm_type> editor_;
   QPointer<frm_cjgl> plugins_;
   QString pluginTag_;
 };

@@ -92,6 +92,7 @@ TEST(Guard, NoWriterChangesAnythingThroughALink) {
       {"deleting through a link", [&](QString* e) { return store::removeFile(b + "/out/secret.txt", e); }},
       {"deleting a link", [&](QString* e) { return store::removeFile(b + "/file.lnk", e); }},
       {"a file copied onto a link", [&](QString* e) { return store::copyFileAtomic(b + "/sub/x.txt", b + "/file.lnk", e); }},
+      {"a folder renamed behind a link", [&](QString* e) { return store::renameNoReplace(b + "/sub", b + "/out/sub", e); }},
       {"a folder copied behind a link", [&](QString* e) { return store::copyFolderInto(b + "/sub", b + "/out", e); }},
       {"a folder copied onto a link", [&](QString* e) {
          Links::link(l.outside + "/folder", b + "/copies/sub");
@@ -153,4 +154,20 @@ TEST(Guard, CopiesAFolderWithoutItsLinks) {
   why.clear();
   EXPECT_FALSE(store::copyFolderInto(l.base + "/none.files", l.base + "/SELL", &why));
   EXPECT_TRUE(why.isEmpty());
+}
+
+TEST(Guard, RenamesWithoutReplacing) {
+  QTemporaryDir dir;
+  const QString d = dir.path();
+  writeFile(d + "/a/x.txt", "x");
+  writeFile(d + "/b/y.txt", "y");
+  QString why;
+  EXPECT_FALSE(store::renameNoReplace(d + "/a", d + "/b", &why)) << "an existing folder is never replaced";
+  EXPECT_TRUE(why.startsWith(QStringLiteral("已有同名文件"))) << why.toStdString();
+  EXPECT_FALSE(store::renameNoReplace(d + "/a/x.txt", d + "/b/y.txt", &why));
+  EXPECT_EQ(readFile(d + "/b/y.txt"), "y");
+  EXPECT_FALSE(store::renameNoReplace(d + "/none", d + "/c", &why));
+  ASSERT_TRUE(store::renameNoReplace(d + "/a", d + "/c", &why)) << why.toStdString();
+  EXPECT_EQ(readFile(d + "/c/x.txt"), "x");
+  EXPECT_FALSE(QFile::exists(d + "/a"));
 }
