@@ -216,6 +216,9 @@ Panel::~Panel() {
 }
 
 void Panel::navigate(const QString& path) {
+  // What the other panels show here is no record page (the record roads
+  // set the code view after it themselves).
+  opener_->noRecordPage();
   if (auto* page = contentPage()) page->navigate(path);
 }
 

@@ -232,3 +232,46 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
   EXPECT_EQ(testsupport::readFile(w.data("5678909090/100378901021.htm")), kept);
   EXPECT_TRUE(messages.messages.empty());
 }
+
+// A page that is no record's (the start picture of a tab switch, the
+// welcome picture of a section switch) takes the code view away: its toggle showed the record left before, and
+// a click on it brought that record's code over the welcome page.
+TEST(TreeClick, ASectionsWelcomePageHasNoCodeView) {
+  testsupport::MessageRecorder messages;
+  Window w(fillTreeRecords);
+  w.shell->show();
+  w.shell->show(QStringLiteral("usekz"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  w.shell->panels().navigation->setlabelall();
+  w.shell->showPages = true;
+  // The library tab: its section titles.
+  w.st().activetab = "0";
+  w.click("Image9", 2);
+  auto* code = w.c<platform::PageView>("WebBrowser3");
+  auto* box = w.c<QPlainTextEdit>("Text15");
+  using testsupport::waitFor;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    w.st().label5 = "实例资源库";
+    w.fillTree(kTree);
+    w.clickNode("a102645010001");
+    ASSERT_TRUE(w.shown("Picture16", 0));
+    ASSERT_EQ(w.st().codefound, 1);
+    if (round == 1) {
+      // The code over the page when the section changes.
+      ASSERT_TRUE(waitFor([&] { return code->elementCount() > 0; }));
+      w.click("Picture16", 0);
+      ASSERT_TRUE(waitFor([&] { return !box->isHidden(); }));
+    }
+    const int pages = w.navigated().size();
+    // Another tab: its start picture.
+    w.click("Image9", round == 0 ? 1 : 2);
+    ASSERT_GT(w.navigated().size(), pages);
+    EXPECT_FALSE(w.shown("Picture16", 0));
+    EXPECT_EQ(w.st().codefound, 0);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_FALSE(w.c("WebBrowser1")->isHidden());
+    EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
