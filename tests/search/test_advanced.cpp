@@ -3,7 +3,9 @@
 // while the search runs on its worker, the cancel, and the title list.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QRadioButton>
 #include <QTest>
 
@@ -276,4 +278,66 @@ TEST(Advanced, TheTitleListButtonIsReachable) {
   EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
   EXPECT_TRUE(h.shell->isVisible("datalist2"));
   EXPECT_FALSE(h.shell->isVisible("TreeView1"));
+}
+
+// A search that finds nothing, after one that found something, leaves the
+// list empty (and says "没有检索到数据!!" where a search says it): the hits
+// of the search before never stand as its answer. Each case runs twice.
+TEST(Advanced, ANoHitSearchAfterAHitSearchShowsAnEmptyList) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  shell::MainState& st = h.shell->state();
+  const QString noHits = QStringLiteral("没有检索到数据!!");
+  auto keywordSearch = [&](const QString& keyword, bool fullText) {
+    h.c<QComboBox>("Combo2")->setEditText(keyword);
+    h.c<QComboBox>("Combo3")->setEditText(QStringLiteral("所有内容"));
+    testsupport::click(h.c("Option4", fullText ? 1 : 0), QPoint(6, 8));
+    h.click("Command3");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->searching(); }, 30000));
+  };
+  auto multiSearch = [&](const QString& keyword) {
+    h.click("Command9");
+    h.keywords(keyword);
+    h.click("Command20");
+    ASSERT_TRUE(h.idle());
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> hits, none;
+    QString said;  // after the search without hits
+  };
+  const std::vector<Case> cases = {
+      {"keyword search, titles", [&] { keywordSearch("PHP", false); }, [&] { keywordSearch("没有的词", false); },
+       noHits},
+      {"keyword search, full text", [&] { keywordSearch("数组", true); }, [&] { keywordSearch("没有的词", true); },
+       noHits},
+      {"multi-keyword search", [&] { multiSearch("PHP"); }, [&] { multiSearch("没有的词"); }, noHits},
+      // The personal code table is empty: its title list has no line.
+      {"the title list of 我的代码", [&] { keywordSearch("PHP", false); },
+       [&] {
+         st.label5 = QStringLiteral("我的代码");
+         h.c("Command8")->setEnabled(true);
+         h.click("Command8");
+       },
+       QString()},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      c.hits();
+      ASSERT_FALSE(h.lines().isEmpty());
+      rec.messages.clear();
+      c.none();
+      EXPECT_TRUE(h.lines().isEmpty()) << h.lines().join('|').toStdString();
+      EXPECT_EQ(h.c<QListView>("datalist2")->model()->rowCount(), 0);
+      EXPECT_TRUE(h.shell->isVisible("datalist2"));
+      if (c.said.isEmpty()) {
+        EXPECT_TRUE(rec.messages.empty());
+      } else {
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].text, c.said);
+      }
+      st.label5 = QStringLiteral("技术中心");
+    }
+  }
 }
