@@ -92,6 +92,7 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.on(Event::Click, QStringLiteral("TreeView1"), [&s](const shell::Input&) { TreeView1_Click(s); });
   s.on(Event::NodeClick, QStringLiteral("TreeView1"), [this](const shell::Input& in) {
     if (nodeClick_) nodeClick_(in.text);
+    if (nodeClickAfter_) nodeClickAfter_(in.text);
   });
   s.on(Event::Click, QStringLiteral("Command91"), [this](const shell::Input&) {
     if (runButton_) runButton_();

@@ -125,6 +125,12 @@ class Sections {
   virtual void setRunCaption(const QString& caption) = 0;
   // The catalogue switch under the tree is enabled.
   virtual bool catalogueSwitchEnabled() const = 0;
+
+  // ---- The plug-in manager (personal/): the plug-in tab's leaves show
+  // the records' texts.
+  // A node click reaches h as well, after the record opener has taken it
+  // (the node's key).
+  virtual void onNodeClickAfter(std::function<void(const QString& key)> h) = 0;
 };
 
 }  // namespace navigation

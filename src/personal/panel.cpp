@@ -6,6 +6,16 @@
 #include "platform/messages.h"
 #include "store/failure.h"
 
+// The plug-in library.
+#include <QDir>
+
+#include "display/service.h"
+#include "navigation/service.h"
+#include "personal/frm_cjgl.h"
+#include "personal/plugins.h"
+#include "platform/sysfolder.h"
+#include "store/textfile.h"
+
 namespace personal {
 
 namespace {
@@ -15,11 +25,17 @@ constexpr int kBrowserEntry = 7;
 
 Panel::Panel(shell::Form& s) : s_(s) {
   mainwindow::mainFrame(s).onMenuEntry(kBrowserEntry, [this] { openBrowser(); });
+  // The plug-in library: navigation's button under the tree opens the
+  // manager, and a plug-in's leaf shows its text.
+  s.on(shell::Event::Click, QStringLiteral("Commandcj1"), [this](const shell::Input&) { openPlugins(); });
+  if (auto* sections = s.service<navigation::Sections>())
+    sections->onNodeClickAfter([this](const QString& key) { showPlugin(key); });
 }
 
 Panel::~Panel() {
   delete browser_.data();
   delete manager_.data();
+  delete plugins_.data();
 }
 
 // One window of a kind at a time; a store that cannot be opened is said,
@@ -41,6 +57,89 @@ frm_browser* Panel::openBrowser() {
 
 frm_zygl* Panel::openManager() {
   return openOnce(manager_, [this] { return new frm_zygl(s_.services(), [this] { openBrowser(); }); });
+}
+
+// ---- The plug-in library
+
+frm_cjgl* Panel::openPlugins() {
+  const QString group = s_.state().plugingroup;
+  // The button shows on the plug-in tab only, where a group is open.
+  if (pluginGroupIndex(group) < 0) return nullptr;
+  pluginTag_ = group.right(1);
+  try {
+    return shell::Form::showOnce(plugins_, [this] {
+      return new frm_cjgl(s_.services(), s_.window(), [this] {
+        s_.enableWindow(true);
+        treeviewchaage();
+      });
+    });
+  } catch (const store::Error& e) {
+    platform::showMessage(s_.window(), store::failureMessage(QStringLiteral("打开插件库"), s_.globals().contentDbPath(), e.reason),
+                          platform::MessageKind::Warning);
+    return nullptr;
+  }
+}
+
+void Panel::treeviewchaage() {
+  auto* sections = s_.service<navigation::Sections>();
+  if (!sections) return;
+  // The Tag names a sub-section "0" to "6"; any other leaves the tree.
+  const int index = pluginTag_.size() == 1 && pluginTag_[0] >= u'0' && pluginTag_[0] <= u'6' ? pluginTag_[0].unicode() - u'0' : -1;
+  if (index < 0) return sections->showTree(true);
+  const QString group = pluginGroupOfIndex(index);
+  s_.state().plugingroup = group;
+  std::vector<PluginRow> rows;
+  try {
+    store::Globals& g = s_.globals();
+    rows = pluginTreeRows(store::sharedConnection(g), store::contentTableRef(g, QStringLiteral("manth")), group);
+  } catch (const store::Error&) {
+    // The tree ends empty (the rebuild says nothing).
+    rows.clear();
+  }
+  const std::vector<navigation::TreeNode> nodes = pluginTreeNodes(rows);
+  if (nodes.empty()) {
+    sections->clearTree();
+    return sections->showTree(true);
+  }
+  // Hidden while it is filled, shown once.
+  sections->showTree(false);
+  sections->treeFromNodes(nodes, false, pluginGroupSelectsFirst(index) ? 0 : -1);
+  sections->showTree(true);
+  // Node 1 open.
+  if (const auto first = sections->findNode(nodes.front().key); first && first->children > 0)
+    sections->toggleNode(nodes.front().key);
+}
+
+void Panel::showPlugin(const QString& key) {
+  if (s_.state().activetab != QLatin1String("3") || !key.startsWith(u'a')) return;
+  const QString code = key.mid(1);
+  // A plug-in: a group's code followed by its serial (the group's root is
+  // no plug-in).
+  if (code.size() <= 8 || pluginGroupIndex(code.left(8)) < 0) return;
+  auto* sections = s_.service<navigation::Sections>();
+  const auto node = sections ? sections->findNode(key) : std::nullopt;
+  if (!node || node->children > 0) return;
+  store::Globals& g = s_.globals();
+  std::optional<PluginRow> record;
+  try {
+    record = pluginRecord(store::sharedConnection(g), store::contentTableRef(g, QStringLiteral("manth")), code);
+  } catch (const store::Error& e) {
+    s_.message(store::failureMessage(QStringLiteral("读取插件记录"), g.contentDbPath(), e.reason),
+               platform::MessageKind::Warning);
+    return;
+  }
+  if (!record) return;
+  // The page is ours, in the per-user cache (the data root may be read
+  // only); the file the record names is never opened.
+  const QString folder = platform::cacheFolderPath() + QStringLiteral("/plugins");
+  const QString page = folder + QStringLiteral("/plugin.htm");
+  QString why;
+  if (!QDir().mkpath(folder) || !store::writeBytesAtomic(page, pluginPage(record->name.trimmed(), record->goback), &why)) {
+    s_.message(store::failureMessage(QStringLiteral("写入页面"), page, why.isEmpty() ? QStringLiteral("无法建立文件夹") : why),
+               platform::MessageKind::Warning);
+    return;
+  }
+  if (auto* pages = s_.service<display::Pages>()) pages->navigate(page);
 }
 
 }  // namespace personal

@@ -2,6 +2,7 @@
 // The personal resource manager's way in from the main window: the system
 // menu's entry "个人资源管理" opens the resource browser. The browser and the
 // document manager open one another, one window of each at a time.
+// On the plug-in tab, "添加插件" opens the plug-in manager.
 #include <QPointer>
 
 #include "shell/form.h"
@@ -10,6 +11,7 @@ namespace personal {
 
 class frm_browser;
 class frm_zygl;
+class frm_cjgl;
 
 class Panel {
  public:
@@ -21,12 +23,26 @@ class Panel {
   frm_browser* openBrowser();
   frm_zygl* openManager();
 
+  // ---- The plug-in library
+  // "添加插件" (Commandcj1): the plug-in manager for the open group, over
+  // the main window, which takes no input until it closes.
+  frm_cjgl* openPlugins();
+  // treeviewchaage: the tab's tree rebuilt for the group the manager was
+  // opened on (the tree shown in every case).
+  void treeviewchaage();
+  // A click on a plug-in's leaf: its title and text in the page.
+  void showPlugin(const QString& key);
+  // The index of the group the manager was opened on last ("" before).
+  QString pluginTag() const { return pluginTag_; }
+
  private:
   template <class W, class Make>
   W* openOnce(QPointer<W>& slot, Make make);
   shell::Form& s_;
   QPointer<frm_browser> browser_;
   QPointer<frm_zygl> manager_;
+  QPointer<frm_cjgl> plugins_;
+  QString pluginTag_;
 };
 
 }  // namespace personal

@@ -13,6 +13,7 @@
 #include "databuilder/democontent.h"
 #include "databuilder/demoresources.h"
 #include "databuilder/personaldemo.h"
+#include "databuilder/plugindemo.h"
 #include "search/index.h"
 #include "store/config.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
       rows += r.records;
       report << r.lines();
       report << databuilder::writePersonalDemo(b);  // the personal resource manager's demo
+      report << databuilder::writePluginDemo(b);    // the plug-in manager's demo
     }
     if (synthetic > 0) rows += b.addSynthetic(synthetic);
     b.finish();
