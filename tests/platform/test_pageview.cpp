@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEngineView>
 
 #include "support/wait.h"
@@ -156,5 +157,34 @@ TEST(PageView, WhatCannotBeShownShowsOurOwnPageNamingIt) {
       pv.navigate(other);
       ASSERT_TRUE(waitFor([&] { return bodyOf(pv).contains("别的页"); }));
     }
+  }
+}
+
+// A right click in the page opens no menu of the engine's (back, reload,
+// view source…): the page view hands it to its hook only, twice in a row.
+TEST(PageView, ARightClickInThePageOpensNoMenu) {
+  QTemporaryDir d;
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pv));
+  const QString path = d.path() + "/页.htm";
+  testsupport::writeFile(path, store::encodeText(QStringLiteral("<html><body><p>右键</p></body></html>")));
+  bool finished = false;
+  QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { finished = true; });
+  pv.navigate(path);
+  ASSERT_TRUE(waitFor([&] { return finished; }));
+  int asked = 0;
+  pv.setContextMenuHook([&](const QPoint&) {
+    ++asked;
+    return true;
+  });
+  QWidget* drawn = pv.focusProxy() ? pv.focusProxy() : pv.findChild<QWebEngineView*>()->focusProxy();
+  ASSERT_NE(drawn, nullptr);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    QTest::mouseClick(drawn, Qt::RightButton, {}, drawn->rect().center());
+    ASSERT_TRUE(waitFor([&] { return asked == round; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   }
 }

@@ -3,6 +3,8 @@
 // while the search runs on its worker, the cancel, and the title list.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -261,6 +263,20 @@ TEST(Advanced, TheTitleListIsBuiltOncePerSection) {
   st.listfilled = 1;
   h.adv().Command8_Click();
   EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
+  // "我的代码": the personal code table by name, at every click.
+  {
+    auto per = store::Database::open(h.root.path("个人资源管理/per.mdb"), testsupport::kContentPassword);
+    per->run("insert into percode (name, xxbh) values (?, ?)", "乙代码", "8001");
+    per->run("insert into percode (name, xxbh) values (?, ?)", "甲代码", "8002");
+    per->exec("insert into percode (name, xxbh) values (null, '8003')");  // no title: no line
+  }
+  st.label5 = "我的代码";
+  for (int round = 0; round < 2; ++round) {
+    h.adv().Command8_Click();
+    SCOPED_TRACE(round);
+    EXPECT_EQ(h.lines(), (QStringList{"乙代码", "甲代码"}));  // 乙 U+4E59 before 甲 U+7532
+    EXPECT_EQ(h.panel->results().code(1), "8002");
+  }
 }
 
 TEST(Advanced, TheTitleListButtonIsReachable) {
@@ -338,6 +354,51 @@ TEST(Advanced, ANoHitSearchAfterAHitSearchShowsAnEmptyList) {
         EXPECT_EQ(rec.messages[0].text, c.said);
       }
       st.label5 = QStringLiteral("技术中心");
+    }
+  }
+}
+
+// A search whose table cannot be read says so, naming the file, and leaves
+// the window usable; each twice in a row.
+TEST(Advanced, EachSearchThatFailsNamesTheFile) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  shell::MainState& st = h.shell->state();
+  searchtest::openContent(h.root)->exec("drop table jszx");
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    QString begins;
+  };
+  const std::vector<Case> cases = {
+      {"the multi-keyword search",
+       [&] {
+         h.click("Command9");
+         h.keywords("PHP");
+         h.click("Command20");
+         ASSERT_TRUE(h.idle());
+       },
+       QStringLiteral("无法查询：")},
+      {"the title list of a section",
+       [&] {
+         st.label5 = QStringLiteral("技术中心");
+         st.tableref2 = QStringLiteral("jszx");
+         st.listfilled = 1;
+         h.c("Command8")->setEnabled(true);
+         h.click("Command8");
+       },
+       QStringLiteral("无法读取标题列表：")},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      rec.messages.clear();
+      c.run();
+      ASSERT_EQ(rec.messages.size(), 1u);
+      const QString said = rec.messages[0].text;
+      EXPECT_TRUE(said.startsWith(c.begins)) << said.toStdString();
+      EXPECT_TRUE(said.contains(QLatin1String("tvcd.mdb"))) << said.toStdString();
+      EXPECT_FALSE(h.locked());
     }
   }
 }
