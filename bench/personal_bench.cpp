@@ -10,15 +10,20 @@
 // grid load and a grid click (the list without the text, the clicked row's
 // text alone, the whole list again first after a filter; the plain way
 // reads every text); the follow filter per
-// keystroke. Prints Google Benchmark's table, then the figures and goals.
+// keystroke; a save without conversion (the checks, the code, the file
+// copied into place, the row), beside a plain copy and insert. Prints
+// Google Benchmark's table, then the figures and goals.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
 #include "databuilder/databuilder.h"
+#include "personal/resourceedit.h"
 #include "personal/store.h"
 #include "personal/trees.h"
 #include "reporter.h"
@@ -42,6 +47,9 @@ struct Fixture {
   QString rare;      // a word of one resource's text
   QString common;    // a word of many
   QString prefix;    // the follow filter's title beginning
+  store::Globals g;
+  QStringList leaves;  // the categories resources are filed under
+  QString picture;     // a file to add, 200 KB
 
   Fixture() {
     {
@@ -49,13 +57,11 @@ struct Fixture {
       b.writeSkeleton();
       b.writeOtherDatabases();
     }
-    store::Globals g;
     g.roots = store::Roots::forProgramFolder(dir.path());
     g.config = store::Config::fromFile(dir.path() + QStringLiteral("/lumtrace.ini"));
     db = personal::openStore(g);
     store::Database::Transaction tx(*db);
     // 10 level-1 categories, then big categories and sub-categories under them.
-    QStringList leaves;
     int made = 0;
     for (int l1 = 1; l1 <= 10 && made < categories; ++l1, ++made) {
       const QString c1 = QStringLiteral("%1").arg(l1, 2, 10, QChar(u'0'));
@@ -87,6 +93,9 @@ struct Fixture {
     rare = bench::rareIdentifier(resources / 2);
     common = QStringLiteral("数组");
     prefix = QStringLiteral("会话 12");
+    picture = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile f(picture);
+    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(200 * 1024, 'p'));
   }
 };
 
@@ -201,6 +210,39 @@ void BM_FollowFilterPlain(benchmark::State& state) {
   }
 }
 
+// A save without conversion: a picture added (the title check, the next
+// code, the file copied and renamed into place, the row in a transaction),
+// each time under the next category.
+void BM_SaveWithoutConversion(benchmark::State& state) {
+  const platform::DocumentConverter none{QStringLiteral("/nonexistent/soffice")};
+  static int n = 0;
+  for (auto _ : state) {
+    const QString leaf = fixture->leaves[n % fixture->leaves.size()];
+    personal::EditRequest r;
+    r.title = QStringLiteral("新增图片 %1").arg(n++);
+    r.category = QStringLiteral("分类");
+    r.pickedcode = leaf;
+    r.big = QStringLiteral("大类%1_%2").arg(leaf.mid(0, 2).toInt()).arg(leaf.mid(2, 4).toInt());
+    r.filemode = QStringLiteral("11");
+    r.importpath = fixture->picture;
+    const personal::Outcome o = personal::addResource(*fixture->db, fixture->g.roots, r, none);
+    if (!o.ok) state.SkipWithError(o.message.toStdString().c_str());
+  }
+}
+// The plain way: the file copied, the row inserted, nothing checked.
+void BM_SaveWithoutConversionPlain(benchmark::State& state) {
+  const QString folder = fixture->dir.filePath(QStringLiteral("plain"));
+  QDir().mkpath(folder);
+  static int n = 0;
+  for (auto _ : state) {
+    const QString code = QStringLiteral("99%1").arg(n++, 8, 10, QChar(u'0'));
+    QFile::copy(fixture->picture, folder + u'/' + code + QStringLiteral(".jpg"));
+    fixture->db->run(QStringLiteral("insert into percode (name, pertype, number, jbmc, xxbh, bz, jbbh, jblb) "
+                                    "values (?, '分类', 5, 'plain', ?, ?, 'jpg', '11')"),
+                     QStringLiteral("plain %1").arg(code), code, QStringLiteral("plain/") + code + QStringLiteral(".jpg"));
+  }
+}
+
 BENCHMARK(BM_SearchRareScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchRareIndexed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchCommonScan)->Unit(benchmark::kMillisecond);
@@ -216,6 +258,8 @@ BENCHMARK(BM_GridClick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridClickAfterFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FollowFilterPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FollowFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithoutConversionPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithoutConversion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -258,6 +302,8 @@ int main(int argc, char** argv) {
   bench::goalLine(reporter, "BM_GridLoad", "BM_GridLoadPlain", 100);
   bench::goalLine(reporter, "BM_GridClick", "BM_GridLoadPlain", 30);
   bench::goalLine(reporter, "BM_GridClickAfterFilter", "BM_GridLoadPlain", 0);
+  std::printf("a save without conversion (row + file):\n");
+  bench::goalLine(reporter, "BM_SaveWithoutConversion", "BM_SaveWithoutConversionPlain", 50);
   fixture = nullptr;
   return same ? 0 : 1;
 }

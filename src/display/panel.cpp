@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QBitmap>
 #include <QLabel>
@@ -65,9 +67,8 @@ const QString kOffScreen = QStringLiteral("WebBrowser2");
 const QString kPlaceholder = QStringLiteral("WebBrowser3");
 const QString kMode = QStringLiteral("check1");
 const QString kModeArea = QStringLiteral("Label25");
-// Where the gradual mode's caption starts in its click area: past the
-// button that lies inside the area.
-constexpr int kGradualIndentPx = 20;
+// Between a box and its caption, twips.
+constexpr int kCaptionGap = 45;
 
 const char* kPageToolbar[9] = {"后退", "前进", "复制", "收藏", "搜索", "心得", "页首", "切换", "书签"};
 // The toolbar items: caption, hover icon and the click area over both.
@@ -86,6 +87,39 @@ const QString kLitCaption =
 }  // namespace
 
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
+
+void Panel::placeMarkingRow() {
+  // Each box takes the size its style draws it at (the designed 195 twips
+  // cut it), its caption stands whole right of it, and the row lies on the
+  // toolbar's picture, clear of the black line under it.
+  shell::Layout& l = s_.layout();
+  const QSize hint = s_.ctl<QCheckBox>(kMode, 0)->sizeHint();
+  const int boxWidth = platform::twips(hint.width()), boxHeight = platform::twips(hint.height());
+  const int rowHeight = std::max(boxHeight, l.r(shell::controlKey(kModeArea, 0)).height);
+  const int rowTop = l.r(QStringLiteral("Image5")).height - platform::twips(2) - rowHeight;
+  const int boxTop = rowTop + (rowHeight - boxHeight) / 2;
+  for (const QString& box : {shell::controlKey(kMode, 0), shell::controlKey(kMode, 1), QStringLiteral("Check6")}) {
+    l.setTop(box, boxTop);
+    l.setWidth(box, boxWidth);
+    l.setHeight(box, boxHeight);
+  }
+  l.setHeight(QStringLiteral("check6label"), rowHeight);
+  // Quick: the caption area starts past its box. Gradual: the area lies
+  // over its box, its caption indented past it. Each area holds its caption.
+  for (int i = 0; i < 2; ++i) {
+    const QString key = shell::controlKey(kModeArea, i);
+    const shell::TwipRect box = l.r(shell::controlKey(kMode, i));
+    auto* area = s_.ctl<QLabel>(kModeArea, i);
+    if (i == 0) l.setLeft(key, box.left + box.width + kCaptionGap);
+    const int indent = i == 0 ? 0 : box.left + box.width + kCaptionGap - l.r(key).left;
+    if (area) area->setIndent(platform::px(indent));
+    const int text = area ? platform::twips(area->fontMetrics().horizontalAdvance(area->text())) : 0;
+    l.setTop(key, rowTop);
+    l.setHeight(key, rowHeight);
+    l.setWidth(key, std::max(l.r(key).width, indent + text + platform::twips(2)));
+  }
+  s_.applyLayout();
+}
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
 Panel::Panel(shell::Form& s) : s_(s) {
@@ -107,7 +141,7 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.ctl<QCheckBox>(kMode, 0)->setChecked(true);
   s.setText(kModeArea, QStringLiteral("快速描红"), 0);
   s.setText(kModeArea, QStringLiteral("逐渐描红"), 1);
-  if (auto* area = s.ctl<QLabel>(kModeArea, 1)) area->setIndent(kGradualIndentPx);
+  placeMarkingRow();
   for (int i = 0; i < 2; ++i) {
     s.show(kMode, i);
     s.show(kModeArea, i);
@@ -215,11 +249,19 @@ Panel::~Panel() {
   s_.services().withdraw<Pages>(this);
 }
 
+platform::PageView::PictureFit Panel::pictureFit(const QString& path) const {
+  // The program's own start and placeholder pictures are made for the pane:
+  // they fill it; a record's picture keeps its own size.
+  const QString own = QDir::cleanPath(s_.globals().roots.dataFile(QStringLiteral("5999282828")));
+  return QDir::cleanPath(QFileInfo(path).absolutePath()) == own ? platform::PageView::PictureFit::Fill
+                                                                : platform::PageView::PictureFit::Natural;
+}
+
 void Panel::navigate(const QString& path) {
   // What the other panels show here is no record page (the record roads
   // set the code view after it themselves).
   opener_->noRecordPage();
-  if (auto* page = contentPage()) page->navigate(path);
+  if (auto* page = contentPage()) page->navigate(path, pictureFit(path));
 }
 
 // ---- What the search views ask of the pane ----
@@ -252,7 +294,7 @@ void Panel::placeholderOverPage(const QString& path) {
   l.setHeight(kPlaceholder, page.height);
   l.setWidth(kPlaceholder, page.width);
   s_.hide(kPlaceholder);
-  if (auto* v = s_.ctl<platform::PageView>(kPlaceholder)) v->navigate(path);
+  if (auto* v = s_.ctl<platform::PageView>(kPlaceholder)) v->navigate(path, pictureFit(path));
 }
 
 void Panel::hidePlaceholder() { s_.hide(kPlaceholder); }

@@ -12,6 +12,7 @@
 #include "display/reading.h"
 #include "display/service.h"
 #include "display/toolbar.h"
+#include "platform/pageview.h"
 #include "shell/form.h"
 
 class QAbstractButton;
@@ -31,6 +32,8 @@ class Panel : public Pages {
 
   // Pages: WebBrowser1 shows a local path.
   void navigate(const QString& path) override;
+  // How a picture at path takes the page view.
+  platform::PageView::PictureFit pictureFit(const QString& path) const;
   void showPage(bool visible) override;
   void showPageFromTop() override;
   void enablePageToolbar(bool on) override;
@@ -53,6 +56,9 @@ class Panel : public Pages {
   void hideThumbnailButtons() override;
   void enablePaneToggle() override;
 
+  // The marking boxes and automatic scrolling's box at their style's size,
+  // the row within the toolbar's picture.
+  void placeMarkingRow();
   // The page toolbar: hover, leaving its captions, click on item n.
   void Label2_MouseMove(int index);
   void Label30_MouseMove();

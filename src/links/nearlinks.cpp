@@ -9,7 +9,20 @@ Related related(const store::Globals& g, LinkDb which, const QString& keyword) {
   Related r;
   for (const LinkRow& row : keywordRows(*db, keyword)) {
     ++r.rows;
-    if (!row.name.isEmpty()) r.titles << row.name;
+    if (row.name.isEmpty()) continue;
+    r.titles << row.name;
+    r.codes << row.xxbh;
+  }
+  return r;
+}
+
+Related withoutRecord(Related r, const QString& code) {
+  if (code.isEmpty()) return r;
+  for (qsizetype i = r.codes.size() - 1; i >= 0; --i) {
+    if (r.codes[i] != code) continue;
+    r.codes.removeAt(i);
+    r.titles.removeAt(i);
+    --r.rows;
   }
   return r;
 }
@@ -70,11 +83,12 @@ LabelFlow flowLabels(const LabelFlowInput& in) {
 }
 
 int instancePanelHeight(qint64 entries, int maxHeight) {
-  return int(std::min<qint64>(std::max<qint64>(entries, 0) * 250 + 280, maxHeight));
+  return int(std::min<qint64>(std::max<qint64>(entries, 0) * 250 + kInstanceListTop + kInstanceListFoot, maxHeight));
 }
 
 int instanceListHeight(qint64 entries, int maxHeight) {
-  return int(std::clamp<qint64>(std::max<qint64>(entries, 0) * 250, 0, std::max(instancePanelHeight(entries, maxHeight) - 280, 0)));
+  const int room = instancePanelHeight(entries, maxHeight) - kInstanceListTop - kInstanceListFoot;
+  return int(std::clamp<qint64>(std::max<qint64>(entries, 0) * 250, 0, std::max(room, 0)));
 }
 
 int foldClickHeight(int currentHeight, qint64 entries, int maxHeight) {

@@ -17,9 +17,14 @@ inline const QString kLabelMark = QStringLiteral("■");
 // One keyword's related records in one link database.
 struct Related {
   QStringList titles;  // the rows' names in stored order, empty ones left out
+  QStringList codes;   // the record code of each title
   int rows = 0;        // rows returned, empty names included
   bool found() const { return rows > 0; }
 };
+
+// The related records without the record itself (its code): a record is
+// no link of its own. The rows it held are no longer counted.
+Related withoutRecord(Related r, const QString& code);
 
 // Opens the link database, looks the keyword up and closes it again.
 // Throws store::Error naming the file.
@@ -81,9 +86,14 @@ LabelFlow flowLabels(const LabelFlowInput& in);
 // ---- Instance panel (Picture12) ----
 
 inline constexpr int kFoldedHeight = 400;
+// List6 stands under the panel's caption band, 345 from its top; the panel
+// keeps 30 under the list for its border (n × 250 + 280 cut the last entry).
+inline constexpr int kInstanceListTop = 345;
+inline constexpr int kInstanceListFoot = 30;
 
-// The unfolded height for n list entries (n × 250 + 280), no higher than
-// maxHeight (the room the content pane leaves below the panel's top).
+// The unfolded height for n list entries (the list's top, n × 250 and the
+// foot), no higher than maxHeight (the room the content pane leaves below
+// the panel's top).
 int instancePanelHeight(qint64 entries, int maxHeight);
 // List6's height in that panel (n × 250, within the capped panel).
 int instanceListHeight(qint64 entries, int maxHeight);

@@ -18,6 +18,7 @@
 #include "mainwindow/mainframe.h"
 #include "display/service.h"
 #include "navigation/service.h"
+#include "resources/service.h"
 #include "search/service.h"
 #include "store/failure.h"
 
@@ -59,7 +60,7 @@ constexpr shell::ControlSpec kControls[] = {
 
 constexpr shell::RectSpec kRects[] = {
     {"Picture12", {8000, 500, 2565, 1800}},
-    {"List6", {60, 345, 2445, 1395}},
+    {"List6", {60, links::kInstanceListTop, 2445, 1395}},
     {"Picture14", {6465, 30, 4000, 435}},
     {"Label9", {420, 70, 1200, 255}},
     {"Image4", {3700, 40, 240, 240}},
@@ -134,6 +135,8 @@ const QString kPicture12 = QStringLiteral("Picture12");
 const QString kImage4 = QStringLiteral("Image4");
 const QString kLabel9 = QStringLiteral("Label9");
 constexpr int kCollapseLeft = 120;
+// The label panel's designed left, and its room right of the bar's buttons.
+constexpr int kPanelLeft = 6465, kPanelGap = 60;
 
 // Colours of the panels.
 const QColor kPanelBack(254, 255, 230);
@@ -161,7 +164,7 @@ QString colourCss(const QColor& c) { return c.name(); }
 
 // The instance panel's picture: its caption band above the list.
 QPixmap instanceHeader(int width) {
-  QPixmap pm(width, platform::px(345));
+  QPixmap pm(width, platform::px(kInstanceListTop));
   QPainter p(&pm);
   QLinearGradient g(0, 0, 0, pm.height());
   g.setColorAt(0, QColor(0x6E, 0x9B, 0xC5));
@@ -382,6 +385,16 @@ void Panel::setIcon(int number) {
   if (auto* b = s_.ctl<QLabel>(kImage4)) b->setPixmap(collapseIcon(number));
 }
 
+void Panel::besideToolbarButtons() {
+  // The panel starts right of the bar's buttons that show, so that folded
+  // onto the bar it covers none of them, and ends 300 short of the bar's end.
+  shell::Layout& l = s_.layout();
+  const resources::Resources* r = s_.service<resources::Resources>();
+  const int left = std::max(kPanelLeft, r ? r->toolbarButtonsRight() + kPanelGap : 0);
+  l.setLeft(kPicture14, left);
+  l.setWidth(kPicture14, std::max(0, l.r(QStringLiteral("Picture11")).width - left - 300));
+}
+
 int Panel::instanceRoom() {
   // The list stays within the page below the panel's top.
   return std::max(kFoldedHeight, s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Height) -
@@ -441,7 +454,8 @@ void Panel::offerNoteButton(bool on) { s_.setVisible(QStringLiteral("Command45")
 
 void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {
   shell::MainState& st = s_.state();
-  if (!gonearstr.isEmpty()) technologyPart(lookUp(LinkDb::Technology, gonearstr));
+  // The record on screen is no link of its own.
+  if (!gonearstr.isEmpty()) technologyPart(withoutRecord(lookUp(LinkDb::Technology, gonearstr), st.shownrecord));
   s_.setText(QStringLiteral("Text17"), st.recordtitle);
   techkeyword_ = gonearstr;
   instkeyword_ = goslstr;
@@ -451,7 +465,7 @@ void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {
     s_.ctl<QListWidget>(QStringLiteral("List6"))->clear();
     return;
   }
-  instancePart(lookUp(LinkDb::Instance, goslstr));
+  instancePart(withoutRecord(lookUp(LinkDb::Instance, goslstr), st.shownrecord));
 }
 
 void Panel::technologyPart(const Related& r) {
@@ -464,6 +478,7 @@ void Panel::technologyPart(const Related& r) {
   }
   s_.inLayout(QStringLiteral("Picture11"));
   const shell::TwipRect bar = l.r(QStringLiteral("Picture11"));
+  besideToolbarButtons();
   LabelFlowInput in;
   in.panelWidth = l.r(kPicture14).width;
   in.firstLeft = l.r(shell::controlKey(kLabel32, 0)).left;

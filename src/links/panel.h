@@ -98,6 +98,8 @@ class Panel : public QObject, public Links {
   QWidget* label(int index);  // Label32(index), loaded when it is not
   void removeLabels();
   void setIcon(int number);
+  // Picture14's left and width beside the bar's buttons.
+  void besideToolbarButtons();
   int instanceRoom();
   void place(const QString& key, const shell::TwipRect& r);
   // Says a message once a run: a broken link database, a favourite or

@@ -106,13 +106,21 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   s.addControls(kControls);
   QWidget* w = s.window();
 
-  // The menu titles and their click areas.
+  // The menu titles and their click areas: each area, and so the highlight
+  // laid under it, covers its whole caption.
   const auto titles = mainwindow::menuTitles();
+  std::vector<QLabel*> captions;
+  std::vector<int> captionWidths;
   for (int i = 0; i < int(titles.size()); ++i) {
     auto* cap = new QLabel(QString::fromUtf8(titles[i].caption));
-    const int width = platform::twips(cap->sizeHint().width());
+    captions.push_back(cap);
+    captionWidths.push_back(platform::twips(cap->sizeHint().width()));
+  }
+  const std::vector<mainwindow::TitlePlace> places = mainwindow::titlePlaces(captionWidths);
+  for (int i = 0; i < int(titles.size()); ++i) {
+    QLabel* cap = captions[size_t(i)];
     l.define(shell::controlKey(QStringLiteral("Label27"), i),
-             shell::TwipRect{titles[i].captionLeft, titles[i].captionTop, width, 255});
+             shell::TwipRect{places[size_t(i)].captionLeft, titles[i].captionTop, captionWidths[size_t(i)], 255});
     s.addControl(cap, QStringLiteral("Label27"), i, w)->setVisible(titles[i].visible);
     QPalette pal = cap->palette();
     pal.setColor(QPalette::WindowText, Qt::white);
@@ -120,7 +128,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   }
   for (int i = 0; i < int(titles.size()); ++i) {
     l.define(shell::controlKey(QStringLiteral("Label8"), i),
-             shell::TwipRect{titles[i].areaLeft, 0, titles[i].areaWidth, mainwindow::kMenuAreaHeight});
+             shell::TwipRect{places[size_t(i)].areaLeft, 0, places[size_t(i)].areaWidth, mainwindow::kMenuAreaHeight});
     auto* area = new QLabel;
     s.addControl(area, QStringLiteral("Label8"), i, w)->setVisible(titles[i].visible);
     area->setCursor(Qt::PointingHandCursor);
@@ -133,7 +141,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   for (int p = 0; p < int(mainwindow::menuPanels().size()); ++p) {
     const mainwindow::MenuPanelPlace& m = mainwindow::menuPanels()[p];
     const QString name = QString::fromLatin1(m.control);
-    l.define(name, shell::TwipRect{titles[p].areaLeft, mainwindow::kMenuPanelTop, m.width, m.height});
+    l.define(name, shell::TwipRect{places[size_t(p)].areaLeft, mainwindow::kMenuPanelTop, m.width, m.height});
     auto* panel = pictureLabel(menuPicture(name));
     panel->setStyleSheet(QStringLiteral("QLabel#%1{background:#E0E0E0; border-top:1px solid #808080;}").arg(name));
     s.addControl(panel, name, -1, w)->hide();
@@ -259,7 +267,7 @@ void Frame::openMenuPanel(int title) {
   for (int p = 0; p < int(panels.size()); ++p)
     if (p != title) s_.hide(QString::fromLatin1(panels[p].control));
   const QString name = QString::fromLatin1(panels[title].control);
-  s_.layout().setLeft(name, mainwindow::menuTitles()[title].areaLeft);
+  s_.layout().setLeft(name, s_.layout().r(shell::controlKey(QStringLiteral("Label8"), title)).left);
   s_.applyLayout();
   QWidget* panel = s_.control(name);
   panel->raise();
@@ -280,9 +288,11 @@ void Frame::Label8_MouseMove(int title) {
   const shell::MainState& st = s_.state();
   const QString highlight = QStringLiteral("Image24");
   s_.show(highlight);
-  // The title clicked last keeps the width the highlight has.
-  if (title != st.lastmenuindex) s_.layout().setWidth(highlight, titles[title].areaWidth);
-  s_.layout().setLeft(highlight, titles[title].areaLeft);
+  // The highlight takes the title's area, which covers its caption (also
+  // over the title clicked last, which once kept the width it had).
+  const shell::TwipRect area = s_.layout().r(shell::controlKey(QStringLiteral("Label8"), title));
+  s_.layout().setWidth(highlight, area.width);
+  s_.layout().setLeft(highlight, area.left);
   s_.applyLayout();
   if (st.menuopen == QLatin1String("1")) openMenuPanel(title);
 }
@@ -348,9 +358,19 @@ void Frame::bigButtonHover(int number) {
 void Frame::Timer4_Timer() {
   shell::MainState& st = s_.state();
   auto* box = s_.ctl<QLineEdit>(QStringLiteral("Text2"));
-  QString text = box->text();
+  // The ticker's own text: the box may show only part of it.
+  QString text = tickerText_ ? *tickerText_ : box->text();
   tickerStep(st.tickercount, text, st.infolist);
-  box->setText(text);
+  tickerShown_ = tickerText_ && *tickerText_ == text ? tickerShown_ + 1 : 0;
+  tickerText_ = text;
+  // A text wider than the box scrolls through it while it stands; the whole
+  // text is the box's tooltip.
+  const QFontMetrics fm = box->fontMetrics();
+  const int room = box->contentsRect().width() - 2 * platform::px(30);
+  const int from = tickerScroll(int(text.size()), tickerShown_,
+                                [&](int k) { return fm.horizontalAdvance(text.mid(k)) <= room; });
+  box->setText(text.mid(from));
+  box->setToolTip(text.trimmed());
   box->setCursorPosition(0);  // the box shows the text from its start
   if (st.tableref.isEmpty()) {
     try {

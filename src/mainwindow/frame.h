@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The frame of the main window: its background, the menu row with the
 // drop-down menus, the two panes with the splitter between them, the
 // content pane's button bar, the hover states that the frame takes back,
@@ -52,6 +53,9 @@ class Frame : public QObject {
  private:
   void openMenuPanel(int title);
   void stopAutoReading();
+  // The ticker's text and how many ticks it has stood unchanged.
+  std::optional<QString> tickerText_;
+  int tickerShown_ = 0;
   void startIfIdle(const QString& timer);
   void Timer1_Timer();
   int cursorX() const;

@@ -99,8 +99,9 @@ void MainLayout::contentRules() {
   setTop("Picture12", 500);
   setLeft("Check6", r("Label25(1)").left + r("Label25(1)").width + 200);
   setTop("Check6", r("check1(0)").top);
-  setLeft("check6label", r("Check6").left + 300);
-  setTop("check6label", r("Check6").top);
+  // The caption right of its box, whatever size the box's style gives it.
+  setLeft("check6label", r("Check6").left + r("Check6").width + 105);
+  setTop("check6label", r("Check6").top - (r("check6label").height - r("Check6").height) / 2);
   setTop("Picture11", r("WebBrowser1").top + r("WebBrowser1").height);
   setWidth("Picture11", p.width + 40);
   setWidth("Picture14", r("Picture11").width - r("Picture14").left - 300);

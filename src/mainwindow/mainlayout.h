@@ -12,6 +12,16 @@ using shell::TwipRect;
 
 class MainLayout : public shell::Layout {
  public:
+  // The frame the rules were written for: the status line (300 high) stands
+  // at H - 900, and the content pane ends 120 short of W; with these the
+  // status line ends on the client area's bottom edge and the content pane
+  // on its right edge.
+  static constexpr int kFrameWidth = 120, kFrameHeight = 600;
+  MainLayout() {
+    frameWidth = kFrameWidth;
+    frameHeight = kFrameHeight;
+  }
+
   int leftbarwidth = 0;  // L: room left of the frame, always 0
 
   void windowRules() override;  // Resize of the window

@@ -1,5 +1,7 @@
 #include "mainwindow/menus.h"
 
+#include <algorithm>
+
 namespace mainwindow {
 
 namespace {
@@ -35,6 +37,30 @@ constexpr MenuTitlePlace kTitles[] = {
 
 std::span<const MenuPanelPlace> menuPanels() { return kPanels; }
 std::span<const MenuTitlePlace> menuTitles() { return kTitles; }
+
+std::vector<TitlePlace> titlePlaces(std::span<const int> captionWidths) {
+  std::vector<TitlePlace> out;
+  int shift = 0;     // how far the titles from here on move right
+  int lastEnd = 0;   // right end of the last visible title's area
+  for (size_t i = 0; i < std::size(kTitles); ++i) {
+    const MenuTitlePlace& t = kTitles[i];
+    TitlePlace p{t.captionLeft + shift, t.areaLeft + shift, t.areaWidth};
+    if (t.visible) {
+      // A title never starts inside the one before it.
+      if (p.areaLeft < lastEnd) {
+        const int overlap = lastEnd - p.areaLeft;
+        shift += overlap;
+        p.captionLeft += overlap;
+        p.areaLeft += overlap;
+      }
+      const int captionEnd = p.captionLeft + (i < captionWidths.size() ? captionWidths[i] : 0);
+      p.areaWidth = std::max(p.areaWidth, captionEnd - p.areaLeft);
+      lastEnd = p.areaLeft + p.areaWidth;
+    }
+    out.push_back(p);
+  }
+  return out;
+}
 
 int panelOfEntry(int entry) {
   for (int p = 0; p < int(std::size(kPanels)); ++p)

@@ -3,6 +3,7 @@
 // areas stand, and the panels with the places of their entries. The window
 // and the picture renderer both draw from these tables.
 #include <span>
+#include <vector>
 
 namespace mainwindow {
 
@@ -32,6 +33,16 @@ struct MenuTitlePlace {
 // Title i opens panel i.
 std::span<const MenuPanelPlace> menuPanels();
 std::span<const MenuTitlePlace> menuTitles();
+
+// Where the titles stand in the window, given each caption's width in the
+// window's font (twips): as designed, but a title's click area (and so its
+// highlight and its panel's left edge) reaches at least to its caption's
+// right end, and a widened title moves the titles right of it along by as
+// much as it now overlaps them.
+struct TitlePlace {
+  int captionLeft = 0, areaLeft = 0, areaWidth = 0;
+};
+std::vector<TitlePlace> titlePlaces(std::span<const int> captionWidths);
 // The panel (index into menuPanels()) that holds entry n, -1 for none.
 int panelOfEntry(int entry);
 // The place of entry n, nullptr for an index that is no entry.

@@ -2,6 +2,8 @@
 
 #include "store/textfile.h"
 
+#include <algorithm>
+
 namespace mainwindow {
 
 const QString& tickerFallback() {
@@ -30,6 +32,15 @@ void tickerStep(int& tickercount, QString& text, const std::array<QString, 101>&
   }
   if (text.size() > 4) text.remove(0, 1);
   else text = tickerFallback();
+}
+
+int tickerScroll(int length, int ticksShown, const std::function<bool(int)>& fits) {
+  if (length <= 0 || fits(0)) return 0;
+  int overflow = 1;  // the fewest leading characters to leave out
+  while (overflow < length && !fits(overflow)) ++overflow;
+  const int steps = kTickerReveal - kTickerPause;
+  const int perTick = (overflow + steps - 1) / steps;
+  return std::clamp((ticksShown - kTickerPause) * perTick, 0, overflow);
 }
 
 QString noticePath(const store::Roots& r) { return r.dataFile(QStringLiteral("5901278992/901131036287.ini")); }

@@ -5,6 +5,7 @@
 // them.
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "store/globals.h"
 
@@ -27,6 +28,16 @@ const QString& tickerFallback();
 //  - then the box loses its first character, or, with 4 characters or
 //    fewer left, takes the fallback text.
 void tickerStep(int& tickercount, QString& text, const std::array<QString, 101>& infolist);
+
+// What the box shows of a text wider than itself: the ticker's text stands
+// whole for its ticks; a text the box cannot hold scrolls to the left from
+// the kTickerPause-th tick it has stood, as many characters a tick as bring
+// its end into view by kTickerReveal ticks (an item stands 20 ticks), then
+// stays there. Gives how many leading characters to leave out; 0 while the
+// text fits. fits(k) says whether the text without its first k characters
+// fits the box.
+inline constexpr int kTickerPause = 3, kTickerReveal = 17;
+int tickerScroll(int length, int ticksShown, const std::function<bool(int)>& fits);
 
 // ---- Update notice
 

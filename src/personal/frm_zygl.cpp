@@ -191,6 +191,9 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   });
   on(shell::Event::Click, QStringLiteral("Command23"), [this](const shell::Input&) { startAdding(); });
   on(shell::Event::Click, QStringLiteral("Command25"), [this](const shell::Input&) { cancel(); });
+  on(shell::Event::Click, QStringLiteral("Command22"), [this](const shell::Input&) { startModifying(); });
+  on(shell::Event::Click, QStringLiteral("Command24"), [this](const shell::Input&) { save(); });
+  on(shell::Event::Click, QStringLiteral("Command26"), [this](const shell::Input&) { deleteRow(); });
   on(shell::Event::Click, QStringLiteral("Command2"), [this](const shell::Input&) { import(); });
   on(shell::Event::Click, QStringLiteral("Command7"), [this](const shell::Input&) { preview(); });
   on(shell::Event::Click, QStringLiteral("Command6"), [this](const shell::Input&) { close(); });
@@ -223,6 +226,17 @@ void frm_zygl::closeEvent(QCloseEvent* e) {
 
 void frm_zygl::failed(const QString& doing, const QString& file, const QString& reason) {
   platform::showMessage(this, store::failureMessage(doing, file, reason), platform::MessageKind::Warning);
+}
+
+void frm_zygl::warn(const QString& message) {
+  platform::showMessage(this, message, platform::MessageKind::Warning);
+}
+
+void frm_zygl::setConverting(bool on) {
+  converting_ = on;
+  Command2->setEnabled(!on && !editstate.isEmpty() && Command22->isEnabled());
+  if (on) setCursor(Qt::BusyCursor);
+  else unsetCursor();
 }
 
 void frm_zygl::activation() {
@@ -351,7 +365,10 @@ void frm_zygl::showStored(const QString& jblb, const QString& bz) {
 }
 
 void frm_zygl::startAdding() {
+  if (converting_) return;
   attention = 1;
+  // A pick of an earlier edit never files this one.
+  pickedcode.clear();
   editstate = QStringLiteral("添加");
   filemode = QStringLiteral("00");
   Text21->clear();
@@ -375,6 +392,7 @@ void frm_zygl::startAdding() {
 }
 
 void frm_zygl::cancel() {
+  if (converting_) return;
   Text21->clear();
   for (QWidget* w : {static_cast<QWidget*>(Text21), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Combo23),
                      static_cast<QWidget*>(Combo24)})
@@ -391,11 +409,7 @@ void frm_zygl::cancel() {
   Command26->setEnabled(true);
   Command7->hide();
   if (Check1->isChecked()) {
-    try {
-      showList(loadList(*perconn, ListQuery::Everything));
-    } catch (const store::Error& e) {
-      failed(QStringLiteral("读取个人资源"), e.file, e.reason);
-    }
+    selflexwhere();
     Command23->setFocus();
   }
   // The list is usable again after every cancel.
@@ -541,6 +555,7 @@ bool frm_zygl::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frm_zygl::import() {
+  if (converting_) return;
   if (!Command22->isEnabled()) {
     platform::showMessage(this, QStringLiteral("内容修改不了,如果要修改内容,请先删除本记录,然后再添加新记录!"));
     return;
@@ -557,17 +572,15 @@ void frm_zygl::import() {
     MSHFlexGrid1->setEnabled(false);
     RichTextBox26->setPlainText(QStringLiteral("正在读取文档，请稍候……"));
     showOnly(RichTextBox26);
-    Command2->setEnabled(false);
-    converting_ = true;
+    setConverting(true);
     QPointer<frm_zygl> self(this);
     convertWorker_->submit(
-        [self, path](platform::Worker::Ticket& t) {
+        [self, path, program = converterProgram](platform::Worker::Ticket& t) {
           QString text;
-          const platform::DocumentConverter::Result r = platform::DocumentConverter().readText(path, &text, [&t] { return t.stale(); });
+          const platform::DocumentConverter::Result r = platform::DocumentConverter(program).readText(path, &text, [&t] { return t.stale(); });
           t.post([self, r, text, path] {
             if (!self) return;
-            self->converting_ = false;
-            self->Command2->setEnabled(true);
+            self->setConverting(false);
             if (self->importpath == path) {
               if (r.ok) {
                 self->RichTextBox26->setPlainText(text);
@@ -583,8 +596,7 @@ void frm_zygl::import() {
         },
         [self, path](const platform::Worker::Failure& f) {
           if (!self) return;
-          self->converting_ = false;
-          self->Command2->setEnabled(true);
+          self->setConverting(false);
           self->filemode = QStringLiteral("00");
           self->failed(QStringLiteral("读取文档"), path, f.reason);
           Q_EMIT self->converted();
@@ -622,6 +634,198 @@ void frm_zygl::preview() {
     RichTextBox26->setPlainText(QDir::toNativeSeparators(importpath));
     showOnly(RichTextBox26);
   }
+}
+
+EditRequest frm_zygl::request() const {
+  EditRequest r;
+  r.title = Text21->text();
+  r.category = Text1->text();
+  r.pickedcode = pickedcode;
+  r.big = Combo23->currentText();
+  r.attention = attention;
+  r.keywords = Text25->toPlainText();
+  r.content = RichTextBox26->toPlainText();
+  r.filemode = filemode;
+  r.importpath = importpath;
+  return r;
+}
+
+void frm_zygl::startModifying() {
+  if (converting_) return;
+  if (rowcode.isEmpty()) {
+    platform::showMessage(this, QStringLiteral("请在表格中选择要修改的记录,然后单击“修改”按钮!!!"));
+    return;
+  }
+  editstate = QStringLiteral("修改");
+  // Only a category picked during this edit moves the resource.
+  pickedcode.clear();
+  for (QPushButton* b : {Command25, Command24, Command3, Command2}) b->setEnabled(true);
+  for (QPushButton* b : {Command23, Command22, Command26}) b->setEnabled(false);
+  Combo24->setEnabled(true);
+  Text25->setEnabled(true);
+  RichTextBox26->setEnabled(true);
+  RichTextBox26->show();
+  RichTextBox26->raise();
+  TreeView1->raise();
+  // The picker ("新增", then the editor's "关闭") offers the categories of
+  // the resource's own big category.
+  const QString big = Combo23->currentText().trimmed();
+  if (const int i = Combo23->findText(big); i >= 0 && Combo23->currentIndex() != i) {
+    Combo23->setCurrentIndex(i);
+    Combo29->setCurrentIndex(i);
+  }
+  Combo24->setFocus();
+  MSHFlexGrid1->hide();
+  filemode = QStringLiteral("00");
+}
+
+void frm_zygl::save() {
+  if (converting_ || editstate.isEmpty()) return;
+  if (Text1->text().isEmpty() || Text21->text().isEmpty()) {
+    platform::showMessage(this, QStringLiteral("必须输入类别数据,请输入后保存!!"));
+    return;
+  }
+  // The attention stored is the one the box shows.
+  if (const int i = kStars.indexOf(Combo24->currentText()); i >= 0) attention = attentionOfIndex(i);
+  const EditRequest r = request();
+  const store::Roots& roots = globals().roots;
+  if (editstate == QStringLiteral("修改")) {
+    Outcome o;
+    try {
+      o = modifyResource(*perconn, roots, rowcode, r, stepCheck);
+    } catch (const store::Error& e) {
+      o.message = store::failureMessage(QStringLiteral("保存资源"), e);
+    }
+    if (!o.ok) {
+      if (!o.message.isEmpty()) warn(o.message);
+      return;
+    }
+    if (!o.message.isEmpty()) warn(o.message);
+    if (!o.code.isEmpty()) {
+      rowcode = o.code;
+      rowcategory = r.category;
+    }
+    commonEnd();
+    return;
+  }
+  Planned p;
+  try {
+    p = planAdd(*perconn, roots, r);
+  } catch (const store::Error& e) {
+    p.refusal.message = store::failureMessage(QStringLiteral("保存资源"), e);
+  }
+  if (!p.plan) {
+    if (!p.refusal.message.isEmpty()) {
+      if (p.refusal.duplicateTitle) platform::showMessage(this, p.refusal.message);
+      else warn(p.refusal.message);
+    }
+    if (p.refusal.duplicateTitle) Text21->setFocus();
+    return;
+  }
+  if (p.plan->make != AddPlan::Make::Conversion) {
+    Staged staged = stageAdd(roots, *p.plan, r, platform::DocumentConverter(converterProgram));
+    finishAdd(*p.plan, r, staged);
+    return;
+  }
+  // The conversion runs on the worker; clicks on the buttons wait for it.
+  setConverting(true);
+  QPointer<frm_zygl> self(this);
+  convertWorker_->submit(
+      [self, plan = *p.plan, r, roots, program = converterProgram](platform::Worker::Ticket& t) {
+        const Staged staged =
+            stageAdd(roots, plan, r, platform::DocumentConverter(program), [&t] { return t.stale(); });
+        t.post([self, plan, r, staged] {
+          if (!self) return;
+          self->setConverting(false);
+          Staged s = staged;
+          self->finishAdd(plan, r, s);
+          Q_EMIT self->converted();
+        });
+      },
+      [self](const platform::Worker::Failure& f) {
+        if (!self) return;
+        self->setConverting(false);
+        self->failed(QStringLiteral("转换文档"), f.file.isEmpty() ? self->importpath : f.file, f.reason);
+        Q_EMIT self->converted();
+      });
+}
+
+void frm_zygl::finishAdd(const AddPlan& plan, const EditRequest& r, Staged& staged) {
+  Outcome o;
+  try {
+    o = commitAdd(*perconn, globals().roots, plan, r, staged, stepCheck);
+  } catch (const store::Error& e) {
+    o.message = store::failureMessage(QStringLiteral("保存资源"), e);
+  }
+  staged.dir.reset();
+  if (!o.ok) {
+    // Nothing stored: the edit goes on.
+    warn(o.message);
+    return;
+  }
+  platform::showMessage(this, QStringLiteral("保存成功!!"));
+  // The file just stored, previewed (typed content has none).
+  if (r.filemode == QLatin1String("11")) preview();
+  commonEnd();
+}
+
+void frm_zygl::commonEnd() {
+  Text21->clear();
+  Text25->clear();
+  for (QWidget* w : {static_cast<QWidget*>(Text21), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Combo23),
+                     static_cast<QWidget*>(Combo24), static_cast<QWidget*>(Text25)})
+    w->setEnabled(false);
+  RichTextBox26->hide();
+  RichTextBox26->setEnabled(false);
+  RichTextBox26->clear();
+  TreeView1->hide();
+  for (QPushButton* b : {Command25, Command24, Command22, Command2, Command3}) b->setEnabled(false);
+  Command23->setEnabled(true);
+  Command26->setEnabled(true);
+  Command7->hide();
+  selflexwhere();
+  // The list shows the resource stored, ready for the next click.
+  MSHFlexGrid1->setEnabled(true);
+  MSHFlexGrid1->show();
+  Command23->setFocus();
+  editstate.clear();
+  filemode = QStringLiteral("00");
+}
+
+void frm_zygl::deleteRow() {
+  if (converting_) return;
+  if (rowcode.isEmpty()) {
+    platform::showMessage(this, QStringLiteral("请在表格中选择要删除的数据!!!"));
+    return;
+  }
+  const DeleteTarget t = findForDelete(*perconn, rowcode);
+  if (!t.row) {
+    if (!t.refusal.message.isEmpty()) warn(t.refusal.message);
+    return;
+  }
+  if (platform::ask(this, QStringLiteral("删除该条数据将会将该条数据关联的所有资源信息删除，确认删除该条数据吗?"),
+                    QStringLiteral("资源管理"), platform::Buttons::OkCancel) != platform::Answer::Ok)
+    return;
+  // The viewers let go of the file first.
+  WindowsMediaPlayer1->stop();
+  Outcome o;
+  try {
+    o = deleteResource(*perconn, globals().roots, *t.row, stepCheck);
+  } catch (const store::Error& e) {
+    o.message = store::failureMessage(QStringLiteral("删除资源"), e);
+  }
+  if (!o.ok) {
+    // The row and its files stay.
+    warn(o.message);
+    return;
+  }
+  // The deleted resource no longer shows.
+  WebBrowser25->hide();
+  WindowsMediaPlayer1->hide();
+  selflexwhere();
+  if (!o.message.isEmpty()) warn(o.message);
+  rowcode.clear();
+  cancel();
 }
 
 }  // namespace personal

@@ -3,8 +3,9 @@
 // (one model, its column widths kept through every reload), the row clicked
 // loaded into the boxes and its file shown by its kind; the follow filter;
 // the category picker (a big category in Combo23, its categories in a tree
-// under the category box); the start of adding ("添加", "取消") with the
-// import of a document, picture, video or other file and its preview.
+// under the category box); the edit cycle ("添加", "修改", "保存", "取消")
+// with the import of a document, picture, video or other file and its
+// preview; "删除".
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "personal/resourceedit.h"
 #include "personal/store.h"
 #include "personal/trees.h"
 #include "shell/form.h"
@@ -86,11 +88,22 @@ class frm_zygl : public QDialog, public shell::Form {
   void text1Click();
   void import();          // "导入资源"
   void preview();         // "试播"
+  void startModifying();  // "修改"
+  void save();            // "保存"
+  void deleteRow();       // "删除"
+  // What the boxes ask the save for.
+  EditRequest request() const;
 
   // The file the import dialog gives (tests set it; by default a file dialog).
   std::function<QString()> chooseFile;
-  // A document's text is read off the window's thread; settled when not.
+  // A document's text is read, or a document converted for the save, off
+  // the window's thread; settled when not. Meanwhile "保存", "删除", "取消",
+  // "修改" and "导入资源" ignore clicks.
   bool converting() const { return converting_; }
+  // The converter's program ("" finds the office suite's; tests give a fake).
+  QString converterProgram;
+  // Tests fail a step of the save or the deletion on purpose.
+  StepCheck stepCheck;
   // The viewer on top among those shown: "web", "player", "rich" or "".
   QString shownViewer() const;
 
@@ -137,6 +150,10 @@ class frm_zygl : public QDialog, public shell::Form {
   void showStored(const QString& jblb, const QString& bz);
   void showOnly(QWidget* v);
   void failed(const QString& doing, const QString& file, const QString& reason);
+  void warn(const QString& message);
+  void finishAdd(const AddPlan& plan, const EditRequest& r, Staged& staged);
+  void commonEnd();  // after a completed save
+  void setConverting(bool on);
 
   std::function<void()> openBrowser_;
   std::unique_ptr<store::Database> perconn;

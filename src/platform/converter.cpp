@@ -145,6 +145,9 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
   if (target == Target::Text) {
     ext = QStringLiteral("txt");
     args << QStringLiteral("--convert-to") << QStringLiteral("txt:Text (encoded):UTF8");
+  } else if (target == Target::Html) {
+    ext = QStringLiteral("html");
+    args << QStringLiteral("--convert-to") << QStringLiteral("html:HTML (StarWriter)");
   } else {
     ext = QStringLiteral("doc");
     if (inExt == QLatin1String("htm") || inExt == QLatin1String("html")) {
@@ -192,6 +195,18 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     return r;
   }
   const QString target_ = QDir(outDir).filePath(base + u'.' + ext);
+  if (target == Target::Html) {
+    // The pictures first, so that the page never names a missing one.
+    for (const QFileInfo& f : QDir(outTmp).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+      if (f.filePath() == produced || f.isSymLink()) continue;
+      const QString part = QDir(outDir).filePath(f.fileName());
+      if (!store::copyFileAtomic(f.filePath(), part)) {
+        r.error = QStringLiteral("无法写入：") + QDir::toNativeSeparators(part);
+        return r;
+      }
+      r.parts << part;
+    }
+  }
   if (!store::copyFileAtomic(produced, target_)) {
     r.error = QStringLiteral("无法写入：") + QDir::toNativeSeparators(target_);
     return r;

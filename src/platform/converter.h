@@ -9,6 +9,7 @@
 //
 // A conversion takes seconds: run it on a platform::Worker (convert blocks).
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -18,11 +19,13 @@ class DocumentConverter {
   enum class Target {
     Text,  // the document's text, UTF-8
     Doc,   // a Word 97 document (from a stored page: its pictures are put inside the page first)
+    Html,  // a page (UTF-8) with its pictures as files beside it (Result::parts)
   };
   struct Result {
     bool ok = false;
     QString output;  // the file written
     QString error;   // why not, in Chinese
+    QStringList parts;  // Html: the pictures written beside the page
   };
 
   // program: the converter's executable ("" finds soffice on PATH);

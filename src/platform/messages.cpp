@@ -25,6 +25,7 @@ Answer closedAnswer(Buttons b) {
     case Buttons::Ok: return Answer::Ok;
     case Buttons::YesNo: return Answer::No;
     case Buttons::YesNoCancel: return Answer::Cancel;
+    case Buttons::OkCancel: return Answer::Cancel;
   }
   return Answer::Cancel;
 }
@@ -34,6 +35,7 @@ bool offers(Buttons b, Answer a) {
     case Buttons::Ok: return a == Answer::Ok;
     case Buttons::YesNo: return a == Answer::Yes || a == Answer::No;
     case Buttons::YesNoCancel: return a == Answer::Yes || a == Answer::No || a == Answer::Cancel;
+    case Buttons::OkCancel: return a == Answer::Ok || a == Answer::Cancel;
   }
   return false;
 }
@@ -47,13 +49,14 @@ std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& m) {
                                                                    : QMessageBox::Information;
   const QMessageBox::StandardButtons buttons =
       m.buttons == Buttons::Ok      ? QMessageBox::StandardButtons(QMessageBox::Ok)
-      : m.buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                    : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      : m.buttons == Buttons::YesNo    ? QMessageBox::Yes | QMessageBox::No
+      : m.buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
+                                       : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   auto box = std::make_unique<QMessageBox>(icon, m.title, m.text, buttons, parent);
   // Texts carry data (titles, names, file names): never read as markup.
   box->setTextFormat(Qt::PlainText);
   if (m.buttons == Buttons::YesNo) box->setEscapeButton(QMessageBox::No);
-  if (m.buttons == Buttons::YesNoCancel) box->setEscapeButton(QMessageBox::Cancel);
+  if (m.buttons == Buttons::YesNoCancel || m.buttons == Buttons::OkCancel) box->setEscapeButton(QMessageBox::Cancel);
   return box;
 }
 
@@ -83,6 +86,10 @@ void showMessage(QWidget* parent, const QString& text, MessageKind kind) {
 
 Answer ask(QWidget* parent, const QString& text, Buttons buttons, MessageKind kind) {
   return present(parent, Message{kind, programTitle, text, buttons});
+}
+
+Answer ask(QWidget* parent, const QString& text, const QString& title, Buttons buttons, MessageKind kind) {
+  return present(parent, Message{kind, title, text, buttons});
 }
 
 QString askText(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText) {

@@ -16,7 +16,7 @@ inline const QString programTitle = QStringLiteral("PHP  Lumtrace");
 enum class MessageKind { Information, Warning, Critical, Question };
 
 // The buttons of a box, and the one the user chose.
-enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
 struct Message {
@@ -37,6 +37,11 @@ void showMessage(QWidget* parent, const QString& text, MessageKind kind = Messag
 // Asks a question (modal) with the program's title: Yes/No or Yes/No/Cancel.
 // Closing the box answers No (Yes/No) or Cancel (Yes/No/Cancel).
 Answer ask(QWidget* parent, const QString& text, Buttons buttons = Buttons::YesNo,
+           MessageKind kind = MessageKind::Question);
+
+// Asks a question under a title of its own (the box's buttons as given);
+// closing the box answers Cancel (No for Yes/No).
+Answer ask(QWidget* parent, const QString& text, const QString& title, Buttons buttons,
            MessageKind kind = MessageKind::Question);
 
 // Asks for one line of text (modal) under a title of its own, with a

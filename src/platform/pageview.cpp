@@ -113,7 +113,7 @@ void PageView::showOwnPage(const QString& say, const QString& what, const QUrl& 
                  base);
 }
 
-void PageView::navigate(const QString& pathOrUrl) {
+void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
   location_ = pathOrUrl;
   Q_EMIT navigating(pathOrUrl);
   const bool local = pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute();
@@ -127,9 +127,15 @@ void PageView::navigate(const QString& pathOrUrl) {
   }
   static const QStringList pictures = {"jpg", "jpeg", "bmp", "gif", "png"};
   if (local && pictures.contains(QFileInfo(pathOrUrl).suffix().toLower())) {
-    // A picture on its own is shown at the top left of a white page.
-    view_->setHtml(QStringLiteral("<html><body style=\"margin:0;background:#fff\"><img src=\"%1\"></body></html>")
-                       .arg(QString::fromLatin1(QUrl::toPercentEncoding(u.fileName()))),
+    // A picture on its own is shown at the top left of a white page, or
+    // fitted to the view.
+    const QString style = fit == PictureFit::Fill
+                              ? QStringLiteral(" style=\"display:block;width:100vw;height:100vh;object-fit:contain\"")
+                              : QString();
+    const QString body = fit == PictureFit::Fill ? QStringLiteral("margin:0;background:#fff;overflow:hidden")
+                                                 : QStringLiteral("margin:0;background:#fff");
+    view_->setHtml(QStringLiteral("<html><body style=\"%1\"><img src=\"%2\"%3></body></html>")
+                       .arg(body, QString::fromLatin1(QUrl::toPercentEncoding(u.fileName())), style),
                    u);
     return;
   }

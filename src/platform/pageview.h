@@ -24,10 +24,14 @@ class PageView : public QWidget {
   // view that nobody takes over is deleted when the event loop ends.
   static void prewarm();
 
+  // How a picture shown on its own takes the view: at its own size from the
+  // top left, or fitted to the whole view (larger or smaller, its aspect
+  // ratio kept, centred), following the view's size.
+  enum class PictureFit { Natural, Fill };
   // A local path ("/…/cadrum/5999282828/901.jpg") or a URL. A page without
   // a charset of its own is read as GB18030. The local page shown now, asked
   // for again, is read anew from disk (it may have been rewritten).
-  void navigate(const QString& pathOrUrl);
+  void navigate(const QString& pathOrUrl, PictureFit fit = PictureFit::Natural);
   // Reads the page shown anew, past every cache.
   void reload();
   QString location() const { return location_; }

@@ -2,6 +2,8 @@
 #include "display/service.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
@@ -99,6 +101,13 @@ class PlanBuilder {
 
 const QString kWindow = QStringLiteral("frmmain");
 
+// The captions of the marking modes stand beside the automatic-scrolling
+// caption on the page toolbar's picture: they take its colour (left black,
+// they could not be read on the dark pictures).
+void markingCaptions(PlanBuilder& b) {
+  for (int i = 0; i <= 1; ++i) b.foreground("Label25", i, colour::white);
+}
+
 // The dressing of skins 1 to 4 (steps 2 to 13).
 void litTab(PlanBuilder& b, int tab) {
   for (int i = 0; i <= 3; ++i) {
@@ -147,6 +156,7 @@ void skinSteps(PlanBuilder& b, int skin, int tab) {
   b.background("check1", 1, colour::checkDark);
   b.background("Check6", -1, colour::checkDark);
   b.foreground("check6label", -1, colour::white);
+  markingCaptions(b);
   // 10. The navigation pane's buttons.
   if (skin >= 2) {
     b.picture("Command4", -1, 709);
@@ -180,6 +190,7 @@ void skin0Steps(PlanBuilder& b, int tab) {
   b.background("check1", 1, colour::checkBlue);
   b.background("Check6", -1, colour::checkBlue);
   b.foreground("check6label", -1, colour::white);
+  markingCaptions(b);
   for (int i = 0; i <= 4; ++i) b.foreground("Label27", i, colour::white);
 }
 
@@ -221,7 +232,11 @@ void setPicture(QWidget* w, const QPixmap& pm, bool stretch) {
 
 void setBackground(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
-  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, c);
+  // A check box's or option button's background lies behind its box and
+  // caption; the box itself stays light, so its mark can be seen.
+  const bool box = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    if (!(box && role == QPalette::Base)) p.setColor(role, c);
   w->setPalette(p);
   w->setAutoFillBackground(true);
 }

@@ -180,6 +180,16 @@ void Panel::showToolbarButton(int index, bool visible) {
   if (!rest.isNull()) button->setPixmap(rest);
 }
 void Panel::enableToolbarButton(int index, bool on) { s_.enable(kPicture16, on, index); }
+
+int Panel::toolbarButtonsRight() const {
+  int right = 0;
+  for (int i = 0; i < kButtons; ++i) {
+    if (!s_.isVisible(kPicture16, i)) continue;
+    const shell::TwipRect r = s_.layout().r(shell::controlKey(kPicture16, i));
+    right = std::max(right, r.left + r.width);
+  }
+  return right;
+}
 QString Panel::toolbarTag(int index) const { return s_.tag(kPicture16, index); }
 void Panel::setToolbarTag(int index, const QString& tag) { s_.setTag(kPicture16, tag, index); }
 void Panel::setShownPicture(const QString& path) { s_.setText(QStringLiteral("Text14"), path); }

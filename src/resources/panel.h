@@ -62,6 +62,7 @@ class Panel : public QObject, public Resources {
   void pictureBarForGroup(bool entered) override;
   void stopQuizFeedback() override;
   QString nextCaption() const override;
+  int toolbarButtonsRight() const override;
 
   // ---- The window's handlers
   void Picture16_Click(int index);

@@ -67,6 +67,12 @@ class Resources {
   virtual void stopQuizFeedback() = 0;
   // The caption of the quiz's next button (Command50).
   virtual QString nextCaption() const = 0;
+
+  // ---- For the links panel: its label panel, folded onto the bar under the
+  // page, starts right of the bar's buttons that show.
+  // The right end of the shown toolbar buttons, twips in the bar; 0 when none
+  // shows.
+  virtual int toolbarButtonsRight() const { return 0; }
 };
 
 }  // namespace resources

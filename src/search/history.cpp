@@ -21,8 +21,10 @@ QString historyHeader() {
   return QStringLiteral("查询记录") + QStringLiteral("              次数 ") + QStringLiteral("最后查询时间");
 }
 
+QString historyCount(qint64 readhow) { return QString::number(readhow > 0 ? readhow : 1).rightJustified(4, u'0'); }
+
 QString historyLine(const QString& keyword, qint64 readhow, const QString& datehow, bool byCount) {
-  const QString count = QString::number(readhow > 0 ? readhow : 1).rightJustified(4, u'0');
+  const QString count = historyCount(readhow);
   const int n = bytes(keyword);
   if (n < kCountColumn) return keyword + QString(kCountColumn - n, u' ') + count + QStringLiteral("   ") + datehow;
   QString cut = keyword.left(kCutChars);
@@ -37,7 +39,8 @@ std::vector<HistoryEntry> readHistory(store::Database& db, const QString& tableR
   st.bind(1, u'%' + store::likeEscape(filter) + u'%');
   while (st.next()) {
     const QString keyword = st.text(0);
-    out.push_back({keyword, historyLine(keyword, st.value(2).toLongLong(), st.text(1), byCount)});
+    const qint64 readhow = st.value(2).toLongLong();
+    out.push_back({keyword, historyLine(keyword, readhow, st.text(1), byCount), historyCount(readhow), st.text(1)});
   }
   return out;
 }

@@ -23,10 +23,13 @@ QString historyHeader();
 // characters, then to 18 bytes at most. The count shows at least four
 // digits ("0005"); a count below 1 or none shows 1.
 QString historyLine(const QString& keyword, qint64 readhow, const QString& datehow, bool byCount);
+// The count as the line shows it.
+QString historyCount(qint64 readhow);
 
 struct HistoryEntry {
   QString keyword;  // as stored, whole
   QString line;
+  QString count, date;  // the line's count ("0005") and date
 };
 // combo299free's rows: the keywords that contain the filter (a literal), by
 // count or by the date and time of the last search. Throws store::Error.

@@ -24,6 +24,7 @@
 #include "search/executor.h"
 #include "search/highlight.h"
 #include "search/history.h"
+#include "search/historyview.h"
 #include "search/options.h"
 #include "search/index.h"
 #include "store/failure.h"
@@ -234,11 +235,8 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   combo99->setToolTip(kBoxTip);
   combo99->setInsertPolicy(QComboBox::NoInsert);
   combo99->setStyleSheet(QStringLiteral("QComboBox{background:#CCFFFF;}"));
-  // The history lines are laid out in byte columns: a fixed-width font in
-  // which a Chinese character is two columns wide.
-  QFont mono(QStringLiteral("Noto Sans Mono CJK SC"));
-  mono.setStyleHint(QFont::Monospace);
-  s.control(QStringLiteral("dataList6"))->setFont(mono);
+  // The history lines show in columns at fixed places.
+  showHistoryColumns(s.ctl<QListWidget>(QStringLiteral("dataList6")));
 
   store::Globals& g = s.globals();
   searchWorker_ = std::make_unique<platform::Worker>([&g] { return openReader(g); });
@@ -629,10 +627,13 @@ void Panel::combo299free() {
   if (rows.empty()) return;
   auto* list = s_.ctl<QListWidget>(QStringLiteral("dataList6"));
   list->clear();
-  list->addItem(historyHeader());
+  auto* header = new QListWidgetItem(historyHeader());
+  setHistoryCells(header, QStringLiteral("查询记录"), QStringLiteral("次数"), QStringLiteral("最后查询时间"));
+  header->setToolTip(QString());
+  list->addItem(header);
   for (const HistoryEntry& r : rows) {
     auto* item = new QListWidgetItem(r.line);
-    item->setData(Qt::UserRole, r.keyword);
+    setHistoryCells(item, r.keyword, r.count, r.date);
     list->addItem(item);
   }
 }

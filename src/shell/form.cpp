@@ -413,22 +413,18 @@ void Form::applyLayout() {
 }
 
 void Form::measure() {
-  layout_->W = platform::twips(widget_.frameGeometry().width());
-  layout_->H = platform::twips(widget_.frameGeometry().height());
+  layout_->W = platform::twips(widget_.width()) + layout_->frameWidth;
+  layout_->H = platform::twips(widget_.height()) + layout_->frameHeight;
 }
 
 void Form::relayout() {
-  const QSize outer = widget_.frameGeometry().size();
   layout_->windowSizable =
       !(widget_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
   layout_->windowResizeRequested = false;
-  layout_->W = platform::twips(outer.width());
-  layout_->H = platform::twips(outer.height());
+  measure();
   layout_->windowRules();
-  if (layout_->windowResizeRequested && layout_->windowSizable) {
-    const QSize frame = outer - widget_.size();
-    widget_.resize(platform::px(layout_->W) - frame.width(), platform::px(layout_->H) - frame.height());
-  }
+  if (layout_->windowResizeRequested && layout_->windowSizable)
+    widget_.resize(platform::px(layout_->W - layout_->frameWidth), platform::px(layout_->H - layout_->frameHeight));
   applyLayout();
 }
 

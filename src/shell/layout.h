@@ -26,6 +26,10 @@ class Layout {
 
   // The window's outer size in twips.
   int W = 15240, H = 11010;
+  // The window frame the rules leave room for, in twips: the form gives the
+  // rules the client area's size plus this, whatever frame the desktop
+  // draws (none at all under some), so the rules fill the client area.
+  int frameWidth = 0, frameHeight = 0;
   // A maximized or minimized window refuses sizes given to it.
   bool windowSizable = true;
 

@@ -7,6 +7,10 @@
 #include <QMutex>
 #include <QSaveFile>
 #include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <vector>
 
@@ -166,6 +170,38 @@ bool copyFolderContents(const QString& source, const QString& dest, QString* err
     }
   }
   return true;
+}
+
+bool renameNoReplace(const QString& from, const QString& to, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  for (const QString& p : {from, to})
+    if (const QString why = writeRefusal(p); !why.isEmpty()) return fail(why);
+  const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+  // One call that refuses an existing target, so no check can race it.
+  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+  const int e = errno;
+  if (e == EEXIST) return fail(QStringLiteral("已有同名文件：") + shown(to));
+  return fail(QString::fromLocal8Bit(std::strerror(e)));
+}
+
+bool removeFolder(const QString& folder, QString* error) {
+  if (const QString why = writeRefusal(folder); !why.isEmpty()) {
+    if (error) *error = why;
+    return false;
+  }
+  const QFileInfo fi(folder);
+  if (!fi.exists() && !fi.isSymLink()) return true;
+  if (fi.isSymLink() || !fi.isDir()) {
+    if (error) *error = QStringLiteral("不是文件夹");
+    return false;
+  }
+  // removeRecursively removes the links it meets, never what they point to.
+  if (QDir(folder).removeRecursively()) return true;
+  if (error) *error = QStringLiteral("无法删除文件夹");
+  return false;
 }
 
 }  // namespace store

@@ -53,4 +53,14 @@ bool copyFolderInto(const QString& source, const QString& destParent, QString* e
 bool copyFolderContents(const QString& source, const QString& dest, QString* error = nullptr,
                         const std::function<bool(qsizetype done, qsizetype all)>& progress = {});
 
+// Moves a file or a folder to a new name on the same file system (one
+// rename, never a copy), once writeRefusal allows both paths. Refused when
+// anything is at to already: nothing is ever overwritten.
+bool renameNoReplace(const QString& from, const QString& to, QString* error = nullptr);
+
+// Deletes a folder with everything in it (symbolic links inside are removed,
+// never followed), once writeRefusal allows it. A folder that is not there
+// counts as deleted.
+bool removeFolder(const QString& folder, QString* error = nullptr);
+
 }  // namespace store

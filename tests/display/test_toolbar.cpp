@@ -420,3 +420,23 @@ TEST(AutomaticReading, Check6ScrollsALongPage) {
   EXPECT_FALSE(box->isChecked());
   EXPECT_FALSE(w.shell->timer("Timer2")->isActive());
 }
+
+// The program's own start and placeholder pictures fill the content pane
+// (they were small cards in a white pane); a record's picture keeps its size.
+TEST(ContentPane, TheProgramsOwnPicturesFillThePane) {
+  Window w;
+  using Fit = platform::PageView::PictureFit;
+  const struct {
+    const char* what;
+    QString path;
+    Fit fit;
+  } cases[] = {
+      {"the start picture", w.data("5999282828/901.jpg"), Fit::Fill},
+      {"the section placeholder", w.data("5999282828/555.jpg"), Fit::Fill},
+      {"the search placeholder, named with a dot step", w.data("5999282828/./001.jpg"), Fit::Fill},
+      {"a record's picture", w.data("1997258251/界面.jpg"), Fit::Natural},
+      {"a folder that only starts like the program's", w.data("59992828281/901.jpg"), Fit::Natural},
+      {"a picture under the program's folder", w.data("5999282828/sub/901.jpg"), Fit::Natural},
+  };
+  for (const auto& c : cases) EXPECT_EQ(w.shell->panels().display->pictureFit(c.path), c.fit) << c.what;
+}

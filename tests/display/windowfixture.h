@@ -107,6 +107,7 @@ struct Window : testsupport::FormDriver {
     void pictureBarForGroup(bool entered) override { real().pictureBarForGroup(entered); }
     void stopQuizFeedback() override { real().stopQuizFeedback(); }
     QString nextCaption() const override { return real().nextCaption(); }
+    int toolbarButtonsRight() const override { return real().toolbarButtonsRight(); }
   } resources{*this};
 
   shell::MainState& st() { return shell->state(); }

@@ -64,18 +64,46 @@ TEST(InstancePanel, HeightsAreCappedNotWrapped) {
     qint64 entries;
     int maxHeight, panel, list;
   } cases[] = {
-      {"three entries", 3, 10000, 1030, 750},
-      {"no entries", 0, 10000, 280, 0},
-      {"130 entries pass 16 bits", 130, 100000, 32780, 32500},
-      {"capped at the pane", 200, 9000, 9000, 8720},
-      {"a huge list", 10000000, 12000, 12000, 11720},
+      {"three entries", 3, 10000, 1125, 750},
+      {"no entries", 0, 10000, 375, 0},
+      {"130 entries pass 16 bits", 130, 100000, 32875, 32500},
+      {"capped at the pane", 200, 9000, 9000, 8625},
+      {"a huge list", 10000000, 12000, 12000, 11625},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(links::instancePanelHeight(c.entries, c.maxHeight), c.panel);
     EXPECT_EQ(links::instanceListHeight(c.entries, c.maxHeight), c.list);
+    // The list's last entry lies inside the panel (it was cut by 65).
+    EXPECT_LE(links::kInstanceListTop + c.list, c.panel);
     EXPECT_EQ(links::foldClickHeight(links::kFoldedHeight, c.entries, c.maxHeight), c.panel);
     EXPECT_EQ(links::foldClickHeight(c.panel, c.entries, c.maxHeight), links::kFoldedHeight);
   }
   EXPECT_EQ(links::foldClickHeight(401, 3, 10000), 400);
+}
+
+// A record is no link of its own: its rows leave the related records, the
+// others stay in their order.
+TEST(RelatedLinks, TheRecordItselfIsLeftOut) {
+  const links::Related fromDb{{"实例：在线调查问卷", "SQL 注入", "表单验证"}, {"1", "2", "3"}, 4};
+  struct Case {
+    const char* name;
+    QString code;
+    QStringList titles;
+    int rows;
+  } cases[] = {
+      {"the record among them", "2", {"实例：在线调查问卷", "表单验证"}, 3},
+      {"the first one", "1", {"SQL 注入", "表单验证"}, 3},
+      {"a record not among them", "9", {"实例：在线调查问卷", "SQL 注入", "表单验证"}, 4},
+      {"no record shown", "", {"实例：在线调查问卷", "SQL 注入", "表单验证"}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const links::Related r = links::withoutRecord(fromDb, c.code);
+    EXPECT_EQ(r.titles, c.titles);
+    EXPECT_EQ(r.codes.size(), r.titles.size());
+    EXPECT_EQ(r.rows, c.rows);
+  }
+  // Only the record itself: nothing is related.
+  EXPECT_FALSE(links::withoutRecord(links::Related{{"SQL 注入"}, {"2"}, 1}, "2").found());
 }

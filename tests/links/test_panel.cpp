@@ -103,6 +103,11 @@ QStringList titles(const Rec* begin, const Rec* end) {
 
 }  // namespace
 
+QStringList without(QStringList list, const QString& item) {
+  list.removeAll(item);
+  return list;
+}
+
 TEST(LinksPanel, OpeningARecordFillsThePanelsFromItsKeywordsOrItsTitle) {
   testsupport::MessageRecorder messages;
   PanelWindow w(fillLinks);
@@ -113,8 +118,9 @@ TEST(LinksPanel, OpeningARecordFillsThePanelsFromItsKeywordsOrItsTitle) {
     QStringList list;    // when shown
     bool listShown;
   } cases[] = {
-      {"both keywords", kSqlInjection, marked(std::begin(kDatabaseRecords), std::end(kDatabaseRecords)),
-       titles(std::begin(kFormRecords), std::end(kFormRecords)), true},
+      // The record itself is none of its links.
+      {"both keywords", kSqlInjection, without(marked(std::begin(kDatabaseRecords), std::end(kDatabaseRecords)), "■SQL 注入"),
+       without(titles(std::begin(kFormRecords), std::end(kFormRecords)), "SQL 注入"), true},
       // The look-up ignores letter case; the instance part takes the title.
       {"a keyword in small letters", kMysqlLower, marked(std::begin(kMysqlRecords), std::end(kMysqlRecords)), {},
        false},
@@ -158,7 +164,13 @@ TEST(LinksPanel, OpeningARecordFillsThePanelsFromItsKeywordsOrItsTitle) {
       EXPECT_EQ(w.items("List6"), c.list);
     }
     EXPECT_EQ(w.shown("Picture12"), c.listShown);
-    EXPECT_EQ(w.rect("Picture12").height, c.listShown ? int(c.list.size()) * 250 + 280 : links::kFoldedHeight);
+    EXPECT_EQ(w.rect("Picture12").height, c.listShown ? int(c.list.size()) * 250 + 375 : links::kFoldedHeight);
+    // The list's last entry shows whole in the panel.
+    if (c.listShown) {
+      EXPECT_LE(w.rect("List6").top + w.rect("List6").height, w.rect("Picture12").height);
+      auto* list = w.c<QListWidget>("List6");
+      EXPECT_LE(list->visualItemRect(list->item(list->count() - 1)).bottom(), list->viewport()->height() - 1);
+    }
     EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
   EXPECT_EQ(w.panel().techkeyword(), QStringLiteral("会话劫持与固定"));
@@ -251,6 +263,16 @@ TEST(LinksPanel, CollapseFoldAndTheTreeTakingTheLabels) {
     EXPECT_EQ(w.rect("Picture14").height, bar.height);
     EXPECT_EQ(w.rect("Label32(0)").top, firstTop - 400);
     EXPECT_FALSE(w.shown("Label9"));
+    // Folded onto the bar it covers none of the bar's buttons ("编程人生"
+    // lay under it), and it ends inside the bar.
+    for (int i : w.shell->indexes("Picture16")) {
+      if (!w.shown("Picture16", i)) continue;
+      QWidget* button = w.c("Picture16", i);
+      for (const QPoint at : {QPoint(1, 1), button->rect().center(), QPoint(button->width() - 2, button->height() - 2)})
+        EXPECT_EQ(testsupport::coverAt(button, at), nullptr)
+            << "Picture16(" << i << ") under " << testsupport::describe(testsupport::coverAt(button, at));
+    }
+    EXPECT_LE(w.rect("Picture14").left + w.rect("Picture14").width, bar.width);
     clickImage4();
     EXPECT_EQ(w.rect("Picture14"), expanded);
     EXPECT_EQ(w.rect("Label32(0)").top, firstTop);

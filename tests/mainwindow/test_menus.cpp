@@ -95,11 +95,11 @@ TEST(MenuBar, MenuModeFollowsThePointerAndTheClicks) {
     EXPECT_EQ(timer2->isActive(), !s.stopsReading);
     EXPECT_EQ(win.w->text("Command91"), s.stopsReading ? "自动执行" : "停止运行");
     if (s.panel >= 0) {
-      EXPECT_EQ(win.w->control(mainwindow::menuPanels()[s.panel].control)->x(),
-                platform::px(mainwindow::menuTitles()[s.panel].areaLeft));
+      EXPECT_EQ(win.w->control(mainwindow::menuPanels()[s.panel].control)->x(), win.w->control("Label8", s.panel)->x());
     }
     if (s.act == Move && QString(s.control) == "Label8") {
-      EXPECT_EQ(win.w->control("Image24")->x(), platform::px(mainwindow::menuTitles()[s.index].areaLeft));
+      EXPECT_EQ(win.w->control("Image24")->x(), win.w->control("Label8", s.index)->x());
+      EXPECT_EQ(win.w->control("Image24")->width(), win.w->control("Label8", s.index)->width());
     }
     EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
   }
@@ -109,19 +109,6 @@ TEST(MenuBar, MenuModeFollowsThePointerAndTheClicks) {
   win.clickBare("Imagebar");
   for (int i = 0; i < int(mainwindow::menuTitles().size()); ++i)
     EXPECT_EQ(win.w->control("Label27", i)->palette().color(QPalette::WindowText), QColor(Qt::red)) << i;
-}
-
-TEST(MenuBar, TheHighlightOverTheTitleClickedLastKeepsTheWidthItHas) {
-  Window win;
-  ASSERT_TRUE(win.start());
-  win.showForInput();
-  const auto titles = mainwindow::menuTitles();
-  win.click("Label8", 1);
-  win.moveTo("Label8", 2);
-  EXPECT_EQ(win.w->control("Image24")->width(), platform::px(titles[2].areaWidth));
-  win.moveTo("Label8", 1);
-  EXPECT_EQ(win.w->control("Image24")->x(), platform::px(titles[1].areaLeft));
-  EXPECT_EQ(win.w->control("Image24")->width(), platform::px(titles[2].areaWidth));
 }
 
 TEST(MenuBar, TheEntryBarStaysOnTheEntryHoveredLast) {

@@ -270,3 +270,54 @@ TEST(CopyButton, CopiesTheLastSelectionOrAsksForOne) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "选中的文字");
   EXPECT_EQ(rec.messages.size(), 1u);
 }
+
+// A ticker text wider than the box scrolls through it while it stands, its
+// end in view by the 17th tick (long texts were cut and never moved).
+TEST(Ticker, ATextWiderThanTheBoxScrollsIntoView) {
+  // A box that holds 10 characters.
+  const auto box10 = [](int length) { return [length](int k) { return length - k <= 10; }; };
+  struct Case {
+    const char* name;
+    int length, ticks, from;
+  } cases[] = {
+      {"a text that fits stands", 10, 12, 0},
+      {"a long one first stands", 24, 2, 0},
+      {"then moves", 24, 4, 1},
+      {"14 over: one a tick", 24, 10, 7},
+      {"its end in view", 24, 17, 14},
+      {"and there it stays", 24, 19, 14},
+      {"40 over: three a tick", 50, 5, 6},
+      {"its end in view too", 50, 17, 40},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mainwindow::tickerScroll(c.length, c.ticks, box10(c.length)), c.from) << c.name;
+
+  const QString item = QStringLiteral("本月学习活动：完成十个实例练习即可获得学习证书，证书可在个人资源管理中查看并打印，"
+                                      "活动截止日期为本月最后一天，详情请见帮助菜单中的活动说明页面。");
+  Window win([&](testsupport::DataRoot& r) { r.builder().writeDataFile("5508974623/801108901036.ini", {item}); });
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  win.w->resize(1016, 740);
+  QCoreApplication::processEvents();
+  auto* box = win.w->ctl<QLineEdit>("Text2");
+  const QString text = item.mid(1) + "   ";  // what the ticker gives the box
+  ASSERT_GT(box->fontMetrics().horizontalAdvance(text), box->width());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    win.st().tickercount = 0;
+    QString before;
+    for (int tick = 1; tick <= 19; ++tick) {
+      win.frame().Timer4_Timer();
+      ASSERT_EQ(win.st().tickercount, tick);
+      EXPECT_TRUE(text.endsWith(box->text())) << tick;
+      EXPECT_EQ(box->toolTip(), text.trimmed());
+      if (tick > 1) {
+        EXPECT_LE(box->text().size(), before.size()) << tick;
+      }
+      before = box->text();
+    }
+    // By the end of its ticks the end of the text stood in the box.
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->width());
+    // The next item comes whole again.
+    for (int tick = 20; tick < 80; ++tick) win.frame().Timer4_Timer();
+  }
+}

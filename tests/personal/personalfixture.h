@@ -3,6 +3,7 @@
 // the program-wide services the personal windows run on.
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "personal/store.h"
@@ -11,6 +12,21 @@
 #include "support/wait.h"
 
 namespace personaltest {
+
+// A converter of our own making: a shell script that does what body says
+// with $OUT (the output folder), $IN (the input) and $BASE (its base name).
+inline QString fakeConverter(const QTemporaryDir& dir, const QString& body) {
+  static int made = 0;
+  const QString path = dir.filePath(QStringLiteral("fake-soffice-%1").arg(++made));
+  testsupport::writeFile(path, (QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/args'\nOUT=\nwhile [ $# -gt 1 ]; do\n"
+                                  "  if [ \"$1\" = --outdir ]; then OUT=$2; fi; shift\ndone\nIN=$1\n"
+                                  "BASE=$(basename \"$IN\"); BASE=${BASE%.*}\n")
+                       .arg(dir.path()) +
+                   body + u'\n')
+                      .toUtf8());
+  QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+  return path;
+}
 
 struct Cat {
   const char* numall;

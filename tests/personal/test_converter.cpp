@@ -8,30 +8,17 @@
 #include <QTemporaryDir>
 
 #include "platform/converter.h"
+#include "personalfixture.h"
 #include "support/fixture.h"
 
 using platform::DocumentConverter;
 using testsupport::readFile;
 using testsupport::writeFile;
+using personaltest::fakeConverter;
 
 namespace {
 
 const QByteArray kOle = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0');
-
-// A converter of our own making: a shell script that does what body says
-// with $OUT (the output folder), $IN (the input) and $BASE (its base name).
-QString fakeConverter(const QTemporaryDir& dir, const QString& body) {
-  static int made = 0;
-  const QString path = dir.filePath(QStringLiteral("fake-soffice-%1").arg(++made));
-  writeFile(path, (QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/args'\nOUT=\nwhile [ $# -gt 1 ]; do\n"
-                                  "  if [ \"$1\" = --outdir ]; then OUT=$2; fi; shift\ndone\nIN=$1\n"
-                                  "BASE=$(basename \"$IN\"); BASE=${BASE%.*}\n")
-                       .arg(dir.path()) +
-                   body + u'\n')
-                      .toUtf8());
-  QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
-  return path;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -186,5 +187,49 @@ TEST(PageView, ARightClickInThePageOpensNoMenu) {
     QTest::mouseClick(drawn, Qt::RightButton, {}, drawn->rect().center());
     ASSERT_TRUE(waitFor([&] { return asked == round; }));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+}
+
+// A picture shown on its own: at its own size from the top left, or fitted
+// to the whole view with its aspect ratio kept, following the view's size
+// (the start and placeholder pictures were small cards in a white pane).
+TEST(PageView, APictureOnItsOwnFillsTheViewWhenAskedTo) {
+  QTemporaryDir d;
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  const QString path = d.path() + "/图片.jpg";
+  ASSERT_TRUE(picture.save(path));
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  using Fit = platform::PageView::PictureFit;
+  const struct {
+    const char* what;
+    Fit fit;
+    QSize view;
+    QString box;  // the picture's box: left,top,width,height
+    QString objectFit;
+  } cases[] = {
+      {"at its own size", Fit::Natural, {400, 300}, "0,0,200,100", "fill"},
+      {"fitted", Fit::Fill, {400, 300}, "0,0,400,300", "contain"},
+      {"fitted in a wider view", Fit::Fill, {600, 200}, "0,0,600,200", "contain"},
+      {"at its own size again", Fit::Natural, {600, 200}, "0,0,200,100", "fill"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pv.resize(c.view);
+    int finished = 0;
+    const auto conn = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { ++finished; });
+    pv.navigate(path, c.fit);
+    ASSERT_TRUE(waitFor([&] { return finished > 0; }));
+    QObject::disconnect(conn);
+    const QString script = QStringLiteral(
+        "(function(){var i=document.images[0]; if(!i||!i.complete) return ''; var r=i.getBoundingClientRect();"
+        "return [r.left,r.top,r.width,r.height].map(Math.round).join(',')+';'+getComputedStyle(i).objectFit;})()");
+    QString answer;
+    EXPECT_TRUE(waitFor([&] {
+      answer = testsupport::evaluate(pv, script).toString();
+      return answer == c.box + ";" + c.objectFit;
+    }, 5000)) << answer.toStdString();
   }
 }

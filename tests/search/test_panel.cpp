@@ -12,11 +12,13 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "search/catalogue.h"
 #include "search/history.h"
+#include "search/historyview.h"
 #include "search/panel.h"
 #include "searchfixture.h"
 #include "support/click.h"
@@ -436,4 +438,55 @@ TEST(SearchPanel, StartupBuildsAMissingIndexAndUnloadWritesTheKeywordList) {
   EXPECT_TRUE(search::checkIndex(*db).current);
   h.panel->saveKeywordList();
   EXPECT_EQ(testsupport::readFile(h.root.path("cadrum/coolsys.ini")), "\r\n");
+}
+
+// The history list's columns stand at the same places on every line, for
+// emoji and long keywords too (they shifted with the keywords' widths): the
+// keyword cut to its column with the whole one as the tooltip.
+TEST(SearchPanel, HistoryColumnsStandStillForAnyKeyword) {
+  Host h;
+  testsupport::MessageRecorder rec;  // most keywords find nothing
+  const QString longKeyword = QString(30, u'长') + QStringLiteral("关键字");
+  const QStringList keywords = {QStringLiteral("PHP"), QStringLiteral("😀表情 🎉"), longKeyword,
+                                QStringLiteral("WWWWWWWWWWWWWWWW"), QStringLiteral("数组")};
+  for (const QString& k : keywords) h.search(k, "所有内容", true);
+  auto* history = h.c<QListWidget>("dataList6");
+  h.click("Command99");
+  ASSERT_EQ(history->count(), int(keywords.size()) + 1);
+  const QFontMetrics fm = history->fontMetrics();
+  int countLeft = -1, dateLeft = -1;
+  QStringList shownKeywords;
+  for (int i = 0; i < history->count(); ++i) {
+    QListWidgetItem* item = history->item(i);
+    const QRect line = history->visualItemRect(item);
+    const search::HistoryColumns c = search::historyColumns(line, fm);
+    const search::HistoryCells cells = search::historyCells(item);
+    // Every column lies in the line, side by side, each at its place.
+    EXPECT_TRUE(line.contains(c.keyword) && line.contains(c.count) && line.contains(c.date)) << i;
+    EXPECT_LT(c.keyword.right(), c.count.left());
+    EXPECT_LT(c.count.right(), c.date.left());
+    if (countLeft < 0) countLeft = c.count.left(), dateLeft = c.date.left();
+    EXPECT_EQ(c.count.left(), countLeft) << i;
+    EXPECT_EQ(c.date.left(), dateLeft) << i;
+    // The count and the date fit their columns; the keyword is cut to its.
+    EXPECT_LE(fm.horizontalAdvance(cells.count), c.count.width()) << i;
+    EXPECT_LE(fm.horizontalAdvance(cells.date), c.date.width()) << i;
+    const QString shown = search::historyKeywordShown(cells.keyword, fm, c.keyword.width());
+    EXPECT_LE(fm.horizontalAdvance(shown), c.keyword.width()) << i;
+    if (i > 0) {
+      EXPECT_EQ(item->toolTip(), cells.keyword);
+      EXPECT_EQ(cells.count, "0001");
+      shownKeywords << cells.keyword;
+    }
+  }
+  EXPECT_EQ(QSet<QString>(shownKeywords.begin(), shownKeywords.end()), QSet<QString>(keywords.begin(), keywords.end()));
+  EXPECT_TRUE(history->horizontalScrollBar()->isHidden() || history->horizontalScrollBar()->maximum() == 0);
+  // The long keyword is cut, and a double-click still searches it whole.
+  const QList<QListWidgetItem*> found = history->findItems(search::historyLine(longKeyword, 1, "", true).left(5), Qt::MatchStartsWith);
+  ASSERT_FALSE(found.isEmpty());
+  const search::HistoryColumns c = search::historyColumns(history->visualItemRect(found[0]), fm);
+  EXPECT_NE(search::historyKeywordShown(longKeyword, fm, c.keyword.width()), longKeyword);
+  QTest::mouseDClick(history->viewport(), Qt::LeftButton, {}, history->visualItemRect(found[0]).center());
+  ASSERT_TRUE(h.idle());
+  EXPECT_EQ(h.box()->currentText(), longKeyword);
 }

@@ -172,6 +172,64 @@ void drawPdf(const QString& path) {
   if (!QFile::rename(part, path)) throw store::Error(path, QStringLiteral("无法写入文件"));
 }
 
+// The page made a Word document at file by the converter; false when it
+// could not.
+bool pageToDoc(const platform::DocumentConverter& converter, const QString& page, const QString& file) {
+  const auto res = converter.convert(page, platform::DocumentConverter::Target::Doc,
+                                     QFileInfo(page).absolutePath() + QStringLiteral("/out"));
+  if (!res.ok) return false;
+  QFile in(res.output);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  writeBytes(file, in.readAll());
+  return true;
+}
+
+// Files for the user to add (the import dialog): a Word document with a
+// picture, a text file, a picture and a video, each written when missing.
+QStringList writeImportSamples(const QString& root) {
+  const QString folder = root + QStringLiteral("/导入示例");
+  QStringList report;
+  const QString picture = folder + QStringLiteral("/界面草图.jpg");
+  if (!QFileInfo(picture).isFile()) drawPicture(picture, QStringLiteral("界面草图"), {640, 400}, QColor(196, 120, 52));
+  const QString text = folder + QStringLiteral("/学习计划.txt");
+  if (!QFileInfo(text).isFile())
+    writeBytes(text, store::encodeText(QStringLiteral("学习计划\n第一周：变量、数组和字符串函数。\n第二周：函数与作用域。\n"
+                                                      "第三周：用 PDO 连接数据库，预处理语句。\n")
+                                           .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))));
+  const QString doc = folder + QStringLiteral("/会话与登录.doc");
+  if (!QFileInfo(doc).isFile()) {
+    // A page with a picture of ours, made a Word document by the converter
+    // (it puts the picture inside the document); RTF without it.
+    const QString title = QStringLiteral("会话与登录"),
+                  body = QStringLiteral("登录成功后把用户编号存进 $_SESSION，每个页面开头调用 session_start()。下图是登录界面。");
+    bool done = false;
+    const platform::DocumentConverter converter;
+    if (converter.available()) {
+      QTemporaryDir tmp;
+      drawPicture(tmp.filePath(QStringLiteral("login.jpg")), QStringLiteral("登录界面"), {480, 300}, QColor(60, 150, 110));
+      const QString page = tmp.filePath(QStringLiteral("会话与登录.htm"));
+      writeBytes(page, QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><h2>%1</h2><p>%2</p>"
+                                      "<p><img src=\"login.jpg\" width=\"480\" height=\"300\"></p></body></html>")
+                           .arg(title, body)
+                           .toUtf8());
+      done = pageToDoc(converter, page, doc);
+    }
+    if (!done) writeBytes(doc, rtfOf(title, body).toUtf8());
+    report << QStringLiteral("personal import samples: %1").arg(done ? QStringLiteral("Word document with a picture")
+                                                                     : QStringLiteral("RTF document (no converter)"));
+  }
+  const QString video = folder + QStringLiteral("/循环演示.avi");
+  if (!QFileInfo(video).isFile()) {
+    mediamaker::VideoScript v;
+    v.title = QStringLiteral("循环演示");
+    v.subtitle = QStringLiteral("for 循环");
+    v.lines = {"<?php", "for ($i = 1; $i <= 3; $i++) {", "    echo $i, \"\\n\";", "}"};
+    const QStringList errors = mediamaker::encodeVideos({{video, v}});
+    if (!errors.isEmpty()) throw store::Error(video, errors.join(u'\n'));
+  }
+  return report;
+}
+
 }  // namespace
 
 QStringList writePersonalDemo(DataRootBuilder& b) {
@@ -202,15 +260,8 @@ QStringList writePersonalDemo(DataRootBuilder& b) {
           QTemporaryDir tmp;
           const QString page = tmp.filePath(code + QStringLiteral(".htm"));
           writeBytes(page, pageHtml(name, mark).toUtf8());
-          const auto res = converter.convert(page, platform::DocumentConverter::Target::Doc, tmp.filePath(QStringLiteral("out")));
-          if (res.ok) {
-            QFile in(res.output);
-            if (in.open(QIODevice::ReadOnly)) {
-              writeBytes(file, in.readAll());
-              done = true;
-              ++converted;
-            }
-          }
+          done = pageToDoc(converter, page, file);
+          if (done) ++converted;
         }
         if (!done) writeBytes(file, rtfOf(name, mark).toUtf8());
       } else if (ext == QLatin1String("jpg")) {
@@ -253,6 +304,7 @@ QStringList writePersonalDemo(DataRootBuilder& b) {
                   .arg(converted);
   }
   store::refreshIndex(*db, personal::indexTables());
+  report << writeImportSamples(b.root());
   return report;
 }
 

@@ -5,7 +5,9 @@
 // of each kind with its file: a page, a Word document (converted from a page
 // of ours when the office suite's converter is installed, else an RTF
 // document under the .doc name, which the converter reads alike), a
-// picture, a sound, a video, a PDF; and the browser's start picture.
+// picture, a sound, a video, a PDF; and the browser's start picture. Beside
+// the store, in <root>/导入示例, files ready to add: a Word document with a
+// picture, a text file, a picture and a video.
 #include <QString>
 #include <QStringList>
 

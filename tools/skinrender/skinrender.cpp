@@ -277,11 +277,11 @@ bool writeProgramFolder(const QString& root, QString* error) {
   const QString start = data + QStringLiteral("5999282828");
   if (!writeAll(start, startPictures(), 0, error)) return false;
   // The page that three sections of the resource library show in place of
-  // the placeholder picture: the same picture, centred.
+  // the placeholder picture: the same picture, fitted to the pane.
   const QByteArray page =
       "<html><head><meta charset=\"utf-8\"></head>\r\n"
-      "<body style=\"margin:0;background:#ffffff\">\r\n"
-      "<div style=\"text-align:center;padding-top:24px\"><img src=\"555.jpg\"></div>\r\n"
+      "<body style=\"margin:0;background:#ffffff;overflow:hidden\">\r\n"
+      "<img src=\"555.jpg\" style=\"display:block;width:100vw;height:100vh;object-fit:contain\">\r\n"
       "</body></html>\r\n";
   return writeText(start + QStringLiteral("/555.htm"), page, error);
 }
