@@ -480,6 +480,14 @@ bool Opener::visibleweb() {
   return written.has_value();
 }
 
+void Opener::noRecordPage() {
+  // The code shown over the page gives the page back.
+  if (s_.isVisible(QStringLiteral("Text15"))) showDocument();
+  s_.state().codefound = 0;
+  button(kToggle, false);
+  setButtonTag(kToggle, kShowCode);
+}
+
 void Opener::codeToggle() {
   shell::MainState& st = s_.state();
   if (buttonTag(kToggle) == kShowDocument) return showDocument();

@@ -48,6 +48,10 @@ class Opener : public QObject, public Records, public Pane {
   void TreeView1_NodeClick(const QString& key);
   // The code view of the page at pagepath; false when a step failed.
   bool visibleweb();
+  // A page that is no record's (a welcome or start picture, a placeholder,
+  // a help page) takes the content pane: the code view has nothing of it
+  // to show, so the toggle goes and the next one shows code again.
+  void noRecordPage();
   // getdata: shows the record with this code from the current section's
   // table (tableref) in the page view the modes choose, with no history
   // entry, for automatic browsing. A call while an opening runs is ignored.

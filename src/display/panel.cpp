@@ -258,6 +258,9 @@ platform::PageView::PictureFit Panel::pictureFit(const QString& path) const {
 }
 
 void Panel::navigate(const QString& path) {
+  // What the other panels show here is no record page (the record roads
+  // set the code view after it themselves).
+  opener_->noRecordPage();
   if (auto* page = contentPage()) page->navigate(path, pictureFit(path));
 }
 

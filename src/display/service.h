@@ -22,7 +22,7 @@ class Pages {
  public:
   static constexpr const char* kService = "display.pages";
   virtual ~Pages() = default;
-  // Shows a local path.
+  // Shows a local path that is no record page: the code view's toggle goes.
   virtual void navigate(const QString& path) = 0;
 
   // ---- For the search views (the result list, the query views, the smart

@@ -38,6 +38,12 @@ FileFacts factsOf(const QString& path) {
 
 bool openWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
+QString openFolder(const QString& path) {
+  if (!QFileInfo(path).isDir()) return fileMissingMessage + '\n' + QDir::toNativeSeparators(path);
+  if (openWithDesktop(path)) return {};
+  return noFolderProgramMessage + '\n' + QDir::toNativeSeparators(path);
+}
+
 Launcher::Launcher(QString root) : root_(QDir::cleanPath(std::move(root))) {}
 
 Launcher::~Launcher() {

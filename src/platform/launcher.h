@@ -38,6 +38,12 @@ FileFacts factsOf(const QString& path);
 // took it.
 bool openWithDesktop(const QString& path);
 
+inline const QString noFolderProgramMessage = QStringLiteral("文件夹存在，但没有找到可以打开文件夹的程序：");
+// Opens a folder with the desktop's program for folders. Empty when one
+// took it; otherwise what to tell the user, naming the folder: it is not
+// there ("文件不存在!!"), or it is there and no program opens folders.
+QString openFolder(const QString& path);
+
 class Launcher {
  public:
   // root: programs are started only from inside this folder (the data root).

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -66,6 +67,19 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
   // The data root's pages are in the Chinese code page; most say so, the
   // code-paragraph page does not.
   view_->settings()->setDefaultTextEncoding(QStringLiteral("GB18030"));
+  // A page that could not be loaded (a web address out of reach, a file
+  // that cannot be read) shows our own page naming it, in place of the
+  // engine's English one. A load given up for the next one says nothing.
+  view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  connect(view_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    constexpr int kAborted = -3;
+    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == kAborted) return;
+    const QUrl u = info.url();
+    if (u.isLocalFile())
+      showOwnPage(QStringLiteral("无法打开要显示的文件："), QDir::toNativeSeparators(u.toLocalFile()), u);
+    else
+      showOwnPage(QStringLiteral("无法打开要显示的网址："), u.toDisplayString(), QUrl());
+  });
   connect(view_, &QWebEngineView::loadStarted, this, [this] {
     loading_ = true;
     elementCount_ = -1;
@@ -91,6 +105,14 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
 
 QUrl PageView::url() const { return view_->url(); }
 
+void PageView::showOwnPage(const QString& say, const QString& what, const QUrl& base) {
+  view_->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
+                                "<body style=\"margin:24px;background:#fff;font-size:14px\">"
+                                "<p>%1</p><p>%2</p></body></html>")
+                     .arg(say.toHtmlEscaped(), what.toHtmlEscaped()),
+                 base);
+}
+
 void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
   location_ = pathOrUrl;
   Q_EMIT navigating(pathOrUrl);
@@ -99,11 +121,8 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
   if (local && !QFileInfo::exists(pathOrUrl)) {
     // A page or picture that is not there: our own page says which file,
     // in place of the engine's error page.
-    view_->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
-                                  "<body style=\"margin:24px;background:#fff;font-size:14px\">"
-                                  "<p>找不到要显示的文件：</p><p>%1</p></body></html>")
-                       .arg(QDir::toNativeSeparators(pathOrUrl).toHtmlEscaped()),
-                   QUrl::fromLocalFile(QFileInfo(pathOrUrl).absolutePath() + u'/'));
+    showOwnPage(QStringLiteral("找不到要显示的文件："), QDir::toNativeSeparators(pathOrUrl),
+                QUrl::fromLocalFile(QFileInfo(pathOrUrl).absolutePath() + u'/'));
     return;
   }
   static const QStringList pictures = {"jpg", "jpeg", "bmp", "gif", "png"};

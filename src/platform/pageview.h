@@ -68,6 +68,10 @@ class PageView : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // Our own page in place of one that cannot be shown: what went wrong and
+  // the file or address.
+  void showOwnPage(const QString& say, const QString& what, const QUrl& base);
+
   QWebEngineView* view_;
   QString location_;
   bool loading_ = false;

@@ -274,9 +274,9 @@ void Panel::Picture16_Click(int index) {
       if (tag.isEmpty()) return;
       // The tag is a record code; the folder stays inside its folder.
       const auto folder = store::isRecordCode(tag) ? store::safeJoin(dataPath(kSourceFolders), tag) : std::nullopt;
-      if (folder && QFileInfo(*folder).isDir() && platform::openWithDesktop(*folder)) return;
-      s_.message(platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(folder.value_or(tag)),
-                 platform::MessageKind::Warning);
+      const QString why = folder ? platform::openFolder(*folder)
+                                 : platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(tag);
+      if (!why.isEmpty()) s_.message(why, platform::MessageKind::Warning);
       return;
     }
     case kVideo: {
@@ -381,8 +381,8 @@ void Panel::callexecode(const QString& code, const QString& key) {
       if (auto* pages = s_.service<display::Pages>()) pages->navigate(a.path);
       return;
     case ExecAction::Kind::Folder:
-      if (QFileInfo(a.path).isDir() && platform::openWithDesktop(a.path)) return;
-      s_.message(platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(a.path), platform::MessageKind::Warning);
+      if (const QString why = platform::openFolder(a.path); !why.isEmpty())
+        s_.message(why, platform::MessageKind::Warning);
       return;
     case ExecAction::Kind::Refused:
       s_.message(QStringLiteral("数据被破坏!!!") + '\n' + a.path, platform::MessageKind::Warning);

@@ -87,8 +87,8 @@ void Panel::copyDone(const QString& target, const QString& failure) {
     s_.message(store::failureMessage(QStringLiteral("复制文件夹"), target, failure), platform::MessageKind::Warning);
   else if (openFolder_)
     openFolder_(target);
-  else
-    platform::openWithDesktop(target);
+  else if (const QString why = platform::openFolder(target); !why.isEmpty())
+    s_.message(why, platform::MessageKind::Warning);
   startCopy();
 }
 

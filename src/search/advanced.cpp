@@ -312,12 +312,12 @@ void Advanced::Command8_Click() {
                                                  g.config.requirePassword(QStringLiteral("content")),
                                                  QStringLiteral("percode"));
       st.treesql = QStringLiteral("select name,xxbh from ") + ref + QStringLiteral(" order by name");
-      const Hits rows = fillFrom(st.treesql);
-      if (!rows.empty()) results_.fill(rows, false, false);
+      // An empty table lists nothing: the lines of the list before never
+      // stand as its titles.
+      results_.fill(fillFrom(st.treesql), false, false);
       listResults_ = true;
     } else if (st.label5 != kSearchCaption && st.listfilled != 2 && g.sharedconn && !st.tableref2.isEmpty()) {
-      const Hits rows = fillFrom(titleListSql(st.tableref2));
-      if (!rows.empty()) results_.fill(rows, false, false);
+      results_.fill(fillFrom(titleListSql(st.tableref2)), false, false);
       listResults_ = true;
     }
   } catch (const store::Error& e) {

@@ -18,6 +18,7 @@ using namespace displaytest;
 
 namespace {
 
+const QString kSixLink = "10264103", kSevenLink = "10264104", kSidePage = "220131810001", kSidePage2 = "220131610002";
 const QString kPage = "10264101", kNoRow = "10264199", kPicture = "2201310101", kVideo = "1026710101",
               kSource = "1026810101", kUpdate = "901110109902", kShort = "10264102";
 
@@ -29,6 +30,8 @@ const std::array<QByteArray, 4> kParts = {
 };
 const MediaFile kPictureFile{"2201310000", "000000000001", "jpg"};
 const MediaFile kVideoFile{"2671000000", "000000000002", "mkv"};
+// The two pictures shown beside the page of their own name.
+const MediaFile kSideFile{"2201310000", "000000000003", "jpg"}, kSideFile2{"2201310000", "000000000004", "jpg"};
 
 void fillRoads(databuilder::DataRootBuilder& b) {
   const TableLocator& jszx = *forTable("jszx");
@@ -37,7 +40,14 @@ void fillRoads(databuilder::DataRootBuilder& b) {
   // The third part file runs out before the first.
   addPageRecord(b, "jszx", kShort, "短", samplePage(jszx, "5678"), {2, 2},
                 {"a\r\nb\r\nc\r\n", "a\r\nb\r\nc\r\n", "a\r\n", "a\r\nb\r\nc\r\n"});
+  // The source link's boundary: six characters hide the button, seven show it.
+  addPageRecord(b, "jszx", kSixLink, "六", samplePage(jszx, "2345"), {3, 3}, kParts, {{"link1", "102681"}});
+  addPageRecord(b, "jszx", kSevenLink, "七", samplePage(jszx, "3456"), {4, 4}, kParts, {{"link1", "1026810"}});
   addMediaRecord(b, "jmzx", kPicture, kPictureFile, "not really a picture");
+  for (const auto& [code, file] : {std::pair{kSidePage, kSideFile}, std::pair{kSidePage2, kSideFile2}}) {
+    addMediaRecord(b, "jmzx", code, file, "not really a picture");
+    testsupport::writeFile(b.dataPath(file.folder + "/" + file.name + ".htm"), "<p>beside</p>\r\n");
+  }
   addMediaRecord(b, "spzx", kVideo, kVideoFile, "not really a video");
   b.addRecord("ymzx", kSource, "源码", {{"mark", "8765653355/src1"}});
   QDir().mkpath(b.dataPath("8765653355/src1"));
@@ -64,9 +74,17 @@ TEST(Opener, EachRoadLeavesItsState) {
       {"prefix of no table", "999999", "", 0, false, false, {}, false},
       {"update section", kUpdate, "", 0, false, false, {w.data("5017921135/" + kUpdate + ".htm")}, false},
       {"no row", kNoRow, "main.jszx", 1, false, false, {}, true},
+      {"a picture with a page of its own name (220131810001)", kSidePage, "main.jmzx", 1, false, false,
+       {w.data(kSideFile.folder + "/" + kSideFile.name + ".htm")}, false},
+      {"the other one (220131610002)", kSidePage2, "main.jmzx", 1, false, false,
+       {w.data(kSideFile2.folder + "/" + kSideFile2.name + ".htm")}, false},
       {"picture", kPicture, "main.jmzx", 1, false, false, {picturePath}, false},
       {"video", kVideo, "main.spzx", 1, false, false, {}, false},
       {"source folder", kSource, "main.ymzx", 1, false, false, {}, false},
+      {"link1 of six characters: no source button", kSixLink, "main.jszx", 1, false, false,
+       {w.data("6412908733/234599999999.htm")}, true},
+      {"link1 of seven characters: the source button", kSevenLink, "main.jszx", 1, true, false,
+       {w.data("6412908733/345699999999.htm")}, true},
       {"assembled page", kPage, "main.jszx", 1, true, false, {pagePath}, true},
   };
   for (const Case& c : cases) {
@@ -90,6 +108,12 @@ TEST(Opener, EachRoadLeavesItsState) {
       EXPECT_EQ(w.st().historypos, w.st().historycount);
     }
     EXPECT_EQ(w.shown("Picture16", 1), c.source);
+    if (c.code == kSevenLink) {
+      EXPECT_EQ(w.tag("Picture16", 1), "1026810");
+    }
+    if (c.code == kSidePage || c.code == kSidePage2) {
+      EXPECT_FALSE(w.shown("Picture16", 5));  // no download
+    }
     EXPECT_EQ(w.shown("Picture16", 2), c.video);
     EXPECT_EQ(w.navigated(), c.navigated);
     EXPECT_EQ(w.active("Timer2"), c.timers);

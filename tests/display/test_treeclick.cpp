@@ -31,6 +31,11 @@ void fillTreeRecords(databuilder::DataRootBuilder& b) {
   addPageRecord(b, "jszx", "1026410101", "技术", samplePage(jszx), {1, 1},
                 {"<p>1</p>\r\n", "<p>2</p>\r\n", "<p>3</p>\r\n", "<p>4</p>\r\n"});
   b.writeOtherDatabases();
+  // Personal resources: a document (kind 1) shows in the page, any other
+  // kind goes to the off-screen browser behind a placeholder.
+  auto per = store::Database::open(b.root() + "/个人资源管理/per.mdb", testsupport::kContentPassword);
+  per->run("insert into percode (name, xxbh, jblb, bz) values (?, ?, ?, ?)", "文档", "9001", "1", "文档.htm");
+  per->run("insert into percode (name, xxbh, jblb, bz) values (?, ?, ?, ?)", "代码", "9002", "2", "代码.php");
 }
 
 const std::vector<std::array<QString, 3>> kTree = {
@@ -49,6 +54,8 @@ const std::vector<std::array<QString, 3>> kTree = {
     {"a2201311101", "界面一", "a22013111"},
     {"a1013118300050001", "故事", ""},
     {"a1013118300050002", "故事二", ""},
+    {"k9001", "文档", ""},
+    {"k9002", "代码", ""},
 };
 
 }  // namespace
@@ -134,6 +141,19 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
       {"the story program", "编程人生", "a1013118300050001", {w.data("5999282828/701.jpg")}, 0, false,
        [&] { EXPECT_EQ(w.programs, QStringList{w.data("8156839156/296241384326")}); }},
       {"a story page", "编程人生", "a1013118300050002", {w.data("5660890113/1013118300050002.htm")}, 0, false, {}},
+      {"a personal resource of kind 1: the page", "我的代码", "k9001", {w.root.path("个人资源管理/文档.htm")}, 0, true,
+       [&] {
+         EXPECT_EQ(st.recordtitle, "文档");
+         EXPECT_EQ(st.recordcode, "9001");
+         EXPECT_EQ(st.lastnodekey, "k9001");
+         EXPECT_TRUE(w.shown("WebBrowser1"));
+       }},
+      {"a personal resource of another kind: off-screen, a placeholder in the page", "我的代码", "k9002",
+       {w.data("5999282828/0000001.jpg")}, 0, true,
+       [&] {
+         EXPECT_EQ(w.location("WebBrowser2"), w.root.path("个人资源管理/代码.php"));
+         EXPECT_EQ(st.recordcode, "9002");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,5 +250,61 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
   w.clickNode("a102645010004");
   EXPECT_FALSE(w.shown("Picture16", 0));
   EXPECT_EQ(testsupport::readFile(w.data("5678909090/100378901021.htm")), kept);
+  // A page file that cannot be read: no code, the overlay hidden, and the
+  // toggle as the page before left it (shown, then hidden).
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    w.resources.showToolbarButton(0, shown);
+    w.c("Text15")->show();
+    w.st().codefound = 1;
+    w.st().pagepath = w.data("没有的页.htm");
+    EXPECT_FALSE(w.opener->visibleweb());
+    EXPECT_EQ(w.st().codefound, 0);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_EQ(w.shown("Picture16", 0), shown);
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// A page that is no record's (the start picture of a tab switch, the
+// welcome picture of a section switch) takes the code view away: its toggle showed the record left before, and
+// a click on it brought that record's code over the welcome page.
+TEST(TreeClick, ASectionsWelcomePageHasNoCodeView) {
+  testsupport::MessageRecorder messages;
+  Window w(fillTreeRecords);
+  w.shell->show();
+  w.shell->show(QStringLiteral("usekz"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  w.shell->panels().navigation->setlabelall();
+  w.shell->showPages = true;
+  // The library tab: its section titles.
+  w.st().activetab = "0";
+  w.click("Image9", 2);
+  auto* code = w.c<platform::PageView>("WebBrowser3");
+  auto* box = w.c<QPlainTextEdit>("Text15");
+  using testsupport::waitFor;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    w.st().label5 = "实例资源库";
+    w.fillTree(kTree);
+    w.clickNode("a102645010001");
+    ASSERT_TRUE(w.shown("Picture16", 0));
+    ASSERT_EQ(w.st().codefound, 1);
+    if (round == 1) {
+      // The code over the page when the section changes.
+      ASSERT_TRUE(waitFor([&] { return code->elementCount() > 0; }));
+      w.click("Picture16", 0);
+      ASSERT_TRUE(waitFor([&] { return !box->isHidden(); }));
+    }
+    const int pages = w.navigated().size();
+    // Another tab: its start picture.
+    w.click("Image9", round == 0 ? 1 : 2);
+    ASSERT_GT(w.navigated().size(), pages);
+    EXPECT_FALSE(w.shown("Picture16", 0));
+    EXPECT_EQ(w.st().codefound, 0);
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_FALSE(w.c("WebBrowser1")->isHidden());
+    EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+  }
   EXPECT_TRUE(messages.messages.empty());
 }

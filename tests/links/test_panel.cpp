@@ -478,6 +478,49 @@ TEST(LinksPanel, NotesWrittenListedOpenedDeletedAndListedAfterARestart) {
   EXPECT_TRUE(w.shown("Frame22"));
 }
 
+// A note on a data root whose content database cannot be written is said
+// as the failed write naming that file, not as "请选择编写心得的记录"; the
+// list and the typed text stay; a second try says nothing more. The
+// database is made unwritable by a folder where its write journal goes,
+// which stops root too.
+TEST(LinksPanel, ANoteThatCannotBeWrittenNamesTheDatabase) {
+  testsupport::MessageRecorder messages;
+  PanelWindow w(fillLinks);
+  const QString db = w.g.contentDbPath();
+  ASSERT_TRUE(QDir().mkpath(db + "-journal"));
+  w.showForInput();
+  w.showPage("page.htm", "<p>第一段</p>\n<p>第二段</p>");
+  ASSERT_TRUE(w.shell->toolbarItem(5));
+  auto* tree = w.c<QTreeWidget>("TreeView1");
+  tree->clear();
+  auto* node = new QTreeWidgetItem(tree);
+  node->setText(0, QStringLiteral("PHP 是什么"));
+  node->setData(0, Qt::UserRole, "l" + kNotes);
+  tree->setCurrentItem(node);
+  const QStringList listed = w.comboItems();
+  auto* text = w.c<QPlainTextEdit>("Text9");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    text->clear();
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("a note not written"));
+    messages.messages.clear();
+    w.clickAndWait("Command44");
+    // Said once, not at every click (as the favourites' failed writes).
+    ASSERT_EQ(messages.messages.size(), round == 0 ? 1u : 0u);
+    if (round == 0) {
+      const QString said = messages.messages[0].text;
+      EXPECT_TRUE(said.startsWith(QStringLiteral("无法写入心得："))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QDir::toNativeSeparators(db))) << said.toStdString();
+      EXPECT_FALSE(said.contains(links::kNoteNoRecord)) << said.toStdString();
+    }
+    EXPECT_EQ(w.comboItems(), listed);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("a note not written"));
+  }
+  QDir(db + "-journal").removeRecursively();
+  EXPECT_EQ(w.g.sharedconn->scalar("select bz from study where xxbh = ?", kNotes).toString(), "");
+}
+
 TEST(LinksPanel, TheNoteButtonFlagChangesOnlyWhenItsFileIsWritten) {
   testsupport::MessageRecorder messages;
   PanelWindow w;

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWebEngineView>
 
 #include "support/wait.h"
@@ -118,24 +119,74 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
   EXPECT_EQ(pv.elementCount(), 4);
 }
 
-// A page (or picture) file that is not there shows our own page naming the
-// file, twice in a row, in place of the engine's error page.
-TEST(PageView, AMissingFileShowsOurOwnPageNamingIt) {
+// A page (or picture) file that is not there, or a web address out of reach,
+// shows our own page naming the file or address, in place of the engine's
+// English error page; each case twice in a row.
+TEST(PageView, WhatCannotBeShownShowsOurOwnPageNamingIt) {
   QTemporaryDir d;
   platform::PageView pv;
   pv.resize(400, 300);
   pv.show();
-  for (const QString& name : {QStringLiteral("删掉的页.htm"), QStringLiteral("删掉的图.jpg")}) {
-    SCOPED_TRACE(name.toStdString());
-    int finished = 0;
-    const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { ++finished; });
-    pv.navigate(d.path() + "/" + name);
-    ASSERT_TRUE(waitFor([&] { return finished > 0; }));
-    QObject::disconnect(c);
-    const QString text = bodyOf(pv);
-    EXPECT_TRUE(text.contains(QStringLiteral("找不到要显示的文件"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(name)) << text.toStdString();
-    EXPECT_EQ(pv.location(), d.path() + "/" + name);
+  struct Case {
+    const char* name;
+    QString address;
+    QString said;
+    QString named;
+  };
+  const QString other = d.path() + "/别的页.htm";
+  testsupport::writeFile(other, store::encodeText(QStringLiteral("<html><body><p>别的页</p></body></html>")));
+  // Port 1 on this machine refuses at once.
+  const std::vector<Case> cases = {
+      {"a page not there", d.path() + "/删掉的页.htm", "找不到要显示的文件", "删掉的页.htm"},
+      {"a picture not there", d.path() + "/删掉的图.jpg", "找不到要显示的文件", "删掉的图.jpg"},
+      {"a web address out of reach", "http://127.0.0.1:1/论坛", "无法打开要显示的网址", "http://127.0.0.1:1/论坛"},
+      {"another one", "http://127.0.0.1:1/index.php?a=1&b=2", "无法打开要显示的网址",
+       "http://127.0.0.1:1/index.php?a=1&b=2"},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      pv.navigate(c.address);
+      QString text;
+      ASSERT_TRUE(waitFor([&] {
+        text = bodyOf(pv);
+        return text.contains(c.said);
+      })) << text.toStdString();
+      EXPECT_TRUE(text.contains(c.named)) << text.toStdString();
+      EXPECT_EQ(pv.location(), c.address);
+      // Another page between the rounds.
+      pv.navigate(other);
+      ASSERT_TRUE(waitFor([&] { return bodyOf(pv).contains("别的页"); }));
+    }
+  }
+}
+
+// A right click in the page opens no menu of the engine's (back, reload,
+// view source…): the page view hands it to its hook only, twice in a row.
+TEST(PageView, ARightClickInThePageOpensNoMenu) {
+  QTemporaryDir d;
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pv));
+  const QString path = d.path() + "/页.htm";
+  testsupport::writeFile(path, store::encodeText(QStringLiteral("<html><body><p>右键</p></body></html>")));
+  bool finished = false;
+  QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { finished = true; });
+  pv.navigate(path);
+  ASSERT_TRUE(waitFor([&] { return finished; }));
+  int asked = 0;
+  pv.setContextMenuHook([&](const QPoint&) {
+    ++asked;
+    return true;
+  });
+  QWidget* drawn = pv.focusProxy() ? pv.focusProxy() : pv.findChild<QWebEngineView*>()->focusProxy();
+  ASSERT_NE(drawn, nullptr);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    QTest::mouseClick(drawn, Qt::RightButton, {}, drawn->rect().center());
+    ASSERT_TRUE(waitFor([&] { return asked == round; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   }
 }
 

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <functional>
 
 #include "display/panel.h"
 #include "navigation/service.h"
+#include "platform/launcher.h"
 #include "platform/mediaview.h"
 #include "skinrender/skinrender.h"
 #include "store/globals.h"
@@ -106,6 +109,44 @@ TEST(Toolbar, VideoAndSourceButtons) {
   w.panel->setToolbarTag(1, "");
   w.click("Picture16", 1);
   EXPECT_TRUE(m.messages.empty());
+}
+
+// The source button and a folder resource say what is missing: the folder,
+// or (the folder there) a program of the desktop that opens folders. The
+// tests run on a platform without one; each case is clicked twice.
+TEST(Toolbar, AFolderThatCannotBeOpenedSaysWhatIsMissing) {
+  ASSERT_EQ(QGuiApplication::platformName(), "offscreen");  // opens nothing
+  testsupport::MessageRecorder m;
+  Window w(programRows);
+  w.showWindow();
+  const QString code = "1026450100010001";
+  const QString folder = w.data("8765653355/" + code);
+  const QString kit = w.root.path("cadrum/3235162897/kit");
+  QDir().mkpath(kit);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    QString said;
+  };
+  const std::vector<Case> cases = {
+      {"the source folder there", [&] { QDir().mkpath(folder); w.click("Picture16", 1); },
+       platform::noFolderProgramMessage + '\n' + folder},
+      {"the source folder not there", [&] { QDir(folder).removeRecursively(); w.click("Picture16", 1); },
+       platform::fileMissingMessage + '\n' + folder},
+      {"a folder resource there", [&] { w.panel->callexecode("852000010003", "y"); },
+       platform::noFolderProgramMessage + '\n' + kit},
+  };
+  w.panel->showToolbarButton(1, true);
+  w.panel->setToolbarTag(1, code);
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      m.messages.clear();
+      c.act();
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, c.said);
+    }
+  }
 }
 
 TEST(Toolbar, EveryClickTidiesUpAndGivesThePageBack) {

@@ -3,7 +3,11 @@
 // while the search runs on its worker, the cancel, and the title list.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QRadioButton>
 #include <QTest>
 
@@ -259,6 +263,20 @@ TEST(Advanced, TheTitleListIsBuiltOncePerSection) {
   st.listfilled = 1;
   h.adv().Command8_Click();
   EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
+  // "我的代码": the personal code table by name, at every click.
+  {
+    auto per = store::Database::open(h.root.path("个人资源管理/per.mdb"), testsupport::kContentPassword);
+    per->run("insert into percode (name, xxbh) values (?, ?)", "乙代码", "8001");
+    per->run("insert into percode (name, xxbh) values (?, ?)", "甲代码", "8002");
+    per->exec("insert into percode (name, xxbh) values (null, '8003')");  // no title: no line
+  }
+  st.label5 = "我的代码";
+  for (int round = 0; round < 2; ++round) {
+    h.adv().Command8_Click();
+    SCOPED_TRACE(round);
+    EXPECT_EQ(h.lines(), (QStringList{"乙代码", "甲代码"}));  // 乙 U+4E59 before 甲 U+7532
+    EXPECT_EQ(h.panel->results().code(1), "8002");
+  }
 }
 
 TEST(Advanced, TheTitleListButtonIsReachable) {
@@ -276,4 +294,111 @@ TEST(Advanced, TheTitleListButtonIsReachable) {
   EXPECT_EQ(h.lines(), QStringList{"PHP 实例"});
   EXPECT_TRUE(h.shell->isVisible("datalist2"));
   EXPECT_FALSE(h.shell->isVisible("TreeView1"));
+}
+
+// A search that finds nothing, after one that found something, leaves the
+// list empty (and says "没有检索到数据!!" where a search says it): the hits
+// of the search before never stand as its answer. Each case runs twice.
+TEST(Advanced, ANoHitSearchAfterAHitSearchShowsAnEmptyList) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  shell::MainState& st = h.shell->state();
+  const QString noHits = QStringLiteral("没有检索到数据!!");
+  auto keywordSearch = [&](const QString& keyword, bool fullText) {
+    h.c<QComboBox>("Combo2")->setEditText(keyword);
+    h.c<QComboBox>("Combo3")->setEditText(QStringLiteral("所有内容"));
+    testsupport::click(h.c("Option4", fullText ? 1 : 0), QPoint(6, 8));
+    h.click("Command3");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->searching(); }, 30000));
+  };
+  auto multiSearch = [&](const QString& keyword) {
+    h.click("Command9");
+    h.keywords(keyword);
+    h.click("Command20");
+    ASSERT_TRUE(h.idle());
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> hits, none;
+    QString said;  // after the search without hits
+  };
+  const std::vector<Case> cases = {
+      {"keyword search, titles", [&] { keywordSearch("PHP", false); }, [&] { keywordSearch("没有的词", false); },
+       noHits},
+      {"keyword search, full text", [&] { keywordSearch("数组", true); }, [&] { keywordSearch("没有的词", true); },
+       noHits},
+      {"multi-keyword search", [&] { multiSearch("PHP"); }, [&] { multiSearch("没有的词"); }, noHits},
+      // The personal code table is empty: its title list has no line.
+      {"the title list of 我的代码", [&] { keywordSearch("PHP", false); },
+       [&] {
+         st.label5 = QStringLiteral("我的代码");
+         h.c("Command8")->setEnabled(true);
+         h.click("Command8");
+       },
+       QString()},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      c.hits();
+      ASSERT_FALSE(h.lines().isEmpty());
+      rec.messages.clear();
+      c.none();
+      EXPECT_TRUE(h.lines().isEmpty()) << h.lines().join('|').toStdString();
+      EXPECT_EQ(h.c<QListView>("datalist2")->model()->rowCount(), 0);
+      EXPECT_TRUE(h.shell->isVisible("datalist2"));
+      if (c.said.isEmpty()) {
+        EXPECT_TRUE(rec.messages.empty());
+      } else {
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0].text, c.said);
+      }
+      st.label5 = QStringLiteral("技术中心");
+    }
+  }
+}
+
+// A search whose table cannot be read says so, naming the file, and leaves
+// the window usable; each twice in a row.
+TEST(Advanced, EachSearchThatFailsNamesTheFile) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  shell::MainState& st = h.shell->state();
+  searchtest::openContent(h.root)->exec("drop table jszx");
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    QString begins;
+  };
+  const std::vector<Case> cases = {
+      {"the multi-keyword search",
+       [&] {
+         h.click("Command9");
+         h.keywords("PHP");
+         h.click("Command20");
+         ASSERT_TRUE(h.idle());
+       },
+       QStringLiteral("无法查询：")},
+      {"the title list of a section",
+       [&] {
+         st.label5 = QStringLiteral("技术中心");
+         st.tableref2 = QStringLiteral("jszx");
+         st.listfilled = 1;
+         h.c("Command8")->setEnabled(true);
+         h.click("Command8");
+       },
+       QStringLiteral("无法读取标题列表：")},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      rec.messages.clear();
+      c.run();
+      ASSERT_EQ(rec.messages.size(), 1u);
+      const QString said = rec.messages[0].text;
+      EXPECT_TRUE(said.startsWith(c.begins)) << said.toStdString();
+      EXPECT_TRUE(said.contains(QLatin1String("tvcd.mdb"))) << said.toStdString();
+      EXPECT_FALSE(h.locked());
+    }
+  }
 }

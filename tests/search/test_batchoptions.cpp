@@ -301,3 +301,24 @@ TEST(BatchOptions, HoverOnTheScopeLabelStopsARunningAutomaticRun) {
   EXPECT_FALSE(h.locked());
   EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
 }
+
+// A batch retrieval whose table cannot be read says so, naming the file, and
+// frees the window; twice in a row.
+TEST(BatchOptions, ARetrievalThatFailsNamesTheFile) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  searchtest::openContent(h.root)->exec("drop table jszx");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    rec.messages.clear();
+    h.click("Command9");
+    h.boxText("数组");
+    h.click("Command14");
+    ASSERT_TRUE(h.idle());
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral("无法完成批量检索："))) << rec.messages[0].text.toStdString();
+    EXPECT_TRUE(rec.messages[0].text.contains(QLatin1String("tvcd.mdb")));
+    EXPECT_FALSE(h.locked());
+    EXPECT_FALSE(h.shell->isVisible("Frame21"));
+  }
+}

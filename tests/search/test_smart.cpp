@@ -307,6 +307,17 @@ TEST(Smart, SavedReportsComeBackWithoutAQuery) {
   rec.answers = {platform::Answer::No};
   h.smart().Option6_Click();
   EXPECT_FALSE(h.shell->isVisible("WebBrowser1"));
+  // Answered Yes after the reuse: the saved report the reuse took, through
+  // the list's own steps (its index, then the question, Yes again).
+  rec.messages.clear();
+  rec.answers = {platform::Answer::Yes, platform::Answer::Yes};
+  h.smart().Option6_Click();
+  ASSERT_EQ(rec.messages.size(), 3u);
+  EXPECT_EQ(rec.messages[1].text, "0");
+  EXPECT_EQ(rec.messages[2].text, "查看该记录内容吗?");
+  EXPECT_EQ(h.smart().report().lines, first.lines);
+  EXPECT_EQ(h.smart().report().keyword, "数组");
+  ASSERT_TRUE(h.extracted());
 }
 
 
@@ -416,4 +427,49 @@ TEST(Smart, AMissingReportTemplateIsNamed) {
   EXPECT_EQ(h.smart().slots().current().lines.size(), 7);
   EXPECT_FALSE(!h.c("usekz")->isEnabled());
   EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
+}
+
+// A smart query whose table cannot be read says so, naming the file; the
+// continue panel stays usable and a second query says it again.
+TEST(Smart, AQueryThatFailsNamesTheFile) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  searchtest::openContent(h.root)->exec("drop table jszx");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    rec.messages.clear();
+    h.query("数组");
+    ASSERT_TRUE(h.queried());
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral("无法查询："))) << rec.messages[0].text.toStdString();
+    EXPECT_TRUE(rec.messages[0].text.contains(QLatin1String("tvcd.mdb")));
+    EXPECT_TRUE(h.c("Frame20")->isEnabled());
+    EXPECT_FALSE(h.smart().extracting());
+    h.click("Command32");  // back to the query centre
+  }
+}
+
+// A double click on the wait bar stops a run wholly, as its click does.
+TEST(Smart, TheWaitBarsDoubleClickStopsTheRun) {
+  Host h;
+  h.boxes({0});
+  h.shell->timer("Timer5")->setInterval(3600 * 1000);
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }, 30000));
+  // A double click as the user makes it: its first click is the cancel,
+  // which hides the bar, so its second press finds no bar to stop again.
+  QWidget* bar = h.c("Picture4");
+  testsupport::click(bar);
+  if (!bar->isHidden()) QTest::mouseDClick(bar, Qt::LeftButton, {}, bar->rect().center());
+  EXPECT_FALSE(h.smart().extracting());
+  EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  EXPECT_FALSE(h.shell->isVisible("Frame21"));
+  EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
+  // The next query runs whole.
+  h.shell->timer("Timer5")->setInterval(20);
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(h.extracted());
+  EXPECT_EQ(h.smart().report().lines.size(), 7);
 }

@@ -27,8 +27,12 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   explicit FakeShell(store::Globals& g, mainwindow::PanelKinds kinds = mainwindow::kAllPanels);
   ~FakeShell() override;
 
-  // Pages: WebBrowser1 is asked to show a path (nothing loads).
-  void navigate(const QString& path) override { navigated << path; }
+  // Pages: WebBrowser1 is asked to show a path (nothing loads, unless
+  // showPages is set: then the display panel shows it).
+  void navigate(const QString& path) override {
+    navigated << path;
+    if (showPages && panel_) panel_->navigate(path);
+  }
   // The rest of Pages is the display panel's.
   void showPage(bool visible) override { pages().showPage(visible); }
   void showPageFromTop() override { pages().showPageFromTop(); }
@@ -54,6 +58,7 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   }
 
   QStringList navigated;
+  bool showPages = false;
   std::vector<bool> enables;
   std::function<void(bool)> onEnableWindow;  // runs after each enableWindow
 
