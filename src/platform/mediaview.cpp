@@ -22,9 +22,6 @@ struct MediaView::Player {
 MediaView::MediaView(QWidget* parent) : QWidget(parent), p_(std::make_unique<Player>()) {
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
-  p_->video = new QVideoWidget(this);
-  box->addWidget(p_->video);
-  p_->player.setVideoOutput(p_->video);
   p_->player.setAudioOutput(&p_->audio);
   connect(&p_->player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
     if (s == QMediaPlayer::EndOfMedia) Q_EMIT finished();
@@ -38,7 +35,11 @@ MediaView::MediaView(QWidget* parent) : QWidget(parent), p_(std::make_unique<Pla
   });
 }
 
-MediaView::~MediaView() { p_->player.stop(); }
+MediaView::~MediaView() {
+  p_->player.stop();
+  p_->player.setVideoOutput(nullptr);
+  delete p_->video;
+}
 
 bool MediaView::play(const QString& file) {
   file_ = file;
@@ -48,9 +49,20 @@ bool MediaView::play(const QString& file) {
     error_ = QStringLiteral("视频文件不存在：%1").arg(QDir::toNativeSeparators(file));
     return false;
   }
+  showVideo();
   p_->player.setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
   p_->player.play();
   return true;
+}
+
+// The video surface is made at the first file played, once this view stands
+// in its window. Made with the view, closing the window crashed in the
+// surface's destructor on an X server (its native window was already gone).
+void MediaView::showVideo() {
+  if (p_->video) return;
+  p_->video = new QVideoWidget(this);
+  layout()->addWidget(p_->video);
+  p_->player.setVideoOutput(p_->video);
 }
 
 void MediaView::stop() { p_->player.stop(); }
@@ -60,6 +72,7 @@ bool MediaView::playing() const { return p_->player.playbackState() == QMediaPla
 qint64 MediaView::position() const { return p_->player.position(); }
 
 QImage MediaView::currentFrame() const {
+  if (!p_->video) return QImage();
   const QVideoSink* sink = p_->video->videoSink();
   return sink ? sink->videoFrame().toImage() : QImage();
 }

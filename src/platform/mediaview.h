@@ -32,6 +32,7 @@ class MediaView : public QWidget {
   void finished();
 
  private:
+  void showVideo();
   struct Player;
   std::unique_ptr<Player> p_;
   QString file_;
