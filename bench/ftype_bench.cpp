@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "databuilder/databuilder.h"
+#include "synthroot.h"
 #include "personal/frm_type.h"
 #include "personal/store.h"
 #include "personal/trees.h"
@@ -37,13 +37,7 @@ struct Fixture {
   std::unique_ptr<shell::Services> services;
 
   Fixture() {
-    {
-      databuilder::DataRootBuilder b(dir.path(), {QStringLiteral("bench-content"), QStringLiteral("bench-links")});
-      b.writeSkeleton();
-      b.writeOtherDatabases();
-    }
-    g.roots = store::Roots::forProgramFolder(dir.path());
-    g.config = store::Config::fromFile(dir.path() + QStringLiteral("/lumtrace.ini"));
+    g = bench::emptyRoot(dir.path());
     db = personal::openStore(g);
     store::Database::Transaction tx(*db);
     int made = 0;

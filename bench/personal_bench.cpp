@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "databuilder/databuilder.h"
 #include "personal/resourceedit.h"
 #include "personal/store.h"
 #include "personal/trees.h"
@@ -52,13 +51,7 @@ struct Fixture {
   QString picture;     // a file to add, 200 KB
 
   Fixture() {
-    {
-      databuilder::DataRootBuilder b(dir.path(), {QStringLiteral("bench-content"), QStringLiteral("bench-links")});
-      b.writeSkeleton();
-      b.writeOtherDatabases();
-    }
-    g.roots = store::Roots::forProgramFolder(dir.path());
-    g.config = store::Config::fromFile(dir.path() + QStringLiteral("/lumtrace.ini"));
+    g = bench::emptyRoot(dir.path());
     db = personal::openStore(g);
     store::Database::Transaction tx(*db);
     // 10 level-1 categories, then big categories and sub-categories under them.

@@ -15,6 +15,18 @@
 
 namespace bench {
 
+store::Globals emptyRoot(const QString& dir) {
+  {
+    databuilder::DataRootBuilder b(dir, {QStringLiteral("bench-content"), QStringLiteral("bench-links")});
+    b.writeSkeleton();
+    b.writeOtherDatabases();
+  }
+  store::Globals g;
+  g.roots = store::Roots::forProgramFolder(dir);
+  g.config = store::Config::fromFile(dir + QStringLiteral("/lumtrace.ini"));
+  return g;
+}
+
 namespace {
 
 const QString kPassword = QStringLiteral("bench-content-pw");

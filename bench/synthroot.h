@@ -8,6 +8,10 @@
 
 namespace bench {
 
+// A data root of no records in dir (the folders, the settings files and the
+// other databases) and the program globals on it.
+store::Globals emptyRoot(const QString& dir);
+
 class SyntheticRoot {
  public:
   // records: how many synthetic records (the examples table gets a fifth).
