@@ -212,7 +212,10 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
     throw Error(path, reason);
   }
   std::unique_ptr<Database> db(new Database(raw, path));
-  sqlite3_busy_timeout(raw, 2000);
+  // A write waits for other connections' reads (the search's worker, the
+  // window's own) rather than failing: on a loaded machine a long read can
+  // hold the file for more than a couple of seconds.
+  sqlite3_busy_timeout(raw, 10000);
   try {
     db->checkPassword(QStringLiteral("main"), password, path);
   } catch (const Error& e) {
