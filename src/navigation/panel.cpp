@@ -2,6 +2,7 @@
 #include "display/service.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <algorithm>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -80,6 +81,13 @@ Panel::Panel(shell::Form& s) : s_(s) {
   auto* caption = s.ctl<QLabel>(QStringLiteral("Label5"));
   caption->setAlignment(Qt::AlignCenter);
   caption->setFont(platform::songFont(10.5, true));
+  // "添加插件" is an orange button of its own colour.
+  {
+    QWidget* plugin = s.control(QStringLiteral("Commandcj1"));
+    QPalette pal = plugin->palette();
+    pal.setColor(QPalette::Button, QColor(255, 128, 0));
+    plugin->setPalette(pal);
+  }
   // The tree points the reader to the two marking modes of the page toolbar.
   s.control(kTree)->setToolTip(QStringLiteral("如果要精确定位所查内容，可以选择主导航菜单右下侧的“快速描红”或“逐渐描红”"));
 
