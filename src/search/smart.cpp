@@ -138,6 +138,7 @@ Smart::Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open)
   filler_->setInterval(0);
   QObject::connect(filler_, &QTimer::timeout, this, [this] { fillSlice(); });
   pageTimeout_ = new QTimer(this);
+  pageTimeout_->setObjectName(QStringLiteral("pageTimeout"));
   pageTimeout_->setSingleShot(true);
   pageTimeout_->setInterval(kPageTimeoutMs);
   QObject::connect(pageTimeout_, &QTimer::timeout, this, [this] {

@@ -44,12 +44,13 @@ struct PageRecords : display::Records {
   shell::Form* shell = nullptr;
   QMap<QString, QString> pages;  // code -> file
   QStringList opened;
+  QStringList withheld;  // codes whose page is sent but never arrives
   void gototree(const QString& code) override {
     opened << code;
     if (!pages.contains(code)) return;
     // As the opener does for a batch run: the page goes off-screen and the
     // run hears which.
-    shell->ctl<platform::PageView>("WebBrowser2")->navigate(pages.value(code));
+    if (!withheld.contains(code)) shell->ctl<platform::PageView>("WebBrowser2")->navigate(pages.value(code));
     shell->service<search::Batch>()->pageSent(pages.value(code));
   }
 };
@@ -213,6 +214,41 @@ TEST(Smart, TheRunStepsAsSoonAsEachPageIsRead) {
     EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102", "1026410103"}));
     EXPECT_EQ(h.smart().report().lines.size(), 7);
     EXPECT_EQ(h.smart().report().hitcount, 3);
+    EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  }
+}
+
+// A page that never arrives: when the run's page timeout ends the wait, the
+// record keeps its title line alone and the run goes on with the next node.
+// The timeout is fired here rather than waited for.
+TEST(Smart, APageThatNeverArrivesLeavesItsTitleLineAlone) {
+  Host h;
+  h.shell->timer("Timer5")->setInterval(3600 * 1000);
+  h.records.withheld = {"1026410102"};
+  auto* timeout = h.smart().findChild<QTimer*>("pageTimeout");
+  ASSERT_NE(timeout, nullptr);
+  EXPECT_EQ(timeout->interval(), 8000);
+  h.boxes({0});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.records.opened.clear();
+    h.query("数组");
+    ASSERT_TRUE(h.queried());
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return h.smart().waitingForPage() && h.records.opened.endsWith("1026410102"); }, 30000));
+    // Still waiting a moment later: nothing but the timeout ends this wait.
+    testsupport::waitFor([] { return false; }, 200);
+    EXPECT_TRUE(h.smart().waitingForPage());
+    ASSERT_TRUE(timeout->isActive());
+    QMetaObject::invokeMethod(timeout, "timeout");
+    ASSERT_TRUE(h.extracted());
+    EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102", "1026410103"}));
+    const QStringList& lines = h.smart().report().lines;
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], "---------数组 二------------");
+    EXPECT_EQ(lines[4], "---------数组 三------------");
+    EXPECT_EQ(h.smart().report().hitcount, 1);
+    EXPECT_FALSE(timeout->isActive());
     EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
   }
 }
