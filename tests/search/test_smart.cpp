@@ -253,6 +253,60 @@ TEST(Smart, APageThatNeverArrivesLeavesItsTitleLineAlone) {
   }
 }
 
+// A record node the user clicks while the run waits for a page: the walk
+// goes on with the node after the one chosen, once the wait is over.
+TEST(Smart, ANodeChosenDuringTheRunMovesTheWalkOn) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  h.shell->timer("Timer5")->setInterval(3600 * 1000);
+  h.records.withheld = {"1026410101"};
+  auto* timeout = h.smart().findChild<QTimer*>("pageTimeout");
+  ASSERT_NE(timeout, nullptr);
+  auto* tree = h.shell->ctl<QTreeWidget>("TreeView1");
+  auto node = [&](int i) {
+    QTreeWidgetItemIterator it(tree);
+    while (--i > 0) ++it;
+    return *it;
+  };
+  const QString group = "应用类别:技术中心标题中包含 数组 条数：3";
+  const QString one = "---------数组 一------------", two = "---------数组 二------------",
+                three = "---------数组 三------------";
+  struct Case {
+    const char* name;
+    int chosen;  // the node clicked while node 2's page is awaited
+    QStringList opened;
+    QStringList headings;  // the report's lines that are no hit lines
+    int hits;
+  };
+  h.boxes({0});
+  for (const Case& c : {Case{"a later record: the one after it is next", 3, {"1026410101", "1026410103"},
+                             {group, one, three}, 0},
+                        Case{"the record being read: nothing skipped", 2,
+                             {"1026410101", "1026410102", "1026410103"}, {group, one, two, three}, 2},
+                        Case{"the last record: the run ends", 4, {"1026410101"}, {group, one}, 0}}) {
+    SCOPED_TRACE(c.name);
+    h.records.opened.clear();
+    h.query("数组");
+    ASSERT_TRUE(h.queried());
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return h.smart().waitingForPage() && h.records.opened.endsWith("1026410101"); }, 30000));
+    testsupport::click(tree->viewport(), tree->visualItemRect(node(c.chosen)).center());
+    EXPECT_EQ(tree->currentItem(), node(c.chosen));
+    EXPECT_TRUE(h.smart().waitingForPage());
+    QMetaObject::invokeMethod(timeout, "timeout");
+    ASSERT_TRUE(h.extracted());
+    EXPECT_EQ(h.records.opened, c.opened);
+    QStringList headings;
+    for (const QString& line : h.smart().report().lines)
+      if (!line.startsWith("######")) headings << line;
+    EXPECT_EQ(headings, c.headings);
+    EXPECT_EQ(h.smart().report().hitcount, c.hits);
+    EXPECT_EQ(h.smart().slots().current().lines, h.smart().report().lines);
+    EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  }
+  EXPECT_TRUE(rec.messages.empty());
+}
+
 TEST(Smart, ACancelStopsTheRunWithoutAReport) {
   Host h;
   h.boxes({0});
