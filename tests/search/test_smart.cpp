@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -250,6 +251,44 @@ TEST(Smart, APageThatNeverArrivesLeavesItsTitleLineAlone) {
     EXPECT_EQ(h.smart().report().hitcount, 1);
     EXPECT_FALSE(timeout->isActive());
     EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  }
+}
+
+// The page of a record whose wait has ended arrives late, while the run
+// waits for the next record's: it is no answer for that record.
+TEST(Smart, ALatePageIsNotTheNextRecords) {
+  Host h;
+  h.shell->timer("Timer5")->setInterval(3600 * 1000);
+  h.records.withheld = {"1026410101", "1026410102"};
+  auto* timeout = h.smart().findChild<QTimer*>("pageTimeout");
+  ASSERT_NE(timeout, nullptr);
+  auto* off = h.shell->ctl<platform::PageView>("WebBrowser2");
+  auto waitingOn = [&](const QString& code) {
+    return testsupport::waitFor(
+        [&] { return h.smart().waitingForPage() && h.records.opened.endsWith(code); }, 30000);
+  };
+  h.boxes({0});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.records.opened.clear();
+    h.query("数组");
+    ASSERT_TRUE(h.queried());
+    ASSERT_TRUE(waitingOn("1026410101"));
+    QMetaObject::invokeMethod(timeout, "timeout");
+    ASSERT_TRUE(waitingOn("1026410102"));
+    const QString late = h.records.pages.value("1026410101");
+    QSignalSpy loaded(off, &platform::PageView::loadFinished);
+    off->navigate(late);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !loaded.isEmpty() && !off->loading(); }, 30000));
+    testsupport::waitFor([] { return false; }, 300);
+    EXPECT_TRUE(h.smart().waitingForPage());
+    EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102"}));
+    QMetaObject::invokeMethod(timeout, "timeout");
+    ASSERT_TRUE(h.extracted());
+    EXPECT_EQ(h.smart().report().lines,
+              (QStringList{"应用类别:技术中心标题中包含 数组 条数：3", "---------数组 一------------",
+                           "---------数组 二------------", "---------数组 三------------"}));
+    EXPECT_EQ(h.smart().report().hitcount, 0);
   }
 }
 
