@@ -94,6 +94,18 @@ struct Host : searchtest::ShellHost {
   bool extracted() {
     return testsupport::waitFor([this] { return !smart().extracting() && smart().reportShown(); }, 30000);
   }
+  // A query afresh, its records not yet opened, and its tree made.
+  bool queryAgain(const QString& keyword) {
+    records.opened.clear();
+    query(keyword);
+    return queried();
+  }
+  // The run waits for the page of the record `code`.
+  bool waitingOn(const QString& code) {
+    return testsupport::waitFor([&] { return smart().waitingForPage() && records.opened.endsWith(code); }, 30000);
+  }
+  // The run's page timeout, fired by the tests rather than waited for.
+  QTimer* pageTimeout() { return smart().findChild<QTimer*>("pageTimeout"); }
   QStringList tree() {
     QStringList out;
     auto* t = shell->ctl<QTreeWidget>("TreeView1");
@@ -208,9 +220,7 @@ TEST(Smart, TheRunStepsAsSoonAsEachPageIsRead) {
   h.boxes({0});
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    h.records.opened.clear();
-    h.query("数组");
-    ASSERT_TRUE(h.queried());
+    ASSERT_TRUE(h.queryAgain("数组"));
     ASSERT_TRUE(h.extracted());
     EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102", "1026410103"}));
     EXPECT_EQ(h.smart().report().lines.size(), 7);
@@ -226,17 +236,14 @@ TEST(Smart, APageThatNeverArrivesLeavesItsTitleLineAlone) {
   Host h;
   h.shell->timer("Timer5")->setInterval(3600 * 1000);
   h.records.withheld = {"1026410102"};
-  auto* timeout = h.smart().findChild<QTimer*>("pageTimeout");
+  QTimer* timeout = h.pageTimeout();
   ASSERT_NE(timeout, nullptr);
   EXPECT_EQ(timeout->interval(), 8000);
   h.boxes({0});
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    h.records.opened.clear();
-    h.query("数组");
-    ASSERT_TRUE(h.queried());
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] { return h.smart().waitingForPage() && h.records.opened.endsWith("1026410102"); }, 30000));
+    ASSERT_TRUE(h.queryAgain("数组"));
+    ASSERT_TRUE(h.waitingOn("1026410102"));
     // Still waiting a moment later: nothing but the timeout ends this wait.
     testsupport::waitFor([] { return false; }, 200);
     EXPECT_TRUE(h.smart().waitingForPage());
@@ -260,22 +267,16 @@ TEST(Smart, ALatePageIsNotTheNextRecords) {
   Host h;
   h.shell->timer("Timer5")->setInterval(3600 * 1000);
   h.records.withheld = {"1026410101", "1026410102"};
-  auto* timeout = h.smart().findChild<QTimer*>("pageTimeout");
+  QTimer* timeout = h.pageTimeout();
   ASSERT_NE(timeout, nullptr);
   auto* off = h.shell->ctl<platform::PageView>("WebBrowser2");
-  auto waitingOn = [&](const QString& code) {
-    return testsupport::waitFor(
-        [&] { return h.smart().waitingForPage() && h.records.opened.endsWith(code); }, 30000);
-  };
   h.boxes({0});
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    h.records.opened.clear();
-    h.query("数组");
-    ASSERT_TRUE(h.queried());
-    ASSERT_TRUE(waitingOn("1026410101"));
+    ASSERT_TRUE(h.queryAgain("数组"));
+    ASSERT_TRUE(h.waitingOn("1026410101"));
     QMetaObject::invokeMethod(timeout, "timeout");
-    ASSERT_TRUE(waitingOn("1026410102"));
+    ASSERT_TRUE(h.waitingOn("1026410102"));
     const QString late = h.records.pages.value("1026410101");
     QSignalSpy loaded(off, &platform::PageView::loadFinished);
     off->navigate(late);
@@ -299,7 +300,7 @@ TEST(Smart, ANodeChosenDuringTheRunMovesTheWalkOn) {
   testsupport::MessageRecorder rec;
   h.shell->timer("Timer5")->setInterval(3600 * 1000);
   h.records.withheld = {"1026410101"};
-  auto* timeout = h.smart().findChild<QTimer*>("pageTimeout");
+  QTimer* timeout = h.pageTimeout();
   ASSERT_NE(timeout, nullptr);
   auto* tree = h.shell->ctl<QTreeWidget>("TreeView1");
   auto node = [&](int i) {
@@ -324,11 +325,8 @@ TEST(Smart, ANodeChosenDuringTheRunMovesTheWalkOn) {
                              {"1026410101", "1026410102", "1026410103"}, {group, one, two, three}, 2},
                         Case{"the last record: the run ends", 4, {"1026410101"}, {group, one}, 0}}) {
     SCOPED_TRACE(c.name);
-    h.records.opened.clear();
-    h.query("数组");
-    ASSERT_TRUE(h.queried());
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] { return h.smart().waitingForPage() && h.records.opened.endsWith("1026410101"); }, 30000));
+    ASSERT_TRUE(h.queryAgain("数组"));
+    ASSERT_TRUE(h.waitingOn("1026410101"));
     testsupport::click(tree->viewport(), tree->visualItemRect(node(c.chosen)).center());
     EXPECT_EQ(tree->currentItem(), node(c.chosen));
     EXPECT_TRUE(h.smart().waitingForPage());
