@@ -138,6 +138,7 @@ Smart::Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open)
   filler_->setInterval(0);
   QObject::connect(filler_, &QTimer::timeout, this, [this] { fillSlice(); });
   pageTimeout_ = new QTimer(this);
+  pageTimeout_->setObjectName(QStringLiteral("pageTimeout"));
   pageTimeout_->setSingleShot(true);
   pageTimeout_->setInterval(kPageTimeoutMs);
   QObject::connect(pageTimeout_, &QTimer::timeout, this, [this] {
@@ -537,9 +538,11 @@ void Smart::workOn(int index) {
   }
   waitingForPage_ = true;
   pageTimeout_->start();
-  const unsigned run = run_;
-  whenLoaded(off, sent, [this, run] { return run == run_ && waitingForPage_; },
-             [this, off, run] { off->bodyText([this, run](const QString& text) { pageRead(run, text); }); });
+  // Only this wait's page answers it: a page whose wait has ended (its
+  // timeout came first) may still arrive while the next record waits.
+  const unsigned wait = ++wait_;
+  whenLoaded(off, sent, [this, wait] { return wait == wait_ && waitingForPage_; },
+             [this, off, wait] { off->bodyText([this, wait](const QString& text) { pageRead(wait, text); }); });
 }
 
 void Smart::whenLoaded(platform::PageView* page, const QString& path, std::function<bool()> live,
@@ -555,8 +558,8 @@ void Smart::whenLoaded(platform::PageView* page, const QString& path, std::funct
                            });
 }
 
-void Smart::pageRead(unsigned run, const QString& text) {
-  if (run != run_ || !waitingForPage_) return;
+void Smart::pageRead(unsigned wait, const QString& text) {
+  if (wait != wait_ || !waitingForPage_) return;
   pageTimeout_->stop();
   waitingForPage_ = false;
   addHits(report_, text);

@@ -98,7 +98,7 @@ class Smart : public QObject {
   void workOn(int index);
   void autoBrowse();
   void settle();
-  void pageRead(unsigned run, const QString& text);
+  void pageRead(unsigned wait, const QString& text);
   // The run goes on with the next node as soon as the events waiting have
   // run; Timer5's tick is the longest pause between two nodes.
   void stepSoon();
@@ -131,6 +131,7 @@ class Smart : public QObject {
   bool whole_ = false;
   void setWhole(bool whole);
   unsigned run_ = 0;       // tells the answers of an ended run
+  unsigned wait_ = 0;      // tells the answers of an ended wait for a page
   int cursor_ = 0;         // the tree node (1-based, in order) the next tick works on
   int lastWorked_ = 0;     // the node the run worked on last (0: none yet)
   int stepwidth_ = 1;

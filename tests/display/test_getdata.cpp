@@ -1,6 +1,6 @@
 // The record fetch of automatic browsing: both forms of tableref, the
 // browser the modes choose, codes and tables without a row, tables without
-// assembled pages, pictures named by bz (a note there is refused, a path
+// assembled pages, pictures and pages named by bz (a note there is refused, a path
 // that leaves the data folder too), the note button, and what it leaves
 // alone (history, record table, node keys).
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ namespace {
 const QString kPage = "1026410101", kPlain = "1026410102", kModule = "1026510101";
 const QString kPicture = "2201310101", kNote = "2201310102", kOutside = "2201310103", kEmptyBz = "2201310104",
               kSlashNote = "2201310105";
+const QString kTszxPage = "1011160101", kTszxNote = "1011160102";
 const QByteArray kTemplate = "<html><body>template</body></html>\r\n";
 
 void fillFetch(databuilder::DataRootBuilder& b) {
@@ -30,6 +31,12 @@ void fillFetch(databuilder::DataRootBuilder& b) {
   b.addRecord("jmzx", kSlashNote, "pic", {{"eee", "1"}, {"bz", "\\看这里" + kSlashNote + "10"}});
   b.addRecord("jmzx", kOutside, "passwd", {{"eee", "1"}, {"bz", "\\..\\..\\..\\etc"}});
   b.addRecord("jmzx", kEmptyBz, "pic", {{"eee", "1"}});
+  // The root has no tszx table: one like jmzx, made on the builder's own
+  // connection (another connection would find the database locked).
+  b.content().run("create table tszx as select * from jmzx where 0");
+  b.content().run("insert into tszx (xxbh, name, eee, bz) values (?, 'page', '1', ' \\5510000000 ')", kTszxPage);
+  b.content().run("insert into tszx (xxbh, name, eee, bz) values (?, 'page', '1', ?)", kTszxNote,
+                  "\\看这里" + kTszxNote + "10");
   testsupport::writeFile(b.dataPath("1759844598/989854654312.htm"), kTemplate);
 }
 
@@ -83,6 +90,11 @@ TEST(Getdata, EachTableAndCodeLeavesItsState) {
       {"nor is a note that begins with a separator", "main.jmzx", "11", kSlashNote, {}, "", false, false, "", {}},
       {"a bz path that leaves the data folder", "main.jmzx", "11", kOutside, {}, "", false, false, "", {}},
       {"an empty bz shows nothing", "main.jmzx", "11", kEmptyBz, {}, "", false, false, "", {}},
+      {"a page named by bz in tszx: the folder's .htm", "main.tszx", "11", kTszxPage, {w.data("5510000000.htm")},
+       "", false, false, "", {}},
+      {"the same in the off-screen browser", "main.tszx", "00", kTszxPage, {}, w.data("5510000000.htm"), false,
+       false, "", {}},
+      {"a note in tszx's bz is no page path", "main.tszx", "11", kTszxNote, {}, "", false, false, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

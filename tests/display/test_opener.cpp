@@ -400,3 +400,49 @@ TEST(Opener, AutomaticReadingOpensOtherTablesThroughTheOpener) {
   EXPECT_FALSE(w.active("Timer2"));
   EXPECT_TRUE(messages.messages.empty());
 }
+
+// A node the user clicks during automatic reading ends the run on that
+// node's own page; the next start walks on from the node clicked.
+TEST(Opener, ANodeClickedDuringAutomaticReadingEndsTheRun) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRoads);
+  w.fillTree({{"a102641", "技术", ""}, {"a" + kPage, "页面记录", "a102641"}, {"a" + kPicture, "图片", "a102641"}});
+  w.st().autoruninterval = 50;
+  display::AutoReader& reader = w.shell->panels().display->reading().reader();
+  const QString page = w.data("6412908733/123499999999.htm"), picture = w.data(kPictureFile.rel());
+  struct Case {
+    const char* name;
+    QString clicked;
+    QString shown;       // the clicked node's page
+    QStringList walked;  // the pages the next start shows, to the tree's end
+  };
+  for (const Case& c : {Case{"the last node: the next start ends at once", "a" + kPicture, picture, {}},
+                        Case{"a node before it: the next start goes on after it", "a" + kPage, page, {picture}}}) {
+    SCOPED_TRACE(c.name);
+    w.tree()->setCurrentItem(w.node("a102641"));
+    reader.Command91_Click();
+    ASSERT_TRUE(w.active("Timer2"));
+    w.navigated().clear();
+    w.clickNode(c.clicked);
+    EXPECT_TRUE(w.navigated().contains(c.shown)) << w.navigated().join(" ").toStdString();
+    EXPECT_FALSE(w.active("Timer2"));
+    EXPECT_EQ(w.tree()->currentItem(), w.node(c.clicked));
+    // A page arriving afterwards moves nothing on.
+    w.navigated().clear();
+    reader.pageLoaded();
+    EXPECT_TRUE(w.navigated().isEmpty());
+    EXPECT_EQ(w.tree()->currentItem(), w.node(c.clicked));
+    // Started again: on from the node clicked, its own page not shown again.
+    reader.Command91_Click();
+    QStringList walked;
+    for (int tick = 0; tick < 5 && w.active("Timer2"); ++tick) {
+      w.navigated().clear();
+      reader.Timer2_Timer();
+      for (const QString& p : {page, picture})
+        if (w.navigated().contains(p)) walked << p;
+    }
+    EXPECT_FALSE(w.active("Timer2"));
+    EXPECT_EQ(walked, c.walked);
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}

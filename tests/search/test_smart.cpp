@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -44,12 +45,13 @@ struct PageRecords : display::Records {
   shell::Form* shell = nullptr;
   QMap<QString, QString> pages;  // code -> file
   QStringList opened;
+  QStringList withheld;  // codes whose page is sent but never arrives
   void gototree(const QString& code) override {
     opened << code;
     if (!pages.contains(code)) return;
     // As the opener does for a batch run: the page goes off-screen and the
     // run hears which.
-    shell->ctl<platform::PageView>("WebBrowser2")->navigate(pages.value(code));
+    if (!withheld.contains(code)) shell->ctl<platform::PageView>("WebBrowser2")->navigate(pages.value(code));
     shell->service<search::Batch>()->pageSent(pages.value(code));
   }
 };
@@ -92,6 +94,18 @@ struct Host : searchtest::ShellHost {
   bool extracted() {
     return testsupport::waitFor([this] { return !smart().extracting() && smart().reportShown(); }, 30000);
   }
+  // A query afresh, its records not yet opened, and its tree made.
+  bool queryAgain(const QString& keyword) {
+    records.opened.clear();
+    query(keyword);
+    return queried();
+  }
+  // The run waits for the page of the record `code`.
+  bool waitingOn(const QString& code) {
+    return testsupport::waitFor([&] { return smart().waitingForPage() && records.opened.endsWith(code); }, 30000);
+  }
+  // The run's page timeout, fired by the tests rather than waited for.
+  QTimer* pageTimeout() { return smart().findChild<QTimer*>("pageTimeout"); }
   QStringList tree() {
     QStringList out;
     auto* t = shell->ctl<QTreeWidget>("TreeView1");
@@ -206,15 +220,128 @@ TEST(Smart, TheRunStepsAsSoonAsEachPageIsRead) {
   h.boxes({0});
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    h.records.opened.clear();
-    h.query("数组");
-    ASSERT_TRUE(h.queried());
+    ASSERT_TRUE(h.queryAgain("数组"));
     ASSERT_TRUE(h.extracted());
     EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102", "1026410103"}));
     EXPECT_EQ(h.smart().report().lines.size(), 7);
     EXPECT_EQ(h.smart().report().hitcount, 3);
     EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
   }
+}
+
+// A page that never arrives: when the run's page timeout ends the wait, the
+// record keeps its title line alone and the run goes on with the next node.
+// The timeout is fired here rather than waited for.
+TEST(Smart, APageThatNeverArrivesLeavesItsTitleLineAlone) {
+  Host h;
+  h.shell->timer("Timer5")->setInterval(3600 * 1000);
+  h.records.withheld = {"1026410102"};
+  QTimer* timeout = h.pageTimeout();
+  ASSERT_NE(timeout, nullptr);
+  EXPECT_EQ(timeout->interval(), 8000);
+  h.boxes({0});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(h.queryAgain("数组"));
+    ASSERT_TRUE(h.waitingOn("1026410102"));
+    // Still waiting a moment later: nothing but the timeout ends this wait.
+    testsupport::waitFor([] { return false; }, 200);
+    EXPECT_TRUE(h.smart().waitingForPage());
+    ASSERT_TRUE(timeout->isActive());
+    QMetaObject::invokeMethod(timeout, "timeout");
+    ASSERT_TRUE(h.extracted());
+    EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102", "1026410103"}));
+    const QStringList& lines = h.smart().report().lines;
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], "---------数组 二------------");
+    EXPECT_EQ(lines[4], "---------数组 三------------");
+    EXPECT_EQ(h.smart().report().hitcount, 1);
+    EXPECT_FALSE(timeout->isActive());
+    EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  }
+}
+
+// The page of a record whose wait has ended arrives late, while the run
+// waits for the next record's: it is no answer for that record.
+TEST(Smart, ALatePageIsNotTheNextRecords) {
+  Host h;
+  h.shell->timer("Timer5")->setInterval(3600 * 1000);
+  h.records.withheld = {"1026410101", "1026410102"};
+  QTimer* timeout = h.pageTimeout();
+  ASSERT_NE(timeout, nullptr);
+  auto* off = h.shell->ctl<platform::PageView>("WebBrowser2");
+  h.boxes({0});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(h.queryAgain("数组"));
+    ASSERT_TRUE(h.waitingOn("1026410101"));
+    QMetaObject::invokeMethod(timeout, "timeout");
+    ASSERT_TRUE(h.waitingOn("1026410102"));
+    const QString late = h.records.pages.value("1026410101");
+    QSignalSpy loaded(off, &platform::PageView::loadFinished);
+    off->navigate(late);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !loaded.isEmpty() && !off->loading(); }, 30000));
+    testsupport::waitFor([] { return false; }, 300);
+    EXPECT_TRUE(h.smart().waitingForPage());
+    EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102"}));
+    QMetaObject::invokeMethod(timeout, "timeout");
+    ASSERT_TRUE(h.extracted());
+    EXPECT_EQ(h.smart().report().lines,
+              (QStringList{"应用类别:技术中心标题中包含 数组 条数：3", "---------数组 一------------",
+                           "---------数组 二------------", "---------数组 三------------"}));
+    EXPECT_EQ(h.smart().report().hitcount, 0);
+  }
+}
+
+// A record node the user clicks while the run waits for a page: the walk
+// goes on with the node after the one chosen, once the wait is over.
+TEST(Smart, ANodeChosenDuringTheRunMovesTheWalkOn) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  h.shell->timer("Timer5")->setInterval(3600 * 1000);
+  h.records.withheld = {"1026410101"};
+  QTimer* timeout = h.pageTimeout();
+  ASSERT_NE(timeout, nullptr);
+  auto* tree = h.shell->ctl<QTreeWidget>("TreeView1");
+  auto node = [&](int i) {
+    QTreeWidgetItemIterator it(tree);
+    while (--i > 0) ++it;
+    return *it;
+  };
+  const QString group = "应用类别:技术中心标题中包含 数组 条数：3";
+  const QString one = "---------数组 一------------", two = "---------数组 二------------",
+                three = "---------数组 三------------";
+  struct Case {
+    const char* name;
+    int chosen;  // the node clicked while node 2's page is awaited
+    QStringList opened;
+    QStringList headings;  // the report's lines that are no hit lines
+    int hits;
+  };
+  h.boxes({0});
+  for (const Case& c : {Case{"a later record: the one after it is next", 3, {"1026410101", "1026410103"},
+                             {group, one, three}, 0},
+                        Case{"the record being read: nothing skipped", 2,
+                             {"1026410101", "1026410102", "1026410103"}, {group, one, two, three}, 2},
+                        Case{"the last record: the run ends", 4, {"1026410101"}, {group, one}, 0}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(h.queryAgain("数组"));
+    ASSERT_TRUE(h.waitingOn("1026410101"));
+    testsupport::click(tree->viewport(), tree->visualItemRect(node(c.chosen)).center());
+    EXPECT_EQ(tree->currentItem(), node(c.chosen));
+    EXPECT_TRUE(h.smart().waitingForPage());
+    QMetaObject::invokeMethod(timeout, "timeout");
+    ASSERT_TRUE(h.extracted());
+    EXPECT_EQ(h.records.opened, c.opened);
+    QStringList headings;
+    for (const QString& line : h.smart().report().lines)
+      if (!line.startsWith("######")) headings << line;
+    EXPECT_EQ(headings, c.headings);
+    EXPECT_EQ(h.smart().report().hitcount, c.hits);
+    EXPECT_EQ(h.smart().slots().current().lines, h.smart().report().lines);
+    EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
+  }
+  EXPECT_TRUE(rec.messages.empty());
 }
 
 TEST(Smart, ACancelStopsTheRunWithoutAReport) {
