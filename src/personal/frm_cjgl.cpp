@@ -219,14 +219,7 @@ void frm_cjgl::import() {
     }
     Q_EMIT self->converted();
   };
-  convertWorker_->submit(
-      [done, path, program](platform::Worker::Ticket& t) {
-        QString text;
-        const platform::DocumentConverter::Result r =
-            platform::DocumentConverter(program).readText(path, &text, [&t] { return t.stale(); });
-        t.post([done, r, text] { done(r.ok, text, r.error); });
-      },
-      [done](const platform::Worker::Failure& f) { done(false, {}, f.reason); });
+  platform::DocumentConverter::readTextOn(*convertWorker_, program, path, done);
 }
 
 void frm_cjgl::imported(const QString& path) {

@@ -578,31 +578,20 @@ void frm_zygl::import() {
     showOnly(RichTextBox26);
     setConverting(true);
     QPointer<frm_zygl> self(this);
-    convertWorker_->submit(
-        [self, path, program = converterProgram](platform::Worker::Ticket& t) {
-          QString text;
-          const platform::DocumentConverter::Result r = platform::DocumentConverter(program).readText(path, &text, [&t] { return t.stale(); });
-          t.post([self, r, text, path] {
-            if (!self) return;
-            self->setConverting(false);
-            if (self->importpath == path) {
-              if (r.ok) {
-                self->RichTextBox26->setPlainText(text);
-              } else {
-                // The save must not convert what could not be read.
-                self->RichTextBox26->clear();
-                self->filemode = QStringLiteral("00");
-                self->failed(QStringLiteral("读取文档"), path, r.error);
-              }
-            }
-            Q_EMIT self->converted();
-          });
-        },
-        [self, path](const platform::Worker::Failure& f) {
+    platform::DocumentConverter::readTextOn(
+        *convertWorker_, converterProgram, path, [self, path](bool ok, const QString& text, const QString& error) {
           if (!self) return;
           self->setConverting(false);
-          self->filemode = QStringLiteral("00");
-          self->failed(QStringLiteral("读取文档"), path, f.reason);
+          if (self->importpath == path) {
+            if (ok) {
+              self->RichTextBox26->setPlainText(text);
+            } else {
+              // The save must not convert what could not be read.
+              self->RichTextBox26->clear();
+              self->filemode = QStringLiteral("00");
+              self->failed(QStringLiteral("读取文档"), path, error);
+            }
+          }
           Q_EMIT self->converted();
         });
   } else {

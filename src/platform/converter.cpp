@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "platform/worker.h"
 #include "store/guard.h"
 #include "store/paths.h"
 #include "store/textfile.h"
@@ -241,6 +242,16 @@ DocumentConverter::Result DocumentConverter::readText(const QString& input, QStr
   *text = decodeText(f.readAll());
   r.output.clear();
   return r;
+}
+
+void DocumentConverter::readTextOn(Worker& worker, const QString& program, const QString& input, TextRead done) {
+  worker.submit(
+      [done, program, input](Worker::Ticket& t) {
+        QString text;
+        const Result r = DocumentConverter(program).readText(input, &text, [&t] { return t.stale(); });
+        t.post([done, r, text] { done(r.ok, text, r.error); });
+      },
+      [done](const Worker::Failure& f) { done(false, {}, f.reason); });
 }
 
 }  // namespace platform

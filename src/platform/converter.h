@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class Worker;
+
 class DocumentConverter {
  public:
   enum class Target {
@@ -54,6 +56,11 @@ class DocumentConverter {
   static bool signatureMatches(const QString& file, QString* why = nullptr);
   // Text from bytes: UTF-8 when valid, else GB18030.
   static QString decodeText(const QByteArray& bytes);
+
+  // readText on the worker (a newer request stops it); done runs on the
+  // window's thread with the text, or with ok false and the reason.
+  using TextRead = std::function<void(bool ok, const QString& text, const QString& error)>;
+  static void readTextOn(Worker& worker, const QString& program, const QString& input, TextRead done);
 
  private:
   QString program_;
