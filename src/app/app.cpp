@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 #include "mainwindow/frmmain.h"
 #include "platform/messages.h"
@@ -75,12 +77,15 @@ bool Startup::begin() {
   s.load();
 
   auto* splash = new startup::Form3(g_, *this);
-  // The UI thread is idle while the splash waits for its first tick: the
-  // page view's engine starts and the main window is made (hidden) then, so
-  // that the fourth tick only runs the window's start-up and shows it.
-  QObject::connect(splash, &startup::Form3::onScreen, [this] {
+  splash_ = splash;
+  if (watchSplash_) watchSplash_(*splash);
+  // The window thread is idle while the splash waits for its ticks: the page
+  // engine starts, then the main window is made and runs its start-up,
+  // hidden, so that the fourth tick only shows it.
+  QObject::connect(splash, &startup::Form3::onScreen, splash, [this, splash] {
     platform::PageView::prewarm();
-    mainFrame();
+    // On the loop's next pass, so that a tick due meanwhile is drawn first.
+    QTimer::singleShot(0, splash, [this] { prepareMain(); });
   });
   splash->start();
   return true;
@@ -88,15 +93,47 @@ bool Startup::begin() {
 
 bool Startup::anotherInstance() { return lock_->guard.anotherRuns(); }
 
-void Startup::showMain() {
+void Startup::prepareMain() {
+  if (mainStart_ != MainStart::NotRun) return;
+  mainStart_ = MainStart::Running;
   mainwindow::frmmain* w = mainFrame();
   if (watchMain_) watchMain_(*w);
-  if (!w->startup()) {
+  // At the size it is shown at, so that its start-up lays it out for that.
+  if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
+  // The start-up lets pending events run: the fourth tick may come meanwhile.
+  const bool ok = w->startup();
+  mainStart_ = ok ? MainStart::Ready : MainStart::Failed;
+  if (!ok) {
     quit_(1);
     return;
   }
-  if (QScreen* s = QGuiApplication::primaryScreen()) w->setGeometry(s->availableGeometry());
-  w->showMaximized();
+  // Drawn once off screen (styles, fonts, pictures), so that showing it
+  // only has to paint.
+  QPixmap frame(w->size());
+  w->render(&frame);
+  if (showAsked_) reveal();
+}
+
+bool Startup::showMain() {
+  showAsked_ = true;
+  // Still in its start-up: shown (and the splash closed) when that ends.
+  if (mainStart_ == MainStart::Running) return false;
+  // From here the splash closes itself when this returns true.
+  splash_.clear();
+  prepareMain();
+  if (mainStart_ != MainStart::Ready) return false;
+  reveal();
+  return true;
+}
+
+void Startup::reveal() {
+  if (shown_) return;
+  shown_ = true;
+  mainFrame()->showMaximized();
+  if (splash_) {
+    splash_->close();
+    splash_->deleteLater();
+  }
 }
 
 mainwindow::frmmain* Startup::mainFrame() {

@@ -28,8 +28,10 @@ Options parseOptions(const QStringList& args, const QString& executableFolder);
 // Runs the start-up chain inside a running QApplication. Returns false when
 // the process must end at once (another instance runs). quit ends the event
 // loop with an exit code; a system folder or lock file that cannot be used
-// shows its message and quits with 1. The main window is made while the
-// splash waits for its ticks and shown at the last one; mainWindow() holds it.
+// shows its message and quits with 1. The main window is made and runs its
+// start-up, hidden, while the splash waits for its ticks, and is shown at the
+// last one (or as soon as its start-up ends, when that runs longer);
+// mainWindow() holds it.
 class Startup : public startup::Chain {
  public:
   Startup(Options o, std::function<void(int)> quit);
@@ -44,14 +46,26 @@ class Startup : public startup::Chain {
   QWidget* mainWindow() const { return main_.get(); }
   // Called with the main window once it is made, before its start-up runs.
   void setMainWindowWatcher(std::function<void(mainwindow::frmmain&)> f) { watchMain_ = std::move(f); }
+  // Called with the splash window once it is made, before it shows.
+  void setSplashWatcher(std::function<void(startup::Form3&)> f) { watchSplash_ = std::move(f); }
 
-  void showMain() override;
+  bool showMain() override;
   void quit(int code) override { quit_(code); }
   bool anotherInstance() override;
 
  private:
   // The main window, made hidden on first use (its start-up not yet run).
   mainwindow::frmmain* mainFrame();
+  // Makes the main window and runs its start-up, hidden; once. A failed
+  // start-up has said why and quits with 1.
+  void prepareMain();
+  // Shows the prepared main window, once; a splash still on screen goes.
+  void reveal();
+  enum class MainStart { NotRun, Running, Ready, Failed };
+  MainStart mainStart_ = MainStart::NotRun;
+  bool showAsked_ = false;
+  bool shown_ = false;
+  QPointer<startup::Form3> splash_;
   Options o_;
   std::function<void(int)> quit_;
   store::Globals g_;
@@ -62,6 +76,7 @@ class Startup : public startup::Chain {
   std::unique_ptr<QWidget> main_;
   QPointer<QWidget> guide_;
   std::function<void(mainwindow::frmmain&)> watchMain_;
+  std::function<void(startup::Form3&)> watchSplash_;
 };
 
 }  // namespace app

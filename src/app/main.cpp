@@ -5,12 +5,14 @@
 
 #include "app/app.h"
 #include "app/readyprobe.h"
+#include "platform/rendering.h"
 #include "platform/translations.h"
 
 int main(int argc, char** argv) {
   // The page renderer refuses to start its sandbox as root.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  platform::chooseSoftwareDrawing();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication a(argc, argv);
   a.setQuitOnLastWindowClosed(true);
@@ -22,7 +24,10 @@ int main(int argc, char** argv) {
   }
   const std::unique_ptr<app::ReadyProbe> probe = app::ReadyProbe::fromEnvironment();
   app::Startup s(o, [](int code) { QCoreApplication::exit(code); });
-  if (probe) s.setMainWindowWatcher([&probe](mainwindow::frmmain& w) { probe->watch(w); });
+  if (probe) {
+    s.setMainWindowWatcher([&probe](mainwindow::frmmain& w) { probe->watch(w); });
+    s.setSplashWatcher([&probe](startup::Form3& f) { probe->watchSplash(f); });
+  }
   QTimer::singleShot(0, [&] {
     // The usage guide first when it was not seen yet (preferences/tysm.h).
     if (!s.launch()) QCoreApplication::exit(0);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "mainwindow/frmmain.h"
+#include "startup/form3.h"
 
 namespace app {
 
@@ -48,6 +49,11 @@ void ReadyProbe::watch(mainwindow::frmmain& w) {
   w.installEventFilter(this);
 }
 
+void ReadyProbe::watchSplash(startup::Form3& splash) {
+  connect(&splash, &startup::Form3::ticksStarted, this, [this] { ticksStarted_ = processUptimeMs(); });
+  connect(&splash, &startup::Form3::ticksEnded, this, [this] { ticksEnded_ = processUptimeMs(); });
+}
+
 bool ReadyProbe::eventFilter(QObject* o, QEvent* e) {
   if (window_ && o == window_ && e->type() == QEvent::Show) {
     window_->removeEventFilter(this);
@@ -67,7 +73,9 @@ void ReadyProbe::report() {
   written_ = true;
   const qint64 ms = processUptimeMs();
   QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::number(ms) + '\n') < 0 || !f.commit())
+  const QByteArray text = QByteArray::number(ms) + "\nticks " + QByteArray::number(ticksStarted_) + ' ' +
+                          QByteArray::number(ticksEnded_) + '\n';
+  if (!f.open(QIODevice::WriteOnly) || f.write(text) < 0 || !f.commit())
     std::fprintf(stderr, "lumtrace: cannot write %s\n", qPrintable(path_));
 }
 

@@ -3,7 +3,9 @@
 // milliseconds from the process start until the main window is usable are
 // written to it once — the window shown with its tree filled (start-up
 // finished), and the event loop through its first pass after the window's
-// first expose. Without the variable nothing is watched.
+// first expose. A second line gives when the splash's ticks began and when
+// the last one came: "ticks <ms> <ms>", -1 for one that did not. Without the
+// variable nothing is watched.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,6 +13,9 @@
 
 namespace mainwindow {
 class frmmain;
+}
+namespace startup {
+class Form3;
 }
 
 namespace app {
@@ -29,6 +34,7 @@ class ReadyProbe : public QObject {
 
   // Watches the window from before its start-up runs.
   void watch(mainwindow::frmmain& w);
+  void watchSplash(startup::Form3& splash);
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -41,6 +47,8 @@ class ReadyProbe : public QObject {
   bool started_ = false;  // start-up finished
   bool exposed_ = false;
   bool written_ = false;
+  qint64 ticksStarted_ = -1;
+  qint64 ticksEnded_ = -1;
 };
 
 }  // namespace app

@@ -181,6 +181,7 @@ void Form3::Command1_Click() {
 void Form3::startTicks() {
   ticksClock_.start();
   Timer1->start(kTickMs);
+  Q_EMIT ticksStarted();
 }
 
 void Form3::Timer1_Timer() {
@@ -194,7 +195,8 @@ void Form3::Timer1_Timer() {
   if (Text1->text().size() > 8) Text1->clear();
   if (splashticks == 4) {
     Timer1->stop();
-    chain_.showMain();
+    Q_EMIT ticksEnded();
+    if (!chain_.showMain()) return;
     close();
     deleteLater();
   }

@@ -17,8 +17,10 @@ namespace startup {
 class Chain {
  public:
   virtual ~Chain() = default;
-  // Shows the main window; runs inside the fourth tick.
-  virtual void showMain() = 0;
+  // Shows the main window; runs inside the fourth tick. False when the main
+  // window is not made yet (its start-up still runs): the splash then stays
+  // on screen and the chain closes it once it shows the main window.
+  virtual bool showMain() = 0;
   // Ends the process (or the test's event loop) with an exit code.
   virtual void quit(int code) = 0;
   // True when another instance of the program runs.
@@ -58,6 +60,9 @@ class Form3 : public QWidget {
   // event loop is free again; from here to the timer's first tick the UI
   // thread has nothing to do. Not after a start-up failure.
   void onScreen();
+  // The first tick's timer starts; the fourth tick is due (before the hand-over).
+  void ticksStarted();
+  void ticksEnded();
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -49,10 +49,22 @@ TEST(ReadyProbe, TheProgramWritesTheReadyTimeOnceItsMainWindowIsUp) {
       continue;
     }
     const QByteArray text = testsupport::readFile(ready);
+    const QList<QByteArray> lines = text.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << text.toStdString();
     bool ok = false;
-    const qint64 ms = text.trimmed().toLongLong(&ok);
+    const qint64 ms = lines[0].toLongLong(&ok);
     ASSERT_TRUE(ok) << text.toStdString();
     EXPECT_GE(ms, 800);  // after the splash's four ticks
     EXPECT_LE(ms, waited + 20);
+    // When the ticks began and ended: at least 800 ms apart (less one clock
+    // tick; more when the thread was busy at the last one), before the
+    // window was usable.
+    const QList<QByteArray> ticks = lines[1].split(' ');
+    ASSERT_EQ(ticks.size(), 3) << text.toStdString();
+    EXPECT_EQ(ticks[0], "ticks");
+    const qint64 began = ticks[1].toLongLong(), ended = ticks[2].toLongLong();
+    EXPECT_GT(began, 0);
+    EXPECT_GE(ended - began, 790);
+    EXPECT_LE(ended, ms);
   }
 }

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "app/app.h"
+#include "mainwindow/frmmain.h"
 #include "platform/singleinstance.h"
 #include "startup/form3.h"
 #include "support/fixture.h"
@@ -31,9 +32,10 @@ struct SplashRun : startup::Chain {
   }
   void quit(int code) override { quitCode = code; }
   bool anotherInstance() override { return false; }
-  void showMain() override {
+  bool showMain() override {
     mainShown = true;
     dotsAtMain = form->Text1->text();
+    return true;
   }
   startup::Form3* make() {
     form = new startup::Form3(g, *this);
@@ -312,4 +314,93 @@ TEST(Program, UnusableSystemFolderOrLockIsAMessageAndExitCode1) {
     EXPECT_EQ(rec.messages[0].title, "PHP  Lumtrace");
     EXPECT_TRUE(rec.messages[0].text.contains(place)) << c.name << ": " << rec.messages[0].text.toStdString();
   }
+}
+
+namespace {
+
+// The start-up chain run in this process, up to the main window.
+struct ChainRun {
+  testsupport::DataRoot root;
+  int code = -1;
+  std::unique_ptr<app::Startup> s;
+  QPointer<startup::Form3> splash;
+  bool madeAtLastTick = false;  // the main window made, its start-up begun
+  bool startedAtLastTick = false;  // and ended
+  bool shownAtLastTick = false;
+  bool made = false;
+  bool started = false;
+
+  ChainRun() {
+    app::Options o;
+    o.programFolder = o.executableFolder = root.root();
+    s = std::make_unique<app::Startup>(o, [this](int c) { code = c; });
+    s->setSplashWatcher([this](startup::Form3& f) {
+      splash = &f;
+      QObject::connect(&f, &startup::Form3::ticksEnded, [this] {
+        madeAtLastTick = made;
+        startedAtLastTick = started;
+        shownAtLastTick = s->mainWindow() && s->mainWindow()->isVisible();
+      });
+    });
+  }
+  void watchMain(std::function<void()> beforeStartup = {}) {
+    s->setMainWindowWatcher([this, beforeStartup](mainwindow::frmmain& w) {
+      made = true;
+      QObject::connect(&w, &mainwindow::frmmain::startupFinished, [this] { started = true; });
+      if (beforeStartup) beforeStartup();
+    });
+  }
+  // Lets events run until the main window shows, the chain quits, or 20 s pass.
+  void waitForMain() {
+    QDeadlineTimer dl(20000);
+    while (!(s->mainWindow() && s->mainWindow()->isVisible()) && code < 0 && !dl.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+}  // namespace
+
+// While the splash waits for its ticks the main window is made and runs its
+// start-up, hidden; it shows at the last tick (or when a start-up longer than
+// the ticks ends, below), and the splash goes.
+TEST(Program, TheMainWindowStartsDuringTheTicksAndShowsAtTheLast) {
+  ChainRun r;
+  r.watchMain();
+  ASSERT_TRUE(r.s->begin());
+  r.waitForMain();
+  EXPECT_EQ(r.code, -1);
+  EXPECT_TRUE(r.madeAtLastTick);
+  EXPECT_FALSE(r.shownAtLastTick);
+  ASSERT_NE(r.s->mainWindow(), nullptr);
+  EXPECT_TRUE(r.s->mainWindow()->isVisible());
+  EXPECT_TRUE(r.splash.isNull());
+}
+
+// A start-up that outlasts the ticks (its own pending events run the last
+// one): the splash stays on screen meanwhile, so the program neither ends
+// with no window nor shows a half-made one; the window shows once its
+// start-up ends, and then the splash goes.
+TEST(Program, AStartUpLongerThanTheTicksKeepsTheSplashUntilTheWindowShows) {
+  ChainRun r;
+  bool splashAfterLastTick = false, mainAfterLastTick = true;
+  r.watchMain([&r, &splashAfterLastTick, &mainAfterLastTick] {
+    QDeadlineTimer dl(10000);
+    while (r.splash && r.splash->splashticks < 4 && !dl.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    splashAfterLastTick = r.splash && r.splash->isVisible();
+    mainAfterLastTick = r.s->mainWindow()->isVisible();
+  });
+  ASSERT_TRUE(r.s->begin());
+  r.waitForMain();
+  EXPECT_EQ(r.code, -1);
+  EXPECT_TRUE(r.madeAtLastTick);
+  EXPECT_FALSE(r.startedAtLastTick);
+  EXPECT_TRUE(splashAfterLastTick);
+  EXPECT_FALSE(mainAfterLastTick);
+  ASSERT_NE(r.s->mainWindow(), nullptr);
+  EXPECT_TRUE(r.s->mainWindow()->isVisible());
+  EXPECT_TRUE(r.splash.isNull());
 }

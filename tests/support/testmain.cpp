@@ -3,12 +3,15 @@
 
 #include <QApplication>
 
+#include "platform/rendering.h"
 #include "support/fixture.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The page view runs its renderer without a sandbox in tests (they may run as root).
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // Drawn as the program draws.
+  platform::chooseSoftwareDrawing();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
