@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   platform::chooseSoftwareDrawing();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication a(argc, argv);
+  platform::drawingChosen();
   a.setQuitOnLastWindowClosed(true);
   platform::installTranslations(a);
   const app::Options o = app::parseOptions(a.arguments(), QCoreApplication::applicationDirPath());

@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
+#include <optional>
 
 #include "support/wait.h"
 #include "platform/pageview.h"
+#include "platform/rendering.h"
 #include "store/textfile.h"
 #include "support/fixture.h"
 
@@ -232,4 +234,33 @@ TEST(PageView, APictureOnItsOwnFillsTheViewWhenAskedTo) {
       return answer == c.box + ";" + c.objectFit;
     }, 5000)) << answer.toStdString();
   }
+}
+
+// The drawing choice reaches the display connection only: a program started
+// afterwards gets the environment as the user left it, and a value the user
+// set is never replaced.
+TEST(Drawing, TheChoiceStaysOutOfTheEnvironmentOfProgramsStartedLater) {
+  const char* const var = "QT_XCB_GL_INTEGRATION";
+  const QByteArray before = qgetenv(var);
+  const bool wasSet = qEnvironmentVariableIsSet(var);
+  struct Case {
+    const char* name;
+    std::optional<QByteArray> user;
+    QByteArray whileChoosing;
+  };
+  const Case cases[] = {
+      {"not set by the user", std::nullopt, "none"},
+      {"set by the user", QByteArray("xcb_glx"), "xcb_glx"},
+  };
+  for (const Case& c : cases) {
+    if (c.user) qputenv(var, *c.user);
+    else qunsetenv(var);
+    platform::chooseSoftwareDrawing();
+    EXPECT_EQ(qgetenv(var), c.whileChoosing) << c.name;
+    platform::drawingChosen();
+    EXPECT_EQ(qEnvironmentVariableIsSet(var), c.user.has_value()) << c.name;
+    EXPECT_EQ(qgetenv(var), c.user.value_or(QByteArray())) << c.name;
+  }
+  if (wasSet) qputenv(var, before);
+  else qunsetenv(var);
 }

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   platform::chooseSoftwareDrawing();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  platform::drawingChosen();
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::failOnUnexpectedMessages();
   // A control name that is neither registered nor waiting for its subsystem
