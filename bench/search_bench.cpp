@@ -250,9 +250,14 @@ int main(int argc, char** argv) {
   fixture = &f;
   // Each case through the index, and as the plain scan (twice: it is slow).
   const auto pair = [](const std::string& name, const std::function<void(benchmark::State&, search::Path)>& fn) {
-    benchmark::RegisterBenchmark((name + "/index").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Index); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
+    auto* index =
+        benchmark::RegisterBenchmark((name + "/index").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Index); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    // The first rows and every row of the sparse keyword are compared with
+    // each other: each the mean of three runs, not one (a run takes about a
+    // second, and one run varies by a tenth).
+    if (name.rfind("fulltext_sparse", 0) == 0) index->Iterations(3);
     benchmark::RegisterBenchmark((name + "/scan").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Scan); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()

@@ -59,7 +59,122 @@ bool likeIgnoresBlobs() {
 
 constexpr int kStaleEvery = 256;
 
+// SQLite's order of two texts (BINARY: their UTF-8 bytes), which is the
+// order of their code points: UTF-16 units compare the same way except that
+// surrogates (code points past U+FFFF) come after U+E000..U+FFFF.
+int compareCodePoints(QStringView a, QStringView b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    char16_t x = a[i].unicode(), y = b[i].unicode();
+    if (x == y) continue;
+    if (x >= 0xD800 && y >= 0xD800) {
+      const auto lift = [](char16_t c) { return char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000); };
+      x = lift(x);
+      y = lift(y);
+    }
+    return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A column's value as SQLite orders it: NULL, then numbers, then text, then
+// blobs (by their bytes; blobs stay QByteArray's Latin-1 view of them).
+struct Key {
+  int rank = 0;  // 0 NULL, 1 number, 2 text, 3 blob
+  double number = 0;
+  QString text;  // the text as the hit shows it
+  static Key of(const store::Statement& st, int col) {
+    Key k;
+    switch (st.type(col)) {
+      case SQLITE_NULL: break;
+      case SQLITE_INTEGER:
+      case SQLITE_FLOAT: k.rank = 1, k.number = st.real(col); break;
+      case SQLITE_BLOB: k.rank = 3; break;
+      default: k.rank = 2; break;
+    }
+    k.text = st.text(col);
+    return k;
+  }
+  int compare(const Key& o) const {
+    if (rank != o.rank) return rank < o.rank ? -1 : 1;
+    if (rank == 1) return number == o.number ? 0 : (number < o.number ? -1 : 1);
+    return rank == 0 ? 0 : compareCodePoints(text, o.text);
+  }
+};
+
 }  // namespace
+
+// One statement's rows, or the arms of an ordered union merged: SQLite runs
+// a union of many arms as a chain of merges, one link per arm, which costs
+// several times the reading of the arms themselves. Each arm comes in
+// (name, xxbh) order; a row equal to the one before it is a duplicate the
+// union drops.
+class Executor::Rows {
+ public:
+  explicit Rows(store::Statement one) { arms_.push_back({std::move(one), {}, {}, true}); }
+  explicit Rows(std::vector<store::Statement> arms) : merged_(true) {
+    for (store::Statement& st : arms) arms_.push_back({std::move(st), {}, {}, true});
+  }
+
+  bool next() {
+    if (!merged_) {
+      if (!arms_[0].st.next()) return false;
+      hit_ = {arms_[0].st.text(0), arms_[0].st.text(1)};
+      return true;
+    }
+    if (!started_) {
+      started_ = true;
+      for (Arm& a : arms_) advance(a);
+    }
+    for (;;) {
+      Arm* least = nullptr;
+      for (Arm& a : arms_)
+        if (a.live && (!least || order(a, *least) < 0)) least = &a;
+      if (!least) return false;
+      const bool repeat = emitted_ && order(*least, last_) == 0;
+      if (!repeat) {
+        last_.name = least->name;
+        last_.code = least->code;
+        emitted_ = true;
+        hit_ = {least->name.text, least->code.text};
+      }
+      advance(*least);
+      if (!repeat) return true;
+    }
+  }
+  Hit take() { return std::move(hit_); }
+  void close() {
+    for (Arm& a : arms_) a.st.close();
+  }
+
+ private:
+  struct Arm {
+    store::Statement st;
+    Key name, code;
+    bool live;
+  };
+  struct Last {
+    Key name, code;
+  };
+  static void advance(Arm& a) {
+    a.live = a.st.next();
+    if (!a.live) return;
+    a.name = Key::of(a.st, 0);
+    a.code = Key::of(a.st, 1);
+  }
+  template <class A, class B>
+  static int order(const A& a, const B& b) {
+    const int byName = a.name.compare(b.name);
+    return byName ? byName : a.code.compare(b.code);
+  }
+
+  std::vector<Arm> arms_;
+  bool merged_ = false;
+  bool started_ = false;
+  bool emitted_ = false;
+  Last last_;
+  Hit hit_;
+};
 
 Executor::Executor(store::Database& db, QString personalDb, QString password)
     : db_(db), personalDb_(std::move(personalDb)), password_(std::move(password)) {
@@ -162,7 +277,22 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
     parts << partSql(part, from, narrowing);
   }
   p.sql = combine(q, parts, limit, offset);
+  p.parts = parts;
   return p;
+}
+
+Executor::Rows Executor::open(const Plan& p, const Query& q, const QString& keyword) {
+  const bool merge = p.parts.size() > 1 && q.order() == Order::NameCode && p.sql.endsWith(QLatin1String(" order by name, xxbh"));
+  if (!merge) return Rows(prepare(p, q, keyword));
+  std::vector<store::Statement> arms;
+  for (const QString& part : p.parts) {
+    store::Statement st = db_.prepare(part + QStringLiteral(" order by name, xxbh"));
+    st.bind(1, likePattern(q, keyword));
+    if (part.contains(QLatin1String("?2"))) st.bind(2, keyword);
+    if (part.contains(QLatin1String("?3"))) st.bind(3, titleGramMatch(keyword));
+    arms.push_back(std::move(st));
+  }
+  return Rows(std::move(arms));
 }
 
 store::Statement Executor::prepare(const Plan& p, const Query& q, const QString& keyword) {
@@ -177,6 +307,15 @@ store::Statement Executor::prepare(const Plan& p, const Query& q, const QString&
 void Executor::refuse(const QString& keyword) {
   const QString why = keywordRefusal(keyword, sqlite3_limit(db_.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1));
   if (!why.isEmpty()) throw store::Error(db_.path(), why);
+}
+
+Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
+  Hits out;
+  while (rows.next()) {
+    out.push_back(rows.take());
+    if (stale && out.size() % kStaleEvery == 0 && stale()) return {};
+  }
+  return out;
 }
 
 Hits Executor::collect(store::Statement& st, const std::function<bool()>& stale) {
@@ -257,9 +396,12 @@ Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool
 
 Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit, int offset) {
   refuse(keyword);
-  const IndexState state = path == Path::Index ? readIndexState(db_) : IndexState{};
-  store::Statement st = prepare(plan(q, keyword, path, state, limit, offset), q, keyword);
-  return collect(st, {});
+  if (path == Path::Scan) {
+    store::Statement st = prepare(plan(q, keyword, path, IndexState{}, limit, offset), q, keyword);
+    return collect(st, {});
+  }
+  Rows rows = open(plan(q, keyword, path, readIndexState(db_), limit, offset), q, keyword);
+  return collect(rows, {});
 }
 
 void Executor::stream(const Query& q, const QString& keyword, int first,
@@ -284,12 +426,12 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     for (const Hit& h : rows) ++sent[{h.name, h.code}];
     sink(std::move(rows), done);
     if (done) return tx.commit();
-    store::Statement rest = prepare(plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
+    Rows rest = open(plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
     rows = {};
     qint64 read = 0;
     while (rest.next()) {
       if (++read % kStaleEvery == 0 && isStale()) return;
-      Hit h{rest.text(0), rest.text(1)};
+      Hit h = rest.take();
       if (auto it = sent.find({h.name, h.code}); it != sent.end() && it.value() > 0) {
         --it.value();
         continue;
@@ -301,11 +443,11 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     sink(std::move(rows), true);
     return tx.commit();
   }
-  store::Statement st = prepare(plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
+  Rows st = open(plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
   Hits rows;
   bool sent = false;
   while (st.next()) {
-    rows.push_back({st.text(0), st.text(1)});
+    rows.push_back(st.take());
     if (rows.size() % kStaleEvery == 0 && isStale()) return;
     if (!sent && int(rows.size()) == first) {
       sink(std::move(rows), false);

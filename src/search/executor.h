@@ -58,6 +58,7 @@ class Executor {
  private:
   struct Plan {
     QString sql;
+    QStringList parts;         // the arms of its union
     bool usesKeyword = false;  // ?2
     bool usesGrams = false;    // ?3
   };
@@ -71,9 +72,14 @@ class Executor {
   // Whether a table's title candidates are an eighth of its rows or more.
   bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   store::Statement prepare(const Plan& p, const Query& q, const QString& keyword);
+  class Rows;
+  // The rows of the plan's SQL; a union of arms in (name, xxbh) order with
+  // no limit is read arm by arm and merged (the same rows, the same order).
+  Rows open(const Plan& p, const Query& q, const QString& keyword);
   // Throws store::Error with keywordRefusal's reason before any query runs.
   void refuse(const QString& keyword);
   Hits collect(store::Statement& st, const std::function<bool()>& stale);
+  Hits collect(Rows& rows, const std::function<bool()>& stale);
 
   store::Database& db_;
   QString personalDb_, password_;

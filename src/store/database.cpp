@@ -189,6 +189,10 @@ bool Statement::isNull(int col) const {
   return !st_ || col < 0 || sqlite3_column_type(st_, col) == SQLITE_NULL;
 }
 
+int Statement::type(int col) const { return st_ && col >= 0 ? sqlite3_column_type(st_, col) : SQLITE_NULL; }
+
+double Statement::real(int col) const { return st_ && col >= 0 ? sqlite3_column_double(st_, col) : 0.0; }
+
 QVariant Statement::value(int col) const {
   if (!st_ || col < 0) return {};
   switch (sqlite3_column_type(st_, col)) {

@@ -60,6 +60,10 @@ class Statement {
   QString text(const QString& col) const { return text(columnIndex(col)); }
   qint64 integer(int col) const;
   bool isNull(int col) const;
+  // The storage class of the column's value in the current row: SQLITE_NULL,
+  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT or SQLITE_BLOB.
+  int type(int col) const;
+  double real(int col) const;
   bool isNull(const QString& col) const { return isNull(columnIndex(col)); }
   QVariant value(int col) const;
 

@@ -81,7 +81,9 @@ std::vector<searchtest::Row> edgeRows() {
   using searchtest::Row;
   std::vector<Row> rows;
   const QStringList texts = {"数组和字符串", "ARRAY and array", "a_b", "axb", "100%", "C:\\www\\", "sql group",
-                             "sql and group", "  leading blanks", "ÄÖ äö", "组", "数", ""};
+                             "sql and group", "  leading blanks", "ÄÖ äö", "组", "数", "",
+                             // Past U+FFFF, and just below it: ordered by code point (UTF-8 bytes).
+                             "𠀀组", "ｆ组", "\uE000组"};
   int i = 0;
   for (const char* table : {"slzx", "jszx", "cjxt", "spzx", "jmzx", "mkzx", "jqzx", "tspzx", "study"}) {
     const QString t = QString::fromLatin1(table);
@@ -95,6 +97,9 @@ std::vector<searchtest::Row> edgeRows() {
     // The same title and code twice: a union returns it once.
     rows.push_back({t, QStringLiteral("10269999"), QStringLiteral("重复"), QStringLiteral("1"), QStringLiteral("重复")});
   }
+  // Twice in one table as well.
+  rows.push_back({"slzx", QStringLiteral("10269998"), QStringLiteral("重复"), QStringLiteral("1"), QStringLiteral("重复")});
+  rows.push_back({"slzx", QStringLiteral("10269998"), QStringLiteral("重复"), QStringLiteral("1"), QStringLiteral("重复")});
   return rows;
 }
 
@@ -102,6 +107,10 @@ std::vector<searchtest::Row> edgeRows() {
 
 TEST(Equivalence, HandMadeRows) {
   Root r([](databuilder::DataRootBuilder& b) { searchtest::addRows(b, edgeRows()); });
+  // Codes that are numbers or NULL (NULL, then numbers, then text), written
+  // after the build.
+  r.db->exec("insert into jszx (xxbh, name, eee, mark) values (12, '数组 12', '1', '数组'), (3.5, '数组 12', '1', '数组'), "
+             "(null, '数组 12', '1', '数组'), ('12', '数组 12', '1', '数组')");
   Coverage cov;
   expectSame(*r.ex, searchtest::keywords(7, 60), cov);
   EXPECT_GT(cov.gramParts, 0);
