@@ -33,8 +33,14 @@ void Panel::loadinfoset() {
   if (auto* option = s_.ctl<QRadioButton>(QStringLiteral("Option4"), r.searchOption)) option->setChecked(true);
   // The floating window and the taskbar program are not part of this
   // program: their actions start nothing.
-  for (StartAction a : r.actions)
-    if (a == StartAction::DailyTip) openDailyTip();
+  // The daily tip shows with the main window: it is read while the window,
+  // still hidden, runs its start-up behind the splash. It is made now
+  // (hidden), so that showing it costs the window's first showing little.
+  for (StartAction a : r.actions) {
+    if (a != StartAction::DailyTip) continue;
+    if (!tip_) tip_ = makeDailyTip();
+    s_.whenShown([this] { openDailyTip(); });
+  }
 }
 
 void Panel::reginpicis() { missing_ = preferences::reginpicis(s_).missingPictures; }
@@ -60,8 +66,10 @@ frm_userset* Panel::openUserSettings() { return openDialog(userset_); }
 
 frm_infoset* Panel::openMessageCategories() { return openDialog(infoset_); }
 
+Form4* Panel::makeDailyTip() { return new Form4(s_.services(), s_.window()); }
+
 Form4* Panel::openDailyTip() {
-  return shell::Form::showOnce(tip_, [this] { return new Form4(s_.services(), s_.window()); });
+  return shell::Form::showOnce(tip_, [this] { return makeDailyTip(); });
 }
 
 }  // namespace preferences

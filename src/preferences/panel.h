@@ -62,6 +62,7 @@ class Panel {
   QPointer<frm_userset> userset_;
   QPointer<frm_infoset> infoset_;
   QPointer<Form4> tip_;
+  Form4* makeDailyTip();
 };
 
 }  // namespace preferences

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <QTreeWidget>
 
@@ -173,6 +174,22 @@ void Form::detachHandlers() {
   shortcuts_.clear();
   resize_ = nullptr;
   activation_ = nullptr;
+  whenShown_.clear();
+}
+
+void Form::whenShown(std::function<void()> f) {
+  if (widget_.isVisible()) {
+    f();
+    return;
+  }
+  whenShown_.push_back(std::move(f));
+}
+
+void Form::runWhenShown() {
+  if (QWindow* h = widget_.windowHandle()) h->removeEventFilter(filter_);
+  const auto waiting = std::move(whenShown_);
+  whenShown_.clear();
+  for (const auto& f : waiting) f();
 }
 
 bool Form::isNotBuilt(const QString& name) const {
@@ -309,12 +326,27 @@ bool Form::dispatch(Event e, const QString& name, const Input& in) {
 }
 
 bool Form::filter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::Expose && o == widget_.windowHandle() && widget_.windowHandle()->isExposed()) {
+    o->removeEventFilter(filter_);
+    // The frame is drawn as this event is delivered, after the filters; the
+    // loop's next pass answers what waited meanwhile.
+    QTimer::singleShot(0, &widget_, [this] { QTimer::singleShot(0, &widget_, [this] { runWhenShown(); }); });
+    return false;
+  }
   if (o == &widget_) {
     switch (e->type()) {
       case QEvent::Resize:
         if (resize_) resize_();
         return false;
-      case QEvent::Show: shown_ = true; return false;
+      case QEvent::Show:
+        shown_ = true;
+        if (!whenShown_.empty()) {
+          // Its first expose draws the first frame; a window never exposed
+          // (minimised at once) runs them after a second.
+          if (QWindow* h = widget_.windowHandle()) h->installEventFilter(filter_);
+          QTimer::singleShot(1000, &widget_, [this] { runWhenShown(); });
+        }
+        return false;
       case QEvent::WindowActivate: {
         const bool first = !active_;
         active_ = true;

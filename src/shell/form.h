@@ -136,6 +136,11 @@ class Form {
   // on a return from another of the program's windows. A return from one
   // of its own message boxes or file dialogs is not one.
   void onActivation(std::function<void()> h) { activation_ = std::move(h); }
+  // Runs f once the window is on screen: at once when it is, else once its
+  // first frame is drawn and the loop has gone round once more (so that the
+  // window shows, and answers, before anything f opens over it). The main
+  // window runs its start-up before it shows.
+  void whenShown(std::function<void()> f);
   // Forgets every handler: the panels go before the window's widgets do.
   void detachHandlers();
 
@@ -201,6 +206,8 @@ class Form {
   QHash<QString, Handler> handlers_;
   QHash<QString, std::function<void()>> shortcuts_;  // by QKeySequence::toString()
   std::function<void()> resize_, activation_;
+  std::vector<std::function<void()>> whenShown_;
+  void runWhenShown();
   bool applying_ = false;
   bool shown_ = false;
   bool active_ = false;

@@ -97,16 +97,30 @@ TEST(DailyTip, TheWindowShowsAPictureAndSeesNewOnesAtTheNextActivation) {
   EXPECT_FALSE(tip.isVisible());
 }
 
-TEST(DailyTip, StartActionTwoOpensOneWindow) {
+// The settings are read while the main window, still hidden, runs its
+// start-up (the splash is on screen then): the tip waits for the main window
+// to show, and comes once however often the action is read.
+TEST(DailyTip, StartActionTwoOpensOneWindowOnceTheMainWindowShows) {
   DialogRoot r;
   writeFile(r.root.path("cadrum/5211309562/a.jpg"), "x");
   writeFile(r.settings("335589109827.htm"), "2\r\n0\r\n2\r\n");
+  const auto tips = [] {
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows += w->isVisible() && w->objectName() == "Form4";
+    return windows;
+  };
+  ASSERT_FALSE(r.window->isVisible());
   r.prefs().loadinfoset();
   r.prefs().loadinfoset();
   settle();
-  int windows = 0;
-  for (QWidget* w : QApplication::topLevelWidgets()) windows += w->isVisible() && w->objectName() == "Form4";
-  EXPECT_EQ(windows, 1);
+  EXPECT_EQ(tips(), 0);
+  r.window->show();
+  settle();
+  EXPECT_EQ(tips(), 1);
+  // Read again with the window on screen: still the one tip.
+  r.prefs().loadinfoset();
+  settle();
+  EXPECT_EQ(tips(), 1);
   ASSERT_NE(r.prefs().dailyTip(), nullptr);
   r.prefs().dailyTip()->close();
   settle();
