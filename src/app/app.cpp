@@ -120,15 +120,14 @@ bool Startup::showMain() {
   if (mainStart_ == MainStart::Running) return false;
   // From here the splash closes itself when this returns true.
   splash_.clear();
-  prepareMain();
-  if (mainStart_ != MainStart::Ready) return false;
-  reveal();
-  return true;
+  if (mainStart_ == MainStart::NotRun)
+    prepareMain();  // shows it, once ready
+  else if (mainStart_ == MainStart::Ready)
+    reveal();
+  return mainStart_ == MainStart::Ready;
 }
 
 void Startup::reveal() {
-  if (shown_) return;
-  shown_ = true;
   mainFrame()->showMaximized();
   if (splash_) {
     splash_->close();

@@ -59,12 +59,11 @@ class Startup : public startup::Chain {
   // Makes the main window and runs its start-up, hidden; once. A failed
   // start-up has said why and quits with 1.
   void prepareMain();
-  // Shows the prepared main window, once; a splash still on screen goes.
+  // Shows the prepared main window; a splash still on screen goes.
   void reveal();
   enum class MainStart { NotRun, Running, Ready, Failed };
   MainStart mainStart_ = MainStart::NotRun;
   bool showAsked_ = false;
-  bool shown_ = false;
   QPointer<startup::Form3> splash_;
   Options o_;
   std::function<void(int)> quit_;

@@ -111,9 +111,9 @@ struct Key {
 // union drops.
 class Executor::Rows {
  public:
-  explicit Rows(store::Statement one) { arms_.push_back({std::move(one), {}, {}, true}); }
+  explicit Rows(store::Statement one) { arms_.push_back({std::move(one), {}, true}); }
   explicit Rows(std::vector<store::Statement> arms) : merged_(true) {
-    for (store::Statement& st : arms) arms_.push_back({std::move(st), {}, {}, true});
+    for (store::Statement& st : arms) arms_.push_back({std::move(st), {}, true});
   }
 
   bool next() {
@@ -129,14 +129,13 @@ class Executor::Rows {
     for (;;) {
       Arm* least = nullptr;
       for (Arm& a : arms_)
-        if (a.live && (!least || order(a, *least) < 0)) least = &a;
+        if (a.live && (!least || a.row.compare(least->row) < 0)) least = &a;
       if (!least) return false;
-      const bool repeat = emitted_ && order(*least, last_) == 0;
+      const bool repeat = emitted_ && least->row.compare(last_) == 0;
       if (!repeat) {
-        last_.name = least->name;
-        last_.code = least->code;
+        last_ = least->row;
         emitted_ = true;
-        hit_ = {least->name.text, least->code.text};
+        hit_ = {least->row.name.text, least->row.code.text};
       }
       advance(*least);
       if (!repeat) return true;
@@ -148,31 +147,30 @@ class Executor::Rows {
   }
 
  private:
+  // A row's keys, in (name, xxbh) order.
+  struct Keys {
+    Key name, code;
+    int compare(const Keys& o) const {
+      const int byName = name.compare(o.name);
+      return byName ? byName : code.compare(o.code);
+    }
+  };
   struct Arm {
     store::Statement st;
-    Key name, code;
+    Keys row;
     bool live;
-  };
-  struct Last {
-    Key name, code;
   };
   static void advance(Arm& a) {
     a.live = a.st.next();
     if (!a.live) return;
-    a.name = Key::of(a.st, 0);
-    a.code = Key::of(a.st, 1);
-  }
-  template <class A, class B>
-  static int order(const A& a, const B& b) {
-    const int byName = a.name.compare(b.name);
-    return byName ? byName : a.code.compare(b.code);
+    a.row = {Key::of(a.st, 0), Key::of(a.st, 1)};
   }
 
   std::vector<Arm> arms_;
   bool merged_ = false;
   bool started_ = false;
   bool emitted_ = false;
-  Last last_;
+  Keys last_;
   Hit hit_;
 };
 
@@ -250,11 +248,9 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
         from = walk;
       } else {
         narrowing = gramCandidates(gram, t);
-        p.usesGrams = true;
       }
     };
     if (indexed && part.field == Field::Title && q.match == Match::Prefix) {
-      p.usesKeyword = true;
       if (mayWalk && likeIgnoresBlobs()) {
         from = walk;
         narrowing = kPrefixRange;
@@ -283,24 +279,20 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
 
 Executor::Rows Executor::open(const Plan& p, const Query& q, const QString& keyword) {
   const bool merge = p.parts.size() > 1 && q.order() == Order::NameCode && p.sql.endsWith(QLatin1String(" order by name, xxbh"));
-  if (!merge) return Rows(prepare(p, q, keyword));
+  if (!merge) return Rows(prepare(p.sql, q, keyword));
   std::vector<store::Statement> arms;
   for (const QString& part : p.parts) {
-    store::Statement st = db_.prepare(part + QStringLiteral(" order by name, xxbh"));
-    st.bind(1, likePattern(q, keyword));
-    if (part.contains(QLatin1String("?2"))) st.bind(2, keyword);
-    if (part.contains(QLatin1String("?3"))) st.bind(3, titleGramMatch(keyword));
-    arms.push_back(std::move(st));
+    arms.push_back(prepare(part + QStringLiteral(" order by name, xxbh"), q, keyword));
   }
   return Rows(std::move(arms));
 }
 
-store::Statement Executor::prepare(const Plan& p, const Query& q, const QString& keyword) {
-  store::Statement st = db_.prepare(p.sql);
+store::Statement Executor::prepare(const QString& sql, const Query& q, const QString& keyword) {
+  store::Statement st = db_.prepare(sql);
   st.bind(1, likePattern(q, keyword));
-  if (p.usesKeyword) st.bind(2, keyword);
+  if (sql.contains(QLatin1String("?2"))) st.bind(2, keyword);
   // Equal to gramMatch's wherever a page-text part uses it.
-  if (p.usesGrams) st.bind(3, titleGramMatch(keyword));
+  if (sql.contains(QLatin1String("?3"))) st.bind(3, titleGramMatch(keyword));
   return st;
 }
 
@@ -313,15 +305,6 @@ Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
   Hits out;
   while (rows.next()) {
     out.push_back(rows.take());
-    if (stale && out.size() % kStaleEvery == 0 && stale()) return {};
-  }
-  return out;
-}
-
-Hits Executor::collect(store::Statement& st, const std::function<bool()>& stale) {
-  Hits out;
-  while (st.next()) {
-    out.push_back({st.text(0), st.text(1)});
     if (stale && out.size() % kStaleEvery == 0 && stale()) return {};
   }
   return out;
@@ -391,16 +374,15 @@ Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool
     if (text.contains(QStringLiteral("?%1").arg(k + 1 + kGramParams)))
       st.bind(k + 1 + kGramParams, titleGramMatch(q.keywords[k]));
   }
-  return collect(st, stale);
+  Rows rows(std::move(st));
+  return collect(rows, stale);
 }
 
 Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit, int offset) {
   refuse(keyword);
-  if (path == Path::Scan) {
-    store::Statement st = prepare(plan(q, keyword, path, IndexState{}, limit, offset), q, keyword);
-    return collect(st, {});
-  }
-  Rows rows = open(plan(q, keyword, path, readIndexState(db_), limit, offset), q, keyword);
+  // The scan stays the one statement it is: the reference of the plans.
+  Rows rows = path == Path::Scan ? Rows(prepare(plan(q, keyword, path, IndexState{}, limit, offset).sql, q, keyword))
+                                 : open(plan(q, keyword, path, readIndexState(db_), limit, offset), q, keyword);
   return collect(rows, {});
 }
 
@@ -417,7 +399,7 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     // the rows sent, never by an offset: every row of the candidates' plan
     // comes except the ones already sent (each as often as it was sent), so
     // a row that one plan finds and the other does not is never lost.
-    store::Statement st = prepare(head, q, keyword);
+    Rows st(prepare(head.sql, q, keyword));
     Hits rows = collect(st, stale);
     st.close();
     if (isStale()) return;

@@ -58,9 +58,7 @@ class Executor {
  private:
   struct Plan {
     QString sql;
-    QStringList parts;         // the arms of its union
-    bool usesKeyword = false;  // ?2
-    bool usesGrams = false;    // ?3
+    QStringList parts;  // the arms of its union
   };
   Plan plan(const Query& q, const QString& keyword, Path path, const IndexState& state, int limit, int offset);
   QString source(const Query& q, const QString& table);
@@ -71,14 +69,15 @@ class Executor {
                   const IndexState& state, int limit);
   // Whether a table's title candidates are an eighth of its rows or more.
   bool manyTitles(const QString& table, const QString& match, const IndexState& state);
-  store::Statement prepare(const Plan& p, const Query& q, const QString& keyword);
+  // The statement with the keyword's parameters bound: the pattern ?1, and
+  // the keyword ?2 and its index terms ?3 where the text uses them.
+  store::Statement prepare(const QString& sql, const Query& q, const QString& keyword);
   class Rows;
   // The rows of the plan's SQL; a union of arms in (name, xxbh) order with
   // no limit is read arm by arm and merged (the same rows, the same order).
   Rows open(const Plan& p, const Query& q, const QString& keyword);
   // Throws store::Error with keywordRefusal's reason before any query runs.
   void refuse(const QString& keyword);
-  Hits collect(store::Statement& st, const std::function<bool()>& stale);
   Hits collect(Rows& rows, const std::function<bool()>& stale);
 
   store::Database& db_;
