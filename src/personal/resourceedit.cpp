@@ -534,7 +534,13 @@ Outcome deleteResource(store::Database& db, const store::Roots& roots, const Res
   // The files are set aside first, so that a row that cannot be deleted
   // gets them back.
   QString file, companion;
-  if (const auto f = storedFile(roots, row.bz); f && QFileInfo(*f).exists()) {
+  if (const auto f = storedFile(roots, row.bz); f && (QFileInfo(*f).exists() || QFileInfo(*f).isSymLink())) {
+    // Only the resource's own file goes: a bz naming a folder (the files of
+    // other resources), a FIFO or a device is refused.
+    if (const QString why = store::readRefusal(*f); !why.isEmpty() || !QFileInfo(*f).isFile())
+      return failedWith(store::failureMessage(
+          QStringLiteral("删除资源文件"), *f,
+          why.isEmpty() ? store::damagedMessage + QStringLiteral("（") + QDir::toNativeSeparators(*f) + QStringLiteral(" 不是普通文件）") : why));
     file = *f;
     const QString c = QFileInfo(file).absolutePath() + u'/' + companionName(QFileInfo(file).fileName());
     if (QFileInfo(c).isDir() && !QFileInfo(c).isSymLink() && holdsAFile(c)) companion = c;

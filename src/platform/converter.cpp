@@ -26,9 +26,94 @@ QByteArray head(const QString& file, qint64 n) {
   return f.read(n);
 }
 
-// The page with its local pictures put inside it as data addresses, as
-// UTF-8 with its charset said, so that the converter needs no other file.
+// Whether a reference of a page in folder names a file inside that folder
+// (a relative path that stays there); a fragment alone counts too.
+bool staysInFolder(const QString& ref, const QString& folder) {
+  QString r = ref.trimmed();
+  if (r.isEmpty() || r.startsWith(u'#')) return true;
+  if (r.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) return true;
+  // A scheme ("http:", "file:", "javascript:"…), a network path or an
+  // absolute one leaves the folder.
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+  if (scheme.match(r).hasMatch() || r.startsWith(u'/') || r.startsWith(u'\\')) return false;
+  r = r.section(u'#', 0, 0).section(u'?', 0, 0);
+  return store::safeJoin(folder, QUrl::fromPercentEncoding(r.toUtf8())).has_value();
+}
+
+}  // namespace
+
+QString DocumentConverter::withoutOutsideReferences(const QString& html, const QString& folder) {
+  QString out = html;
+  // A base address would turn every relative reference into a remote one;
+  // a refresh loads another address.
+  static const QRegularExpression base(QStringLiteral("<base\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression refresh(QStringLiteral("<meta\\b[^>]*http-equiv\\s*=\\s*[\"']?refresh[^>]*>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  out.remove(base);
+  out.remove(refresh);
+  // Attributes that name an address: the reference goes when it leaves the
+  // folder (a link's text stays, as plain text).
+  static const QRegularExpression attr(
+      QStringLiteral("\\s(src|href|background|data|poster|action|formaction|srcset|lowsrc|dynsrc|longdesc|codebase|"
+                     "cite|xlink:href|usemap|profile|manifest|archive|classid)\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]*)"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression tag(QStringLiteral("<[A-Za-z][^>]*>"));
+  QString cleaned;
+  qsizetype last = 0;
+  for (auto it = tag.globalMatch(out); it.hasNext();) {
+    const QRegularExpressionMatch t = it.next();
+    QString text = t.captured(0);
+    QString kept;
+    qsizetype at = 0;
+    for (auto a = attr.globalMatch(text); a.hasNext();) {
+      const QRegularExpressionMatch m = a.next();
+      QString value = m.captured(2);
+      if (value.startsWith(u'"') || value.startsWith(u'\'')) value = value.mid(1).chopped(1);
+      const bool srcset = m.captured(1).compare(QLatin1String("srcset"), Qt::CaseInsensitive) == 0;
+      bool stays = true;
+      if (srcset) {
+        for (const QString& item : value.split(u',')) stays = stays && staysInFolder(item.trimmed().section(u' ', 0, 0), folder);
+      } else {
+        stays = staysInFolder(value, folder);
+      }
+      kept += QStringView(text).mid(at, m.capturedStart(0) - at);
+      if (stays) kept += m.captured(0);
+      at = m.capturedEnd(0);
+    }
+    kept += QStringView(text).mid(at);
+    cleaned += QStringView(out).mid(last, t.capturedStart(0) - last);
+    cleaned += kept;
+    last = t.capturedEnd(0);
+  }
+  cleaned += QStringView(out).mid(last);
+  // Style sheets: url(…) and @import of an address outside the folder.
+  static const QRegularExpression url(QStringLiteral("url\\(\\s*([\"']?)([^)\"']*)\\1\\s*\\)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression import(QStringLiteral("@import\\s+([\"'])([^\"']*)\\1[^;]*;?"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  for (const QRegularExpression* re : {&url, &import}) {
+    QString next;
+    qsizetype from = 0;
+    for (auto it = re->globalMatch(cleaned); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      next += QStringView(cleaned).mid(from, m.capturedStart(0) - from);
+      if (staysInFolder(m.captured(2), folder)) next += m.captured(0);
+      else if (re == &url) next += QStringLiteral("none");
+      from = m.capturedEnd(0);
+    }
+    next += QStringView(cleaned).mid(from);
+    cleaned = next;
+  }
+  return cleaned;
+}
+
+namespace {
+
+// The page with its local pictures put inside it as data addresses and every
+// reference that leaves its folder dropped, as UTF-8 with its charset said,
+// so that the converter needs no other file and fetches nothing.
 QByteArray pageWithPictures(const QString& page) {
+  if (!store::readRefusal(page).isEmpty()) return {};
   QFile f(page);
   if (!f.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = f.readAll();
@@ -48,7 +133,7 @@ QByteArray pageWithPictures(const QString& page) {
     if (!src.contains(u':')) {
       if (const auto file = store::safeJoin(folder, src)) {
         QFile picture(*file);
-        if (picture.open(QIODevice::ReadOnly)) {
+        if (store::readRefusal(*file).isEmpty() && picture.open(QIODevice::ReadOnly)) {
           QString type = QFileInfo(*file).suffix().toLower();
           if (type == QLatin1String("jpg")) type = QStringLiteral("jpeg");
           replaced = m.captured(1) + m.captured(2) + QStringLiteral("data:image/") + type + QStringLiteral(";base64,") +
@@ -61,6 +146,7 @@ QByteArray pageWithPictures(const QString& page) {
     last = m.capturedEnd(0);
   }
   out += QStringView(html).mid(last);
+  out = DocumentConverter::withoutOutsideReferences(out, folder);
   static const QRegularExpression charset(QStringLiteral("<meta[^>]*charset[^>]*>"),
                                           QRegularExpression::CaseInsensitiveOption);
   out.remove(charset);
@@ -118,8 +204,12 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     r.error = QStringLiteral("没有找到文档转换程序（请安装 libreoffice-writer-nogui）");
     return r;
   }
-  if (!QFileInfo(input).isFile()) {
+  if (!QFileInfo(input).exists()) {
     r.error = QStringLiteral("文件不存在");
+    return r;
+  }
+  if (const QString why = store::readRefusal(input); !why.isEmpty()) {
+    r.error = why;
     return r;
   }
   QString why;
@@ -143,6 +233,22 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
                       QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString()};
   QString ext;
   const QString inExt = QFileInfo(input).suffix().toLower();
+  if (inExt == QLatin1String("htm") || inExt == QLatin1String("html")) {
+    // A page: its pictures go inside it and every reference that leaves its
+    // folder is dropped, so that the converter reads this one file and
+    // fetches nothing; the HTML import filter is named (else the page opens
+    // as a web document and saves as HTML).
+    QDir().mkpath(work.filePath(QStringLiteral("in")));
+    source = work.filePath(QStringLiteral("in/") + base + QStringLiteral(".html"));
+    QFile f(source);
+    const QByteArray page = pageWithPictures(input);
+    if (page.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(page) < 0) {
+      r.error = QStringLiteral("无法准备网页");
+      return r;
+    }
+    f.close();
+    args << QStringLiteral("--infilter=HTML (StarWriter)");
+  }
   if (target == Target::Text) {
     ext = QStringLiteral("txt");
     args << QStringLiteral("--convert-to") << QStringLiteral("txt:Text (encoded):UTF8");
@@ -151,19 +257,6 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     args << QStringLiteral("--convert-to") << QStringLiteral("html:HTML (StarWriter)");
   } else {
     ext = QStringLiteral("doc");
-    if (inExt == QLatin1String("htm") || inExt == QLatin1String("html")) {
-      // A page: its pictures go inside it, and the HTML import filter is
-      // named (else the page opens as a web document and saves as HTML).
-      QDir().mkpath(work.filePath(QStringLiteral("in")));
-      source = work.filePath(QStringLiteral("in/") + base + QStringLiteral(".html"));
-      QFile f(source);
-      if (!f.open(QIODevice::WriteOnly) || f.write(pageWithPictures(input)) < 0) {
-        r.error = QStringLiteral("无法准备网页");
-        return r;
-      }
-      f.close();
-      args << QStringLiteral("--infilter=HTML (StarWriter)");
-    }
     args << QStringLiteral("--convert-to") << QStringLiteral("doc:MS Word 97");
   }
   const QString outTmp = work.filePath(QStringLiteral("out"));

@@ -54,6 +54,11 @@ class DocumentConverter {
   // document of its extension (doc: OLE2; docx: zip; rtf: "{\rtf"; htm,
   // html: text with a "<"). why says what is wrong.
   static bool signatureMatches(const QString& file, QString* why = nullptr);
+  // The page's HTML as the converter gets it: every reference that leaves
+  // folder (a web address, a "file:" or absolute path, a ".." that leaves
+  // it, a base address, a refresh) is dropped from its tags and style
+  // sheets; a link's text stays as plain text.
+  static QString withoutOutsideReferences(const QString& html, const QString& folder);
   // Text from bytes: UTF-8 when valid, else GB18030.
   static QString decodeText(const QByteArray& bytes);
 

@@ -149,6 +149,8 @@ class Panel : public QObject, public Resources {
     QString source, target;
   };
   void startCopy();
+  // The progress dialog's cancel: the copy stops, its folder is removed.
+  void cancelCopy();
   void copyDone(const QString& target, const QString& failure);
 
   // The export, one record per turn of the event loop.

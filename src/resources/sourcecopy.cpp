@@ -45,10 +45,11 @@ void Panel::startCopy() {
     progress_ = new QProgressDialog(s_.window());
     progress_->setWindowTitle(platform::programTitle);
     progress_->setWindowModality(Qt::WindowModal);
-    progress_->setCancelButton(nullptr);
+    progress_->setCancelButtonText(QStringLiteral("取消"));
     progress_->setMinimumDuration(400);
     progress_->setAutoReset(false);
     progress_->setAutoClose(false);
+    connect(progress_, &QProgressDialog::canceled, this, [this] { cancelCopy(); });
   }
   progress_->setLabelText(QStringLiteral("正在复制源码到 ") + QDir::toNativeSeparators(c.target));
   progress_->setRange(0, 0);
@@ -70,10 +71,28 @@ void Panel::startCopy() {
           }
           return true;
         });
+        if (!ok && t.stale()) {
+          // Cancelled: the partial copy goes. Nothing reaches the window.
+          store::removeFolder(c.target);
+          return;
+        }
         if (!ok) throw store::Error(c.target, why.isEmpty() ? platform::fileMissingMessage : why);
         t.post([this, target = c.target] { copyDone(target, {}); });
       },
       [this, target = c.target](const platform::Worker::Failure& f) { copyDone(target, f.reason); });
+}
+
+void Panel::cancelCopy() {
+  if (!copyRunning_) return;
+  // The running job sees its request superseded, stops after the entry it
+  // copies and removes its copy folder.
+  copier_.cancel();
+  copyRunning_ = false;
+  if (progress_) {
+    progress_->reset();
+    progress_->hide();
+  }
+  startCopy();
 }
 
 void Panel::copyDone(const QString& target, const QString& failure) {

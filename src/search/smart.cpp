@@ -637,7 +637,7 @@ void Smart::Command28_Click() {
       });
       return;
     }
-    const QString base = QUrl::fromLocalFile(QFileInfo(source).absolutePath() + u'/').toString();
+    const QString base = platform::PageView::urlOf(QFileInfo(source).absolutePath() + u'/').toString();
     QString why = QStringLiteral("临时文件夹无法建立");
     if (!place || !store::writeFileAtomic(path, reportHtml(*templ, r, base), &why)) throw store::Error(path, why);
     t.post([this, built, path, keyword = r.keyword] { showReport(built, path, keyword); });

@@ -88,6 +88,27 @@ QString writeRefusal(const QString& path) {
   return {};
 }
 
+QStringList guardedFolders() {
+  QMutexLocker lock(&guardedLock());
+  return guarded();
+}
+
+QString readRefusal(const QString& path) {
+  const QFileInfo fi(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path);
+  if (!fi.exists()) return {};
+  if (!fi.isFile()) return refused(shown(fi.absoluteFilePath()) + QStringLiteral(" 不是普通文件"));
+  const QString full = QDir::cleanPath(fi.absoluteFilePath());
+  QString base;
+  for (const QString& f : guardedFolders())
+    if (full != f && within(full, f) && f.size() > base.size()) base = f;
+  if (base.isEmpty()) return {};
+  const QString realBase = QFileInfo(base).canonicalFilePath();
+  const QString real = fi.canonicalFilePath();
+  if (!realBase.isEmpty() && !within(real, realBase))
+    return refused(shown(full) + QStringLiteral(" 经符号链接指向 ") + shown(base) + QStringLiteral(" 以外"));
+  return {};
+}
+
 bool makeFolder(const QString& folder, QString* error) {
   if (const QString why = writeRefusal(folder); !why.isEmpty()) {
     if (error) *error = why;
@@ -115,6 +136,8 @@ bool copyFileAtomic(const QString& from, const QString& to, QString* error) {
     return false;
   };
   if (const QString why = writeRefusal(to); !why.isEmpty()) return fail(why);
+  // A FIFO would block the open below; a device never ends.
+  if (const QString why = readRefusal(from); !why.isEmpty()) return fail(why);
   QFile in(from);
   if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法读取 ") + shown(from) + QStringLiteral("：") + in.errorString());
   QSaveFile out(to);
@@ -157,7 +180,8 @@ bool copyFolderContents(const QString& source, const QString& dest, QString* err
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     QFileInfo entry = it.nextFileInfo();
-    if (!entry.isSymLink()) entries.push_back(std::move(entry));
+    // Links, FIFOs, sockets and devices are passed over.
+    if (!entry.isSymLink() && (entry.isDir() || entry.isFile())) entries.push_back(std::move(entry));
   }
   const auto all = qsizetype(entries.size());
   for (qsizetype i = 0; i < all; ++i) {

@@ -5,6 +5,7 @@
 // (writeBytesAtomic and the text writers, the folder and file copies, the
 // database opens); code outside store/ writes through those writers.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace store {
@@ -27,6 +28,18 @@ void guardFolder(const QString& folder);
 // A refusal's reason begins with damagedMessage and names the link.
 QString writeRefusal(const QString& path);
 
+// The folders guarded so far, each as an absolute path.
+QStringList guardedFolders();
+
+// Why the file at path may not be read or shown; "" when it may (a path
+// with nothing there is the reader's to report). Refused:
+//  - anything but a regular file (a folder, FIFO, socket or device), which
+//    is never opened: a FIFO would block the reader;
+//  - a path inside a guarded folder that resolves (through symbolic links)
+//    outside it.
+// A refusal's reason begins with damagedMessage and names the path.
+QString readRefusal(const QString& path);
+
 // Makes the folder and its parents, once writeRefusal allows it.
 bool makeFolder(const QString& folder, QString* error = nullptr);
 
@@ -35,17 +48,19 @@ bool makeFolder(const QString& folder, QString* error = nullptr);
 bool removeFile(const QString& path, QString* error = nullptr);
 
 // Copies the file from to the file to (a temporary file beside it, then
-// rename), once writeRefusal allows to; an earlier file there is replaced.
+// rename), once writeRefusal allows to and readRefusal allows from; an
+// earlier file there is replaced.
 bool copyFileAtomic(const QString& from, const QString& to, QString* error = nullptr);
 
-// Copies the folder source, with everything in it but symbolic links, into
+// Copies the folder source, with everything in it but symbolic links (and
+// FIFOs, sockets and devices, which are passed over as well), into
 // destParent (as destParent/<its name>), overwriting; every folder and file
 // made is checked as above. False when source is no folder (error stays
 // empty) or something could not be copied (error says what).
 bool copyFolderInto(const QString& source, const QString& destParent, QString* error = nullptr);
 
 // Copies what the folder source holds (its files and sub-folders, symbolic
-// links left out) into the folder dest, overwriting, checked as above.
+// links, FIFOs, sockets and devices left out) into the folder dest, overwriting, checked as above.
 // progress, when given, hears (entries done, entries in all) after each
 // entry and stops the copy by answering false (error then says so). False
 // when source is no folder (error stays empty) or something could not be

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <sys/stat.h>
 
 #include "store/database.h"
 #include "store/guard.h"
@@ -137,9 +138,53 @@ TEST(Guard, NoWriterChangesAnythingThroughALink) {
   EXPECT_EQ(readFile(b + "/sub/x.txt"), "x");
 }
 
+// Reads: only regular files, never through a link leading out of a guarded
+// folder; a FIFO is refused without being opened (an open would block).
+TEST(Guard, ReadsOnlyRegularFilesThatStayInside) {
+  Links l;
+  const QString fifo = l.base + "/sub/pipe.htm";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(l.open + "/pipe.htm").constData(), 0600), 0);
+  struct Case {
+    const char* name;
+    QString path;
+    bool refused;
+  } cases[] = {
+      {"a file", l.base + "/sub/x.txt", false},
+      {"through a link that stays inside", l.base + "/in/x.txt", false},
+      {"a link to a file inside", l.base + "/inner.lnk", false},
+      {"nothing there (the reader says so)", l.base + "/none.htm", false},
+      {"a link to a file outside", l.base + "/file.lnk", true},
+      {"a file behind a link out", l.base + "/out/secret.txt", true},
+      {"a FIFO", fifo, true},
+      {"a FIFO outside every guarded folder", l.open + "/pipe.htm", true},
+      {"a folder", l.base + "/sub", true},
+      {"a device", "/dev/zero", true},
+      {"unguarded: behind a link, as the user placed it", l.open + "/out/secret.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString why = store::readRefusal(c.path);
+    EXPECT_EQ(!why.isEmpty(), c.refused) << why.toStdString();
+    if (c.refused) {
+      EXPECT_TRUE(why.startsWith(store::damagedMessage)) << why.toStdString();
+      EXPECT_TRUE(why.contains(QFileInfo(c.path).fileName())) << why.toStdString();
+    }
+  }
+  // A copy refuses to read them.
+  for (const QString& from : {fifo, l.base + "/file.lnk"}) {
+    QString why;
+    EXPECT_FALSE(store::copyFileAtomic(from, l.base + "/copy.txt", &why)) << from.toStdString();
+    EXPECT_TRUE(why.startsWith(store::damagedMessage)) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(l.base + "/copy.txt"));
+  }
+}
+
 TEST(Guard, CopiesAFolderWithoutItsLinks) {
   Links l;
   writeFile(l.base + "/pics.files/a.png", "a");
+  // A FIFO is passed over as a link is (opening it would block the copy).
+  ASSERT_EQ(::mkfifo(QFile::encodeName(l.base + "/pics.files/pipe.png").constData(), 0600), 0);
   writeFile(l.base + "/pics.files/deep/b.png", "b");
   Links::link(l.outside + "/secret.txt", l.base + "/pics.files/secret.lnk");
   Links::link(l.outside + "/folder", l.base + "/pics.files/folder.lnk");
