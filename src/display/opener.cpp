@@ -458,10 +458,10 @@ bool Opener::visibleweb() {
   shell::MainState& st = s_.state();
   st.codefound = 0;
   s_.hide(QStringLiteral("Text15"));
-  QFile page(st.pagepath);
-  if (st.pagepath.isEmpty() || !page.open(QIODevice::ReadOnly)) return false;
-  const CodeGather gathered = gatherCode(page.readAll());
-  page.close();
+  // A FIFO or a link leading out is never opened.
+  const std::optional<QByteArray> page = st.pagepath.isEmpty() ? std::nullopt : store::readBytes(st.pagepath);
+  if (!page) return false;
+  const CodeGather gathered = gatherCode(*page);
   if (!gathered.found) {
     button(kToggle, false);
     return true;
@@ -474,6 +474,12 @@ bool Opener::visibleweb() {
   const std::optional<QString> written = assembler().writeMade(codePageRel, gathered.page, &why);
   // A page that could not be written leaves the one before in place.
   if (!written) s_.message(store::failureMessage(QStringLiteral("写入文件"), codePage, why), platform::MessageKind::Warning);
+  if (!written && why.startsWith(store::damagedMessage)) {
+    // Refused (a link leading out): what lies there is never shown.
+    st.codefound = 0;
+    button(kToggle, false);
+    return false;
+  }
   codePageLoaded_ = false;
   navigateView(QStringLiteral("WebBrowser3"), written.value_or(codePage));
   button(kToggle, true);

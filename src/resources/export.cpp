@@ -96,12 +96,9 @@ bool Panel::exportRecord(const QString& code, const QString& link1, const QStrin
   // become <code>.files beside the copy, and the page names them so.
   const QString folder = store::joinPath(g.roots.programFolder, QStringLiteral("cccc/") + kPages);
   const QString stem = QFileInfo(page).completeBaseName();
-  QFile in(page);
-  if (!in.open(QIODevice::ReadOnly)) {
-    *why = in.errorString();
-    return false;
-  }
-  QByteArray html = in.readAll();
+  const std::optional<QByteArray> read = store::readBytes(page, why);
+  if (!read) return false;
+  QByteArray html = *read;
   const QString pictures = QFileInfo(page).path() + u'/' + stem + QStringLiteral(".files");
   bool ok = true;
   if (QFileInfo(pictures).isDir()) {

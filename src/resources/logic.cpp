@@ -138,10 +138,10 @@ namespace {
 // Copies source to folder/图片0001.jpg through a temporary file; the reason
 // when it cannot.
 std::optional<QString> copyInto(const QString& source, const QString& folder, QString* written) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return in.errorString();
-  const QByteArray bytes = in.readAll();
-  if (in.error() != QFileDevice::NoError) return in.errorString();
+  QString unread;
+  const std::optional<QByteArray> read = store::readBytes(source, &unread);
+  if (!read) return unread;
+  const QByteArray& bytes = *read;
   if (!QFileInfo(folder).isDir()) return QStringLiteral("文件夹不存在");
   const QString target = QDir(folder).filePath(kPictureName);
   QString why;

@@ -71,6 +71,7 @@ QWidget* make(Kind kind, const QString& text) {
     case Kind::Pic: {
       auto* l = new QLabel;
       l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      l->setTextFormat(Qt::PlainText);
       return l;
     }
     case Kind::Frame: {
@@ -78,7 +79,12 @@ QWidget* make(Kind kind, const QString& text) {
       f->setProperty("caption", text);
       return f;
     }
-    case Kind::Text: return new QLabel(text);
+    case Kind::Text: {
+      // Labels show text from data: never read as markup.
+      auto* l = new QLabel(text);
+      l->setTextFormat(Qt::PlainText);
+      return l;
+    }
     case Kind::Button: return new platform::PictureButton(text);
     case Kind::Tree: {
       auto* t = new QTreeWidget;
@@ -533,7 +539,11 @@ void Form::setChecked(const QString& name, bool on, int index) const {
 void Form::setText(const QString& name, const QString& text, int index) const {
   QWidget* w = control(name, index);
   if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
-  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+  else if (auto* l = qobject_cast<QLabel*>(w)) {
+    // Text from data is plain text, in a label added by its panel too.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+  }
   else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
   // A multi-line box shows stored CR LF line ends as its line breaks.
   else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -19,10 +19,28 @@ QByteArray encodeText(const QString& text) {
   return enc.encode(text);
 }
 
-std::optional<QString> readWholeFile(const QString& path) {
+std::optional<QByteArray> readBytes(const QString& path, QString* why) {
+  if (QString refusal = readRefusal(path); !refusal.isEmpty()) {
+    if (why) *why = std::move(refusal);
+    return std::nullopt;
+  }
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return decodeText(f.readAll());
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (why) *why = f.errorString();
+    return std::nullopt;
+  }
+  QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    if (why) *why = f.errorString();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<QString> readWholeFile(const QString& path) {
+  const auto bytes = readBytes(path);
+  if (!bytes) return std::nullopt;
+  return decodeText(*bytes);
 }
 
 static QStringList splitLines(QString text) {

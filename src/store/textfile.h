@@ -12,7 +12,13 @@ namespace store {
 QString decodeText(const QByteArray& bytes);
 QByteArray encodeText(const QString& text);
 
-// The whole file decoded, or nothing when it cannot be read.
+// The file's bytes, or nothing when it cannot be read (why says so). A path
+// that store::readRefusal refuses (a FIFO, a device, a folder, a link
+// leading out of a guarded folder) is never opened; why then begins with
+// store::damagedMessage and names it.
+std::optional<QByteArray> readBytes(const QString& path, QString* why = nullptr);
+
+// The whole file decoded, or nothing when it cannot be read (as readBytes).
 std::optional<QString> readWholeFile(const QString& path);
 
 // The file's lines (line ends removed). A final line end does not start a

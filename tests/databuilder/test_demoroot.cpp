@@ -4,15 +4,19 @@
 // shape, and a rebuild replaces only the builder's own folders.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "databuilder/democontent.h"
+#include "databuilder/demoprefs.h"
 #include "display/note.h"
 #include "links/linkdb.h"
 #include "links/recordtables.h"
 #include "mediamaker/video.h"
 #include "resolve.h"
+#include "store/textfile.h"
 
 namespace {
 
@@ -294,6 +298,15 @@ TEST_F(DemoRoot, BlankPageTemplatePageAndOneFilesFolder) {
     }
   }
   EXPECT_EQ(owners, 1);
+}
+
+// Picture downloads of the demo go to the user's own pictures folder (else
+// the home folder), never to a folder every user of the machine shares.
+TEST_F(DemoRoot, PicturesDownloadToTheUsersOwnFolder) {
+  const QString folder = store::readfileline(content("5211098735/535589109827.htm"), 1);
+  EXPECT_EQ(folder, databuilder::demoPictureFolder());
+  EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+  EXPECT_TRUE(folder == QDir::homePath() || folder.startsWith(QDir::homePath() + '/')) << folder.toStdString();
 }
 
 // A small demo folder of one table, written by the test.

@@ -3,6 +3,9 @@
 // buttons reset, the last node opening again once another road showed a
 // page), and the code/document toggle driven by real clicks.
 #include <gtest/gtest.h>
+#include "store/guard.h"
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <QTest>
 
@@ -264,6 +267,46 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
     EXPECT_EQ(w.shown("Picture16", 0), shown);
   }
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// The code page written through a link leading out of the program folder:
+// the write is refused with a message, and the code view never shows what
+// lies there; a record page that is a FIFO is never opened. Twice each.
+TEST(TreeClick, TheCodeViewNeverShowsWhatALinkLeadsTo) {
+  testsupport::MessageRecorder messages;
+  Window w(fillTreeRecords);
+  w.shell->show();
+  w.shell->show(QStringLiteral("usekz"));
+  w.fillTree(kTree);
+  w.st().label5 = "实例资源库";
+  QTemporaryDir outside;
+  const QString secret = outside.path() + "/secret.htm";
+  testsupport::writeFile(secret, "<html><body>SECRET</body></html>");
+  const QString codePage = w.data("5678909090/100378901021.htm");
+  QFile::remove(codePage);
+  ASSERT_TRUE(QFile::link(secret, codePage));
+  auto* code = w.c<platform::PageView>("WebBrowser3");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    messages.messages.clear();
+    w.clickNode("a102645010001");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !messages.messages.empty(); }));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].text.contains(store::damagedMessage)) << messages.messages[0].text.toStdString();
+    EXPECT_NE(code->location(), codePage);
+    EXPECT_EQ(w.st().codefound, 0);
+    EXPECT_FALSE(w.shown("Picture16", 0));
+    EXPECT_EQ(testsupport::readFile(secret), "<html><body>SECRET</body></html>");
+    // Another record between the rounds (a page without code writes none).
+    w.clickNode("a102645010004");
+  }
+  const QString fifo = w.data("fifo.htm");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (int round = 0; round < 2; ++round) {
+    w.st().pagepath = fifo;
+    EXPECT_FALSE(w.opener->visibleweb());
+    EXPECT_EQ(w.st().codefound, 0);
+  }
 }
 
 // A page that is no record's (the start picture of a tab switch, the

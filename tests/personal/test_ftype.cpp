@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "mainwindow/mainframe.h"
@@ -15,6 +16,7 @@
 #include "personal/frm_type.h"
 #include "personal/frm_zygl.h"
 #include "personalfixture.h"
+#include "store/guard.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
 
@@ -199,6 +201,30 @@ TEST(CategoryDeletes, RefusedWhileChildrenOrResourcesRemainAndByTheSelectedCode)
     EXPECT_EQ(rows(s, code), c.check == DeleteCheck::Deletable ? 0 : before);
   }
   EXPECT_EQ(rows(s, QStringLiteral("0200010001")), 1) << "the other category of that name stays";
+}
+
+// A big category whose folder is a link (to a folder outside, as a copied
+// data root may hold): the link is never moved, the rename is refused with
+// the damaged data message, and nothing changes; twice in a row.
+TEST(CategoryRename, ABigCategoryFolderThatIsALinkIsNeverMoved) {
+  personaltest::Store s;
+  personaltest::fillSample(s);
+  QTemporaryDir outside;
+  testsupport::writeFile(outside.path() + QStringLiteral("/keep.txt"), "outside");
+  const QString folder = s.folder() + QStringLiteral("/技术文档");
+  QDir(folder).removeRecursively();
+  ASSERT_TRUE(QFile::link(outside.path(), folder));
+  const QString code = QStringLiteral("010001");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const CategoryOutcome o = renameCategory(*s.db, s.g.roots, code, QStringLiteral("资料"));
+    EXPECT_FALSE(o.done);
+    EXPECT_TRUE(o.message.contains(store::damagedMessage)) << o.message.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(s.folder() + QStringLiteral("/资料")));
+    EXPECT_EQ(readCategory(*s.db, code)->name, QStringLiteral("技术文档"));
+    EXPECT_EQ(testsupport::readFile(outside.path() + QStringLiteral("/keep.txt")), "outside");
+  }
 }
 
 // The big category's folder moves with its name, and its resources' jbmc and

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFileInfo>
 
 #include "databuilder/personaldemo.h"
 #include "personal/resourceedit.h"
 #include "personalfixture.h"
+#include "store/guard.h"
 
 using namespace personal;
 using personaltest::Res;
@@ -260,6 +262,41 @@ TEST(ResourceEdit, DeleteRemovesTheResourcesOwnFiles) {
   const DeleteTarget none = findForDelete(*f.s.db, QStringLiteral("09999"));
   EXPECT_FALSE(none.row);
   EXPECT_TRUE(none.refusal.message.isEmpty());
+}
+
+// A bz that names no regular file of its own (a folder holding other
+// resources' files, a link to a folder, a FIFO) is refused with the damaged
+// data message naming it: the row and every file stay. Twice each.
+TEST(ResourceEdit, DeleteRefusesABzThatIsNoRegularFile) {
+  EditFixture f;
+  QDir().mkpath(f.s.folder() + QStringLiteral("/外部"));
+  QFile::link(f.s.folder() + QStringLiteral("/技术文档"), f.s.folder() + QStringLiteral("/链接"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(f.s.folder() + QStringLiteral("/技术文档/管道.htm")).constData(), 0600), 0);
+  f.s.add({Res{"01000100021004", "文件夹", "技术文档", "1", "技术文档", "", 3, "PHP函数"},
+           Res{"01000100021005", "链接", "技术文档", "1", "链接", "", 3, "PHP函数"},
+           Res{"01000100021006", "管道", "技术文档", "1", "技术文档/管道.htm", "", 3, "PHP函数"}});
+  const QString before = f.rows();
+  const struct {
+    const char* why;
+    const char* code;
+    const char* named;
+  } cases[] = {
+      {"a folder with the files of other resources", "01000100021004", "技术文档"},
+      {"a link to a folder", "01000100021005", "链接"},
+      {"a FIFO", "01000100021006", "管道.htm"},
+  };
+  for (const auto& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.why) + " #" + std::to_string(round));
+      const DeleteTarget t = findForDelete(*f.s.db, QString::fromLatin1(c.code));
+      ASSERT_TRUE(t.row);
+      const Outcome o = deleteResource(*f.s.db, f.s.g.roots, *t.row);
+      EXPECT_FALSE(o.ok);
+      EXPECT_TRUE(o.message.contains(store::damagedMessage)) << o.message.toStdString();
+      EXPECT_TRUE(o.message.contains(QString::fromUtf8(c.named))) << o.message.toStdString();
+      EXPECT_EQ(f.rows(), before);
+    }
+  }
 }
 
 // A failure between any two steps leaves the rows and the files as they were,

@@ -3,6 +3,7 @@
 // question to give up, a test too short for ten questions, the feedback.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTimer>
 
 #include "display/panel.h"
@@ -186,3 +187,23 @@ TEST(Quiz, TheFeedbackEndsAtTheFourthTickOrUnderAnotherSection) {
 }
 
 }  // namespace
+
+// The page's answer is data: markup in it shows as its own text in the
+// record line, never read as coloured text or a picture; twice in a row.
+TEST(Quiz, MarkupInTheAnswerShowsAsText) {
+  testsupport::MessageRecorder m;
+  Quiz w;
+  const QString markup = "<b style=\"color:red\">B</b><img src=\"file:///usr/share/pixmaps/x.png\">";
+  w.answers[bh(kTest, 1)] = "您选择的是：" + markup;
+  w.answers[bh(kTest, 2)] = "您选择的是：" + markup;
+  w.prepare(kTest);
+  w.click("Command50");  // start
+  for (int q = 1; q <= 2; ++q) {
+    SCOPED_TRACE(q);
+    w.click("Command50");
+    auto* label = qobject_cast<QLabel*>(w.c("Label15", 1));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(label->text().contains(markup)) << label->text().toStdString();
+  }
+}

@@ -2,14 +2,17 @@
 // numbered folder (on the worker) with its failures, and the start-up check
 // that warns and asks before deleting the copies.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include "navigation/service.h"
 #include "resources/sourcefolder.h"
+#include "support/click.h"
 #include "support/fixture.h"
 #include "support/wait.h"
 #include "windowfixture.h"
@@ -188,4 +191,48 @@ TEST(SourceFolder, MissingSourceSaysSoAndMakesNothing) {
   EXPECT_TRUE(m.messages[0].text.startsWith(platform::fileMissingMessage));
   EXPECT_FALSE(QFileInfo::exists(w.download()));
   EXPECT_TRUE(w.opened.isEmpty());
+}
+
+// A FIFO in a source folder is passed over as a link is (opening it would
+// block the copy); a long copy is stopped by its dialog's cancel, its
+// partial folder removed, and the window takes the next copy at once.
+TEST(SourceFolder, AFifoIsPassedOverAndALongCopyCanBeCancelled) {
+  testsupport::MessageRecorder m;
+  CopyWindow w;
+  const QString small = w.data("8765653355/src1");
+  writeFile(small + "/index.php", "<?php echo 1;");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(small + "/pipe").constData(), 0600), 0);
+  w.copy(small);
+  const QString first = w.download() + "/数组_排序01";
+  EXPECT_EQ(w.opened, QStringList({first}));
+  EXPECT_EQ(testsupport::readFile(first + "/index.php"), QByteArray("<?php echo 1;"));
+  EXPECT_FALSE(QFileInfo(first + "/pipe").exists());
+
+  const QString big = w.data("8765653355/big");
+  for (int i = 0; i < 8000; ++i) writeFile(QStringLiteral("%1/d%2/f%3.php").arg(big).arg(i / 100).arg(i), "<?php");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    w.opened.clear();
+    w.panel->openfold(big, w.download(), 1);
+    // The cancelled copy's number is free again for the next.
+    const QString target = w.download() + "/数组_排序02";
+    QProgressDialog* dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+      for (auto* d : w.shell->findChildren<QProgressDialog*>())
+        if (d->isVisible()) dialog = d;
+      return dialog != nullptr;
+    }));
+    auto* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "取消");
+    testsupport::click(cancel);
+    EXPECT_FALSE(w.panel->copying());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(testsupport::waitFor([&] { return !QFileInfo::exists(target); })) << target.toStdString();
+    EXPECT_TRUE(w.opened.isEmpty());
+  }
+  // The window answers: the next copy runs to its end.
+  w.copy(small);
+  EXPECT_EQ(w.opened.size(), 1);
+  EXPECT_TRUE(m.messages.empty());
 }

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
+#include <QStandardPaths>
 
 #include "databuilder/databuilder.h"
 #include "mediamaker/paint.h"
@@ -86,6 +88,12 @@ QStringList demoTipTitles() {
   return out;
 }
 
+QString demoPictureFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+  return QDir::homePath();
+}
+
 int writePreferencesDemo(DataRootBuilder& b) {
   int files = 0;
   const QString tips = b.dataPath(kTipFolder);
@@ -109,6 +117,8 @@ int writePreferencesDemo(DataRootBuilder& b) {
 
   // A new user sees the daily tip at start.
   b.writeDataFile(QStringLiteral("5211098735/335589109827.htm"), {QStringLiteral("2")});
+  ++files;
+  b.writeDataFile(QStringLiteral("5211098735/535589109827.htm"), {demoPictureFolder()});
   ++files;
   return files;
 }
