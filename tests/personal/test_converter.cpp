@@ -114,3 +114,46 @@ TEST(Converter, ARealPageBecomesAWordDocumentAndItsTextComesBack) {
   ASSERT_TRUE(c.readText(doc.output, &text).ok);
   EXPECT_TRUE(text.contains(QStringLiteral("变量 PHP"))) << text.toStdString();
 }
+
+// A page is handed to the converter without a reference that leaves its
+// folder: web addresses, file: and absolute paths, a ".." out, a base
+// address, a refresh, style sheet imports and urls; its own picture goes
+// inside it and a link's text stays. The fake converter keeps the page it is
+// given as its output. Every target, each twice.
+TEST(Converter, APageIsGivenWithoutAReferenceThatLeavesItsFolder) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("页"));
+  QImage pic(4, 4, QImage::Format_RGB32);
+  pic.fill(Qt::blue);
+  QDir().mkpath(folder + QStringLiteral("/a.files"));
+  pic.save(folder + QStringLiteral("/a.files/own.png"));
+  writeFile(dir.filePath(QStringLiteral("outside.png")), "outside");
+  const QString page = folder + QStringLiteral("/a.htm");
+  writeFile(page,
+            "<html><head><meta charset=\"utf-8\"><base href=\"http://127.0.0.1:1/\">"
+            "<meta http-equiv=\"refresh\" content=\"0;url=http://127.0.0.1:1/r\">"
+            "<link rel=\"stylesheet\" href=\"http://127.0.0.1:1/s.css\">"
+            "<style>@import 'http://127.0.0.1:1/i.css'; p { background: url(\"https://127.0.0.1:1/b.png\") }</style>"
+            "</head><body background=\"file:///usr/share/pixmaps/bg.png\"><p>\xe6\x96\x87\xe5\xad\x97</p>"
+            "<img src=\"a.files/own.png\"><img src=\"http://127.0.0.1:1/p.png\"><img src=file:///etc/passwd>"
+            "<img src=\"../outside.png\"><img src=\"/etc/hostname\"><img srcset=\"a.files/own.png 1x, http://127.0.0.1:1/x.png 2x\">"
+            "<iframe src=\"//127.0.0.1:1/f\"></iframe><a href=\"https://example.com/\">\xe7\xbd\x91\xe5\x9d\x80</a>"
+            "<a href=\"#top\">top</a><span style=\"background:url(a.files/own.png)\"></span></body></html>");
+  // The fake converter: the page it was given, as its output.
+  const DocumentConverter fake(fakeConverter(dir, QStringLiteral("for e in doc txt html; do cp \"$IN\" \"$OUT/$BASE.$e\"; done")));
+  for (const auto target : {DocumentConverter::Target::Doc, DocumentConverter::Target::Text, DocumentConverter::Target::Html}) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(int(target) * 10 + round);
+      const DocumentConverter::Result r = fake.convert(page, target, dir.filePath(QStringLiteral("out")));
+      ASSERT_TRUE(r.ok) << r.error.toStdString();
+      const QString given = QString::fromUtf8(readFile(r.output));
+      for (const char* gone : {"127.0.0.1", "file:", "../outside", "/etc/", "example.com", "@import", "<base", "refresh"})
+        EXPECT_FALSE(given.contains(QString::fromLatin1(gone))) << gone << "\n" << given.toStdString();
+      EXPECT_TRUE(given.contains(QStringLiteral("文字")));
+      EXPECT_TRUE(given.contains(QStringLiteral("网址"))) << "a link's text stays";
+      EXPECT_TRUE(given.contains(QStringLiteral("data:image/png;base64,"))) << "its own picture goes inside";
+      EXPECT_TRUE(given.contains(QStringLiteral("url(a.files/own.png)")));
+      EXPECT_TRUE(given.contains(QStringLiteral("href=\"#top\"")));
+    }
+  }
+}
