@@ -62,7 +62,11 @@ class PageView : public QWidget {
   // A page or picture was asked for (before it loads).
   void navigating(const QString& pathOrUrl);
   void loadFinished(bool ok);
+  // The focus came to the page (from another widget, or back with the
+  // window's activation).
   void focused();
+  // The user pressed a mouse button in the page.
+  void pressed();
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -71,6 +75,8 @@ class PageView : public QWidget {
   // Our own page in place of one that cannot be shown: what went wrong and
   // the file or address.
   void showOwnPage(const QString& say, const QString& what, const QUrl& base);
+  // Watches o and the widgets in it for presses (and for widgets added).
+  void watchPresses(QObject* o);
 
   QWebEngineView* view_;
   QString location_;
