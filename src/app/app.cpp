@@ -42,7 +42,32 @@ Startup::Startup(Options o, std::function<void(int)> quit) : o_(std::move(o)), q
 
 Startup::~Startup() { delete guide_.data(); }
 
+Startup::LockState Startup::lock() {
+  if (lock_) return lock_->guard.anotherRuns() ? LockState::AnotherRuns : LockState::Held;
+  // A system folder or lock file that cannot be used is said, never a silent end.
+  const auto failed = [this](const QString& text) {
+    platform::showMessage(nullptr, text, platform::MessageKind::Critical);
+    quit_(1);
+    return LockState::Failed;
+  };
+  if (const QString problem = platform::prepareSystemFolder(); !problem.isEmpty()) return failed(problem);
+  lock_ = std::make_unique<Lock>(platform::systemFolderPath());
+  if (!lock_->guard.error().isEmpty()) {
+    const QString why = lock_->guard.error();
+    lock_.reset();
+    return failed(why);
+  }
+  return lock_->guard.anotherRuns() ? LockState::AnotherRuns : LockState::Held;
+}
+
 bool Startup::launch() {
+  // One instance, from the first window on: a second start during the
+  // usage guide ends at once.
+  switch (lock()) {
+    case LockState::Failed: return true;
+    case LockState::AnotherRuns: return false;
+    case LockState::Held: break;
+  }
   const QString folder = o_.programFolder;
   if (preferences::guideSeen(preferences::guideMarkerPaths(folder))) return begin();
   auto* guide = new preferences::tysm(
@@ -57,17 +82,12 @@ bool Startup::launch() {
 }
 
 bool Startup::begin() {
-  // A system folder or lock file that cannot be used is said, never a silent end.
-  const auto failed = [this](const QString& text) {
-    platform::showMessage(nullptr, text, platform::MessageKind::Critical);
-    quit_(1);
-    return true;
-  };
-  if (const QString problem = platform::prepareSystemFolder(); !problem.isEmpty()) return failed(problem);
+  switch (lock()) {
+    case LockState::Failed: return true;
+    case LockState::AnotherRuns: return false;
+    case LockState::Held: break;
+  }
   const QString sys = platform::systemFolderPath();
-  lock_ = std::make_unique<Lock>(sys);
-  if (!lock_->guard.error().isEmpty()) return failed(lock_->guard.error());
-  if (lock_->guard.anotherRuns()) return false;
 
   g_.executableFolder = o_.executableFolder;
   g_.roots.programFolder = o_.programFolder;

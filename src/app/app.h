@@ -37,9 +37,10 @@ class Startup : public startup::Chain {
   Startup(Options o, std::function<void(int)> quit);
   ~Startup() override;
   bool begin();
-  // The usage guide first, when its marker cannot be read: its enter button
-  // begins the chain (its "退出" quits with 0); otherwise begin() at once.
-  // Returns what begin() does, or true while the guide shows.
+  // The single-instance lock first (false when another instance runs), then
+  // the usage guide, when its marker cannot be read: its enter button begins
+  // the chain (its "退出", or closing it, quits with 0); otherwise begin() at
+  // once. Returns what begin() does, or true while the guide shows.
   bool launch();
   QWidget* guide() const { return guide_; }
   store::Globals& globals() { return g_; }
@@ -56,6 +57,11 @@ class Startup : public startup::Chain {
  private:
   // The main window, made hidden on first use (its start-up not yet run).
   mainwindow::frmmain* mainFrame();
+  // The single-instance lock, taken once (before any window shows). A
+  // system folder or lock file that cannot be used has been said and the
+  // chain quits with 1.
+  enum class LockState { Held, AnotherRuns, Failed };
+  LockState lock();
   // Makes the main window and runs its start-up, hidden; once. A failed
   // start-up has said why and quits with 1.
   void prepareMain();

@@ -212,8 +212,9 @@ void Opener::open(const QString& code, bool fromTree) {
       l->golinknear(row->jbmc.isEmpty() ? row->name : row->jbmc, row->jbnr.isEmpty() ? row->name : row->jbnr);
   });
 
-  // The source and video buttons, by the record's links.
-  const auto link = [this](int index, const QString& value, bool enable) {
+  // The source and video buttons, by the record's links; a record with a
+  // link gives its button back, whatever greyed it before.
+  const auto link = [this](int index, const QString& value) {
     if (value.isEmpty()) {
       button(index, false);
       setButtonTag(index, QString());
@@ -221,16 +222,16 @@ void Opener::open(const QString& code, bool fromTree) {
     }
     if (value.size() <= 6) return false;  // stays hidden
     button(index, true);
-    if (enable) enableButton(index, true);
+    enableButton(index, true);
     setButtonTag(index, value);
     return true;
   };
   // The page's buttons belong to the page on screen, not to a batch run's.
   if (!batch) {
     const auto* views = s_.service<search::Views>();
-    if (link(kSource, row->link1, true) && views && views->linkEditorShown())
+    if (link(kSource, row->link1) && views && views->linkEditorShown())
       s_.setText(QStringLiteral("Text16"), row->name);
-    link(kVideo, row->link2, false);
+    link(kVideo, row->link2);
   }
 
   if (row->jbmc == QLatin1String("no") || row->jbmc.isEmpty()) {
@@ -482,7 +483,9 @@ bool Opener::visibleweb() {
   }
   codePageLoaded_ = false;
   navigateView(QStringLiteral("WebBrowser3"), written.value_or(codePage));
+  // A page with code gives its toggle back, whatever greyed it before.
   button(kToggle, true);
+  enableButton(kToggle, true);
   return written.has_value();
 }
 

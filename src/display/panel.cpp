@@ -224,6 +224,10 @@ Panel::Panel(shell::Form& s) : s_(s) {
   if (auto* page = s.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) {
     QObject::connect(page, &platform::PageView::loadFinished, frame4, [this] { mainwindow::mainFrame(s_).pageLoaded(); });
     QObject::connect(page, &platform::PageView::focused, frame4, [this] { mainwindow::mainFrame(s_).pageFocused(); });
+    // A click in the page ends menu mode; the focus alone does not, as it
+    // comes back with the window's activation too (after a dialog, before
+    // the click on a menu title that activated the window).
+    QObject::connect(page, &platform::PageView::pressed, frame4, [this] { mainwindow::mainFrame(s_).closeMenus(); });
   }
 
   // Record opening: the opener offered to the other subsystems, the tree

@@ -409,9 +409,6 @@ void Frame::pageLoaded() {
   startIfIdle(QStringLiteral("Timer1"));
 }
 
-void Frame::pageFocused() {
-  mainFrame(s_).closeMenus();
-  startIfIdle(kTimer4);
-}
+void Frame::pageFocused() { startIfIdle(kTimer4); }
 
 }  // namespace mainwindow

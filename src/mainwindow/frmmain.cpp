@@ -13,12 +13,6 @@ namespace mainwindow {
 
 namespace {
 
-// Controls the code already names whose subsystem is not built yet, with
-// that subsystem. The list shrinks as the subsystems land.
-constexpr shell::NotBuilt kNotBuilt[] = {
-    {"Frame12", 4},      // hit highlighting
-};
-
 // The timer of the keyword marks in the page.
 const QString kMarkingTimer = QStringLiteral("Timer3");
 
@@ -27,7 +21,7 @@ const QString kMarkingTimer = QStringLiteral("Timer3");
 QStringList laterServices() { return {}; }
 
 frmmain::frmmain(shell::Services& services, QWidget* parent, PanelKinds kinds)
-    : QWidget(parent), shell::Form(*this, services, kNotBuilt, std::make_unique<MainLayout>()) {
+    : QWidget(parent), shell::Form(*this, services, {}, std::make_unique<MainLayout>()) {
   setObjectName(QStringLiteral("frmmain"));
   setWindowTitle(platform::programTitle);
   services.expectLater(laterServices());

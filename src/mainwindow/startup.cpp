@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "mainwindow/frmmain.h"
+
+#include <QPalette>
 #include "display/service.h"
 #include "resources/service.h"
 #include "search/service.h"
@@ -37,7 +39,13 @@ void frmmain::loadHandler() {
   l.r(QStringLiteral("Picture19")).top = 0;
   timer(QStringLiteral("Timer1"))->start();
   timer(QStringLiteral("Timer3"))->start();
-  control(QStringLiteral("Command4"))->setStyleSheet(QStringLiteral("QPushButton{background:#3495BF; color:#FFFFFF;}"));
+  // White on its blue; the caption's colour lies in the palette, where a
+  // skin that gives the button a face of its own gives it that face's.
+  QWidget* treeSwitch = control(QStringLiteral("Command4"));
+  treeSwitch->setStyleSheet(QStringLiteral("QPushButton{background:#3495BF;}"));
+  QPalette caption = treeSwitch->palette();
+  caption.setColor(QPalette::ButtonText, Qt::white);
+  treeSwitch->setPalette(caption);
 
   const QString jszx = navigation::contentTableRef(g, QStringLiteral("jszx"));
   st.tableref = jszx;
@@ -120,6 +128,7 @@ void frmmain::activeform() {
     r("Picture2").height = r("usekz").height;
     r("Picture2").width = r("image1").left - 50;
     r("Frame12").width = 0;
+    r("Frame12").left = r("WebBrowser1").left;
     r("Picture11").left = -20;
     r("Picture11").top = r("WebBrowser1").top + r("WebBrowser1").height;
     r("Command91").width = r("Frame5").width - 10;

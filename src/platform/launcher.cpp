@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "store/guard.h"
@@ -38,10 +40,31 @@ FileFacts factsOf(const QString& path) {
 
 bool openWithDesktop(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
-QString openFolder(const QString& path) {
-  if (!QFileInfo(path).isDir()) return fileMissingMessage + '\n' + QDir::toNativeSeparators(path);
-  if (openWithDesktop(path)) return {};
-  return noFolderProgramMessage + '\n' + QDir::toNativeSeparators(path);
+void openFolder(const QString& path, QObject* context, std::function<void(const QString& why)> failed) {
+  const QString shown = QDir::toNativeSeparators(path);
+  if (!QFileInfo(path).isDir()) return failed(fileMissingMessage + '\n' + shown);
+  const QString noProgram = noFolderProgramMessage + '\n' + shown;
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) return failed(noProgram);
+  // Not parented: an opener still running when the program ends is left
+  // running, as the folder's window would be.
+  auto* p = new QProcess;
+  p->setProgram(opener);
+  p->setArguments({QFileInfo(path).absoluteFilePath()});
+  p->setStandardInputFile(QProcess::nullDevice());
+  p->setProcessChannelMode(QProcess::ForwardedChannels);
+  const QPointer<QObject> ctx = context;
+  const auto answer = [p, ctx, failed, noProgram](bool ok) {
+    p->deleteLater();
+    if (!ok && ctx) failed(noProgram);
+  };
+  QObject::connect(p, &QProcess::finished, p, [answer](int code, QProcess::ExitStatus status) {
+    answer(status == QProcess::NormalExit && code == 0);
+  });
+  QObject::connect(p, &QProcess::errorOccurred, p, [answer](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) answer(false);
+  });
+  p->start();
 }
 
 Launcher::Launcher(QString root) : root_(QDir::cleanPath(std::move(root))) {}
@@ -69,8 +92,12 @@ bool Launcher::leadsOut(const QString& path) const {
 Launcher::Started Launcher::start(const QString& path, const QStringList& args) {
   Started s;
   const QFileInfo fi(path);
-  if (!insideRoot(path) || !fi.isFile() || !fi.isExecutable()) {
+  if (!insideRoot(path) || !fi.isFile()) {
     s.message = (leadsOut(path) ? store::damagedMessage : fileMissingMessage) + '\n' + QDir::toNativeSeparators(path);
+    return s;
+  }
+  if (!fi.isExecutable()) {
+    s.message = cannotRunMessage + '\n' + QDir::toNativeSeparators(path);
     return s;
   }
   auto p = std::make_unique<QProcess>();
@@ -80,7 +107,9 @@ Launcher::Started Launcher::start(const QString& path, const QStringList& args) 
   p->setProcessChannelMode(QProcess::ForwardedChannels);
   p->start();
   if (!p->waitForStarted()) {
-    s.message = fileMissingMessage + '\n' + QDir::toNativeSeparators(path) + '\n' + p->errorString();
+    // There, but the system does not run it (another system's program, a
+    // text without an interpreter line).
+    s.message = cannotRunMessage + '\n' + QDir::toNativeSeparators(path) + '\n' + p->errorString();
     return s;
   }
   forgetEnded();

@@ -6,14 +6,19 @@
 // looks at other processes of the system.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QObject;
 class QProcess;
 
 namespace platform {
 
 inline const QString fileMissingMessage = QStringLiteral("文件不存在!!");
+// A file that is there but is no program this system can run (the data's
+// ".exe" programs among them), followed by its path.
+inline const QString cannotRunMessage = QStringLiteral("这个文件不是本系统可以运行的程序，无法运行：");
 
 // How a file that a record or node points to is opened.
 enum class Opening {
@@ -39,10 +44,13 @@ FileFacts factsOf(const QString& path);
 bool openWithDesktop(const QString& path);
 
 inline const QString noFolderProgramMessage = QStringLiteral("文件夹存在，但没有找到可以打开文件夹的程序：");
-// Opens a folder with the desktop's program for folders. Empty when one
-// took it; otherwise what to tell the user, naming the folder: it is not
-// there ("文件不存在!!"), or it is there and no program opens folders.
-QString openFolder(const QString& path);
+// Opens a folder with the desktop's opener (xdg-open) and does not wait
+// for it: the window goes on at once. `failed` gets what to tell the user,
+// naming the folder: at once when the folder is not there ("文件不存在!!")
+// or there is no opener; later, on the window thread and only while
+// `context` lives, when the opener cannot start or answers that no program
+// opened the folder (a failing exit status) (noFolderProgramMessage).
+void openFolder(const QString& path, QObject* context, std::function<void(const QString& why)> failed);
 
 class Launcher {
  public:
@@ -56,7 +64,9 @@ class Launcher {
   struct Started {
     bool ok = false;
     qint64 pid = 0;
-    QString message;  // "文件不存在!!" (or, for a link out of root, "数据被破坏!!!") and the path, when not started
+    // When not started: "文件不存在!!" (a link out of root: "数据被破坏!!!"; a
+    // file there that cannot run here: cannotRunMessage) and the path.
+    QString message;
   };
   // Starts the program at path (inside root) with the arguments, in its own
   // folder, and registers it under its file name.

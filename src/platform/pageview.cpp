@@ -335,7 +335,7 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
       Q_EMIT loadFinished(true);
     });
   });
-  view_->installEventFilter(this);
+  watchPresses(view_);
 }
 
 QUrl PageView::url() const { return view_->url(); }
@@ -463,7 +463,21 @@ void PageView::scrollTo(int x, int y) { runScript(QStringLiteral("window.scrollT
 
 void PageView::scrollBy(int dx, int dy) { runScript(QStringLiteral("window.scrollBy(%1,%2)").arg(dx).arg(dy)); }
 
+void PageView::watchPresses(QObject* o) {
+  o->installEventFilter(this);
+  for (QObject* c : o->children())
+    if (c->isWidgetType()) watchPresses(c);
+}
+
 bool PageView::eventFilter(QObject* o, QEvent* e) {
+  // The widgets that draw the page come and go with it: each is watched
+  // for the user's presses as it is added.
+  if (e->type() == QEvent::ChildAdded) {
+    QObject* c = static_cast<QChildEvent*>(e)->child();
+    if (c && c->isWidgetType()) watchPresses(c);
+  } else if (e->type() == QEvent::MouseButtonPress) {
+    Q_EMIT pressed();
+  }
   return QWidget::eventFilter(o, e);
 }
 

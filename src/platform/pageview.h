@@ -102,7 +102,11 @@ class PageView : public QWidget {
   // A page or picture was asked for (before it loads).
   void navigating(const QString& pathOrUrl);
   void loadFinished(bool ok);
+  // The focus came to the page (from another widget, or back with the
+  // window's activation).
   void focused();
+  // The user pressed a mouse button in the page.
+  void pressed();
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -119,6 +123,8 @@ class PageView : public QWidget {
   PageHome home_;
   // The web address the program itself asked for last.
   QUrl asked_;
+  // Watches o and the widgets in it for presses (and for widgets added).
+  void watchPresses(QObject* o);
 
   QWebEngineView* view_;
   QString location_;

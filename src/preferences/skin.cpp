@@ -161,6 +161,9 @@ void skinSteps(PlanBuilder& b, int skin, int tab) {
   if (skin >= 2) {
     b.picture("Command4", -1, 709);
     b.picture("Command91", -1, 709);
+    // The face is pale in every one of these skins: dark captions on it.
+    b.foreground("Command4", -1, colour::black);
+    b.foreground("Command91", -1, colour::black);
   }
   // 11. The bottom-bar buttons.
   for (int i = 0; i <= 4; ++i) b.folderPicture("Picture16", i, 200 + i);

@@ -1,5 +1,6 @@
 #include "preferences/tysm.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -80,8 +81,16 @@ void tysm::Command1_Click() {
 
 void tysm::Command3_Click() {
   const auto enter = enter_;
+  entering_ = true;
   close();
   enter();
+}
+
+void tysm::closeEvent(QCloseEvent* e) {
+  QWidget::closeEvent(e);
+  if (entering_) return;
+  const auto quit = quit_;
+  quit();
 }
 
 void tysm::paintEvent(QPaintEvent*) {

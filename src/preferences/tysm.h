@@ -4,7 +4,7 @@
 // "下一步" starts the guide program (<program folder>/cadrum/5211098735/
 // 890982311231.htm, a program with a page's name) and writes the marker;
 // the enter button "进入Quorvix" closes the window and hands over to the
-// start-up chain; "退出" ends the program.
+// start-up chain; "退出", or closing the window otherwise, ends the program.
 //
 // The marker is written into the program folder, or, when that folder
 // cannot be written (a system-wide installation), into the user's own
@@ -47,6 +47,9 @@ class tysm : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  // Closed any other way than by the enter button (the window manager's
+  // close): the program ends, as "退出" ends it.
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void Command1_Click();
@@ -56,6 +59,7 @@ class tysm : public QWidget {
   std::function<void()> enter_, quit_;
   platform::Launcher launcher_;
   bool started_ = false;
+  bool entering_ = false;
 };
 
 }  // namespace preferences

@@ -57,9 +57,11 @@ constexpr shell::RectSpec kRects[] = {
     {"Command51", {3390, 45, 1300, 330}},
     {"Label33", {2340, 30, 4845, 255}},
     {"Label15(1)", {2340, 300, 4645, 255}},
-    {"Picture19", {0, 0, 4845, 420}},
-    {"Label34", {60, 90, 1200, 255}},
-    {"Label15(0)", {1260, 90, 4145, 255}},
+    // As high as the page toolbar it lies over, so that none of the
+    // toolbar's captions shows half under it.
+    {"Picture19", {0, 0, 4845, 570}},
+    {"Label34", {60, 157, 1200, 255}},
+    {"Label15(0)", {1260, 157, 4145, 255}},
     {"Command17", {13200, 300, 1215, 375}},
 };
 
@@ -147,6 +149,10 @@ QString Panel::dataPath(const QString& rel) const {
 
 void Panel::killprocessbyname(const QString& fileName) { launcher_.killprocessbyname(fileName); }
 
+void Panel::openFolder(const QString& path) {
+  platform::openFolder(path, this, [this](const QString& why) { s_.message(why, platform::MessageKind::Warning); });
+}
+
 platform::Launcher::Started Panel::startProgram(const QString& path) { return launcher_.start(path); }
 
 void Panel::sectionSwitched() {
@@ -160,6 +166,11 @@ void Panel::sectionSwitched() {
   s_.show(kPicture16, kTests);
   s_.enable(kPicture16, true, kTests);
   s_.enable(kPicture16, true, kStories);
+  // The record left behind takes its code view, source and video along: a
+  // click on them would act on a record no longer shown.
+  for (int i : {kToggle, kSource, kVideo}) s_.hide(kPicture16, i);
+  setToolbarTag(kSource, QString());
+  setToolbarTag(kVideo, QString());
 }
 
 void Panel::toolbarAtStart() {
@@ -274,9 +285,8 @@ void Panel::Picture16_Click(int index) {
       if (tag.isEmpty()) return;
       // The tag is a record code; the folder stays inside its folder.
       const auto folder = store::isRecordCode(tag) ? store::safeJoin(dataPath(kSourceFolders), tag) : std::nullopt;
-      const QString why = folder ? platform::openFolder(*folder)
-                                 : platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(tag);
-      if (!why.isEmpty()) s_.message(why, platform::MessageKind::Warning);
+      if (folder) openFolder(*folder);
+      else s_.message(platform::fileMissingMessage + '\n' + QDir::toNativeSeparators(tag), platform::MessageKind::Warning);
       return;
     }
     case kVideo: {
@@ -381,8 +391,7 @@ void Panel::callexecode(const QString& code, const QString& key) {
       if (auto* pages = s_.service<display::Pages>()) pages->navigate(a.path);
       return;
     case ExecAction::Kind::Folder:
-      if (const QString why = platform::openFolder(a.path); !why.isEmpty())
-        s_.message(why, platform::MessageKind::Warning);
+      openFolder(a.path);
       return;
     case ExecAction::Kind::Refused:
       s_.message(QStringLiteral("数据被破坏!!!") + '\n' + a.path, platform::MessageKind::Warning);

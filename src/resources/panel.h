@@ -113,6 +113,9 @@ class Panel : public QObject, public Resources {
   void fillTree(const QString& sql);
   // The test record bar and the picture bar laid out for the quiz.
   QString dataPath(const QString& rel) const;  // <fileroot>/cadrum/<rel>
+  // Opens a folder on the desktop; what went wrong is said when the opener
+  // answers.
+  void openFolder(const QString& path);
 
   // Picture library.
   void unloadThumbnails();

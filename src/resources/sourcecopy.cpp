@@ -106,13 +106,14 @@ void Panel::copyDone(const QString& target, const QString& failure) {
     s_.message(store::failureMessage(QStringLiteral("复制文件夹"), target, failure), platform::MessageKind::Warning);
   else if (openFolder_)
     openFolder_(target);
-  else if (const QString why = platform::openFolder(target); !why.isEmpty())
-    s_.message(why, platform::MessageKind::Warning);
+  else
+    openFolder(target);
   startCopy();
 }
 
 void Panel::markfoldis(const QString& foldnamemark) {
-  const int copies = countSubFolders(foldnamemark);
+  // Only the copies this program made count; the user's own folders stay.
+  const int copies = countCopyFolders(foldnamemark);
   if (copies <= kWarnCopies) return;
   s_.message(tooManyCopiesWarning(foldnamemark));
   if (copies <= kDeleteCopies) return;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -29,7 +28,19 @@ Reserved reserveCopyFolder(const QString& download, const QString& stem, int fir
     if (const QString refusal = store::writeRefusal(path); !refusal.isEmpty()) return {{}, refusal};
     // One mkdir reserves the name: it fails with EEXIST when the name is in
     // use, whoever made it first.
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) return {path, {}};
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
+      // Marked as ours in the folder just made; unmarked, it would never be
+      // tidied away, so it goes again.
+      QFile marker(path + u'/' + kCopyMarkerName);
+      if (marker.open(QIODevice::WriteOnly | QIODevice::NewOnly) && marker.write("lumtrace source copy\r\n") > 0 &&
+          marker.flush())
+        return {path, {}};
+      const QString why = marker.errorString();
+      marker.close();
+      QFile::remove(marker.fileName());
+      QDir().rmdir(path);
+      return {{}, why};
+    }
     if (errno != EEXIST) return {{}, QString::fromLocal8Bit(std::strerror(errno))};
   }
   return {{}, QStringLiteral("编号已用尽（%1）").arg(kMaxCopyNumber)};
@@ -44,15 +55,20 @@ QString deleteCopiesQuestion(int copies) {
   return QStringLiteral("源码文件夹中已有 %1 个源码副本，是否删除这些副本？").arg(copies);
 }
 
-int countSubFolders(const QString& download) {
-  const QDir dir(download);
-  if (!dir.exists()) return 0;
-  return int(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).size());
+bool isCopyFolder(const QString& path) {
+  const QFileInfo dir(path);
+  if (dir.isSymLink() || !dir.isDir()) return false;
+  const QFileInfo marker(path + u'/' + kCopyMarkerName);
+  return marker.isFile() && !marker.isSymLink();
 }
 
-bool isCopyFolderName(const QString& name) {
-  static const QRegularExpression copy(QStringLiteral("^.+[0-9]{2,}$"));
-  return copy.match(name).hasMatch();
+int countCopyFolders(const QString& download) {
+  const QDir dir(download);
+  if (!dir.exists()) return 0;
+  int n = 0;
+  for (const QFileInfo& e : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+    if (isCopyFolder(e.filePath())) ++n;
+  return n;
 }
 
 QStringList deleteCopyFolders(const QString& download) {
@@ -60,7 +76,7 @@ QStringList deleteCopyFolders(const QString& download) {
   const QDir dir(download);
   QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
   for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-    if (it->isSymLink() || !isCopyFolderName(it->fileName())) continue;
+    if (!isCopyFolder(it->filePath())) continue;
     // removeRecursively removes links it meets, never what they point to.
     if (!store::writeRefusal(it->filePath()).isEmpty() || !QDir(it->filePath()).removeRecursively())
       kept << it->fileName();

@@ -22,10 +22,15 @@ struct Reserved {
   QString path;   // the copy folder made ("" when none)
   QString error;  // why none was made
 };
+// The file that marks a folder as a copy this program made: only marked
+// folders are counted and deleted by the start-up check; the user's own
+// folders stay, whatever their names.
+inline const QString kCopyMarkerName = QStringLiteral(".lumtrace-copy");
 // Reserves the first free copy folder <download>/<stem><n>, n from `first`
 // up: each name is taken with one mkdir (a name in use takes the next
-// number). The download folder is made when missing. Stops after
-// kMaxCopyNumber, or on a failure other than a name in use.
+// number), and the new folder is marked as a copy. The download folder is
+// made when missing. Stops after kMaxCopyNumber, or on a failure other than
+// a name in use.
 Reserved reserveCopyFolder(const QString& download, const QString& stem, int first);
 
 // markfoldis' limits: above kWarnCopies sub-folders the warning shows;
@@ -36,14 +41,14 @@ QString tooManyCopiesWarning(const QString& download);
 QString deleteCopiesQuestion(int copies);
 inline const QString kCopyFailed = QStringLiteral("复制源码文件夹失败");
 
-// The sub-folders of the download folder, as the directory list counts them
-// (symbolic links to folders too); none when it is missing.
-int countSubFolders(const QString& download);
-// A name this program gives a copy folder: a stem and two or more digits.
-bool isCopyFolderName(const QString& name);
-// delfoldis: deletes the copy folders (isCopyFolderName, real folders, not
-// symbolic links; nothing is followed through a link), from the last to the
-// first. Other folders and files stay. Returns those that could not go.
+// A copy this program made: a real folder (no symbolic link) holding the
+// marker as a regular file.
+bool isCopyFolder(const QString& path);
+// The copy folders in the download folder; none when it is missing.
+int countCopyFolders(const QString& download);
+// delfoldis: deletes the copy folders (isCopyFolder; nothing is followed
+// through a link), from the last to the first. Other folders and files
+// stay. Returns those that could not go.
 QStringList deleteCopyFolders(const QString& download);
 
 }  // namespace resources

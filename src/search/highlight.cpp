@@ -18,13 +18,17 @@ namespace {
 
 using shell::Kind;
 
-// The hit-count line in its panel.
+// The hit-count line in its panel, and a thin white strip along the top of
+// the page that nothing shows (the start-up and every marking run leave it
+// hidden at width 0).
 constexpr shell::ControlSpec kControls[] = {
     {"Label7", -1, Kind::Text, "Frame13", "", true},
+    {"Frame12", -1, Kind::Frame, "Picture1", "", false},
 };
 
 constexpr shell::RectSpec kRects[] = {
     {"Label7", {60, 30, 3600, 240}},
+    {"Frame12", {315, 1170, 6000, 105}},
 };
 
 // Back to the top of any page.
@@ -41,6 +45,8 @@ Highlight::Highlight(shell::Form& s) : QObject(s.window()), s_(s) {
     label->setStyleSheet(QStringLiteral("color:#FF0000;"));
     label->setTextFormat(Qt::PlainText);  // it shows the keywords
   }
+  if (QWidget* strip = s.control(QStringLiteral("Frame12")))
+    strip->setStyleSheet(QStringLiteral("QFrame#Frame12{background:#FFFFFF;}"));
   mainwindow::mainFrame(s).onMarkingTick(this, [this] { Timer3_Timer(); });
   // The page and the page toolbar exist once every panel is composed.
   QMetaObject::invokeMethod(this, [this] { attach(); }, Qt::QueuedConnection);
@@ -188,6 +194,8 @@ void Highlight::finish() {
   hits_ = count_;
   if (display::Pages* pages = this->pages()) pages->showPage(true);
   mainwindow::mainFrame(s_).stopMarkingTimer();
+  s_.set(QStringLiteral("Frame12"), shell::Edge::Width, 0);
+  s_.hide(QStringLiteral("Frame12"));
   if (QWidget* w = s_.window()) w->update();
 }
 

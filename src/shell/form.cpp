@@ -413,6 +413,9 @@ bool Form::filter(QObject* o, QEvent* e) {
     dispatch(kind, name, in);
     return false;
   }
+  // A greyed control takes no press, release, click or double-click (the
+  // press still reaches it: its event filter sees it before it is refused).
+  if (kind != Event::MouseMove && !w->isEnabled()) return false;
   auto* m = static_cast<QMouseEvent*>(e);
   in.button = m->button();
   in.modifiers = m->modifiers();

@@ -120,6 +120,8 @@ class Form {
   // A registered timer; checked like control names.
   QTimer* timer(const QString& name) const;
   bool isNotBuilt(const QString& name) const;
+  // The controls still to come.
+  std::span<const NotBuilt> notBuilt() const { return notBuilt_; }
   // Every registered control key ("Name", "Name(3)").
   QStringList controlKeys() const { return controls_.keys(); }
   // A registered control by key, unchecked (nullptr when none).

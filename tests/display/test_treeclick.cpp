@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "display/service.h"
+#include "platform/mediaview.h"
 #include "navigation/service.h"
 #include "navigation/panel.h"
 #include "support/wait.h"
@@ -307,6 +308,60 @@ TEST(TreeClick, TheCodeViewNeverShowsWhatALinkLeadsTo) {
     EXPECT_FALSE(w.opener->visibleweb());
     EXPECT_EQ(w.st().codefound, 0);
   }
+}
+
+// "高级" greys the toolbar under the page: clicks at the greyed buttons'
+// places do nothing (the code view, the video and the test tree acted). A
+// record with code or a video gives those buttons back.
+TEST(TreeClick, TheAdvancedQueryGreysTheToolbarAndARecordGivesItBack) {
+  testsupport::MessageRecorder messages;
+  Window w(fillTreeRecords);
+  w.shell->show();
+  w.shell->show(QStringLiteral("usekz"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  w.fillTree(kTree);
+  w.st().label5 = "实例资源库";
+  const QString video = w.data("8765653231/1026710101.hta");
+  testsupport::writeFile(video, "not really a video");
+  auto* code = w.c<platform::PageView>("WebBrowser3");
+  auto* box = w.c<QPlainTextEdit>("Text15");
+  using testsupport::waitFor;
+  const auto played = [&] {
+    const platform::MediaView* m = w.opener->mediaView();
+    return m && !m->isHidden() && m->file() == video;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // Example two: code and a video.
+    w.clickNode("a102645010001");
+    w.clickNode("a102645010002");
+    ASSERT_TRUE(w.shown("Picture16", 0));
+    ASSERT_TRUE(w.shown("Picture16", 2));
+    ASSERT_FALSE(played());
+    w.click("Command9");
+    for (int i = 0; i <= 4; ++i) EXPECT_FALSE(w.c("Picture16", i)->isEnabled()) << i;
+    const QString label5 = w.st().label5;
+    w.click("Picture16", 0);
+    w.click("Picture16", 2);
+    w.click("Picture16", 3);
+    EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+    EXPECT_TRUE(box->isHidden());
+    EXPECT_FALSE(played());
+    EXPECT_EQ(w.st().label5, label5);
+    // Another record, then example two again: both buttons act.
+    w.clickNode("a102645010001");
+    w.clickNode("a102645010002");
+    ASSERT_TRUE(w.c("Picture16", 0)->isEnabled());
+    ASSERT_TRUE(w.c("Picture16", 2)->isEnabled());
+    w.click("Picture16", 2);
+    EXPECT_TRUE(played());
+    ASSERT_TRUE(waitFor([&] { return code->elementCount() > 0; }));
+    w.click("Picture16", 0);
+    ASSERT_TRUE(waitFor([&] { return !box->isHidden(); }));
+    w.click("Picture16", 0);
+    EXPECT_TRUE(box->isHidden());
+  }
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 // A page that is no record's (the start picture of a tab switch, the

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
+#include <cmath>
+#include <functional>
 
+#include "resources/service.h"
 #include "search/service.h"
 #include "mainwindow/frmmain.h"
 #include "navigation/sections.h"
@@ -28,6 +31,29 @@ void fillSome(testsupport::DataRoot& r) {
            {"slzx", "102645010001", "输出与变量"}, {"slzx", "1026450100010001", "显示服务器信息"},
            {"slzx", "10264502", "表单实例"}, {"study", "10261107", "从零开始"}, {"fazx", "10266501", "函数一览"}})
     b.addRecord(table, code, name);
+}
+
+QColor averageColour(const QImage& img) {
+  double r = 0, g = 0, b = 0;
+  const int n = img.width() * img.height();
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      r += c.redF();
+      g += c.greenF();
+      b += c.blueF();
+    }
+  return QColor::fromRgbF(float(r / n), float(g / n), float(b / n));
+}
+
+// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double contrast(const QColor& a, const QColor& b) {
+  const auto lum = [](const QColor& c) {
+    const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace
@@ -76,6 +102,12 @@ TEST(Frmmain, StartupEndsOnTheThirdTab) {
   EXPECT_EQ(win.w->ctl<QLabel>("Label35")->text(), QStringLiteral("新版本已发布"));
   EXPECT_TRUE(win.w->ctl<QLabel>("Label35")->isEnabled());
   for (int i = 0; i < 6; ++i) EXPECT_EQ(win.w->control("Picture16", i)->isVisibleTo(win.w.get()), i == 3 || i == 4);
+  // The strip along the top of the page: hidden, at width 0.
+  QWidget* strip = win.w->control("Frame12");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(strip->isHidden());
+  EXPECT_EQ(strip->width(), 0);
+  EXPECT_TRUE(win.w->notBuilt().empty());
   EXPECT_TRUE(win.w->ctl<platform::PageView>("WebBrowser1")->location().endsWith("5999282828/555.jpg"));
   EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
 }
@@ -146,6 +178,17 @@ TEST(Frmmain, EverySkinFindsAllItsPictures) {
     EXPECT_TRUE(missing.isEmpty()) << skin << ": " << missing.join(", ").toStdString();
     EXPECT_FALSE(win.w->ctl<QLabel>("Imagebar")->pixmap().isNull());
     EXPECT_FALSE(win.w->ctl<QLabel>("frmmain")->pixmap().isNull());
+    // The navigation pane's buttons can be read on their faces (or on the
+    // tree switch's own blue where a skin gives it none).
+    for (const char* name : {"Command4", "Command91"}) {
+      QWidget* b = win.w->control(name);
+      const QPixmap face = b->property("face").value<QPixmap>();
+      if (face.isNull() && QLatin1String(name) == QLatin1String("Command91")) continue;
+      const QColor back = face.isNull() ? QColor(0x34, 0x95, 0xBF) : averageColour(face.toImage());
+      const QColor text = b->palette().color(QPalette::ButtonText);
+      EXPECT_GE(contrast(text, back), 3.0) << skin << " " << name << ": " << text.name().toStdString() << " on "
+                                            << back.name().toStdString();
+    }
   }
 }
 
@@ -206,6 +249,48 @@ TEST(FrmmainInput, AClickOnATitleOpensAndLightsThatSection) {
   EXPECT_EQ(st.activetab, "0");
   EXPECT_EQ(st.hoverbase, "820");
   EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
+}
+
+// The record shown last takes its code view, source and video buttons along
+// when another section or tab opens (a click on them acted on it); the quiz
+// record bar covers the page toolbar whole, not its captions' upper half.
+TEST(FrmmainInput, ASectionSwitchTakesTheRecordsButtonsAlongAndTheQuizBarCoversTheToolbar) {
+  Window win(fillSome);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  auto* r = win.w->service<resources::Resources>();
+  ASSERT_NE(r, nullptr);
+  const auto recordShown = [&] {
+    for (int i : {0, 1, 2}) r->showToolbarButton(i, true);
+    r->setToolbarTag(1, "1026810101");
+    r->setToolbarTag(2, "1026710101");
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> switches = {
+      {"a sub-section", [&] { win.click("Label1", 4); }},
+      {"the same again", [&] { win.click("Label1", 2); }},
+      {"a tab", [&] { win.click("Image9", 0); }},
+  };
+  for (const auto& [name, act] : switches) {
+    SCOPED_TRACE(name);
+    recordShown();
+    act();
+    for (int i : {0, 1, 2}) EXPECT_FALSE(win.shown("Picture16", i)) << i;
+    EXPECT_EQ(r->toolbarTag(1), "");
+    EXPECT_EQ(r->toolbarTag(2), "");
+  }
+  // The test tree: its record bar over the page toolbar.
+  win.click("Image9", 2);
+  win.click("Picture16", 3);
+  ASSERT_TRUE(win.shown("Picture19"));
+  QWidget* bar = win.w->control("Picture19");
+  const QRect over = bar->geometry();
+  for (QWidget* c : win.w->control("Frame4")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    // The toolbar's background pictures run under everything.
+    if (!c->isVisible() || c->objectName() == "Image5" || c->objectName() == "Imagebar2") continue;
+    const QRect place(c->mapTo(bar->parentWidget(), QPoint(0, 0)), c->size());
+    EXPECT_TRUE(!over.intersects(place) || over.contains(place))
+        << c->objectName().toStdString() << " shows partly under the quiz bar";
+  }
 }
 
 TEST(FrmmainInput, SystemMenuOpensAndTheSkinEntryOpensTheChooser) {
@@ -274,7 +359,6 @@ TEST(Shell, UnknownControlNamesAreReported) {
   Window win;
   testsupport::NameRecorder names;
   EXPECT_EQ(win.w->control("Command999"), nullptr);
-  EXPECT_EQ(win.w->control("Frame12"), nullptr);  // built by a later subsystem: quiet
   EXPECT_EQ(win.w->control("Label1", 40), nullptr);  // an element not loaded: quiet
   EXPECT_NE(win.w->control("Label1", 0), nullptr);
   EXPECT_EQ(win.w->timer("Timer99"), nullptr);

@@ -2,7 +2,9 @@
 // hidden copy button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -200,6 +202,15 @@ bool loadPage(Window& win, const QString& path) {
   return ok;
 }
 
+// The widget that draws the page and takes its input (the view's focus
+// proxy).
+QWidget* pageTarget(Window& win) {
+  QWidget* target = pageOf(win);
+  for (QWidget* c : pageOf(win)->findChildren<QWidget*>())
+    if (c->focusPolicy() != Qt::NoFocus && c->isVisible()) target = c;
+  return target;
+}
+
 void writeHelpPage(testsupport::DataRoot& r) {
   r.builder().writeDataFile("5123843265/help.htm", {"<html><body><p>帮助页</p></body></html>"});
 }
@@ -217,38 +228,57 @@ TEST(PageHooks, AFinishedPageStartsTheTickerAndTheSelectionTimer) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
-TEST(PageHooks, TheFocusOfThePageEndsMenuMode) {
-  Window win;
+// The focus that comes back to the page with the window's activation (after
+// a dialog; without a window manager, the click on a menu title that
+// activates the window comes first) leaves the menus as they are: the first
+// click on a title is not lost. It starts the ticker.
+TEST(PageHooks, TheFocusComingBackToThePageKeepsTheMenusOpen) {
+  Window win(writeHelpPage);
   ASSERT_TRUE(win.start());
   win.showForInput();
-  win.click("Label8", 2);
-  win.w->timer("Timer4")->stop();
-  Q_EMIT pageOf(win)->focused();
-  EXPECT_EQ(win.st().menuopen, "0");
-  EXPECT_FALSE(win.shown("Picture7"));
-  EXPECT_FALSE(win.shown("Image24"));
-  EXPECT_TRUE(win.w->timer("Timer4")->isActive());
+  ASSERT_TRUE(loadPage(win, win.root.path("cadrum/5123843265/help.htm")));
+  QWidget* page = pageTarget(win);
+  page->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(maintest::waitFor([&] { return page->hasFocus(); }, 3000));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // A dialog of the program takes the window's focus, and goes.
+    QDialog other(win.w.get());
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(maintest::waitFor([&] { return !page->hasFocus(); }, 3000));
+    win.click("Label8", 2);
+    ASSERT_EQ(win.st().menuopen, "1");
+    win.w->timer("Timer4")->stop();
+    other.hide();
+    QApplication::setActiveWindow(win.w.get());
+    ASSERT_TRUE(maintest::waitFor([&] { return page->hasFocus(); }, 3000));
+    EXPECT_EQ(win.st().menuopen, "1");
+    EXPECT_TRUE(win.shown("Picture7"));
+    EXPECT_TRUE(win.w->timer("Timer4")->isActive());
+    // A click in the page ends it.
+    testsupport::click(page);
+    EXPECT_EQ(win.st().menuopen, "0");
+    EXPECT_FALSE(win.shown("Picture7"));
+    EXPECT_FALSE(win.shown("Image24"));
+  }
 }
 
-// A real click in the page: Qt gives the focus to the page view's focus
-// proxy.
+// A real click in the page ends menu mode, also where the page has the
+// focus already.
 TEST(PageHooks, AClickInThePageEndsMenuMode) {
   Window win(writeHelpPage);
   ASSERT_TRUE(win.start());
   win.showForInput();
   ASSERT_TRUE(loadPage(win, win.root.path("cadrum/5123843265/help.htm")));
-  int focused = 0;
-  QObject::connect(pageOf(win), &platform::PageView::focused, [&] { ++focused; });
-  win.click("Label8", 3);
-  ASSERT_EQ(win.st().menuopen, "1");
-  QWidget* target = pageOf(win)->focusWidget() ? pageOf(win)->focusWidget() : pageOf(win);
-  for (QWidget* c : pageOf(win)->findChildren<QWidget*>())
-    if (c->focusPolicy() != Qt::NoFocus && c->isVisible()) target = c;
-  testsupport::click(target);
-  maintest::waitFor([&] { return focused > 0; }, 3000);
-  ASSERT_GT(focused, 0);
-  EXPECT_EQ(win.st().menuopen, "0");
-  EXPECT_FALSE(win.shown("Picture8"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    win.click("Label8", 3);
+    ASSERT_EQ(win.st().menuopen, "1");
+    testsupport::click(pageTarget(win));
+    EXPECT_EQ(win.st().menuopen, "0");
+    EXPECT_FALSE(win.shown("Picture8"));
+  }
 }
 
 TEST(CopyButton, CopiesTheLastSelectionOrAsksForOne) {

@@ -91,6 +91,16 @@ TEST(Launcher, StartsNothingOutsideTheDataRoot) {
   QFile page(root + "/8156839156/page.htm");
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
   page.close();
+  // Another system's program, as the data carries them, with and without
+  // the executable bit, and a text without an interpreter line.
+  const QString exe = root + "/8156839156/sleepy.exe", exeBit = root + "/8156839156/tool.exe";
+  const QString text = root + "/8156839156/script";
+  for (const QString& f : {exe, exeBit, text}) {
+    QFile out(f);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(f == text ? QByteArray("echo hi\n") : QByteArray("MZ\x90\0\x03\0\0\0", 8));
+  }
+  for (const QString& f : {exeBit, text}) QFile::setPermissions(f, QFile::permissions(f) | QFile::ExeOwner);
 
   Launcher launcher(root);
   struct Case {
@@ -103,7 +113,10 @@ TEST(Launcher, StartsNothingOutsideTheDataRoot) {
       {"a system program", "/bin/sleep"},
       {"a relative path", "8156839156/sleepy"},
       {"a missing file", root + "/8156839156/none"},
-      {"a file that is no program", root + "/8156839156/page.htm"},
+      {"a page: there, but no program", root + "/8156839156/page.htm", cannotRunMessage + '\n' + root + "/8156839156/page.htm"},
+      {"another system's program", exe, cannotRunMessage + '\n' + exe},
+      {"another system's program marked executable", exeBit, cannotRunMessage + '\n' + exeBit},
+      {"a text without an interpreter line", text, cannotRunMessage + '\n' + text},
       {"a folder", root + "/8156839156"},
       {"a link out of the data root", root + "/8156839156/link", "数据被破坏!!!"},
   };

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QWindow>
 
 #include "app/app.h"
 #include "dialogfixture.h"
@@ -139,4 +141,34 @@ TEST(UsageGuide, TheFirstLaunchShowsTheGuideAndThenTheMainWindow) {
   EXPECT_EQ(s.guide(), nullptr);
   EXPECT_TRUE(testsupport::waitFor([&] { return s.mainWindow() && s.mainWindow()->isVisible(); }, 20000));
   EXPECT_EQ(code, -1);
+}
+
+// The guide holds the one instance: a second start while it shows ends at
+// once without a guide of its own. Closing the guide by the window
+// manager's close ends the program, as "退出" does, and again at the next
+// start.
+TEST(UsageGuide, TheGuideHoldsTheOneInstanceAndClosingItEndsTheProgram) {
+  testsupport::DataRoot root;
+  QFile::remove(root.path("getview.ini"));
+  app::Options o;
+  o.programFolder = o.executableFolder = root.root();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    int code = -1, secondCode = -1;
+    app::Startup first(o, [&](int c) { code = c; });
+    ASSERT_TRUE(first.launch());
+    QPointer<QWidget> guide = first.guide();
+    ASSERT_FALSE(guide.isNull());
+    settle();
+    app::Startup second(o, [&](int c) { secondCode = c; });
+    EXPECT_FALSE(second.launch());
+    EXPECT_EQ(second.guide(), nullptr);
+    EXPECT_EQ(secondCode, -1);
+    ASSERT_NE(guide->windowHandle(), nullptr);
+    guide->windowHandle()->close();
+    settle();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(first.mainWindow(), nullptr);
+    EXPECT_FALSE(guide && guide->isVisible());
+  }
 }

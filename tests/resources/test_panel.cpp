@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QLabel>
 #include <functional>
 
@@ -111,12 +113,34 @@ TEST(Toolbar, VideoAndSourceButtons) {
   EXPECT_TRUE(m.messages.empty());
 }
 
+// The desktop's opener replaced for one test by a script of our own at the
+// front of PATH: it records the folder it was given, then answers `exitCode`.
+struct FakeOpener {
+  QTemporaryDir dir;
+  QByteArray oldPath = qgetenv("PATH");
+  QString log() const { return dir.path() + "/opened.txt"; }
+  QString ended() const { return dir.path() + "/ended"; }
+  void answer(int exitCode) {
+    testsupport::writeFile(dir.path() + "/xdg-open",
+                           QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nsleep 0.2\ntouch '%2'\nexit %3\n")
+                               .arg(log(), ended())
+                               .arg(exitCode)
+                               .toUtf8());
+    QFile::setPermissions(dir.path() + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  FakeOpener() { qputenv("PATH", QFile::encodeName(dir.path()) + ":" + oldPath); }
+  ~FakeOpener() { qputenv("PATH", oldPath); }
+  QStringList opened() const { return QString::fromUtf8(testsupport::readFile(log())).split('\n', Qt::SkipEmptyParts); }
+};
+
 // The source button and a folder resource say what is missing: the folder,
-// or (the folder there) a program of the desktop that opens folders. The
-// tests run on a platform without one; each case is clicked twice.
+// or (the folder there) a program of the desktop that opens folders, once
+// the opener has answered that it found none (it starts, then fails). An
+// opener that succeeds is told the folder and nothing is said. Each case is
+// clicked twice.
 TEST(Toolbar, AFolderThatCannotBeOpenedSaysWhatIsMissing) {
-  ASSERT_EQ(QGuiApplication::platformName(), "offscreen");  // opens nothing
   testsupport::MessageRecorder m;
+  FakeOpener opener;
   Window w(programRows);
   w.showWindow();
   const QString code = "1026450100010001";
@@ -125,24 +149,44 @@ TEST(Toolbar, AFolderThatCannotBeOpenedSaysWhatIsMissing) {
   QDir().mkpath(kit);
   struct Case {
     const char* name;
+    int openerAnswers;
     std::function<void()> act;
-    QString said;
+    QString said;        // "" nothing
+    QString opened;      // the folder the opener was given ("" none)
   };
+  const auto source = [&] { w.click("Picture16", 1); };
   const std::vector<Case> cases = {
-      {"the source folder there", [&] { QDir().mkpath(folder); w.click("Picture16", 1); },
-       platform::noFolderProgramMessage + '\n' + folder},
-      {"the source folder not there", [&] { QDir(folder).removeRecursively(); w.click("Picture16", 1); },
-       platform::fileMissingMessage + '\n' + folder},
-      {"a folder resource there", [&] { w.panel->callexecode("852000010003", "y"); },
-       platform::noFolderProgramMessage + '\n' + kit},
+      {"the source folder there, no program opens it", 1, [&] { QDir().mkpath(folder); source(); },
+       platform::noFolderProgramMessage + '\n' + folder, folder},
+      {"the source folder there and opened", 0, source, "", folder},
+      {"the source folder not there", 0, [&] { QDir(folder).removeRecursively(); source(); },
+       platform::fileMissingMessage + '\n' + folder, ""},
+      {"a folder resource there, no program opens it", 3, [&] { w.panel->callexecode("852000010003", "y"); },
+       platform::noFolderProgramMessage + '\n' + kit, kit},
   };
   w.panel->showToolbarButton(1, true);
   w.panel->setToolbarTag(1, code);
   for (const Case& c : cases) {
+    opener.answer(c.openerAnswers);
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
       m.messages.clear();
+      QFile::remove(opener.log());
+      QFile::remove(opener.ended());
       c.act();
+      if (!c.opened.isEmpty()) {
+        ASSERT_TRUE(testsupport::waitFor([&] { return !opener.opened().isEmpty(); }));
+        EXPECT_EQ(opener.opened(), QStringList{c.opened});
+      }
+      if (c.said.isEmpty()) {
+        // Its answer has come once it has ended and the loop has run.
+        ASSERT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(opener.ended()); }));
+        QTest::qWait(300);
+        EXPECT_TRUE(m.messages.empty()) << m.messages[0].text.toStdString();
+        continue;
+      }
+      ASSERT_TRUE(testsupport::waitFor([&] { return !m.messages.empty(); }));
+      QTest::qWait(50);
       ASSERT_EQ(m.messages.size(), 1u);
       EXPECT_EQ(m.messages[0].text, c.said);
     }

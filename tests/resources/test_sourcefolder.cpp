@@ -85,6 +85,9 @@ TEST(SourceFolder, NodeTextsAsFolderNames) {
   }
 }
 
+// Only the copies this program made count and go: the user's own folders
+// stay whatever their names ("备份2023" ends in two digits, "节点999" looks
+// like a copy), and so does what a link leads to.
 TEST(SourceFolder, StartUpCheckWarnsAndAsks) {
   struct Case {
     const char* name;
@@ -93,28 +96,31 @@ TEST(SourceFolder, StartUpCheckWarnsAndAsks) {
     int messages;  // shown, the question included
     bool deleted;
   } cases[] = {
-      {"exactly 100: nothing", 100, {}, 0, false},
+      {"exactly 100 copies: nothing", 100, {}, 0, false},
       {"101: the warning alone", 101, {}, 1, false},
       {"108: the warning alone", 108, {}, 1, false},
       {"109, No: warned and asked, nothing deleted", 109, {platform::Answer::No}, 2, false},
-      {"109, Yes: only the copy folders go", 109, {platform::Answer::Yes}, 2, true},
+      {"109, Yes: only the copies go", 109, {platform::Answer::Yes}, 2, true},
   };
+  const QStringList own = {"备份2023", "我的项目", "节点999"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::MessageRecorder m;
     for (auto a : c.answers) m.answers.push_back(a);
     Window w;
     const QString download = w.root.path("源码文件夹");
-    QStringList names;
-    for (int i = 1; i <= c.copies - 3; ++i) names << copyFolderName("节点", i);
-    names << "我的项目" << "备份2024x";  // the user's own folders are counted, never deleted
-    makeFolders(download, names);
+    for (int i = 1; i <= c.copies; ++i) ASSERT_FALSE(reserveCopyFolder(download, "节点", 1).path.isEmpty());
+    makeFolders(download, own);
     writeFile(download + "/节点01/a.php", "<?php");
     writeFile(download + "/说明.txt", "kept");
-    // A link to a folder outside: never followed.
+    // A link to a folder outside, marked like a copy: never followed.
     QTemporaryDir outside;
     writeFile(outside.path() + "/keep.txt", "outside");
+    writeFile(outside.path() + '/' + kCopyMarkerName, "x");
     ASSERT_TRUE(QFile::link(outside.path(), download + "/链接99"));
+    // A marker that is a link does not mark.
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep.txt", download + "/我的项目/" + kCopyMarkerName));
+    EXPECT_EQ(countCopyFolders(download), c.copies);
     w.panel->markfoldis(download);
     ASSERT_EQ(int(m.messages.size()), c.messages);
     if (c.messages > 0) {
@@ -125,10 +131,10 @@ TEST(SourceFolder, StartUpCheckWarnsAndAsks) {
     }
     const QStringList left = folderNames(download);
     if (c.deleted) {
-      EXPECT_EQ(left, QStringList({"备份2024x", "我的项目", "链接99"}));
+      EXPECT_EQ(left, QStringList({"备份2023", "我的项目", "节点999", "链接99"}));
       EXPECT_TRUE(QFile::exists(outside.path() + "/keep.txt"));
     } else {
-      EXPECT_EQ(left.size(), c.copies);
+      EXPECT_EQ(left.size(), c.copies + own.size() + 1);
     }
     EXPECT_TRUE(QFile::exists(download + "/说明.txt"));
   }
@@ -174,7 +180,9 @@ TEST(SourceFolder, CopiesIntoNumberedFoldersOnTheWorker) {
   for (const QString& copy : {first, second}) {
     EXPECT_EQ(testsupport::readFile(copy + "/index.php"), QByteArray("<?php echo 1;"));
     EXPECT_TRUE(QFile::exists(copy + "/lib/util.php"));
+    EXPECT_TRUE(isCopyFolder(copy));  // marked: the start-up check may tidy it away
   }
+  EXPECT_EQ(countCopyFolders(w.download()), 2);
   EXPECT_EQ(w.st().foldcopynum, 1);
   EXPECT_TRUE(m.messages.empty());
   // The progress dialog is gone once the copies are over (also after its

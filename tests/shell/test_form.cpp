@@ -122,6 +122,34 @@ TEST(FormDispatch, AReleaseAwayFromThePressIsNoClick) {
   EXPECT_EQ(h.log, QStringList{"up Label1(0) 5,5"});
 }
 
+// A greyed control takes no click, press, release or double-click, whatever
+// its kind, and takes them again once it is enabled.
+TEST(FormDispatch, AGreyedControlTakesNoClick) {
+  Host h;
+  h.record({{Event::MouseDown, "down"}, {Event::MouseUp, "up"}, {Event::Click, "click"}, {Event::DblClick, "dbl"}});
+  h.show();
+  struct Case {
+    const char* name;
+    QString control;
+    int index;
+  } cases[] = {{"button", "Command1", -1}, {"label element", "Label1", 1}, {"list through its viewport", "List1", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget* w = h.form.control(c.control, c.index);
+    for (const bool enabled : {false, true, false}) {
+      SCOPED_TRACE(enabled);
+      h.form.enable(c.control, enabled, c.index);
+      h.log.clear();
+      testsupport::click(h.form, c.control, c.index);
+      const QPoint p = w->mapTo(w->window(), w->rect().center());
+      QWidget* hit = w->window()->childAt(p);
+      QTest::mouseDClick(hit, Qt::LeftButton, {}, hit->mapFrom(w->window(), p));
+      if (enabled) EXPECT_TRUE(h.log.contains("click " + h.id(c.control, c.index))) << h.log.join(" | ").toStdString();
+      else EXPECT_EQ(h.log, QStringList()) << h.log.join(" | ").toStdString();
+    }
+  }
+}
+
 TEST(FormDispatch, AHandlerMayReplaceItselfOrUnloadItsControl) {
   Host h;
   h.show();
