@@ -1,7 +1,6 @@
 #include "personal/frm_browser.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +29,9 @@ namespace {
 constexpr int kBarWidth = 135;
 constexpr int kCheckWidth = 1230;
 constexpr int kButtonWidth = 1155;
+// The copy button and the destination box, from the copy button's left to
+// the box's right (twips, as designed).
+constexpr int kCopyLeft = 5595, kCopyRight = 6810 + 2805;
 const QString kSubFolder = QStringLiteral("个人资源管理");
 
 QRect rectOf(const shell::TwipRect& r) { return twipsRect(r.left, r.top, r.width, r.height); }
@@ -54,8 +56,14 @@ BrowserLayout browserLayout(int width, int height, int treeWidth) {
   l.rich = l.web;
   // The buttons follow the viewers' left edge, the manager's button ending
   // where the copy button begins when the bar stands where it was designed.
+  // Further right it would lie under the copy controls, which stay where
+  // they were designed: it stands after them, within the window.
   l.command1 = {webLeft - 40, comboTop + 20, kButtonWidth, 375};
-  l.command2 = {webLeft - 40 + kButtonWidth + 30, comboTop + 20, kButtonWidth, 375};
+  int left = webLeft - 40 + kButtonWidth + 30;
+  if (left + kButtonWidth > kCopyLeft) left = std::max(left, kCopyRight + 60);
+  if (left + kButtonWidth > width - 60) left = std::max(0, width - 60 - kButtonWidth);
+  if (left + kButtonWidth > kCopyLeft && left < kCopyRight) left = std::max(0, kCopyLeft - kButtonWidth);
+  l.command2 = {left, comboTop + 20, kButtonWidth, 375};
   return l;
 }
 
@@ -125,6 +133,7 @@ frm_browser::frm_browser(shell::Services& s, std::function<void()> openManager, 
   RichTextBox26 = make(new QTextEdit(this), "RichTextBox26");
   RichTextBox26->setAcceptRichText(false);
   WindowsMediaPlayer1 = make(new platform::MediaView(this), "WindowsMediaPlayer1");
+  WindowsMediaPlayer1->showControls();
   Drive1 = make(new QComboBox(this), "Drive1");
   Drive1->setGeometry(twipsRect(6795, 495, 2850, 300));
   Drive1->hide();
@@ -161,8 +170,14 @@ frm_browser::frm_browser(shell::Services& s, std::function<void()> openManager, 
     if (openManager_) openManager_();
     close();
   });
-  on(shell::Event::MouseDown, QStringLiteral("Command3"), [this](const shell::Input&) { downx_ = QCursor::pos().x(); });
-  on(shell::Event::MouseUp, QStringLiteral("Command3"), [this](const shell::Input&) { Command3_Up(QCursor::pos().x()); });
+  // The pointer's place across the window when the bar is pressed and
+  // released (the bar itself moves only on release).
+  on(shell::Event::MouseDown, QStringLiteral("Command3"), [this](const shell::Input& in) {
+    downx_ = Command3->x() + in.pos.x();
+  });
+  on(shell::Event::MouseUp, QStringLiteral("Command3"), [this](const shell::Input& in) {
+    Command3_Up(Command3->x() + in.pos.x());
+  });
   QObject::connect(Text1, &QLineEdit::textChanged, this, [this] { liveSearch(); });
   QObject::connect(Text2, &QLineEdit::textChanged, this, [this](const QString& t) { copypath = t; });
   QObject::connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
@@ -199,13 +214,14 @@ void frm_browser::relayout() {
   Command1->setGeometry(rectOf(l.command1));
   Command2->setGeometry(rectOf(l.command2));
   // The copy controls and the lists stay above the viewers.
-  for (QWidget* top : {static_cast<QWidget*>(Command4), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Drive1),
+  for (QWidget* top : {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command2),
+                       static_cast<QWidget*>(Command4), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Drive1),
                        static_cast<QWidget*>(Dir1)})
     top->raise();
 }
 
-void frm_browser::Command3_Up(int globalX) {
-  const int barLeft = int(Command3->x() * platform::twipsPerPixel) + (globalX - downx_) * 15;
+void frm_browser::Command3_Up(int x) {
+  const int barLeft = int(Command3->x() * platform::twipsPerPixel) + (x - downx_) * 15;
   const int w = int(width() * platform::twipsPerPixel);
   if (const auto tree = movebutton(w, barLeft, kBarWidth, 75)) treeWidth_ = *tree;
   relayout();

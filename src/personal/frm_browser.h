@@ -120,7 +120,7 @@ class frm_browser : public QDialog, public shell::Form {
   void showViewer(QWidget* v);
   void Text2_Click();
   void Drive1_Change();
-  void Command3_Up(int globalX);
+  void Command3_Up(int x);  // x: the pointer across the window at the release (pixels)
   void failed(const QString& doing, const QString& file, const QString& reason);
 
   std::function<void()> openManager_;

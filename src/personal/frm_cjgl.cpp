@@ -29,6 +29,7 @@ const QString kNoSelection = QStringLiteral("请在表格中选择要删除的�
 const QString kNotUsers = QStringLiteral("要删除的记录为Quorvix附带的数字插件程序,不能被删除!!!");
 const QString kDeleteQuestion =
     QStringLiteral("删除该条数据将会将该条数据关联的所有资源信息删除，确认删除该条数据吗?");
+const QString kReading = QStringLiteral("正在读取文档，请稍候……");
 
 }  // namespace
 
@@ -52,9 +53,10 @@ QVariant PluginListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant PluginListModel::headerData(int section, Qt::Orientation o, int role) const {
-  static const char* const names[] = {"name", "xxbh", "mark", "bb", "link", "goback"};
+  // Only the title shows; the other columns are hidden.
+  static const char* const names[] = {"标题", "xxbh", "mark", "bb", "link", "goback"};
   if (role != Qt::DisplayRole || o != Qt::Horizontal || section < 0 || section >= 6) return {};
-  return QString::fromLatin1(names[section]);
+  return QString::fromUtf8(names[section]);
 }
 
 frm_cjgl::frm_cjgl(shell::Services& s, QWidget* parent, std::function<void()> closed)
@@ -121,6 +123,12 @@ frm_cjgl::frm_cjgl(shell::Services& s, QWidget* parent, std::function<void()> cl
     w->setStyleSheet(blue);
     w->setEnabled(false);
   }
+  // No default button: Enter in the title box fires nothing. Only 保存,
+  // which Enter in the content box gives the focus, takes a second Enter.
+  for (QPushButton* b : {Command2, Command26, Command24, Command25, Command6}) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
   Command25->setEnabled(false);
 
   // The rows are read and written on the shared connection, in
@@ -140,6 +148,7 @@ frm_cjgl::frm_cjgl(shell::Services& s, QWidget* parent, std::function<void()> cl
   on(shell::Event::Click, QStringLiteral("Command26"), [this](const shell::Input&) { remove(); });
   on(shell::Event::Click, QStringLiteral("Command6"), [this](const shell::Input&) { close(); });
   RichTextBox26->installEventFilter(this);
+  Command24->installEventFilter(this);
   onActivation([this] { activation(); });
 
   // Centred on the screen.
@@ -201,9 +210,12 @@ void frm_cjgl::import() {
   Command2->setEnabled(false);
   converting_ = true;
   setCursor(Qt::BusyCursor);
+  // The reading takes a while: the content box says so meanwhile.
+  const QString before = RichTextBox26->toPlainText();
+  RichTextBox26->setPlainText(kReading);
   QPointer<frm_cjgl> self(this);
   const QString program = converterProgram;
-  auto done = [self, path](bool ok, const QString& text, const QString& error) {
+  auto done = [self, path, before](bool ok, const QString& text, const QString& error) {
     if (!self) return;
     self->converting_ = false;
     self->unsetCursor();
@@ -212,14 +224,16 @@ void frm_cjgl::import() {
       self->RichTextBox26->setPlainText(text);
       self->imported(path);
     } else {
-      // Nothing was imported: the list is usable again.
+      // Nothing was imported: the list is usable again, the content box
+      // holds what it held.
+      self->RichTextBox26->setPlainText(before);
       self->MSHFlexGrid1->setEnabled(true);
       platform::showMessage(self, store::failureMessage(QStringLiteral("读取文档"), path, error),
                             platform::MessageKind::Warning);
     }
     Q_EMIT self->converted();
   };
-  platform::DocumentConverter::readTextOn(*convertWorker_, program, path, done);
+  platform::DocumentConverter::readTextOn(*convertWorker_, program, path, done, kMaxContentChars);
 }
 
 void frm_cjgl::imported(const QString& path) {
@@ -286,7 +300,8 @@ void frm_cjgl::remove() {
     platform::showMessage(this, kNotUsers);
     return;
   }
-  if (platform::ask(this, kDeleteQuestion) != platform::Answer::Yes) return;
+  if (platform::ask(this, kDeleteQuestion, QStringLiteral("资源管理"), platform::Buttons::OkCancel) != platform::Answer::Ok)
+    return;
   try {
     deletePlugin(db(), manth_, *row);
   } catch (const store::Error& e) {
@@ -298,10 +313,11 @@ void frm_cjgl::remove() {
 }
 
 bool frm_cjgl::eventFilter(QObject* o, QEvent* e) {
-  if (o == RichTextBox26 && e->type() == QEvent::KeyPress) {
+  if ((o == RichTextBox26 || o == Command24) && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (Command24->isEnabled()) Command24->setFocus();
+      if (o == Command24) Command24->click();
+      else if (Command24->isEnabled()) Command24->setFocus();
       return true;
     }
   }

@@ -215,7 +215,10 @@ void frm_type::activation() {
   const bool manage = Tag == QLatin1String("yes");
   for (QPushButton* b : {CmdSave, CmdEsc}) b->setEnabled(false);
   for (QPushButton* b : {CmdAdd, CmdDelete, Cmdupdate, Comadd, Comdel, Comupdate, CmdExit}) b->setEnabled(manage);
-  for (QPushButton* b : {Comsave, Comesc}) b->setEnabled(!manage);
+  // Direct add: "保存" stores the child prepared above; with none
+  // prepared (no node of the big category) there is nothing to save.
+  Comesc->setEnabled(!manage);
+  Comsave->setEnabled(!manage && edit_[Child] != Edit::None);
 }
 
 void frm_type::nodeClick(const QString& key) { showStored(key.mid(1)); }
@@ -267,6 +270,10 @@ void frm_type::cancel(Tab t) {
 }
 
 void frm_type::save(Tab t) {
+  // Only an add or a modify begun on this tab is saved: a "保存" without
+  // one would rename whatever category the boxes happen to show.
+  const Edit how = edit_[t];
+  if (how == Edit::None) return;
   const CategoryBoxes b = boxes();
   if (const QString why = saveRefusal(b); !why.isEmpty()) {
     say(why);
@@ -274,22 +281,11 @@ void frm_type::save(Tab t) {
   }
   CategoryOutcome done;
   const QString code = b.code.trimmed();
-  const bool modifying = edit_[t] == Edit::Modifying;
-  Edit how = edit_[t];
-  if (how == Edit::None) {
-    // A save no add or modify began (the direct add's tab before a node
-    // was chosen): a new code adds, a stored one takes the name.
-    try {
-      how = readCategory(*db_, code) ? Edit::Modifying : Edit::Adding;
-    } catch (const store::Error& e) {
-      failed(e);
-      return;
-    }
-  }
+  const bool modifying = how == Edit::Modifying;
   if (how == Edit::Adding) {
     done = insertCategory(*db_, b, t == Sibling);
   } else {
-    done = renameCategory(*db_, globals().roots, modifying ? selectedCode() : code, b.name);
+    done = renameCategory(*db_, globals().roots, selectedCode(), b.name);
   }
   if (!done.done) {
     platform::showMessage(this, done.message, platform::MessageKind::Warning);

@@ -30,6 +30,8 @@ const QStringList kStars = {QStringLiteral("*"), QStringLiteral("**"), QStringLi
 const QString kEnterMessage = QStringLiteral(
     "本级分类没有下级分类，资源文档必须保存到该级分类的下级分类，可以通过 '新增'按钮建立该分类的下级分类！！");
 
+const QString kNoBigCategory = QStringLiteral("请先选择大类，再用“新增”建立它的下级分类！");
+
 bool isDocument(const QString& ext) {
   return ext == QLatin1String("doc") || ext == QLatin1String("docx") || ext == QLatin1String("rtf") ||
          ext == QLatin1String("txt");
@@ -139,12 +141,15 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   Command7 = make(new QPushButton(QStringLiteral("试播"), f), "Command7", 10185, 2100, 1485, 450);
   Command7->hide();
   WindowsMediaPlayer1 = make(new platform::MediaView(f), "WindowsMediaPlayer1", 3735, 2640, 7920, 3765);
+  WindowsMediaPlayer1->showControls();
   WebBrowser25 = make(new platform::PageView(f), "WebBrowser25", 3630, 2625, 8025, 3825);
   RichTextBox26 = make(new QTextEdit(f), "RichTextBox26", 3645, 2640, 8010, 3840);
   RichTextBox26->setAcceptRichText(false);
   // The picker lies above the keyword box and the viewers.
   TreeView1 = make(new QTreeWidget(f), "TreeView1", 4380, 1110, 3420, 300);
   TreeView1->setHeaderHidden(true);
+  // A double click picks (or, on the root, is refused); it does not fold.
+  TreeView1->setExpandsOnDoubleClick(false);
   TreeView1->hide();
   Check1 = make(new QCheckBox(QStringLiteral("添加数据跟随"), f), "Check1", 1815, 6330, 1470, 210);
   Command22 = make(new QPushButton(QStringLiteral("修改"), f), "Command22", 1455, 6600, 810, 420);
@@ -203,8 +208,15 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   // stays; "类别管理": the editor, and this window closes.
   on(shell::Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) {
     int i = Combo23->currentIndex();
-    if (i < 0) i = Combo23->findText(Combo23->currentText());
-    if (openEditor) openEditor(QStringLiteral("no"), i >= 0 && i < Combo29->count() ? Combo29->itemText(i) : QString());
+    if (i < 0) i = Combo23->findText(Combo23->currentText().trimmed());
+    // Without a big category the editor would show some other category,
+    // ready to be renamed: the user is told to choose one first.
+    if (i < 0 || i >= Combo29->count()) {
+      platform::showMessage(this, kNoBigCategory);
+      Combo23->setFocus();
+      return;
+    }
+    if (openEditor) openEditor(QStringLiteral("no"), Combo29->itemText(i));
   });
   on(shell::Event::Click, QStringLiteral("Command4"), [this](const shell::Input&) {
     if (openEditor) openEditor(QStringLiteral("yes"), {});
@@ -216,6 +228,13 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   onActivation([this] { activation(); });
 
   selflexwhere();
+  // What a save cut short (the program ended meanwhile) left behind.
+  const QStringList leftovers = removeStalePrivateFolders(globals().roots);
+  if (!leftovers.isEmpty()) {
+    QPointer<frm_zygl> self(this);
+    QMetaObject::invokeMethod(
+        this, [self, leftovers] { if (self) self->warn(leftovers.join(u'\n')); }, Qt::QueuedConnection);
+  }
 }
 
 frm_zygl::~frm_zygl() {
@@ -371,8 +390,11 @@ void frm_zygl::showStored(const QString& jblb, const QString& bz) {
 void frm_zygl::startAdding() {
   if (converting_) return;
   attention = 1;
-  // A pick of an earlier edit never files this one.
+  // A pick of an earlier edit never files this one, and the row loaded
+  // before is no longer shown: "修改" and "删除" wait for a new click.
   pickedcode.clear();
+  rowcode.clear();
+  rowcategory.clear();
   editstate = QStringLiteral("添加");
   filemode = QStringLiteral("00");
   Text21->clear();
@@ -445,9 +467,11 @@ void frm_zygl::combo23click() {
   for (navigation::Node& n : t.nodes) n.expanded = true;
   fillTreeWidget(*TreeView1, t);
   TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
-  // As high as its rows, within the window.
-  const int height = std::min<int>(int(t.nodes.size()) * 300, 6300 - 1110);
-  TreeView1->setGeometry(twipsRect(4380, 1110, 3420, height));
+  // As high as its rows (300 twips each, or the font's row when taller)
+  // with its frame, within the window.
+  const int row = std::max(px(300), TreeView1->sizeHintForRow(0));
+  const int height = std::min<int>(int(t.nodes.size()) * row + 2 * TreeView1->frameWidth(), px(6300 - 1110));
+  TreeView1->setGeometry(QRect(twipsRect(4380, 1110, 3420, 300).topLeft(), QSize(px(3420), height)));
   TreeView1->show();
   TreeView1->raise();
   Combo29->setCurrentIndex(i);
@@ -464,7 +488,9 @@ void frm_zygl::pickByDoubleClick() {
   if (!item) return;
   Text1->setText(item->text(0));
   pickedcode = item->data(0, shell::kNodeKeyRole).toString().mid(1);
-  if (pickedcode == Combo29->currentText()) {
+  // The root is the big category the picker shows (Combo29's entry can be
+  // another one after an activation refilled the lists).
+  if (!item->parent()) {
     platform::showMessage(this, QStringLiteral("请选择下级分类！！"));
     return;
   }
@@ -506,9 +532,10 @@ void frm_zygl::combo23Enter() {
 
 void frm_zygl::combo23LostFocus() {
   if (!Combo23->currentText().isEmpty()) return;
-  platform::showMessage(this, QStringLiteral("必须添加类别信息"));
+  const platform::Answer a = platform::ask(this, QStringLiteral("必须添加类别信息"), QStringLiteral("资源管理"),
+                                           platform::Buttons::OkCancel, platform::MessageKind::Information);
   Combo23->setEditText(QStringLiteral("技术文档"));
-  Combo23->setFocus();
+  if (a == platform::Answer::Ok) Combo23->setFocus();
 }
 
 void frm_zygl::text1Click() {
@@ -565,10 +592,8 @@ void frm_zygl::import() {
     return;
   }
   const QString path = chooseFile ? chooseFile() : QString();
-  if (path.isEmpty()) {
-    filemode = QStringLiteral("00");
-    return;
-  }
+  // A cancelled dialog changes nothing: the last import still counts.
+  if (path.isEmpty()) return;
   importpath = path;
   const QString c = ressavehow(extensionOf(path));
   if (c == QLatin1String("1")) {
@@ -593,7 +618,8 @@ void frm_zygl::import() {
             }
           }
           Q_EMIT self->converted();
-        });
+        },
+        kMaxContentChars);
   } else {
     filemode = QStringLiteral("11");
     if (c == QLatin1String("2")) {
@@ -796,7 +822,10 @@ void frm_zygl::deleteRow() {
     if (!t.refusal.message.isEmpty()) warn(t.refusal.message);
     return;
   }
-  if (platform::ask(this, QStringLiteral("删除该条数据将会将该条数据关联的所有资源信息删除，确认删除该条数据吗?"),
+  // The question names the resource it deletes.
+  if (platform::ask(this,
+                    QStringLiteral("删除该条数据将会将该条数据关联的所有资源信息删除，确认删除该条数据吗?") +
+                        QStringLiteral("\n\n") + t.row->name.trimmed(),
                     QStringLiteral("资源管理"), platform::Buttons::OkCancel) != platform::Answer::Ok)
     return;
   // The viewers let go of the file first.

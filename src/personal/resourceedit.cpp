@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "store/failure.h"
@@ -95,10 +97,32 @@ bool holdsAFile(const QString& folder) {
   return !QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
 }
 
+// The private folders in use by this process: an edit's own, which no
+// clean-up removes. Made, and looked at by the clean-up, under the lock.
+std::mutex& privateFoldersLock() {
+  static std::mutex m;
+  return m;
+}
+std::set<QString>& livePrivateFolders() {
+  static std::set<QString> live;
+  return live;
+}
+
 std::shared_ptr<QTemporaryDir> privateFolder(const store::Roots& roots) {
-  auto dir = std::make_shared<QTemporaryDir>(personalFolder(roots) + QStringLiteral("/.lumtrace-edit-XXXXXX"));
-  if (!dir->isValid()) return nullptr;
-  return dir;
+  std::lock_guard<std::mutex> lock(privateFoldersLock());
+  auto* dir = new QTemporaryDir(personalFolder(roots) + u'/' + kPrivatePrefix + QStringLiteral("XXXXXX"));
+  if (!dir->isValid()) {
+    delete dir;
+    return nullptr;
+  }
+  const QString path = QFileInfo(dir->path()).absoluteFilePath();
+  livePrivateFolders().insert(path);
+  // Removed first, then no longer counted as in use.
+  return std::shared_ptr<QTemporaryDir>(dir, [path](QTemporaryDir* d) {
+    delete d;
+    std::lock_guard<std::mutex> lock(privateFoldersLock());
+    livePrivateFolders().erase(path);
+  });
 }
 
 QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
@@ -581,6 +605,22 @@ Outcome deleteResource(store::Database& db, const store::Roots& roots, const Res
   if (QString why; aside && !store::removeFolder(aside->path(), &why))
     o.message = store::failureMessage(QStringLiteral("删除资源文件"), file, why);
   return o;
+}
+
+// ---- Leftovers
+
+QStringList removeStalePrivateFolders(const store::Roots& roots) {
+  QStringList failures;
+  std::lock_guard<std::mutex> lock(privateFoldersLock());
+  const QDir folder(personalFolder(roots));
+  for (const QFileInfo& f : folder.entryInfoList({kPrivatePrefix + u'*'},
+                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    const QString path = f.absoluteFilePath();
+    // Only a folder of our own making: the prefix and six characters.
+    if (f.isSymLink() || f.fileName().size() != kPrivatePrefix.size() + 6 || livePrivateFolders().count(path)) continue;
+    if (QString why; !store::removeFolder(path, &why)) failures << store::failureMessage(QStringLiteral("删除临时文件夹"), path, why);
+  }
+  return failures;
 }
 
 }  // namespace personal

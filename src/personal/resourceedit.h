@@ -7,6 +7,7 @@
 // The document manager calls these; a conversion it runs on its worker.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,5 +126,15 @@ DeleteTarget findForDelete(store::Database& db, const QString& rowcode);
 // file; the files stay when the row cannot be deleted.
 Outcome deleteResource(store::Database& db, const store::Roots& roots, const Resource& row,
                        const StepCheck& check = {});
+
+// ---- Leftovers
+
+// The private folders an edit makes in the personal folder (hidden; gone
+// when the edit ends) begin with this.
+inline const QString kPrivatePrefix = QStringLiteral(".lumtrace-edit-");
+// Removes the private folders that no edit of this process uses: left by a
+// program ended in the middle of a save. The messages of those that could
+// not be removed.
+QStringList removeStalePrivateFolders(const store::Roots& roots);
 
 }  // namespace personal

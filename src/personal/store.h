@@ -44,6 +44,11 @@ std::optional<QString> typeres(const QString& extension);
 // mdb, xml, xls, rar; "5" any other.
 QString ressavehow(const QString& extension);
 
+// The longest text an import puts into a content box (the document
+// manager's and the plug-in manager's): a longer one is refused, as laying
+// it out would hold the window for minutes.
+inline constexpr qsizetype kMaxContentChars = 1'000'000;
+
 // ---- Categories and resources
 
 struct Category {

@@ -310,38 +310,57 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
   return r;
 }
 
-DocumentConverter::Result DocumentConverter::readText(const QString& input, QString* text, const Stop& stop) const {
+DocumentConverter::Result DocumentConverter::readText(const QString& input, QString* text, const Stop& stop,
+                                                      qsizetype maxChars) const {
   Result r;
+  // A text beyond maxChars is refused; a file of more than four bytes a
+  // character (the most either encoding takes) is refused unread.
+  const auto tooLong = [maxChars](const QString& file, qsizetype chars, Result& out) {
+    if (maxChars <= 0) return false;
+    if (chars < 0 && QFileInfo(file).size() <= qint64(maxChars) * 4) return false;
+    if (chars >= 0 && chars <= maxChars) return false;
+    out.ok = false;
+    out.error = QStringLiteral("文字超过 %1 个字符，太长，没有读入").arg(maxChars);
+    return true;
+  };
   const QString ext = QFileInfo(input).suffix().toLower();
   if (ext == QLatin1String("txt") || ext == QLatin1String("ini")) {
+    if (tooLong(input, -1, r)) return r;
     QFile f(input);
     if (!f.open(QIODevice::ReadOnly)) {
       r.error = f.errorString();
       return r;
     }
-    *text = decodeText(f.readAll());
+    QString read = decodeText(f.readAll());
+    if (tooLong(input, read.size(), r)) return r;
+    *text = std::move(read);
     r.ok = true;
     return r;
   }
   QTemporaryDir out(QDir::tempPath() + QStringLiteral("/lumtrace-text-XXXXXX"));
   r = convert(input, Target::Text, out.path(), stop);
   if (!r.ok) return r;
-  QFile f(r.output);
+  const QString output = r.output;
+  r.output.clear();
+  if (tooLong(output, -1, r)) return r;
+  QFile f(output);
   if (!f.open(QIODevice::ReadOnly)) {
     r.ok = false;
     r.error = f.errorString();
     return r;
   }
-  *text = decodeText(f.readAll());
-  r.output.clear();
+  QString read = decodeText(f.readAll());
+  if (tooLong(output, read.size(), r)) return r;
+  *text = std::move(read);
   return r;
 }
 
-void DocumentConverter::readTextOn(Worker& worker, const QString& program, const QString& input, TextRead done) {
+void DocumentConverter::readTextOn(Worker& worker, const QString& program, const QString& input, TextRead done,
+                                   qsizetype maxChars) {
   worker.submit(
-      [done, program, input](Worker::Ticket& t) {
+      [done, program, input, maxChars](Worker::Ticket& t) {
         QString text;
-        const Result r = DocumentConverter(program).readText(input, &text, [&t] { return t.stale(); });
+        const Result r = DocumentConverter(program).readText(input, &text, [&t] { return t.stale(); }, maxChars);
         t.post([done, r, text] { done(r.ok, text, r.error); });
       },
       [done](const Worker::Failure& f) { done(false, {}, f.reason); });

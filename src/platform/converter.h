@@ -30,9 +30,12 @@ class DocumentConverter {
     QStringList parts;  // Html: the pictures written beside the page
   };
 
+  // How long one conversion may take unless told otherwise.
+  static constexpr int kDefaultTimeoutMs = 120000;
+
   // program: the converter's executable ("" finds soffice on PATH);
   // timeoutMs: how long one conversion may take.
-  explicit DocumentConverter(QString program = {}, int timeoutMs = 120000);
+  explicit DocumentConverter(QString program = {}, int timeoutMs = kDefaultTimeoutMs);
 
   // The converter found on PATH ("" when none).
   static QString findProgram();
@@ -48,7 +51,9 @@ class DocumentConverter {
   Result convert(const QString& input, Target target, const QString& outDir, const Stop& stop = {}) const;
   // The text of a document: Word documents through convert, plain text
   // files (txt, ini) read by our own code (UTF-8 when valid, else GB18030).
-  Result readText(const QString& input, QString* text, const Stop& stop = {}) const;
+  // maxChars > 0: a text longer than that is refused (ok false, the reason
+  // says so), a file too large to hold it is not read at all.
+  Result readText(const QString& input, QString* text, const Stop& stop = {}, qsizetype maxChars = 0) const;
 
   // The signature check: true when the file's first bytes are those of a
   // document of its extension (doc: OLE2; docx: zip; rtf: "{\rtf"; htm,
@@ -65,7 +70,8 @@ class DocumentConverter {
   // readText on the worker (a newer request stops it); done runs on the
   // window's thread with the text, or with ok false and the reason.
   using TextRead = std::function<void(bool ok, const QString& text, const QString& error)>;
-  static void readTextOn(Worker& worker, const QString& program, const QString& input, TextRead done);
+  static void readTextOn(Worker& worker, const QString& program, const QString& input, TextRead done,
+                         qsizetype maxChars = 0);
 
  private:
   QString program_;

@@ -2,9 +2,15 @@
 #include "store/failure.h"
 
 #include <QAudioOutput>
+#include <climits>
+#include <cmath>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMediaPlayer>
+#include <QPushButton>
+#include <QSlider>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVideoFrame>
@@ -22,12 +28,23 @@ struct MediaView::Player {
 MediaView::MediaView(QWidget* parent) : QWidget(parent), p_(std::make_unique<Player>()) {
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  // What cannot be played is said where the picture would be.
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("message"));
+  message_->setTextFormat(Qt::PlainText);
+  message_->setWordWrap(true);
+  message_->setAlignment(Qt::AlignCenter);
+  message_->setAutoFillBackground(true);
+  message_->setStyleSheet(QStringLiteral("QLabel{background:black; color:white; padding:12px;}"));
+  message_->hide();
+  box->addWidget(message_, 1);
   p_->player.setAudioOutput(&p_->audio);
   connect(&p_->player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
     if (s == QMediaPlayer::EndOfMedia) Q_EMIT finished();
   });
   connect(&p_->player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& why) {
-    error_ = store::failureMessage(QStringLiteral("播放视频文件"), file_, why);
+    showError(store::failureMessage(QStringLiteral("播放视频文件"), file_, why));
     // The back-end may stay in its playing state after an error; a file that
     // cannot be played is not playing.
     p_->player.stop();
@@ -41,15 +58,24 @@ MediaView::~MediaView() {
   delete p_->video;
 }
 
+void MediaView::showError(const QString& why) {
+  error_ = why;
+  if (p_->video) p_->video->hide();
+  message_->setText(why);
+  message_->show();
+}
+
 bool MediaView::play(const QString& file) {
   file_ = file;
   error_.clear();
   p_->player.stop();
   if (!QFileInfo(file).isFile()) {
-    error_ = QStringLiteral("视频文件不存在：%1").arg(QDir::toNativeSeparators(file));
+    showError(QStringLiteral("视频文件不存在：%1").arg(QDir::toNativeSeparators(file)));
     return false;
   }
+  message_->hide();
   showVideo();
+  p_->video->show();
   p_->player.setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
   p_->player.play();
   return true;
@@ -61,7 +87,7 @@ bool MediaView::play(const QString& file) {
 void MediaView::showVideo() {
   if (p_->video) return;
   p_->video = new QVideoWidget(this);
-  layout()->addWidget(p_->video);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, p_->video, 1);
   p_->player.setVideoOutput(p_->video);
 }
 
@@ -71,10 +97,69 @@ bool MediaView::playing() const { return p_->player.playbackState() == QMediaPla
 
 qint64 MediaView::position() const { return p_->player.position(); }
 
+int MediaView::volume() const { return int(std::lround(p_->audio.volume() * 100)); }
+
 QImage MediaView::currentFrame() const {
   if (!p_->video) return QImage();
   const QVideoSink* sink = p_->video->videoSink();
   return sink ? sink->videoFrame().toImage() : QImage();
+}
+
+void MediaView::showControls() {
+  if (bar_) return;
+  bar_ = new QWidget(this);
+  bar_->setObjectName(QStringLiteral("controls"));
+  auto* row = new QHBoxLayout(bar_);
+  row->setContentsMargins(4, 2, 4, 2);
+  playPause_ = new QPushButton(QStringLiteral("播放"), bar_);
+  playPause_->setObjectName(QStringLiteral("playPause"));
+  playPause_->setAutoDefault(false);
+  position_ = new QSlider(Qt::Horizontal, bar_);
+  position_->setObjectName(QStringLiteral("position"));
+  position_->setRange(0, 0);
+  auto* sound = new QLabel(QStringLiteral("音量"), bar_);
+  volume_ = new QSlider(Qt::Horizontal, bar_);
+  volume_->setObjectName(QStringLiteral("volume"));
+  volume_->setRange(0, 100);
+  volume_->setValue(volume());
+  volume_->setFixedWidth(90);
+  row->addWidget(playPause_);
+  row->addWidget(position_, 1);
+  row->addWidget(sound);
+  row->addWidget(volume_);
+  layout()->addWidget(bar_);
+
+  connect(playPause_, &QPushButton::clicked, this, [this] { playOrPause(); });
+  connect(position_, &QSlider::valueChanged, this, [this](int ms) {
+    if (!settingPosition_) p_->player.setPosition(ms);
+  });
+  connect(volume_, &QSlider::valueChanged, this, [this](int v) { p_->audio.setVolume(float(v) / 100.0f); });
+  connect(&p_->player, &QMediaPlayer::durationChanged, this, [this] { updateControls(); });
+  connect(&p_->player, &QMediaPlayer::positionChanged, this, [this] { updateControls(); });
+  connect(&p_->player, &QMediaPlayer::playbackStateChanged, this, [this] { updateControls(); });
+  updateControls();
+}
+
+void MediaView::playOrPause() {
+  if (playing()) {
+    p_->player.pause();
+    return;
+  }
+  if (file_.isEmpty() || !error_.isEmpty()) return;
+  // After the end (or a stop) the file plays again from its beginning.
+  if (p_->player.mediaStatus() == QMediaPlayer::EndOfMedia) p_->player.setPosition(0);
+  p_->player.play();
+}
+
+void MediaView::updateControls() {
+  if (!bar_) return;
+  playPause_->setText(playing() ? QStringLiteral("暂停") : QStringLiteral("播放"));
+  // The slider follows the player, unless the user holds it.
+  if (position_->isSliderDown()) return;
+  settingPosition_ = true;
+  position_->setRange(0, int(std::min<qint64>(p_->player.duration(), INT_MAX)));
+  position_->setValue(int(std::min<qint64>(p_->player.position(), INT_MAX)));
+  settingPosition_ = false;
 }
 
 }  // namespace platform

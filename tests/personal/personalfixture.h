@@ -7,11 +7,17 @@
 #include <memory>
 
 #include "personal/store.h"
+#include "platform/converter.h"
 #include "shell/services.h"
 #include "support/fixture.h"
 #include "support/wait.h"
 
 namespace personaltest {
+
+// How long a test waits for a document to be read or converted: the wait
+// ends when the window says the conversion ended, which it does at the
+// latest at the converter's own timeout; the margin is for a loaded machine.
+inline constexpr int kConversionWait = platform::DocumentConverter::kDefaultTimeoutMs + 60000;
 
 // A converter of our own making: a shell script that does what body says
 // with $OUT (the output folder), $IN (the input) and $BASE (its base name).

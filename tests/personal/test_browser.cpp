@@ -235,4 +235,35 @@ TEST(Browser, LayoutAndSplitter) {
     std::optional<int> tree;
   } cases[] = {{3260, 3135}, {616, 491}, {615, std::nullopt}, {11220 - 135 - 250 - 1000, std::nullopt}, {9830, 9705}};
   for (const Case& c : cases) EXPECT_EQ(movebutton(11220, c.barLeft, 135, 75), c.tree) << c.barLeft;
+  // The manager's button stays clear of the copy button and the
+  // destination box (5595 to 9615) and inside the window, wherever the bar.
+  for (int width : {11220, 9000, 5000})
+    for (int tree = 400; tree < width; tree += 150) {
+      const shell::TwipRect b = browserLayout(width, 8415, tree).command2;
+      EXPECT_TRUE(b.left + b.width <= 5595 || b.left >= 9615) << "window " << width << ", tree " << tree << ": " << b.left;
+      EXPECT_GE(b.left, 0);
+      if (width >= 5595) {
+        EXPECT_LE(b.left + b.width, width) << "window " << width << ", tree " << tree;
+      }
+    }
+}
+
+// "资源管理" can be clicked wherever the bar is dragged to.
+TEST(Browser, TheManagerButtonStaysClearOfTheCopyControls) {
+  BrowserFixture f;
+  QWidget* bar = f.b->Command3;
+  for (int dx : {40, 80, 160, -100, 150}) {
+    const QPoint at(bar->width() / 2, bar->height() / 2);
+    const int before = bar->x();
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at + QPoint(dx, 0));
+    EXPECT_NEAR(bar->x(), before + dx, 2) << "the bar moved by " << dx;
+    EXPECT_EQ(testsupport::coverAt(f.b->Command2), nullptr)
+        << testsupport::describe(testsupport::coverAt(f.b->Command2)) << " covers 资源管理 with the bar moved by " << dx;
+    EXPECT_FALSE(f.b->Command2->geometry().intersects(f.b->Command4->geometry().united(f.b->Text2->geometry())));
+  }
+  QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(1, 10));
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(1 + 50, 10));
+  testsupport::click(f.b->Command2);
+  EXPECT_EQ(f.managerOpened, 1);
 }

@@ -22,6 +22,22 @@ TEST(PersonalDemo, OneResourceOfEachKindWithItsFile) {
       EXPECT_GT(QFileInfo(*file).size(), 0) << file->toStdString();
     }
     EXPECT_EQ(kinds, (std::set<QString>{"1/htm", "1/doc", "11/jpg", "3/wav", "2/avi", "5/pdf"})) << "run " << run;
+    // Each resource's code begins with the code of the category it names,
+    // one of its big category's, and its file is named by its code.
+    for (const personal::ListRow& r : personal::loadList(*s.db, personal::ListQuery::All).rows) {
+      const QString code = r.cells[personal::kColCode], big = r.cells[personal::kColBig];
+      QString bigCode;
+      for (const personal::Category& c : personal::bigCategories(*s.db))
+        if (c.type.trimmed() == big) bigCode = c.numall.trimmed();
+      QString categoryCode;
+      for (const personal::Category& c : personal::categorySubtree(*s.db, bigCode))
+        if (c.type.trimmed() == r.cells[personal::kColType]) categoryCode = c.numall.trimmed();
+      EXPECT_FALSE(categoryCode.isEmpty()) << r.cells[personal::kColName].toStdString() << ": its category under " << big.toStdString();
+      EXPECT_TRUE(code.startsWith(categoryCode) && code.size() == categoryCode.size() + 4)
+          << r.cells[personal::kColName].toStdString() << ": code " << code.toStdString() << ", category "
+          << categoryCode.toStdString();
+      EXPECT_TRUE(r.cells[personal::kColBz].startsWith(big + u'/' + code + u'.')) << r.cells[personal::kColBz].toStdString();
+    }
     EXPECT_TRUE(testsupport::readFile(s.folder() + QStringLiteral("/音频视频/03000200021001.avi")).startsWith("RIFF"));
     EXPECT_TRUE(QFileInfo(s.folder() + QStringLiteral("/tvqrvx.jpg")).isFile());
     std::vector<int> subs;

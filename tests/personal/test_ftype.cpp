@@ -538,6 +538,23 @@ TEST(CategoryEditor, DirectAddKeepsTheTypedNameThroughAMessageBox) {
   EXPECT_EQ(f.picker, 1);
 }
 
+// A direct add whose big category has no node prepares nothing: its
+// "保存" stays off, and a save without an add or a modify begun stores
+// nothing (it renamed the category the boxes showed).
+TEST(CategoryEditor, ASaveWithNothingBegunStoresNothing) {
+  EditorFixture f;
+  f.open(QStringLiteral(""));  // no big category: no node to add under
+  EXPECT_EQ(f.e->boxes().code, "02") << "the greatest numtype, shown";
+  EXPECT_FALSE(f.e->Comsave->isEnabled());
+  for (int round = 0; round < 2; ++round) {
+    f.type(QStringLiteral("改名"));
+    f.d.click("Comsave");
+    f.e->save(frm_type::Child);
+    EXPECT_EQ(readCategory(*f.s.db, QStringLiteral("02"))->name, QStringLiteral("多媒体")) << "round " << round + 1;
+  }
+  EXPECT_EQ(keys(f.e->TreeView1).size(), 11) << "no category added";
+}
+
 TEST(CategoryEditor, WaysOut) {
   struct Case {
     const char* button;

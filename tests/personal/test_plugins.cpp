@@ -17,6 +17,7 @@
 #include "navigation/service.h"
 #include "personal/frm_cjgl.h"
 #include "personal/plugins.h"
+#include "personalfixture.h"
 #include "platform/converter.h"
 #include "store/database.h"
 #include "support/click.h"
@@ -240,7 +241,8 @@ struct ManagerFixture : testsupport::FormDriver {
   void import(const QString& path) {
     m->chooseFile = [path] { return path; };
     click(QStringLiteral("Command2"));
-    waitFor([&] { return !m->converting(); }, 30000);
+    // A real conversion ends by itself or at its own timeout.
+    waitFor([&] { return !m->converting(); }, personaltest::kConversionWait);
   }
 };
 
@@ -306,16 +308,17 @@ TEST(PluginManager, SavesDeletesConfirmsAndCancels) {
   ASSERT_EQ(m.messages.size(), 2u);
   for (const platform::Message& msg : m.messages)
     EXPECT_EQ(msg.text, QStringLiteral("要删除的记录为Quorvix附带的数字插件程序,不能被删除!!!"));
-  // The user's record: No keeps it and the selection, Yes deletes it.
+  // The user's record: Cancel keeps it and the selection, OK deletes it.
   f.clickRow(QStringLiteral("tool"));
-  m.answers = {platform::Answer::No, platform::Answer::Yes};
+  m.answers = {platform::Answer::Cancel, platform::Answer::Ok};
   f.click(QStringLiteral("Command26"));
   EXPECT_EQ(f.rows.codes().size(), 5);
   EXPECT_EQ(f.m->selectedcode, "801112020004");
   f.click(QStringLiteral("Command26"));
   ASSERT_EQ(m.messages.size(), 4u);
   EXPECT_EQ(m.messages[2].text, QStringLiteral("删除该条数据将会将该条数据关联的所有资源信息删除，确认删除该条数据吗?"));
-  EXPECT_EQ(m.messages[2].buttons, platform::Buttons::YesNo);
+  EXPECT_EQ(m.messages[2].buttons, platform::Buttons::OkCancel);
+  EXPECT_EQ(m.messages[2].title, QStringLiteral("资源管理"));
   EXPECT_EQ(f.rows.codes(QStringLiteral("bb = '1'")), QStringList({"801112020003"}));
   EXPECT_TRUE(f.m->selectedcode.isEmpty());
   EXPECT_FALSE(f.titles().contains(QStringLiteral("tool")));
@@ -388,6 +391,55 @@ TEST(PluginManager, ImportTakesTheTitleAndADocumentsText) {
   f.click(QStringLiteral("Command24"));
   EXPECT_EQ(f.rows.db().scalar(QStringLiteral("select name || '|' || goback || '|' || link || '|' || bb from manth where xxbh = '801112020002'")).toString(),
             QStringLiteral("notes|笔记的内容|txt|1"));
+}
+
+// Enter fires no button from the title box (the dialog has no default
+// button); Enter in the content box goes to 保存, and Enter there saves.
+// While a document is read the content box says so. The list's one column
+// is headed by what it shows.
+TEST(PluginManager, EnterAndTheReadingNotice) {
+  ManagerFixture f({{"80111202", "管理类插件"}, {"801112020001", "学习计划表"}});
+  EXPECT_EQ(f.m->MSHFlexGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("标题"));
+  // A converter that waits until the test lets it go.
+  const QString gate = f.files.filePath(QStringLiteral("gate"));
+  f.m->converterProgram = personaltest::fakeConverter(
+      f.files, QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done; printf '文档的文字' > \"$OUT/$BASE.txt\"").arg(gate));
+  int dialogs = 0;
+  for (int round = 0; round < 2; ++round) {
+    const QString doc = f.file(QStringLiteral("说明%1.rtf").arg(round), "{\\rtf1 x}");
+    QFile::remove(gate);
+    f.m->chooseFile = [&] {
+      ++dialogs;
+      return doc;
+    };
+    f.click(QStringLiteral("Command2"));
+    ASSERT_TRUE(f.m->converting());
+    EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QStringLiteral("正在读取文档，请稍候……")) << "round " << round + 1;
+    testsupport::writeFile(gate, "go");
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait));
+    EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QStringLiteral("文档的文字"));
+    // Enter in the title box: nothing fires (no dialog, no save, no delete).
+    f.m->Text21->setFocus();
+    const int rows = int(f.rows.codes().size());
+    {
+      MessageRecorder m;
+      QTest::keyClick(f.m->Text21, Qt::Key_Return);
+      QTest::keyClick(f.m->Text21, Qt::Key_Enter, Qt::KeypadModifier);
+      EXPECT_TRUE(m.messages.empty());
+    }
+    EXPECT_EQ(dialogs, round + 1) << "Enter in the title box opened the file dialog";
+    EXPECT_EQ(int(f.rows.codes().size()), rows);
+    EXPECT_TRUE(f.m->isVisible());
+    // Enter in the content box, then Enter on 保存: stored.
+    f.m->RichTextBox26->setFocus();
+    QTest::keyClick(f.m->RichTextBox26, Qt::Key_Return);
+    ASSERT_EQ(f.m->focusWidget(), f.m->Command24);
+    MessageRecorder m;
+    QTest::keyClick(f.m->Command24, Qt::Key_Return);
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, QStringLiteral("保存成功!!"));
+    EXPECT_EQ(int(f.rows.codes().size()), rows + 1);
+  }
 }
 
 TEST(PluginManager, ARealDocumentsTextComesFromTheConverter) {

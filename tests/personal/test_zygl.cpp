@@ -2,11 +2,15 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "personal/frm_zygl.h"
 #include "personalfixture.h"
+#include "platform/mediaview.h"
 #include "platform/pageview.h"
 #include "support/click.h"
 
@@ -186,6 +190,7 @@ TEST(Manager, PickerByBigCategory) {
   f.m->Combo23->setEditText(QString());
   {
     testsupport::MessageRecorder m;
+    m.answers.push_back(platform::Answer::Ok);
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
     QCoreApplication::sendEvent(f.m->Combo23, &popup);
     EXPECT_TRUE(m.messages.empty());
@@ -221,7 +226,7 @@ TEST(Manager, ImportByClassAndCancel) {
   for (const Case& c : cases) {
     f.m->chooseFile = [&] { return c.path; };
     testsupport::click(f.m->Command2);
-    waitFor([&] { return !f.m->converting(); }, 20000);
+    waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
     EXPECT_EQ(f.m->filemode, QString::fromLatin1(c.filemode)) << c.title;
     EXPECT_EQ(f.m->shownViewer(), QString::fromLatin1(c.viewer)) << c.title;
     EXPECT_EQ(!f.m->Command7->isHidden(), c.preview) << c.title;
@@ -231,18 +236,34 @@ TEST(Manager, ImportByClassAndCancel) {
       EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QStringLiteral("文本文件的内容")) << "a text file is read by our own code";
     }
   }
-  // The dialog cancelled: the mode goes back, nothing else changes.
+  // The dialog cancelled after an import: nothing changes, the save still
+  // stores the file imported last (a document stays a converted page).
   f.m->chooseFile = [] { return QString(); };
   testsupport::click(f.m->Command2);
-  EXPECT_EQ(f.m->filemode, "00");
+  EXPECT_EQ(f.m->filemode, "11");
+  EXPECT_EQ(f.m->importpath, cases[3].path);
   EXPECT_EQ(f.m->Text21->text(), QStringLiteral("REPORT"));
+  EXPECT_FALSE(f.m->Command7->isHidden());
+  f.m->chooseFile = [&] { return cases[0].path; };
+  testsupport::click(f.m->Command2);
+  waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
+  f.m->chooseFile = [] { return QString(); };
+  for (int i = 0; i < 2; ++i) {
+    testsupport::click(f.m->Command2);
+    EXPECT_EQ(f.m->filemode, "01") << "cancel " << i + 1 << " after a document's import";
+    EXPECT_EQ(f.m->request().filemode, "01");
+    EXPECT_EQ(f.m->request().importpath, cases[0].path);
+    EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QStringLiteral("文本文件的内容"));
+    EXPECT_EQ(f.m->Text21->text(), QStringLiteral("笔记"));
+    EXPECT_EQ(f.m->shownViewer(), "rich");
+  }
   // A document that cannot be read: said, and the save will not convert it.
   {
     testsupport::MessageRecorder m;
     const QString bad = file("坏的.doc", "not a word document");
     f.m->chooseFile = [&] { return bad; };
     testsupport::click(f.m->Command2);
-    waitFor([&] { return !f.m->converting(); }, 20000);
+    waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
     EXPECT_EQ(f.m->filemode, "00");
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("坏的.doc")));
@@ -269,4 +290,217 @@ TEST(Manager, ImportByClassAndCancel) {
   testsupport::click(f.m->Command2);
   ASSERT_EQ(m.messages.size(), 1u);
   EXPECT_TRUE(m.messages[0].text.startsWith(QStringLiteral("内容修改不了")));
+}
+
+// "新增" adds a child of the chosen big category; a name in the box that is
+// no big category of the list opens no editor (it would show another
+// category, ready to be renamed), twice in a row.
+TEST(Manager, NewCategoryNeedsAChosenBigCategory) {
+  ManagerFixture f;
+  std::vector<std::pair<QString, QString>> opened;
+  f.m->openEditor = [&](const QString& mode, const QString& code) { opened.emplace_back(mode, code); };
+  testsupport::click(f.m->Command23);
+  f.chooseBig(QStringLiteral("开发工具"));
+  testsupport::click(f.m->Command3);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::make_pair(QStringLiteral("no"), QStringLiteral("010002")));
+  // A return to the window lists the big categories again, none chosen:
+  // the name shown still names one.
+  f.m->activation();
+  testsupport::click(f.m->Command3);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].second, "010002");
+  for (int i = 0; i < 2; ++i) {
+    f.m->Combo23->setFocus();
+    f.m->Combo23->lineEdit()->selectAll();
+    QTest::keyClicks(f.m->Combo23, "Tools");
+    testsupport::MessageRecorder m;
+    testsupport::click(f.m->Command3);
+    EXPECT_EQ(opened.size(), 2u) << "round " << i + 1 << ": no editor";
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, QStringLiteral("请先选择大类，再用“新增”建立它的下级分类！"));
+  }
+}
+
+// Leaving an empty big-category box by the Tab key asks, OK/Cancel under
+// the title "资源管理"; the box gets "技术文档" either way, and after OK the
+// focus comes back to it.
+TEST(Manager, LeavingAnEmptyBigCategoryAsks) {
+  ManagerFixture f;
+  testsupport::click(f.m->Command23);
+  f.m->activateWindow();
+  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  for (platform::Answer a : {platform::Answer::Ok, platform::Answer::Cancel, platform::Answer::Ok}) {
+    f.m->Combo23->setFocus();
+    f.m->Combo23->setEditText(QString());
+    testsupport::MessageRecorder m;
+    m.answers.push_back(a);
+    QTest::keyClick(f.m->Combo23, Qt::Key_Tab);
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, QStringLiteral("必须添加类别信息"));
+    EXPECT_EQ(m.messages[0].title, QStringLiteral("资源管理"));
+    EXPECT_EQ(m.messages[0].buttons, platform::Buttons::OkCancel);
+    EXPECT_EQ(f.m->Combo23->currentText(), QStringLiteral("技术文档"));
+    EXPECT_EQ(f.m->Combo23->hasFocus(), a == platform::Answer::Ok);
+  }
+}
+
+// The picker shows every one of its rows; a double click on its root is
+// refused whatever big category the lists' first entry is (an activation
+// refills them), and a double click on a category picks it.
+TEST(Manager, PickerRowsAndItsRootAfterAnActivation) {
+  ManagerFixture f;
+  testsupport::click(f.m->Command23);
+  QTreeWidget* t = f.m->TreeView1;
+  f.chooseBig(QStringLiteral("开发工具"));
+  ASSERT_FALSE(t->isHidden());
+  for (QTreeWidgetItemIterator it(t); *it; ++it) {
+    const QRect r = t->visualItemRect(*it);
+    EXPECT_TRUE(t->viewport()->rect().contains(r)) << (*it)->text(0).toStdString() << " is cut off by the picker's height";
+  }
+  // A double click as the user makes it: a press and release, then the
+  // second press (a double click) and its release.
+  const auto doubleClick = [t](QTreeWidgetItem* item) {
+    const QPoint at = t->visualItemRect(item).center();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
+  };
+  f.chooseBig(QStringLiteral("音频视频"));
+  f.m->activation();
+  for (int round = 0; round < 2; ++round) {
+    QTreeWidgetItem* root = t->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    {
+      testsupport::MessageRecorder m;
+      doubleClick(root);
+      ASSERT_EQ(m.messages.size(), 1u) << "round " << round + 1;
+      EXPECT_EQ(m.messages[0].text, QStringLiteral("请选择下级分类！！"));
+    }
+    EXPECT_FALSE(t->isHidden()) << "the picker stays";
+    QTreeWidgetItem* sound = root->child(0);
+    doubleClick(sound);
+    EXPECT_EQ(f.m->Text1->text(), QStringLiteral("声音"));
+    EXPECT_EQ(f.m->pickedcode, "0200020001");
+    EXPECT_TRUE(t->isHidden());
+    f.chooseBig(QStringLiteral("音频视频"));
+    f.m->activation();
+  }
+}
+
+// The delete question names the resource; after an add, "删除" acts on no
+// row loaded before it.
+TEST(Manager, DeleteNamesItsResourceAndNotTheRowBeforeAnAdd) {
+  ManagerFixture f;
+  QTemporaryDir dir;
+  const QString pic = dir.filePath(QStringLiteral("截图.jpg"));
+  testsupport::writeFile(pic, "not really a picture");
+  for (int round = 0; round < 2; ++round) {
+    f.clickRow(f.m->model->rowOf(QStringLiteral("02000200011001")));  // 提示音
+    ASSERT_EQ(f.m->rowcode, "02000200011001");
+    {
+      testsupport::MessageRecorder m;
+      m.answers.push_back(platform::Answer::Cancel);
+      testsupport::click(f.m->Command26);
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("提示音"))) << m.messages[0].text.toStdString();
+    }
+    testsupport::click(f.m->Command23);
+    f.m->chooseFile = [&] { return pic; };
+    testsupport::click(f.m->Command2);
+    f.m->Text21->setText(QStringLiteral("截图%1").arg(round));
+    f.chooseBig(QStringLiteral("技术文档"));
+    f.m->TreeView1->setCurrentItem(f.m->TreeView1->topLevelItem(0)->child(0));
+    f.m->pickByDoubleClick();
+    {
+      testsupport::MessageRecorder m;
+      testsupport::click(f.m->Command24);
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, QStringLiteral("保存成功!!"));
+    }
+    testsupport::MessageRecorder m;
+    testsupport::click(f.m->Command26);
+    ASSERT_EQ(m.messages.size(), 1u) << "no question: nothing is loaded";
+    EXPECT_EQ(m.messages[0].text, QStringLiteral("请在表格中选择要删除的数据!!!"));
+    EXPECT_TRUE(resourceByCode(*f.s.db, QStringLiteral("02000200011001")).has_value());
+  }
+}
+
+// A text too long for the content box is refused with a message naming
+// the file and saying why; a text within the limit fills the box.
+TEST(Manager, ATextTooLongForTheBoxIsRefused) {
+  ManagerFixture f;
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool refused;
+  } cases[] = {
+      {"大文件.txt", QByteArray(kMaxContentChars * 4 + 1, 'a'), true},
+      {"长文本.txt", QByteArray(kMaxContentChars + 1, 'b'), true},
+      {"中文长文本.txt", QByteArray("\xe5\xad\x97").repeated(kMaxContentChars + 1), true},
+      {"刚好.txt", QByteArray("line of text\n").repeated(kMaxContentChars / 13), false},
+  };
+  testsupport::click(f.m->Command23);
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QString::fromUtf8(c.name));
+    testsupport::writeFile(path, c.bytes);
+    f.m->chooseFile = [&] { return path; };
+    testsupport::MessageRecorder m;
+    testsupport::click(f.m->Command2);
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait)) << c.name;
+    if (c.refused) {
+      ASSERT_EQ(m.messages.size(), 1u) << c.name;
+      EXPECT_TRUE(m.messages[0].text.contains(QString::fromUtf8(c.name))) << m.messages[0].text.toStdString();
+      EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("太长"))) << m.messages[0].text.toStdString();
+      EXPECT_TRUE(f.m->RichTextBox26->toPlainText().isEmpty()) << c.name;
+      EXPECT_EQ(f.m->filemode, "00") << c.name << ": the save will not convert it";
+    } else {
+      EXPECT_TRUE(m.messages.empty()) << c.name;
+      EXPECT_EQ(f.m->filemode, "01");
+      EXPECT_EQ(f.m->RichTextBox26->toPlainText().size(), (kMaxContentChars / 13) * 13);
+    }
+  }
+}
+
+// A file the player cannot play says so in the pane, naming the file; the
+// player has its controls.
+TEST(Manager, AnUnplayableFileIsSaidInThePlayer) {
+  ManagerFixture f;
+  for (int round = 0; round < 2; ++round) {
+    f.clickRow(f.m->model->rowOf(QStringLiteral("02000200011001")));  // 提示音: "RIFF" only
+    ASSERT_EQ(f.m->shownViewer(), "player");
+    platform::MediaView* v = f.m->WindowsMediaPlayer1;
+    ASSERT_TRUE(waitFor([&] { return v->messageLabel()->isVisible(); }, 30000)) << "round " << round + 1;
+    EXPECT_TRUE(v->messageLabel()->text().contains(QStringLiteral("02000200011001.wav"))) << v->messageLabel()->text().toStdString();
+    EXPECT_EQ(testsupport::coverAt(v->playPauseButton()), nullptr);
+    EXPECT_EQ(testsupport::coverAt(v->volumeSlider()), nullptr);
+    EXPECT_TRUE(v->positionSlider()->isVisible());
+    f.clickRow(f.m->model->rowOf(QStringLiteral("01000100011001")));
+    EXPECT_EQ(f.m->shownViewer(), "web");
+  }
+}
+
+// What a save cut short left in the personal folder (a private folder of
+// the edit, hidden) is removed when the manager starts; nothing else is.
+TEST(Manager, StartRemovesTheLeftoversOfASaveCutShort) {
+  personaltest::Store s;
+  personaltest::fillSample(s);
+  const QString stale = s.folder() + QStringLiteral("/.lumtrace-edit-Ab12Cd");
+  testsupport::writeFile(stale + QStringLiteral("/说明.doc"), "copy of the import");
+  testsupport::writeFile(s.folder() + QStringLiteral("/.lumtrace-edit-note.txt"), "a file, not ours");
+  testsupport::writeFile(s.folder() + QStringLiteral("/.hidden/keep"), "someone else's");
+  QTemporaryDir outside;
+  testsupport::writeFile(outside.filePath(QStringLiteral("keep")), "outside");
+  QFile::link(outside.path(), s.folder() + QStringLiteral("/.lumtrace-edit-Zz99Yy"));
+  shell::Services services{s.g};
+  for (int round = 0; round < 2; ++round) {
+    QPointer<frm_zygl> m = new frm_zygl(services, [] {});
+    m->show();
+    EXPECT_FALSE(QFileInfo::exists(stale)) << "round " << round + 1;
+    EXPECT_TRUE(QFileInfo(s.folder() + QStringLiteral("/.lumtrace-edit-note.txt")).isFile());
+    EXPECT_TRUE(QFileInfo(s.folder() + QStringLiteral("/.hidden/keep")).isFile());
+    EXPECT_TRUE(QFileInfo(outside.filePath(QStringLiteral("keep"))).isFile()) << "a link is not followed";
+    EXPECT_TRUE(QFileInfo(s.folder() + QStringLiteral("/技术文档/01000100011001.htm")).isFile());
+    delete m.data();
+  }
 }

@@ -122,7 +122,7 @@ TEST(ManagerSave, ADoubleClickOnSaveDuringAConversionStoresOneRow) {
     click(w.m->Command23);
     w.m->chooseFile = [&] { return doc; };
     click(w.m->Command2);
-    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
     ASSERT_EQ(w.m->filemode, "01");
     if (round == 1) {
       w.m->Text21->setText(QStringLiteral("说明二"));
@@ -133,7 +133,7 @@ TEST(ManagerSave, ADoubleClickOnSaveDuringAConversionStoresOneRow) {
     ASSERT_TRUE(w.m->converting());
     for (QPushButton* b : {w.m->Command24, w.m->Command24, w.m->Command25, w.m->Command26, w.m->Command22}) click(b);
     EXPECT_EQ(w.m->editstate, QStringLiteral("添加")) << "取消 and 修改 wait too";
-    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
     ASSERT_EQ(msg.messages.size(), 1u);
     EXPECT_EQ(msg.messages[0].text, QStringLiteral("保存成功!!"));
     const QString title = round == 0 ? QStringLiteral("说明") : QStringLiteral("说明二");

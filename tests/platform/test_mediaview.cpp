@@ -4,7 +4,10 @@
 // message naming them.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMediaPlayer>
+#include <QPushButton>
+#include <QSlider>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -69,6 +72,61 @@ TEST(MediaView, PlaysAClipOfOurOwn) {
   EXPECT_GE(view.position(), 2500);
 }
 
+// The controls, used as a user does: pause and go on, back to the
+// beginning, play again after the end, the volume.
+TEST(MediaView, ControlsPauseReplayAndSetTheVolume) {
+  if (const QString why = missingBackEnd(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  QTemporaryDir dir;
+  mediamaker::VideoJob job;
+  job.out = dir.filePath(QStringLiteral("短片.ogv"));
+  job.script.title = QStringLiteral("短片");
+  job.script.lines = {QStringLiteral("<?php")};
+  job.script.fps = 4;
+  job.script.seconds = 2;
+  ASSERT_EQ(mediamaker::encodeVideos({job}), QStringList());
+
+  platform::MediaView view;
+  view.resize(400, 300);
+  view.showControls();
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QSignalSpy finished(&view, &platform::MediaView::finished);
+  QPushButton* button = view.playPauseButton();
+  ASSERT_TRUE(view.play(job.out)) << view.error().toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() >= 300; }, 20000));
+  EXPECT_EQ(button->text(), QStringLiteral("暂停"));
+  for (int round = 0; round < 2; ++round) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.playing(); }, 20000)) << "round " << round + 1;
+    EXPECT_EQ(button->text(), QStringLiteral("播放"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.playing(); }, 20000));
+    EXPECT_EQ(button->text(), QStringLiteral("暂停"));
+  }
+  // The position slider: Home goes back to the beginning.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.positionSlider()->maximum() > 0; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() >= 600; }, 20000));
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.playing(); }, 20000));
+  view.positionSlider()->setFocus();
+  QTest::keyClick(view.positionSlider(), Qt::Key_Home);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() < 300; }, 20000)) << view.position();
+  // To the end, and played again from its beginning.
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));
+  EXPECT_FALSE(view.playing());
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.playing(); }, 20000)) << "replayed after the end";
+  EXPECT_LT(view.position(), 1500);
+  // The volume: down to nothing with End's opposite, then up.
+  view.volumeSlider()->setFocus();
+  QTest::keyClick(view.volumeSlider(), Qt::Key_Home);
+  EXPECT_EQ(view.volume(), 0);
+  QTest::keyClick(view.volumeSlider(), Qt::Key_PageUp);
+  EXPECT_EQ(view.volume(), view.volumeSlider()->value());
+  EXPECT_GT(view.volume(), 0);
+}
+
 TEST(MediaView, RefusesWhatItCannotPlay) {
   QTemporaryDir dir;
   const QString missing = dir.filePath(QStringLiteral("没有这个文件.ogv"));
@@ -86,6 +144,9 @@ TEST(MediaView, RefusesWhatItCannotPlay) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 8000));
   EXPECT_TRUE(view.error().contains(QStringLiteral("说明.ogv"))) << view.error().toStdString();
   EXPECT_FALSE(view.playing());
+  // The pane says it too, where the picture would be.
+  EXPECT_FALSE(view.messageLabel()->isHidden());
+  EXPECT_EQ(view.messageLabel()->text(), view.error());
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ constexpr Res kResources[] = {
      "函数内部的变量是局部变量；要在函数里使用全局变量，用 global 关键字或 $GLOBALS 数组。static 变量在函数调用之间保留它的值。"},
     {"01000100021001", "PHP 字符串函数", "PHP函数", "技术文档", 3, "strlen substr", "htm",
      "strlen 返回字符串的字节数，mb_strlen 按字符计数；substr 截取字符串的一部分，str_replace 替换其中的文字。"},
-    {"01000100031001", "MySQL 连接说明", "MySQL", "技术文档", 2, "PDO mysqli", "doc",
+    {"010001000300011001", "MySQL 连接说明", "MySQL", "技术文档", 2, "PDO mysqli", "doc",
      "用 PDO 连接 MySQL：先写数据源名称，再给用户名和密码；出错时抛出 PDOException。预处理语句把值和 SQL 分开，防止注入。"},
     {"01000200011001", "编辑器快捷键", "编辑器", "开发工具", 4, "快捷键", "htm",
      "常用快捷键：Ctrl+S 保存，Ctrl+F 查找，Ctrl+H 替换，Ctrl+/ 注释当前行。"},
