@@ -241,7 +241,10 @@ TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&pv));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    ASSERT_TRUE(load(pv, root.page));
+    // A refused navigation may report its end late: the page is waited for
+    // by its text.
+    pv.navigate(root.page);
+    ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains(QStringLiteral("记录页")) && !pv.loading(); }));
     for (const char* id : {"#scheme", "#mail", "#web", "#go"}) {
       SCOPED_TRACE(id);
       const QPoint at = pointOf(pv, id);
@@ -281,6 +284,8 @@ TEST(PageConfinement, APageThatIsNoRegularFileOrLeadsOutIsNotShown) {
       {"a FIFO", root.folder + "/fifo.htm"},
       {"a link leading out", root.folder + "/out.htm"},
       {"a folder", root.folder + "/1.files"},
+      {"a picture that is a FIFO (a daily tip)", root.folder + "/fifo.png"},
+      {"a picture through a link leading out (a daily tip)", root.folder + "/link.png"},
   };
   for (const auto& c : cases) {
     for (int round = 0; round < 2; ++round) {
