@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "mainwindow/tabs.h"
+#include "store/guard.h"
 
 namespace mainwindow {
 
@@ -42,6 +43,11 @@ namespace {
 
 // Picture n of the current skin through a loader; a file that does not load
 // falls back to skin 0's built-in picture of the same number.
+// A picture of the data root is read only as a regular file, never through
+// a link leading out (a FIFO would block the window). Built-in pictures are
+// resources.
+bool readable(const QString& source) { return source.startsWith(u':') || store::readRefusal(source).isEmpty(); }
+
 template <class Load>
 QPixmap skinPixmapBy(const MainState& st, const store::Globals& g, int n, Load load) {
   QPixmap pm = load(skinPictureSource(st, g, n));
@@ -52,11 +58,12 @@ QPixmap skinPixmapBy(const MainState& st, const store::Globals& g, int n, Load l
 }  // namespace
 
 QPixmap skinPixmap(const MainState& st, const store::Globals& g, int n) {
-  return skinPixmapBy(st, g, n, [](const QString& source) { return QPixmap(source); });
+  return skinPixmapBy(st, g, n, [](const QString& source) { return readable(source) ? QPixmap(source) : QPixmap(); });
 }
 
 QPixmap skinFolderPixmap(const MainState& st, const store::Globals& g, int n) {
-  return QPixmap(skinFolderPicture(st, g, n));
+  const QString source = skinFolderPicture(st, g, n);
+  return readable(source) ? QPixmap(source) : QPixmap();
 }
 
 namespace {
@@ -81,7 +88,7 @@ QPixmap kept(const QString& key, Load load) {
 // Read and decoded from the source itself: a kept picture needs no second
 // copy in Qt's pixmap cache, and once the cache is cleared a file changed
 // on disk is read anew.
-QPixmap decoded(const QString& source) { return QPixmap::fromImage(QImage(source)); }
+QPixmap decoded(const QString& source) { return readable(source) ? QPixmap::fromImage(QImage(source)) : QPixmap(); }
 
 }  // namespace
 

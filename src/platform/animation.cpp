@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QMovie>
 
+#include "store/guard.h"
+
 namespace platform {
 
 AnimationOverlay::AnimationOverlay(QWidget* parent) : QLabel(parent) {
@@ -29,7 +31,7 @@ void AnimationOverlay::setMovie(const QString& file) {
 bool AnimationOverlay::play() {
   stop();
   const QString gif = gifFor(file_);
-  if (gif.isEmpty() || !QFileInfo(gif).isFile()) return false;
+  if (gif.isEmpty() || !QFileInfo(gif).isFile() || !store::readRefusal(gif).isEmpty()) return false;
   delete movie_;
   movie_ = new QMovie(gif, QByteArray(), this);
   if (!movie_->isValid()) return false;

@@ -126,7 +126,11 @@ class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
       folder = homes().value(u.host());
     }
     const QString path = u.path(QUrl::FullyDecoded);
-    if (folder.isEmpty() || !PageHome{PageHome::Kind::Local, folder}.mayServe(path)) {
+    // Asked for by the program, or by a page of the data (never by a web
+    // page, which has no business with the user's data).
+    const QString from = job->initiator().scheme().toLower();
+    const bool byWeb = from == QLatin1String("http") || from == QLatin1String("https");
+    if (byWeb || folder.isEmpty() || !PageHome{PageHome::Kind::Local, folder}.mayServe(path)) {
       job->fail(QWebEngineUrlRequestJob::RequestDenied);
       return;
     }

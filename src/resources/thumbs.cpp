@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "store/guard.h"
+
 namespace resources {
 
 struct ThumbDecoder::Cache {
@@ -36,6 +38,8 @@ ThumbDecoder::ThumbDecoder() : cache_(std::make_shared<Cache>()) {}
 ThumbDecoder::~ThumbDecoder() = default;
 
 QImage ThumbDecoder::decode(const QString& path, QSize size) {
+  // A FIFO would block the decoder; a link leading out is not read.
+  if (!store::readRefusal(path).isEmpty()) return {};
   QImageReader reader(path);
   reader.setAutoTransform(true);
   if (size.isValid() && !size.isEmpty()) reader.setScaledSize(size);

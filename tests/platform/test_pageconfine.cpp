@@ -58,7 +58,7 @@ class CountingServer {
           if (!request.startsWith("GET") && !request.startsWith("POST")) return;
           paths << QString::fromLatin1(request.split(' ').value(1));
           s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"
-                   "<html><body><p>web page</p></body></html>");
+                   "<html><body><p>web page</p>" + extra + "</body></html>");
           s->disconnectFromHost();
         });
       }
@@ -68,6 +68,7 @@ class CountingServer {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
   }
   QStringList paths;  // what was asked for
+  QByteArray extra;   // more of the page it answers with
 
  private:
   QTcpServer server_;
@@ -241,7 +242,10 @@ TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&pv));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    ASSERT_TRUE(load(pv, root.page));
+    // A refused navigation may report its end late: the page is waited for
+    // by its text.
+    pv.navigate(root.page);
+    ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains(QStringLiteral("记录页")) && !pv.loading(); }));
     for (const char* id : {"#scheme", "#mail", "#web", "#go"}) {
       SCOPED_TRACE(id);
       const QPoint at = pointOf(pv, id);
@@ -257,9 +261,14 @@ TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
     EXPECT_TRUE(server.paths.isEmpty()) << server.paths.join(' ').toStdString();
   }
 
-  // The program's own web address loads.
+  // The program's own web address loads; its page gets nothing of the data.
+  server.extra = "<img src=\"" + platform::PageView::urlOf(root.folder + "/1.files/own.png").toEncoded() +
+                 "\" onload=\"window.got='loaded'\" onerror=\"window.got='refused'\">";
   ASSERT_TRUE(load(pv, server.address("/menu")));
   EXPECT_TRUE(testsupport::bodyOf(pv).contains("web page"));
+  QString got;
+  EXPECT_TRUE(waitFor([&] { return !(got = evaluate(pv, "window.got || ''").toString()).isEmpty(); }));
+  EXPECT_EQ(got, "refused");
   EXPECT_TRUE(server.paths.contains("/menu"));
   for (const char* sent : {"/link", "/picture.png", "/fetch", "/key=SECRET"}) EXPECT_FALSE(server.paths.contains(sent)) << sent;
   EXPECT_TRUE(desktop.opened.isEmpty());
@@ -281,6 +290,8 @@ TEST(PageConfinement, APageThatIsNoRegularFileOrLeadsOutIsNotShown) {
       {"a FIFO", root.folder + "/fifo.htm"},
       {"a link leading out", root.folder + "/out.htm"},
       {"a folder", root.folder + "/1.files"},
+      {"a picture that is a FIFO (a daily tip)", root.folder + "/fifo.png"},
+      {"a picture through a link leading out (a daily tip)", root.folder + "/link.png"},
   };
   for (const auto& c : cases) {
     for (int round = 0; round < 2; ++round) {

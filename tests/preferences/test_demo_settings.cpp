@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "databuilder/demoprefs.h"
 #include "preferences/loadinfoset.h"
 #include "preferences/settingsfiles.h"
 #include "preferences/skin.h"
@@ -23,6 +24,8 @@ TEST(DemoSettings, BuilderCopiesTextAsGb18030WithCrLf) {
 TEST(DemoSettings, TheDemoRootReadsCompletely) {
   testsupport::DataRoot root(false);
   ASSERT_GT(root.builder().loadSettingsFolder(QStringLiteral(LUMTRACE_DEMO_DIR "/settings")), 0);
+  // The settings the builder writes itself (the picture folder among them).
+  ASSERT_GT(databuilder::writePreferencesDemo(root.builder()), 0);
   store::Globals g;
   g.roots = store::Roots::forProgramFolder(root.root());
   shell::MainState st;
@@ -40,7 +43,7 @@ TEST(DemoSettings, TheDemoRootReadsCompletely) {
   EXPECT_GE(messages, 5);
   EXPECT_EQ(st.autoruninterval, 300);
   EXPECT_EQ(st.autoscrollinterval, 120);
-  EXPECT_FALSE(st.picdownfold.isEmpty());
+  EXPECT_EQ(st.picdownfold, databuilder::demoPictureFolder());
   EXPECT_EQ(st.infoflags, "012345");
   EXPECT_EQ(preferences::readSkinFileValue(preferences::skinFilePath(g.roots)), 0);
   EXPECT_TRUE(preferences::readUpdateSettings(preferences::updateSettingsPath(g.roots)).has_value());
