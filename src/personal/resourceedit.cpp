@@ -158,6 +158,20 @@ QString storeFile(store::Database& db) { return db.path(); }
 
 }  // namespace
 
+QStringList removeStalePrivateFolders(const store::Roots& roots) {
+  QStringList failures;
+  std::lock_guard<std::mutex> lock(privateFoldersLock());
+  const QDir folder(personalFolder(roots));
+  for (const QFileInfo& f : folder.entryInfoList({kPrivatePrefix + u'*'},
+                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    const QString path = f.absoluteFilePath();
+    // Only a folder of our own making: the prefix and six characters.
+    if (f.isSymLink() || f.fileName().size() != kPrivatePrefix.size() + 6 || livePrivateFolders().count(path)) continue;
+    if (QString why; !store::removeFolder(path, &why)) failures << store::failureMessage(QStringLiteral("删除临时文件夹"), path, why);
+  }
+  return failures;
+}
+
 bool titleTaken(store::Database& db, const QString& title) {
   return db.scalar(QStringLiteral("select count(*) from percode where name like ? escape '\\'"), store::likeEscape(title))
              .toLongLong() > 0;
@@ -605,22 +619,6 @@ Outcome deleteResource(store::Database& db, const store::Roots& roots, const Res
   if (QString why; aside && !store::removeFolder(aside->path(), &why))
     o.message = store::failureMessage(QStringLiteral("删除资源文件"), file, why);
   return o;
-}
-
-// ---- Leftovers
-
-QStringList removeStalePrivateFolders(const store::Roots& roots) {
-  QStringList failures;
-  std::lock_guard<std::mutex> lock(privateFoldersLock());
-  const QDir folder(personalFolder(roots));
-  for (const QFileInfo& f : folder.entryInfoList({kPrivatePrefix + u'*'},
-                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-    const QString path = f.absoluteFilePath();
-    // Only a folder of our own making: the prefix and six characters.
-    if (f.isSymLink() || f.fileName().size() != kPrivatePrefix.size() + 6 || livePrivateFolders().count(path)) continue;
-    if (QString why; !store::removeFolder(path, &why)) failures << store::failureMessage(QStringLiteral("删除临时文件夹"), path, why);
-  }
-  return failures;
 }
 
 }  // namespace personal
