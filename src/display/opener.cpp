@@ -712,7 +712,9 @@ bool Opener::recordPage(const RecordTable& table, const QString& code) {
       if (value.isEmpty()) {
         setButtonTag(index, QString());
       } else if (value.size() > 6) {
+        // A record with a link gives its button back, whatever greyed it.
         button(index, true);
+        enableButton(index, true);
         setButtonTag(index, value);
       }
     }

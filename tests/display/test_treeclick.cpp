@@ -361,7 +361,9 @@ TEST(TreeClick, TheAdvancedQueryGreysTheToolbarAndARecordGivesItBack) {
     w.click("Picture16", 0);
     EXPECT_TRUE(box->isHidden());
   }
-  EXPECT_TRUE(messages.messages.empty());
+  // The stand-in video cannot be played: saying so, naming it, is the only
+  // message.
+  for (const auto& m : messages.messages) EXPECT_TRUE(m.text.contains(video)) << m.text.toStdString();
 }
 
 // A page that is no record's (the start picture of a tab switch, the
