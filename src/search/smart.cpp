@@ -726,7 +726,11 @@ void Smart::Option6_Click() {
   pages().showPage(false);
   s_.setChecked(QStringLiteral("Option6"), a == platform::Answer::Yes);
   if (a != platform::Answer::Yes) return;
-  if (option6Tag_.isEmpty()) return Command28_Click();
+  if (option6Tag_.isEmpty()) {
+    // The current query's report, with its result tree.
+    if (!report_.keyword.isEmpty()) showResultTree(report_.keyword);
+    return Command28_Click();
+  }
   list2index(option6Tag_.toInt());
 }
 
