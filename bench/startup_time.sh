@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Start-up time: starts build/bin/lumtrace on the demo data root under
-# xvfb-run and prints, for each run and as medians, the milliseconds from
-# the process start until the main window is shown with its tree filled and
-# takes input, and when the splash's ticks began and ended (the program
+# Start-up time: starts build/bin/lumtrace on a fresh copy of the demo data
+# root (never the one beside the executable, where the user's own settings,
+# a start-up password among them, live) under xvfb-run and prints, for each
+# run and as medians, the milliseconds from the process start until the main
+# window is shown with its tree filled and takes input, and when the splash's ticks began and ended (the program
 # writes these to the file that LUMTRACE_READY_FILE names, counted from the
 # kernel's start time of the process, to 10 ms). Each run starts the program
 # twice on a fresh, empty XDG_DATA_HOME: a first start (with the first-run
@@ -25,7 +26,17 @@ else
   scripts/setup >&2
   scripts/build >&2
 fi
-scripts/demoroot >&2
+# The demo data root of the benchmark's own, built from the demo sources when
+# they or the builders changed; each run starts on a copy of it.
+pristine=build/bench-demoroot
+stamp="$pristine.stamp"
+sum=$( (find demo -type f -print0 | sort -z | xargs -0 sha1sum; sha1sum build/bin/lumtrace-mkdata build/bin/lumtrace-skinrender) | sha1sum | cut -d' ' -f1)
+if [ ! -f "$pristine/cadrum/9800990069/tvcd.mdb" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$sum" ]; then
+  rm -rf "$pristine" "$stamp"
+  build/bin/lumtrace-mkdata --out "$pristine" --demo demo >&2
+  build/bin/lumtrace-skinrender --root "$pristine" >&2
+  echo "$sum" > "$stamp"
+fi
 work=$(mktemp -d)
 xpid=""
 cleanup() {
@@ -39,14 +50,14 @@ cleanup() {
 trap cleanup EXIT
 
 echo "cores: $(nproc)"
-# One start of the program on the data folder $1; sets the globals ready,
-# began and ended (ms from the process start).
+# One start of the program on the program folder $1 and the user folder $2;
+# sets the globals ready, began and ended (ms from the process start).
 start_once() {
-  local data="$1" tag="$2"
+  local prog="$1" data="$2" tag="$3"
   local file="$work/ready-$tag"
   rm -f "$file"
   xvfb-run -a -s "-screen 0 1600x1000x24" \
-    env LUMTRACE_READY_FILE="$file" XDG_DATA_HOME="$data" build/bin/lumtrace >"$work/log-$tag" 2>&1 &
+    env LUMTRACE_READY_FILE="$file" XDG_DATA_HOME="$data" build/bin/lumtrace --root "$prog" >"$work/log-$tag" 2>&1 &
   xpid=$!
   local deadline=$((SECONDS + timeout_s))
   while [ ! -s "$file" ]; do
@@ -79,15 +90,17 @@ median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 # later one on the same folder, per run.
 totals=(); befores=(); pasts=(); later_totals=(); later_pasts=()
 for i in $(seq 1 "$runs"); do
-  data="$work/run$i/data"
+  data="$work/run$i/data" prog="$work/run$i/prog"
+  mkdir -p "$work/run$i"
+  cp -a "$pristine" "$prog"
   # The usage guide counts as seen (its marker in the user's own folder, so
   # that the demo root keeps showing the guide to a first scripts/run).
   mkdir -p "$data/lumtrace/system"
   printf '"890982getviewdone"\r\n' > "$data/lumtrace/system/getview.ini"
-  start_once "$data" "run$i-first"
+  start_once "$prog" "$data" "run$i-first"
   echo "run $i, first start: $ready ms (ticks from $began to $ended ms)"
   totals+=("$ready"); befores+=("$began"); pasts+=($((ready - ended)))
-  start_once "$data" "run$i-later"
+  start_once "$prog" "$data" "run$i-later"
   echo "run $i, later start: $ready ms (ticks from $began to $ended ms)"
   later_totals+=("$ready"); later_pasts+=($((ready - ended)))
 done

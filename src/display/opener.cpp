@@ -506,10 +506,16 @@ void Opener::codeToggle() {
   // The page answers later: the toggle waits for it.
   enableButton(kToggle, false);
   // The page's answer is dropped when the opener has gone meanwhile.
+  // The code's text: each paragraph of the code page one line (the page's
+  // own text would put an empty line between paragraphs).
   const auto take = [this, code, self = QPointer<Opener>(this)] {
-    code->bodyText([this, self](const QString& text) {
-      if (self) showCode(text);
-    });
+    code->runScript(QStringLiteral("(function(){var b=document.body;if(!b)return '';var p=b.getElementsByTagName('p');"
+                                   "if(!p.length)return b.innerText;var out=[];"
+                                   "for(var i=0;i<p.length;++i)out.push(p[i].innerText.replace(/\\n+$/,''));"
+                                   "return out.join('\\n');})()"),
+                    [this, self](const QVariant& text) {
+                      if (self) showCode(text.toString());
+                    });
   };
   if (codePageLoaded_) take();
   else connect(code, &platform::PageView::loadFinished, this, take, Qt::SingleShotConnection);
@@ -737,7 +743,10 @@ bool Opener::recordPage(const RecordTable& table, const QString& code) {
 void Opener::showRecordPage(const QString& code) {
   if (busy_) return;
   Busy busy(busy_);
-  if (const RecordTable* table = treeClickTableOf(code)) recordPage(*table, code);
+  // The record on screen, as the tree click's road says it: the favourites
+  // and the notes take it.
+  if (const RecordTable* table = treeClickTableOf(code))
+    if (recordPage(*table, code)) s_.state().shownrecord = code;
 }
 
 void Opener::pageRoad(const QString& key, const Node& node) {

@@ -127,7 +127,7 @@ constexpr shell::ControlSpec kAuthoring[] = {
 };
 
 // Page-toolbar items.
-constexpr int kFavouritesItem = 3, kNotesItem = 5;
+constexpr int kFavouritesItem = 3, kNotesItem = 5, kBookmarkItem = 8;
 
 const QString kLabel32 = QStringLiteral("Label32");
 const QString kPicture14 = QStringLiteral("Picture14");
@@ -298,6 +298,7 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   // Favourites and notes.
   mainwindow::mainFrame(s).onToolbarItem(kFavouritesItem, [this] { showFavourites(); });
   mainwindow::mainFrame(s).onToolbarItem(kNotesItem, [this] { showNotes(); });
+  mainwindow::mainFrame(s).onToolbarItem(kBookmarkItem, [this] { bookmark(); });
   s.on(Event::Click, QStringLiteral("Command36"), [this](const shell::Input&) { Command36_Click(); });
   s.on(Event::Click, QStringLiteral("Command37"), [this](const shell::Input&) { Command37_Click(); });
   s.on(Event::Click, QStringLiteral("List3"), [this](const shell::Input&) { List3_Click(); });
@@ -717,6 +718,14 @@ void Panel::showFavourites() {
   if (!favouritesLoaded_) loadFavourites();
   s_.show(QStringLiteral("Frame22"));
   s_.control(QStringLiteral("Frame22"))->raise();
+}
+
+void Panel::bookmark() {
+  // The favourites panel shows, and its own add keeps the record on screen
+  // (its refusals and its name box included); the new entry then shows in
+  // the list. While adding is off, the panel only shows.
+  showFavourites();
+  if (s_.control(QStringLiteral("Command36"))->isEnabled()) Command36_Click();
 }
 
 void Panel::Command36_Click() {

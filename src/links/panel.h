@@ -62,6 +62,9 @@ class Panel : public QObject, public Links {
 
   // ---- Favourites (Frame22)
   void showFavourites();  // page-toolbar item 3
+  // "书签", page-toolbar item 8: the record on screen into the favourites,
+  // through the favourites' own add, with their panel shown.
+  void bookmark();
   void Command36_Click();
   void Command37_Click();
   void List3_Click();

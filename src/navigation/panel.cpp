@@ -298,7 +298,10 @@ bool Panel::catalogueSwitchEnabled() const {
 
 void Panel::Command4_Click() {
   auto* views = s_.service<search::Views>();
-  if (s_.tag(kTreeSwitch) == QLatin1String("chaxun")) {
+  // The pane turns to the view it does not show, whoever put the one it
+  // shows there ("查询设置" puts the result list in the tree's place).
+  const QTreeWidget* t = tree();
+  if (t && t->isHidden()) {
     s_.setTag(kTreeSwitch, QStringLiteral("mulu"));
     showTree(true);
     if (views) views->resultListClosed();

@@ -156,7 +156,9 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   Command26 = make(new QPushButton(QStringLiteral("删除"), f), "Command26", 2295, 6600, 810, 420);
   Command1 = make(new QPushButton(QStringLiteral("浏览资源"), f), "Command1", 3555, 6495, 1035, 585);
   Command4 = make(new QPushButton(QStringLiteral("类别管理"), f), "Command4", 4590, 6495, 945, 585);
-  Command5 = make(new QPushButton(QStringLiteral(" 批量导入数据"), f), "Command5", 5550, 6495, 945, 585);
+  // Two lines, as the button's height is made for: on one line the caption
+  // is wider than the button.
+  Command5 = make(new QPushButton(QStringLiteral("批量导入\n数据"), f), "Command5", 5550, 6495, 945, 585);
   Command5->setEnabled(false);
   Command23 = make(new QPushButton(QStringLiteral("添加"), f), "Command23", 7245, 6615, 1110, 420);
   Command24 = make(new QPushButton(QStringLiteral("保存"), f), "Command24", 8355, 6615, 1110, 420);

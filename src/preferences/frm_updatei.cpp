@@ -30,7 +30,7 @@ constexpr shell::RectSpec kRects[] = {
 }  // namespace
 
 frm_updatei::frm_updatei(shell::Form& host, QWidget* parent)
-    : PreferenceDialog(host, parent, "frm_updatei", QStringLiteral("Quorvix---系统设置"), QStringLiteral("升级设置"),
+    : PreferenceDialog(host, parent, "frm_updatei", QStringLiteral("Quorvix---升级设置"), QStringLiteral("升级设置"),
                        kWidth, kHeight) {
   addTables(kRects, kControls);
   fillCombo(QStringLiteral("Combo1"), {QStringLiteral("不升级"), QStringLiteral("即时升级"), QStringLiteral("阶段升级")});

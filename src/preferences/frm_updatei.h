@@ -1,5 +1,5 @@
 #pragma once
-// The update settings dialog "Quorvix---系统设置" (heading "升级设置"): the
+// The update settings dialog "Quorvix---升级设置" (heading "升级设置"): the
 // update mode and the weekday of a staged update. It reads the update
 // settings file each time it becomes the active window; "确认" writes the
 // file and closes. Nothing else reads the file.

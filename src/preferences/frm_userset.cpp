@@ -33,7 +33,7 @@ constexpr shell::RectSpec kRects[] = {
 }  // namespace
 
 frm_userset::frm_userset(shell::Form& host, QWidget* parent)
-    : PreferenceDialog(host, parent, "frm_userset", QStringLiteral("软件服务信息提示"), QStringLiteral("用户信息设置"),
+    : PreferenceDialog(host, parent, "frm_userset", QStringLiteral("Quorvix---用户信息设置"), QStringLiteral("用户信息设置"),
                        kWidth, kHeight) {
   addTables(kRects, kControls);
   fillCombo(QStringLiteral("Combo1"), {QStringLiteral("ruvir"), QStringLiteral("vododa"), QStringLiteral("Lumtrace")});
@@ -44,8 +44,12 @@ frm_userset::frm_userset(shell::Form& host, QWidget* parent)
   // The password box is open for typing from the start; "取消密码" only
   // when a password line is stored.
   enable(QStringLiteral("Command5"), false);
-  on(shell::Event::Click, QStringLiteral("Command1"), [this](const shell::Input&) { close(); });
-  on(shell::Event::Click, QStringLiteral("Command4"), [this](const shell::Input&) { Command4_Click(); });
+  // "确认" stores what the dialog shows (the module, the password or its
+  // cancelling), as "设置密码" does, and closes once it is written.
+  on(shell::Event::Click, QStringLiteral("Command1"), [this](const shell::Input&) {
+    if (save()) close();
+  });
+  on(shell::Event::Click, QStringLiteral("Command4"), [this](const shell::Input&) { save(); });
   on(shell::Event::Click, QStringLiteral("Command5"), [this](const shell::Input&) { Command5_Click(); });
   load();
 }
@@ -62,7 +66,7 @@ void frm_userset::load() {
   if (!store::isSaltedSecretForm(stored_)) setText(QStringLiteral("Text1"), stored_);
 }
 
-void frm_userset::Command4_Click() {
+bool frm_userset::save() {
   const int module = ctl<QComboBox>(QStringLiteral("Combo1"))->currentIndex();
   const QString typed = text(QStringLiteral("Text1")).trimmed();
   const bool cancelled = !control(QStringLiteral("Text1"))->isEnabled();
@@ -76,12 +80,13 @@ void frm_userset::Command4_Click() {
   }
   const QString path = userFilePath(globals().roots);
   QString why;
-  if (!written(writeUserFile(path, module, password, &why), QStringLiteral("保存用户设置"), path, why)) return;
+  if (!written(writeUserFile(path, module, password, &why), QStringLiteral("保存用户设置"), path, why)) return false;
   stored_ = password;
   edited_ = false;
   enable(QStringLiteral("Command5"), true);
   // After a cancelled password is saved, a new one can be typed again.
   enable(QStringLiteral("Text1"), true);
+  return true;
 }
 
 void frm_userset::Command5_Click() {

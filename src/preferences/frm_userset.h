@@ -5,7 +5,8 @@
 // start-up trims what is typed) in salted form; "取消密码" empties and
 // disables the password box, so that the next "设置密码" stores no
 // password. A password box left untouched while a password is stored keeps
-// that password. "确认" and "返回" close without writing.
+// that password. "确认" writes the same and closes; "返回" closes without
+// writing.
 #include "preferences/prefdialog.h"
 
 namespace preferences {
@@ -20,7 +21,9 @@ class frm_userset : public PreferenceDialog {
 
  private:
   void load();
-  void Command4_Click();
+  // Writes the user file from what the dialog shows; false (said, naming
+  // the file) when it cannot be written.
+  bool save();
   void Command5_Click();
 
   QString stored_;

@@ -81,8 +81,9 @@ SystemSettingsValues interpretSystemSettings(const QStringList& lines);
 // seconds (empty, unreadable, 0 or less) gives the default.
 int autorunSecondsFor(const QString& line2);
 int autoscrollSecondsFor(const QString& line3);
-// Seconds to the timer interval in milliseconds: seconds × 60.
-inline int readingInterval(int seconds) { return seconds * 60; }
+// Seconds to the timer interval in milliseconds: a reading interval
+// captioned "60秒" is a tick every sixty seconds (the file keeps the seconds).
+inline int readingInterval(int seconds) { return seconds * 1000; }
 
 // ---- Start-up actions file --------------------------------------------
 // One line per chosen action digit (0..4), ascending.

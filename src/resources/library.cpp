@@ -6,6 +6,7 @@
 
 #include "display/locator.h"
 #include "platform/geometry.h"
+#include "platform/messages.h"
 #include "display/service.h"
 #include "links/service.h"
 #include "navigation/service.h"
@@ -199,8 +200,12 @@ void Panel::Command50_Click() {
 void Panel::copypicturef() {
   shell::MainState& st = s_.state();
   // Where the picture goes when the chosen folder cannot take it: the
-  // user's home folder.
-  const Download d = copyPicture(s_.text(QStringLiteral("Text14")), st.picdownfold, QDir::homePath());
+  // user's home folder. A file of the picture's name is replaced only when
+  // the user says so.
+  const Download d = copyPicture(s_.text(QStringLiteral("Text14")), st.picdownfold, QDir::homePath(), [this](const QString& question) {
+    return platform::ask(s_.window(), question) == platform::Answer::Yes;
+  });
+  if (d.declined) return;
   if (!d.message.startsWith(kNotPicture)) st.picdownfold = d.folder;
   s_.message(d.message, d.copied || d.message == kNotPicture ? platform::MessageKind::Information
                                                               : platform::MessageKind::Warning);

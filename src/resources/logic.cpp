@@ -135,24 +135,40 @@ TwipBox thumbnailBox(int k, int paneWidth, int paneHeight) {
 
 namespace {
 
-// Copies source to folder/图片0001.jpg through a temporary file; the reason
-// when it cannot.
-std::optional<QString> copyInto(const QString& source, const QString& folder, QString* written) {
-  QString unread;
-  const std::optional<QByteArray> read = store::readBytes(source, &unread);
-  if (!read) return unread;
-  const QByteArray& bytes = *read;
-  if (!QFileInfo(folder).isDir()) return QStringLiteral("文件夹不存在");
+// Why folder cannot take the download ("" when it can).
+QString folderRefusal(const QString& folder) {
+  if (folder.size() <= 1) return QStringLiteral("没有设置图片文件夹");
+  const QFileInfo fi(QDir::cleanPath(folder));
+  if (!fi.exists()) return QStringLiteral("文件夹不存在");
+  if (!fi.isDir()) return QStringLiteral("不是文件夹");
+  if (!fi.isWritable()) return QStringLiteral("文件夹不能写入");
+  return {};
+}
+
+enum class Copy { Written, Declined, Failed };
+
+// Writes the picture to folder/图片0001.jpg through a temporary file, asking
+// before a file there is replaced; the reason when it cannot.
+Copy copyInto(const QByteArray& bytes, const QString& folder, const QString& reason,
+              const std::function<bool(const QString&)>& mayReplace, QString* written, QString* why) {
   const QString target = QDir(folder).filePath(kPictureName);
-  QString why;
-  if (!store::writeBytesAtomic(target, bytes, &why)) return why;
+  const QFileInfo there(target);
+  if ((there.exists() || there.isSymLink()) && !mayReplace(replaceQuestion(target, reason))) return Copy::Declined;
+  if (!store::writeBytesAtomic(target, bytes, why)) return Copy::Failed;
   *written = target;
-  return std::nullopt;
+  return Copy::Written;
 }
 
 }  // namespace
 
-Download copyPicture(const QString& source, const QString& picdownfold, const QString& fallback) {
+QString replaceQuestion(const QString& file, const QString& reason) {
+  QString q;
+  if (!reason.isEmpty()) q = reason + u'\n';
+  return q + QStringLiteral("文件“%1”已经存在，要替换它吗？").arg(QDir::toNativeSeparators(file));
+}
+
+Download copyPicture(const QString& source, const QString& picdownfold, const QString& fallback,
+                     const std::function<bool(const QString&)>& mayReplace) {
   Download d;
   d.folder = picdownfold;
   if (source.isEmpty() || source.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)) {
@@ -160,21 +176,43 @@ Download copyPicture(const QString& source, const QString& picdownfold, const QS
     return d;
   }
   if (!d.folder.endsWith(QLatin1Char('/'))) d.folder += QLatin1Char('/');
-  const auto first = d.folder.size() > 1 ? copyInto(source, d.folder, &d.written) : std::optional<QString>(QStringLiteral("没有设置图片文件夹"));
-  if (!first) {
-    d.copied = true;
-    d.message = QStringLiteral("图片已下载到 “%1“ 目录下,文件名为“图片0001.jpg”!!").arg(QDir::toNativeSeparators(d.folder));
+  // Only a regular file inside the program folder is read (a FIFO would
+  // block, a link could lead out).
+  QString unread;
+  const std::optional<QByteArray> read = store::readBytes(source, &unread);
+  if (!read) {
+    d.message = store::failureMessage(QStringLiteral("读取文件"), source, unread);
     return d;
   }
+  const QByteArray& bytes = *read;
+  QString why = folderRefusal(d.folder);
+  if (why.isEmpty()) {
+    switch (copyInto(bytes, d.folder, {}, mayReplace, &d.written, &why)) {
+      case Copy::Declined: d.declined = true; return d;
+      case Copy::Written:
+        d.copied = true;
+        d.message = QStringLiteral("图片已下载到 “%1“ 目录下,文件名为“图片0001.jpg”!!").arg(QDir::toNativeSeparators(d.folder));
+        return d;
+      case Copy::Failed: break;
+    }
+  }
+  // Why the chosen folder is not used, said before where the picture went.
+  const QString reason = QStringLiteral("图片文件夹“%1”不能使用：%2").arg(QDir::toNativeSeparators(d.folder), why);
   QString root = fallback;
   if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
-  const auto second = copyInto(source, root, &d.written);
-  if (!second) {
-    d.copied = true;
-    d.message = QStringLiteral("图片已下载到了“%1”目录下,文件名为“图片0001.jpg”!!").arg(QDir::toNativeSeparators(root));
-    return d;
+  QString second = folderRefusal(root);
+  if (second.isEmpty()) {
+    switch (copyInto(bytes, root, reason, mayReplace, &d.written, &second)) {
+      case Copy::Declined: d.declined = true; return d;
+      case Copy::Written:
+        d.copied = true;
+        d.message = reason + u'\n' +
+                    QStringLiteral("图片已下载到了“%1”目录下,文件名为“图片0001.jpg”!!").arg(QDir::toNativeSeparators(root));
+        return d;
+      case Copy::Failed: break;
+    }
   }
-  d.message = store::failureMessage(QStringLiteral("写入文件"), QDir(root).filePath(kPictureName), *second);
+  d.message = reason + u'\n' + store::failureMessage(QStringLiteral("写入文件"), QDir(root).filePath(kPictureName), second);
   return d;
 }
 

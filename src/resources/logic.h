@@ -98,14 +98,22 @@ inline const QString kPictureName = QStringLiteral("图片0001.jpg");
 inline const QString kNotPicture = QStringLiteral("非图片格式,不能下载!!");
 struct Download {
   bool copied = false;        // a copy was written
+  bool declined = false;      // the user kept the file that was there
   QString folder;             // picdownfold as it is kept (with its "/")
   QString written;            // the file written ("" when none)
-  QString message;            // what the user is told
+  QString message;            // what the user is told ("" when declined)
 };
-// copypicturef: copies `source` to <picdownfold>/图片0001.jpg, replacing it
-// through a temporary file; when that fails, to <fallback>/图片0001.jpg. The
-// message says where it went, or which file could not be written and why.
-Download copyPicture(const QString& source, const QString& picdownfold, const QString& fallback);
+// The question before a download replaces a file of the same name; a
+// reason, when given, says why the chosen folder is not used.
+QString replaceQuestion(const QString& file, const QString& reason = {});
+// copypicturef: copies `source` to <picdownfold>/图片0001.jpg through a
+// temporary file; when the folder cannot take it, to <fallback>/图片0001.jpg,
+// and the message says why the chosen folder was not used. A file that is
+// there already is replaced only when mayReplace (given the question to
+// ask) answers true. The message says where the picture went, or which file
+// could not be written and why.
+Download copyPicture(const QString& source, const QString& picdownfold, const QString& fallback,
+                     const std::function<bool(const QString& question)>& mayReplace);
 
 // ---- The quiz
 // The quiz folder of a test by its node key's first nine characters; "" for

@@ -356,9 +356,18 @@ void Panel::fillTree(const QString& sql) {
   }
   auto* sections = s_.service<navigation::Sections>();
   if (!sections) return;
+  // The tree takes the pane: the query views' panels and the result list
+  // close, and the tree goes back under the section caption (the smart
+  // query's panels stayed drawn over it).
+  if (auto* views = s_.service<search::Views>()) {
+    views->queryPanelsClosed();
+    views->resultListClosed();
+  }
+  sections->treeUnderCaption();
   // A table without rows leaves the tree as it was.
   if (!rows.empty()) sections->treeFromNodes(toolTree(rows), true, -1);
   sections->showTree(true);
+  s_.applyLayout();
 }
 
 // ---- callexecode and the tree double-click

@@ -9,6 +9,7 @@
 
 #include "search/catalogue.h"
 #include "search/executor.h"
+#include "search/highlight.h"
 #include "store/failure.h"
 #include "store/globals.h"
 #include "links/service.h"
@@ -146,6 +147,9 @@ void Advanced::mangysendkeylink() {
   for (const QString& k : q.keywords)
     if (const QString why = keywordRefusal(k); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
+  // The hits' pages are marked with the words searched (not the keyword
+  // box's word of an earlier search).
+  setHighlightWords(s_.state(), q.keywords);
   s_.state().searchsql = multiScanSql(q, [](const QString& t) { return t; });
   results_.clear();
   s_.hide(QStringLiteral("datalist2"));

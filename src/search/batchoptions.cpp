@@ -10,6 +10,7 @@
 
 #include "search/advanced.h"
 #include "search/catalogue.h"
+#include "search/highlight.h"
 #include "store/database.h"
 #include "store/failure.h"
 #include "store/globals.h"
@@ -261,7 +262,7 @@ void BatchOptions::Option5_Click(int index) {
   layoutPanel(int(s_.indexes(kOption5).size()));
   // An empty tree has no node to select: the rest waits for hits.
   if (shown == 0) return;
-  s_.state().highlight1 = button->toolTip();
+  setHighlightWords(s_.state(), {button->toolTip()});
   sections->showTree(true);
 }
 

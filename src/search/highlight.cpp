@@ -14,6 +14,13 @@
 
 namespace search {
 
+void setHighlightWords(shell::MainState& st, const QStringList& words) {
+  st.highlight1 = words.value(0);
+  st.highlight2 = words.value(1);
+  st.highlight3 = words.value(2);
+}
+
+
 namespace {
 
 using shell::Kind;

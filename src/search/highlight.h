@@ -27,6 +27,11 @@ class Pages;
 
 namespace search {
 
+// The words a search looked for become the keyword slots that the pages
+// are marked with: the first red, the second blue, the third green; the
+// slots past them are emptied (a word of an earlier search is no mark).
+void setHighlightWords(shell::MainState& st, const QStringList& words);
+
 class Highlight : public QObject {
  public:
   // Registers Label7 and the handler of Timer3. The page and the page

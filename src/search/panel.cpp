@@ -341,7 +341,7 @@ void Panel::searchbtmarkno(const QString& searchbtmarknotype) {
   suggestWorker_->cancel();
   suggesting_ = false;
   s_.hide(QStringLiteral("List5"));
-  st.highlight1 = keyword;
+  setHighlightWords(st, {keyword});
   resultsShown_ = false;
   const std::optional<Query> q = keywordQuery(scope, fullText);
   if (!q) {
@@ -755,9 +755,13 @@ void Panel::sectionTreePlaced(int tab, int treeHeight) {
       };
       shift = platform::twips(origin(combo).y() - origin(list).y());
     }
-    s_.set(QStringLiteral("datalist2"), shell::Edge::Top,
-           s_.get(QStringLiteral("Combo2"), shell::Edge::Top) + s_.get(QStringLiteral("Combo2"), shell::Edge::Height) + 20 +
-               shift);
+    const int underBox =
+        s_.get(QStringLiteral("Combo2"), shell::Edge::Top) + s_.get(QStringLiteral("Combo2"), shell::Edge::Height) + 20 + shift;
+    // The keyword box stands above the pane, not in it: the list never
+    // starts above the tree's place under the section caption (its first
+    // row, and the history's header, were cut off by the pane's top).
+    const navigation::Sections* nav = s_.service<navigation::Sections>();
+    s_.set(QStringLiteral("datalist2"), shell::Edge::Top, std::max(underBox, nav ? nav->treePlace().top : underBox));
   }
   s_.set(QStringLiteral("dataList6"), shell::Edge::Height, treeHeight - 300);
   s_.set(QStringLiteral("dataList6"), shell::Edge::Top, s_.get(QStringLiteral("datalist2"), shell::Edge::Top));

@@ -17,6 +17,7 @@
 #include "platform/pageview.h"
 #include "search/advanced.h"
 #include "search/executor.h"
+#include "search/highlight.h"
 #include "store/failure.h"
 #include "store/globals.h"
 #include "store/textfile.h"
@@ -282,7 +283,7 @@ void Smart::Command30_Click() {
   if (keyword.isEmpty()) return;
   sections().showTree(false);
   combo5->addItem(keyword);
-  s_.state().highlight1 = keyword;
+  setHighlightWords(s_.state(), {keyword});
   showContinuePanel();
   s_.setText(QStringLiteral("Text7"), keyword);
   Command34_Click();
@@ -342,6 +343,8 @@ void Smart::Command34_Click() {
     option6Tag_ = QString::number(saved);
     report_ = *slots_.saved(saved);
     slots_.setCurrent(report_);
+    showResultTree(report_.keyword);
+    pruneTrees();
     setWhole(true);
     adv_.batchmode = QStringLiteral("11");
     s_.hide(QStringLiteral("Frame21"));
@@ -389,6 +392,10 @@ void Smart::queryDone(std::vector<navigation::TreeNode> nodes) {
     s_.message(kNoHits);
     return;
   }
+  // The tree comes back with the report (a saved one, and the extraction
+  // after another view took the tree).
+  trees_[report_.keyword] = std::make_shared<const std::vector<navigation::TreeNode>>(nodes);
+  treeKeyword_.clear();
   // Still querying until the tree is in place.
   results_ = sections().prepareTree(std::move(nodes));
   if (!results_) {
@@ -404,6 +411,8 @@ void Smart::fillSlice() {
   filler_->stop();
   sections().putTree(*results_);
   results_.reset();
+  treeKeyword_ = report_.keyword;
+  pruneTrees();
   querying_ = false;
   startRun();
 }
@@ -411,15 +420,17 @@ void Smart::fillSlice() {
 bool Smart::Command15_Click() {
   settle();
   navigation::Sections& nav = sections();
-  // Node 1 is the first group of a smart-query tree.
-  if (!isSmartGroup(nav.treeNode(1).key) || report_.keyword.isEmpty()) {
+  if (querying_ || extracting_) return false;
+  // The tree of the query in hand: node 1 is the first group of a
+  // smart-query tree. Another view (the batch retrieval) may have taken the
+  // tree meanwhile: the query's own comes back.
+  if (report_.keyword.isEmpty() || !showResultTree(report_.keyword)) {
     s_.message(kNoTree);
     return false;
   }
-  if (querying_ || extracting_) return false;
   for (const char* name : {"Frame15", "Frame9", "Command27", "Command14", "Command15"}) s_.hide(QString::fromLatin1(name));
   s_.setText(QStringLiteral("Text7"), report_.keyword);
-  s_.state().highlight1 = report_.keyword;
+  setHighlightWords(s_.state(), {report_.keyword});
   mainwindow::mainFrame(s_).holdMarking();
   adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
@@ -678,15 +689,33 @@ void Smart::list2index(int listindex) {
   if (listindex < 0 || !saved) return;
   s_.show(QStringLiteral("Option6"));
   report_ = *saved;
-  s_.message(QString::number(listindex));
   loadTemplate();
   const platform::Answer a = platform::ask(s_.window(), kViewQuestion, platform::Buttons::YesNoCancel);
   pages().showPage(false);
   // The current query instead; before the first run it is an empty report.
   if (a != platform::Answer::Yes) report_ = slots_.current();
-  // A saved report, or the current query's (none before the first run).
+  // A saved report, or the current query's (none before the first run),
+  // with the result tree of its query.
   setWhole(!report_.keyword.isEmpty());
+  if (!report_.keyword.isEmpty()) showResultTree(report_.keyword);
   Command28_Click();
+}
+
+bool Smart::showResultTree(const QString& keyword) {
+  navigation::Sections& nav = sections();
+  if (treeKeyword_ == keyword && isSmartGroup(nav.treeNode(1).key)) return true;
+  const auto it = trees_.find(keyword);
+  if (it == trees_.end() || !it->second) return false;
+  nav.treeFromNodes(*it->second, false, 0);
+  treeKeyword_ = keyword;
+  return true;
+}
+
+void Smart::pruneTrees() {
+  QStringList kept = slots_.keywords();
+  kept << slots_.current().keyword << report_.keyword;
+  for (auto it = trees_.begin(); it != trees_.end();)
+    it = kept.contains(it->first) ? std::next(it) : trees_.erase(it);
 }
 
 void Smart::Option6_Click() {
@@ -697,7 +726,11 @@ void Smart::Option6_Click() {
   pages().showPage(false);
   s_.setChecked(QStringLiteral("Option6"), a == platform::Answer::Yes);
   if (a != platform::Answer::Yes) return;
-  if (option6Tag_.isEmpty()) return Command28_Click();
+  if (option6Tag_.isEmpty()) {
+    // The current query's report, with its result tree.
+    if (!report_.keyword.isEmpty()) showResultTree(report_.keyword);
+    return Command28_Click();
+  }
   list2index(option6Tag_.toInt());
 }
 

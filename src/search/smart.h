@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 
@@ -114,6 +115,11 @@ class Smart : public QObject {
   navigation::Sections& sections() const;
   display::Pages& pages() const;
   void showContinuePanel();
+  // The result tree of the query with this keyword into TreeView1, unless
+  // the tree shows it already; false when it is not kept.
+  bool showResultTree(const QString& keyword);
+  // Keeps only the result trees of the reports that can come back.
+  void pruneTrees();
 
   shell::Form& s_;
   Advanced& adv_;
@@ -122,6 +128,10 @@ class Smart : public QObject {
   Report report_;
   ReportSlots slots_;
   QString option6Tag_;  // "" or the index of the saved report the query reused
+  // The result tree of each query whose report is kept, by keyword, and
+  // the keyword whose tree TreeView1 shows ("" when another's).
+  std::map<QString, std::shared_ptr<const std::vector<navigation::TreeNode>>> trees_;
+  QString treeKeyword_;
   bool querying_ = false;
   bool extracting_ = false;
   bool waitingForPage_ = false;

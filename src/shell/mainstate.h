@@ -77,8 +77,8 @@ struct MainState {
   // Settings read at start-up.
   QString searchfieldset;
   QString searchmode;         // "a" full-text search, "S" title search
-  int autoruninterval = 5 * 60;
-  int autoscrollinterval = 2 * 60;
+  int autoruninterval = 5 * 1000;  // ms
+  int autoscrollinterval = 2 * 1000;  // ms
   QString picdownfold;
   QString startactions;
   QString infoflags;

@@ -17,6 +17,9 @@
 #include "mediamaker/video.h"
 #include "resolve.h"
 #include "store/textfile.h"
+#include "resources/panel.h"
+#include "support/fakeshell.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -272,7 +275,7 @@ TEST_F(DemoRoot, UpdateSectionHasAFileForEveryKeyShape) {
   }
 }
 
-TEST_F(DemoRoot, BlankPageTemplatePageAndOneFilesFolder) {
+TEST_F(DemoRoot, BlankPageTemplatePageAndTwoFilesFolders) {
   for (const QString& rel : {databuilder::kBlankPage, databuilder::kTemplatePage}) {
     bool ok = false;
     const QString html = dbtest::decodeGb18030(testsupport::readFile(content(rel)), &ok);
@@ -283,21 +286,49 @@ TEST_F(DemoRoot, BlankPageTemplatePageAndOneFilesFolder) {
   for (const QString& folder : pageFolders())
     for (const QString& entry : QDir(content(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
       filesFolders << folder + '/' + entry;
-  // The reserved page folders hold nothing but ".files" folders before any page is assembled.
-  ASSERT_EQ(filesFolders.size(), 1) << filesFolders.join(' ').toStdString();
-  EXPECT_TRUE(filesFolders[0].endsWith(QLatin1String(".files")));
-  EXPECT_FALSE(QImage(content(filesFolders[0] + "/image001.png")).isNull());
-  // It belongs to the page that shows its picture.
-  const QString pageName = QFileInfo(filesFolders[0]).completeBaseName();
-  int owners = 0;
-  for (const TableLocator& t : pageTables()) {
-    store::Statement st = db_->prepare(QStringLiteral("select eee, fff, ggg, hhh from %1").arg(t.table));
-    while (st.next()) {
-      const auto names = locatePage(content(), t, {st.text(0), st.text(1), st.text(2), st.text(3)});
-      if (names && names.value.page.name == pageName) ++owners;
+  // The reserved page folders hold nothing but ".files" folders before any
+  // page is assembled: a library page's and a course group's.
+  ASSERT_EQ(filesFolders.size(), 2) << filesFolders.join(' ').toStdString();
+  for (const QString& files : filesFolders) {
+    SCOPED_TRACE(files.toStdString());
+    EXPECT_TRUE(files.endsWith(QLatin1String(".files")));
+    EXPECT_FALSE(QImage(content(files + "/image001.png")).isNull());
+    // It belongs to the page that shows its picture.
+    const QString pageName = QFileInfo(files).completeBaseName();
+    QStringList owners;
+    for (const TableLocator& t : pageTables()) {
+      store::Statement st = db_->prepare(QStringLiteral("select xxbh, eee, fff, ggg, hhh from %1").arg(t.table));
+      while (st.next()) {
+        const auto names = locatePage(content(), t, {st.text(1), st.text(2), st.text(3), st.text(4)});
+        if (names && names.value.page.name == pageName) owners << t.table + ' ' + st.text(0);
+      }
     }
+    ASSERT_EQ(owners.size(), 1) << owners.join(' ').toStdString();
   }
-  EXPECT_EQ(owners, 1);
+}
+
+// "导出课程" over the course group with a picture: its page goes into the
+// export tree with the picture beside it, named as the page names it.
+TEST_F(DemoRoot, TheCourseExportWritesTheGroupPageWithItsPicture) {
+  const QString group = QStringLiteral("102631120001");
+  store::Globals g = root_->globals();
+  testsupport::FakeShell shell(g);
+  shell::MainState& st = shell.state();
+  st.activetab = "2";
+  st.browsermode = "11";
+  st.contentroot = root_->path("cadrum");
+  st.label5 = QStringLiteral("PHP 编程课堂");
+  st.nodekey = "m" + group;
+  testsupport::MessageRecorder m;
+  resources::Panel& panel = *shell.panels().resources;
+  panel.Command17_Click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !panel.exporting(); }, 120000));
+  for (const auto& msg : m.messages) EXPECT_FALSE(msg.text.contains(QStringLiteral("导出失败"))) << msg.text.toStdString();
+  bool ok = false;
+  const QString page = dbtest::decodeGb18030(testsupport::readFile(root_->path("cccc/7078991652/" + group + ".htm")), &ok);
+  EXPECT_TRUE(page.contains(QStringLiteral("PHP 程序从编写到显示")));
+  EXPECT_TRUE(page.contains(group + QStringLiteral(".files/image001.png"))) << page.left(400).toStdString();
+  EXPECT_FALSE(QImage(root_->path("cccc/7078991652/" + group + ".files/image001.png")).isNull());
 }
 
 // Picture downloads of the demo go to the user's own pictures folder (else

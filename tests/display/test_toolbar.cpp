@@ -7,16 +7,19 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QTest>
+#include <optional>
 
 #include "display/service.h"
 #include "navigation/service.h"
 #include "support/wait.h"
 #include "display/reading.h"
+#include "links/favourites.h"
 #include "navigation/treeview.h"
 #include "platform/messages.h"
 #include "windowfixture.h"
@@ -211,6 +214,102 @@ TEST(PageToolbar, TheHoverLightsTheItemUnderThePointerOnly) {
   }
 }
 
+// A record page reached by "后退" or "前进" is the record on screen: the
+// favourites take it (they said "请选择要收藏的文件!!").
+TEST(PageToolbar, AFavouriteOfTheRecordReachedByBackAndForward) {
+  testsupport::MessageRecorder messages;
+  Window w([](databuilder::DataRootBuilder& b) {
+    fillRecords(b);
+    // Pages of more than one line: pages the favourites keep.
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + kPage2 + ".htm",
+                           "<p>" + kPage2.toLatin1() + "</p>\r\n<p>second</p>\r\n");
+    b.writeOtherDatabases();
+  });
+  showWindow(w);
+  w.shell->showPages = true;
+  w.fillTree(kTree);
+  auto& st = w.st();
+  st.label5 = "实例资源库";
+  st.activetab = "0";
+  auto* page = w.c<platform::PageView>("WebBrowser1");
+  // The record's page loaded whole (asked of the page itself).
+  const auto loaded = [&](const QString& code) {
+    const QString script =
+        QStringLiteral("document.readyState=='complete'&&location.href.endsWith('/%1.htm')").arg(code);
+    return waitFor([&] { return !page->loading() && evaluate(*page, script).toBool(); });
+  };
+  w.clickNode("a" + kPage1);
+  w.clickNode("a" + kPage2);
+  ASSERT_TRUE(loaded(kPage2));
+  struct Step {
+    const char* name;
+    int item;  // 0 后退, 1 前进
+    QString code, favourite;
+  } steps[] = {{"back", 0, kPage1, "例一收藏"}, {"forward", 1, kPage2, "例二收藏"}};
+  QStringList listed;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    w.click("Label2", step.item);
+    ASSERT_TRUE(loaded(step.code));
+    w.click("Label2", 3);  // the favourites panel
+    ASSERT_TRUE(w.shown("Frame22"));
+    messages.texts.push_back(step.favourite);
+    w.click("Command36");
+    ASSERT_TRUE(waitFor([&] { return w.c("Command36")->isEnabled(); }));
+    listed << step.favourite;
+    auto* list = w.c<QListWidget>("List3");
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    EXPECT_EQ(items, listed);
+    auto db = store::Database::open(links::Favourites::pathIn(w.g.roots), testsupport::kContentPassword);
+    EXPECT_EQ(db->scalar("select xxbh from cellection where cellname = ?", step.favourite).toString(), step.code);
+  }
+  EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text.toStdString();
+}
+
+// "书签" keeps the record on screen through the favourites' own add: its
+// name box, its list, its refusal of a record kept already.
+TEST(PageToolbar, TheBookmarkAddsTheRecordShownToTheFavourites) {
+  testsupport::MessageRecorder messages;
+  Window w([](databuilder::DataRootBuilder& b) {
+    fillRecords(b);
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + kPage2 + ".htm",
+                           "<p>" + kPage2.toLatin1() + "</p>\r\n<p>second</p>\r\n");
+    b.writeOtherDatabases();
+  });
+  showWindow(w);
+  w.shell->showPages = true;
+  w.fillTree(kTree);
+  w.st().label5 = "实例资源库";
+  w.st().activetab = "0";
+  auto* page = w.c<platform::PageView>("WebBrowser1");
+  auto* list = w.c<QListWidget>("List3");
+  const auto bookmark = [&](const QString& code, std::optional<QString> name) {
+    w.clickNode("a" + code);
+    const QString script =
+        QStringLiteral("document.readyState=='complete'&&location.href.endsWith('/%1.htm')").arg(code);
+    ASSERT_TRUE(waitFor([&] { return !page->loading() && evaluate(*page, script).toBool(); }));
+    messages.texts.push_back(name);  // the name box; nothing: cancelled
+    w.click("Label2", 8);
+    EXPECT_TRUE(w.shown("Frame22"));
+    ASSERT_TRUE(waitFor([&] { return w.c("Command36")->isEnabled(); }));
+  };
+  bookmark(kPage1, QStringLiteral("书签一"));
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text(), "书签一");
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_EQ(messages.prompts[0].defaultText, "例一");
+  // The same record again: the favourites' own refusal.
+  bookmark(kPage1, std::nullopt);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, links::kFavRecordTaken);
+  bookmark(kPage2, QStringLiteral("书签二"));
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(1)->text(), "书签二");
+  auto db = store::Database::open(links::Favourites::pathIn(w.g.roots), testsupport::kContentPassword);
+  EXPECT_EQ(db->scalar("select xxbh from cellection where cellname = ?", QStringLiteral("书签二")).toString(), kPage2);
+}
+
 TEST(PageToolbar, WithOneEntryBackAndForwardShowNothing) {
   testsupport::MessageRecorder messages;
   Window w(fillRecords);
@@ -244,9 +343,11 @@ TEST(PageToolbar, EveryItemFirstClosesMenusAndPanelsAndPressedItemsShowIt) {
     EXPECT_TRUE(area->styleSheet().contains("#000000"));
     EXPECT_FALSE(w.c("Shape9")->styleSheet().contains("rgb(64,64,64)"));
     EXPECT_EQ(w.st().menuopen, "0");
-    // Items 3 (favourites) and 5 (notes) then open their own panel.
+    // Items 3 (favourites), 8 (bookmark: the favourites' add) and 5 (notes)
+    // then open their own panel.
     for (const char* panel : {"Image24", "Picture5", "Frame22", "Frame24"}) {
-      const bool own = (item == 3 && QLatin1String(panel) == "Frame22") || (item == 5 && QLatin1String(panel) == "Frame24");
+      const bool own = ((item == 3 || item == 8) && QLatin1String(panel) == "Frame22") ||
+                       (item == 5 && QLatin1String(panel) == "Frame24");
       EXPECT_EQ(w.c(panel)->isHidden(), !own) << panel;
     }
   }

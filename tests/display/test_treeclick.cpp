@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "display/service.h"
@@ -21,7 +23,8 @@ using namespace displaytest;
 namespace {
 
 const QByteArray kCodePage = store::encodeText(
-    QStringLiteral("<html><body>\r\n<p>说明</p>\r\n<p class=a1>代码 echo 1;</p>\r\n</body></html>\r\n"));
+    QStringLiteral("<html><body>\r\n<p>说明</p>\r\n<p class=a1>代码 echo 1;</p>\r\n<p class=a1>echo 2;</p>\r\n"
+                   "<p class=a1>echo 3;</p>\r\n</body></html>\r\n"));
 
 void fillTreeRecords(databuilder::DataRootBuilder& b) {
   b.addRecord("slzx", "10264501", "实例组");
@@ -240,8 +243,12 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
   ASSERT_TRUE(waitFor([&] { return code->elementCount() > 0; }));
   testsupport::click(toggle);
   ASSERT_TRUE(waitFor([&] { return !box->isHidden(); }));
-  // The code page has no charset of its own: read as GB18030.
-  EXPECT_EQ(box->toPlainText().trimmed(), "代码 echo 1;");
+  // The code page has no charset of its own: read as GB18030. One line
+  // break between the lines of code, shown and copied.
+  EXPECT_EQ(box->toPlainText(), "代码 echo 1;\necho 2;\necho 3;");
+  box->selectAll();
+  w.click("Label2", 2);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "代码 echo 1;\necho 2;\necho 3;");
   EXPECT_TRUE(w.c("WebBrowser1")->isHidden());
   EXPECT_EQ(w.tag("Picture16", 0), "显示文档");
   EXPECT_EQ(w.shell->layout().r("Text15"), w.shell->layout().r("WebBrowser1"));

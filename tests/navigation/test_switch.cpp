@@ -222,7 +222,11 @@ TEST(Switch, ResultListTopInTheNavigationPane) {
   const QWidget* pane = h.c("Frame5");
   const int paneTop = platform::twips(pane->mapTo(h.shell.get(), QPoint(0, 0)).y());
   const shell::TwipRect combo = h.layout().r("Combo2");
-  EXPECT_EQ(h.layout().r("datalist2").top, combo.top + combo.height + 20 - paneTop);
+  // Under the keyword box, and never above the tree's place in the pane
+  // (the box stands above the pane: the list's first row was cut off).
+  EXPECT_EQ(h.layout().r("datalist2").top,
+            std::max(combo.top + combo.height + 20 - paneTop, h.layout().r("TreeView1").top));
+  EXPECT_GT(h.layout().r("datalist2").top, 0);
   EXPECT_EQ(h.c("dataList6")->y(), h.c("datalist2")->y());
 }
 
@@ -289,5 +293,19 @@ TEST(Switch, TheButtonsUnderTheTreeComeBackAndTheTreeSwitchTurnsThePane) {
     h.click("Command4");
     EXPECT_FALSE(h.tree->isHidden());
     EXPECT_TRUE(h.c("datalist2")->isHidden());
+  }
+  // "查询设置" puts the title list in the tree's place: one click on the
+  // switch brings the tree back, and the next one the list.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.click("Label1", 0);
+    h.click("Command8");
+    ASSERT_TRUE(h.tree->isHidden());
+    h.click("Command4");
+    EXPECT_FALSE(h.tree->isHidden());
+    EXPECT_TRUE(h.c("datalist2")->isHidden());
+    h.click("Command4");
+    EXPECT_TRUE(h.tree->isHidden());
+    EXPECT_FALSE(h.c("datalist2")->isHidden());
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -95,6 +96,21 @@ TEST(Manager, GridListsLoadsTheClickedRowAndKeepsItsWidths) {
   EXPECT_EQ(f.cell(f.m->MSHFlexGrid1->currentIndex().row(), kColCode), clicked);
   testsupport::click(f.m->Command1);
   EXPECT_EQ(f.browserOpened, 1) << "浏览资源 opens the browser";
+}
+
+// Every button shows its whole caption ("批量导入数据" was cut off).
+TEST(Manager, EveryButtonsCaptionFitsTheButton) {
+  ManagerFixture f;
+  const QList<QPushButton*> buttons = f.m->findChildren<QPushButton*>();
+  ASSERT_FALSE(buttons.isEmpty());
+  for (QPushButton* b : buttons) {
+    if (b->isHidden() || b->text().isEmpty()) continue;
+    const QFontMetrics fm(b->font());
+    const QStringList lines = b->text().split('\n');
+    for (const QString& line : lines)
+      EXPECT_LE(fm.horizontalAdvance(line), b->width() - 4) << b->objectName().toStdString() << " " << line.toStdString();
+    EXPECT_LE(fm.height() * lines.size(), b->height()) << b->objectName().toStdString();
+  }
 }
 
 TEST(Manager, ActivationFillsTheBigCategoriesOnce) {

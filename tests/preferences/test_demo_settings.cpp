@@ -41,8 +41,8 @@ TEST(DemoSettings, TheDemoRootReadsCompletely) {
     EXPECT_TRUE(m[0] >= '0' && m[0] <= '5') << m.toStdString();  // its category digit
   }
   EXPECT_GE(messages, 5);
-  EXPECT_EQ(st.autoruninterval, 300);
-  EXPECT_EQ(st.autoscrollinterval, 120);
+  EXPECT_EQ(st.autoruninterval, 5000);
+  EXPECT_EQ(st.autoscrollinterval, 2000);
   EXPECT_EQ(st.picdownfold, databuilder::demoPictureFolder());
   EXPECT_EQ(st.infoflags, "012345");
   EXPECT_EQ(preferences::readSkinFileValue(preferences::skinFilePath(g.roots)), 0);

@@ -36,12 +36,12 @@ TEST(SystemSettingsDialog, ChoicesRoundTripThroughTheFileAndTheNextStart) {
     const char* name;
     int field, autorun, scroll;  // the options clicked
     QStringList lines;           // the file written
-    int autorunMs, scrollMs;     // at once, and at the next start
+    int autorunMs, scrollMs;     // at once, and at the next start: the seconds captioned
     const char* searchmode;      // at the next start
   } cases[] = {
-      {"60秒, 12秒, content", 1, 6, 3, {"1", "660", "312"}, 3600, 720, "a"},
-      {"title and content reopens as itself", 2, 0, 0, {"", "05", "02"}, 300, 120, "S"},
-      {"title, 20秒, 30秒", 0, 2, 5, {"0", "220", "530"}, 1200, 1800, "S"},
+      {"60秒, 12秒, content", 1, 6, 3, {"1", "660", "312"}, 60000, 12000, "a"},
+      {"title and content reopens as itself", 2, 0, 0, {"", "05", "02"}, 5000, 2000, "S"},
+      {"title, 20秒, 30秒", 0, 2, 5, {"0", "220", "530"}, 20000, 30000, "S"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,6 +186,7 @@ TEST(UpdateSettingsDialog, ModeAndWeekdayRoundTrip) {
     SCOPED_TRACE(c.name);
     DialogRoot r;
     Driver<frm_updatei> dlg(r.prefs().openUpdateSettings());
+    EXPECT_EQ(dlg.d->windowTitle(), QStringLiteral("Quorvix---升级设置"));
     auto* mode = dlg.c<QComboBox>("Combo1");
     auto* weekday = dlg.c<QComboBox>("Combo2");
     EXPECT_FALSE(mode->isEditable());
@@ -285,7 +286,7 @@ TEST(UserSettingsDialog, LoadShowsTheModuleAndNeverTheStoredHash) {
 TEST(UserSettingsDialog, APasswordWithBlanksIsAskedForAtTheNextStart) {
   DialogRoot r(true);
   Driver<frm_userset> dlg(r.prefs().openUserSettings());
-  EXPECT_EQ(dlg.d->windowTitle(), QStringLiteral("软件服务信息提示"));
+  EXPECT_EQ(dlg.d->windowTitle(), QStringLiteral("Quorvix---用户信息设置"));
   pick(dlg.c<QComboBox>("Combo1"), 1);
   dlg.click("Text1");
   QTest::keyClicks(dlg.c("Text1"), " my pw ");
@@ -330,6 +331,38 @@ TEST(UserSettingsDialog, APasswordWithBlanksIsAskedForAtTheNextStart) {
   EXPECT_TRUE(store::isSaltedSecretForm(stored));
   EXPECT_TRUE(startup::passwordMatches(stored, "longer than 8"));
   older.click("Command2");
+}
+
+// "确认" stores what the dialog shows: a cancelled password is gone at the
+// next start, a module chosen is the next start's; twice in a row.
+TEST(UserSettingsDialog, ConfirmStoresWhatTheDialogShows) {
+  DialogRoot r(true);
+  r.root.builder().writeUserFile({"jl50", "wd9" + store::saltedSecretForm("secret")});
+  ASSERT_EQ(startup::readUserFile(userFilePath(r.g.roots)).result, "y");
+  for (int module : {1, 2}) {
+    SCOPED_TRACE(module);
+    Driver<frm_userset> dlg(r.prefs().openUserSettings());
+    if (module == 2) {
+      // A password typed, then "确认" alone.
+      dlg.click("Text1");
+      QTest::keyClicks(dlg.c("Text1"), "new");
+    } else {
+      dlg.click("Command5");
+    }
+    pick(dlg.c<QComboBox>("Combo1"), module);
+    dlg.click("Command1");
+    settle();
+    EXPECT_TRUE(dlg.d.isNull());
+    const startup::UserFile u = startup::readUserFile(userFilePath(r.g.roots));
+    EXPECT_EQ(r.lines(userFilePath(r.g.roots)).value(0), "jl5" + QString::number(module));
+    if (module == 2) {
+      EXPECT_EQ(u.result, "y");
+      EXPECT_TRUE(startup::passwordMatches(u.password, "new"));
+    } else {
+      EXPECT_EQ(u.result, "");
+      EXPECT_EQ(r.lines(userFilePath(r.g.roots)).value(1), "wd9");
+    }
+  }
 }
 
 // A write that fails: a message names the file, the dialog stays open with

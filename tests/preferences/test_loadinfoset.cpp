@@ -50,8 +50,8 @@ TEST(Loadinfoset, ReadsEverySettingsFile) {
   EXPECT_EQ(r.st.searchfieldset, "1");
   EXPECT_EQ(r.st.searchmode, "a");
   EXPECT_EQ(r.optionsChosen, std::vector<int>{1});
-  EXPECT_EQ(r.st.autoruninterval, 600);
-  EXPECT_EQ(r.st.autoscrollinterval, 720);
+  EXPECT_EQ(r.st.autoruninterval, 10000);
+  EXPECT_EQ(r.st.autoscrollinterval, 12000);
   EXPECT_EQ(r.st.picdownfold, QStringLiteral("/home/用户/图片"));
   EXPECT_EQ(r.st.startactions, "023");
   EXPECT_EQ(r.fd, 1);
@@ -71,8 +71,8 @@ TEST(Loadinfoset, MissingFilesGiveTheDefaults) {
   r.run();
   EXPECT_EQ(r.st.searchmode, "S");
   EXPECT_EQ(r.optionsChosen, std::vector<int>{0});
-  EXPECT_EQ(r.st.autoruninterval, 300);
-  EXPECT_EQ(r.st.autoscrollinterval, 120);
+  EXPECT_EQ(r.st.autoruninterval, 5000);
+  EXPECT_EQ(r.st.autoscrollinterval, 2000);
   EXPECT_EQ(r.st.infolist[0], "kept");
   EXPECT_TRUE(r.st.picdownfold.isEmpty());
   EXPECT_TRUE(r.st.startactions.isEmpty());
@@ -87,11 +87,11 @@ TEST(Loadinfoset, ShortOrBrokenSystemSettingsKeepUsableIntervals) {
     const char* searchmode;
     int autorun, autoscroll;
   } cases[] = {
-      {"1\r\n", "a", 300, 120},                  // only line 1
-      {"", "S", 300, 120},                       // empty file
-      {"0\r\n\r\n", "S", 300, 120},              // empty line 2
-      {"\xff\xfe\x81\r\n", "S", 300, 120},       // not text
-      {"1\n05\n02", "a", 300, 120},              // LF line ends, no final line end
+      {"1\r\n", "a", 5000, 2000},                  // only line 1
+      {"", "S", 5000, 2000},                       // empty file
+      {"0\r\n\r\n", "S", 5000, 2000},              // empty line 2
+      {"\xff\xfe\x81\r\n", "S", 5000, 2000},       // not text
+      {"1\n05\n02", "a", 5000, 2000},              // LF line ends, no final line end
   };
   for (const Case& c : cases) {
     Reader r;

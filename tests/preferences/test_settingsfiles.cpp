@@ -22,27 +22,27 @@ TEST(SystemSettingsFile, StartupReadingOfTheLines) {
     bool fullText;
     int autorunMs, autoscrollMs;
   } cases[] = {
-      {{"1", "05", "02"}, true, 300, 120},
-      {{"2", "05", "02"}, false, 300, 120},
-      {{"", "05", "02"}, false, 300, 120},
-      {{"10", "05", "02"}, false, 300, 120},
-      {{" 1x", "05", "02"}, true, 300, 120},
-      {{"1", "660", "312"}, true, 3600, 720},
-      {{"0", "0", "02"}, false, 300, 120},       // 0 or less: 5 seconds
-      {{"0", "a30", "02"}, false, 1800, 120},    // no number: the seconds after the index
-      {{"0", "110", "0"}, false, 600, 120},      // line 3 of 0: 2 seconds
-      {{"0", "110", ""}, false, 600, 120},
-      {{"0", "110", "x8"}, false, 600, 120},
-      {{"0", "110", "530"}, false, 600, 1800},
+      {{"1", "05", "02"}, true, 5000, 2000},
+      {{"2", "05", "02"}, false, 5000, 2000},
+      {{"", "05", "02"}, false, 5000, 2000},
+      {{"10", "05", "02"}, false, 5000, 2000},
+      {{" 1x", "05", "02"}, true, 5000, 2000},
+      {{"1", "660", "312"}, true, 60000, 12000},
+      {{"0", "0", "02"}, false, 5000, 2000},     // 0 or less: 5 seconds
+      {{"0", "a30", "02"}, false, 30000, 2000},  // no number: the seconds after the index
+      {{"0", "110", "0"}, false, 10000, 2000},    // line 3 of 0: 2 seconds
+      {{"0", "110", ""}, false, 10000, 2000},
+      {{"0", "110", "x8"}, false, 10000, 2000},
+      {{"0", "110", "530"}, false, 10000, 30000},
       // No usable seconds fall back to the defaults, never to 0.
-      {{"0", "", "02"}, false, 300, 120},
-      {{"0", "x0", "10"}, false, 300, 120},
-      {{"0", "x-5", "9"}, false, 300, 120},
-      {{"0", "1abc", "5zz"}, false, 300, 120},
-      {{"1"}, true, 300, 120},
-      {{}, false, 300, 120},
+      {{"0", "", "02"}, false, 5000, 2000},
+      {{"0", "x0", "10"}, false, 5000, 2000},
+      {{"0", "x-5", "9"}, false, 5000, 2000},
+      {{"0", "1abc", "5zz"}, false, 5000, 2000},
+      {{"1"}, true, 5000, 2000},
+      {{}, false, 5000, 2000},
       // Long intervals are kept, not cut down to the seconds.
-      {{"0", "99999", "99999"}, false, 9999 * 60, 9999 * 60},
+      {{"0", "99999", "99999"}, false, 9999 * 1000, 9999 * 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.join("|").toStdString());
@@ -75,8 +75,9 @@ TEST(SystemSettingsFile, DialogChoicesWriteTheLineFormat) {
   ASSERT_TRUE(writeSystemSettings(path, {1, 6, 3}));
   const auto v = interpretSystemSettings(*store::readLines(path));
   EXPECT_TRUE(v.fullText);
-  EXPECT_EQ(readingInterval(v.autorunSeconds), 3600);
-  EXPECT_EQ(readingInterval(v.autoscrollSeconds), 720);
+  // "60秒" is sixty seconds, "12秒" twelve; the file keeps the seconds.
+  EXPECT_EQ(readingInterval(v.autorunSeconds), 60000);
+  EXPECT_EQ(readingInterval(v.autoscrollSeconds), 12000);
 }
 
 TEST(SettingsFiles, OneLineFilesRoundTrip) {

@@ -144,36 +144,79 @@ TEST(ThumbPager, TheGridRunsFourToARow) {
   EXPECT_EQ(thumbnailBox(15, 12000, 8000), (TwipBox{100 + 3 * 2950, 700 + 3 * 1700, 2900, 1500}));
 }
 
-TEST(Download, CopiesReplacesFallsBackAndSaysWhy) {
+TEST(Download, CopiesAsksBeforeReplacingFallsBackAndSaysWhy) {
   QTemporaryDir dir;
   const QString source = dir.filePath("a.jpg"), folder = dir.filePath("pics"), home = dir.filePath("home");
   testsupport::writeFile(source, "picture one");
   QDir().mkpath(folder);
   QDir().mkpath(home);
-  // Written, with the folder named with its trailing separator.
-  Download d = copyPicture(source, folder, home);
+  QStringList asked;
+  bool answer = true;
+  const auto mayReplace = [&](const QString& q) {
+    asked << q;
+    return answer;
+  };
+  // Written, with the folder named with its trailing separator; nothing
+  // was there, nothing asked.
+  Download d = copyPicture(source, folder, home, mayReplace);
   EXPECT_TRUE(d.copied);
+  EXPECT_TRUE(asked.isEmpty());
   EXPECT_EQ(d.folder, folder + "/");
   EXPECT_EQ(testsupport::readFile(folder + "/图片0001.jpg"), "picture one");
   EXPECT_EQ(d.message, "图片已下载到 “" + QDir::toNativeSeparators(folder + "/") + "“ 目录下,文件名为“图片0001.jpg”!!");
-  // A second download replaces the first.
+  // A second download asks first; "no" keeps the file and says nothing.
   testsupport::writeFile(source, "picture two");
-  d = copyPicture(source, folder + "/", home);
+  answer = false;
+  d = copyPicture(source, folder + "/", home, mayReplace);
+  EXPECT_TRUE(d.declined);
+  EXPECT_FALSE(d.copied);
+  EXPECT_TRUE(d.message.isEmpty());
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0], replaceQuestion(folder + "/图片0001.jpg"));
+  EXPECT_EQ(testsupport::readFile(folder + "/图片0001.jpg"), "picture one");
+  // "yes" replaces it.
+  answer = true;
+  d = copyPicture(source, folder + "/", home, mayReplace);
+  EXPECT_TRUE(d.copied);
+  EXPECT_EQ(asked.size(), 2);
   EXPECT_EQ(testsupport::readFile(folder + "/图片0001.jpg"), "picture two");
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"图片0001.jpg"});  // no temporary left
-  // A folder that does not exist: the fallback, and its message.
-  d = copyPicture(source, dir.filePath("missing"), home);
-  EXPECT_TRUE(d.copied);
-  EXPECT_EQ(testsupport::readFile(home + "/图片0001.jpg"), "picture two");
-  EXPECT_EQ(d.message, "图片已下载到了“" + QDir::toNativeSeparators(home + "/") + "”目录下,文件名为“图片0001.jpg”!!");
+  // A folder that cannot be used: the fallback, and why.
+  struct Case {
+    const char* name;
+    QString folder;
+    QString reason;
+  } cases[] = {
+      {"missing", dir.filePath("missing"), "文件夹不存在"},
+      {"a file", source, "不是文件夹"},
+      {"not set", "", "没有设置图片文件夹"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(home + "/图片0001.jpg");
+    asked.clear();
+    d = copyPicture(source, c.folder, home, mayReplace);
+    EXPECT_TRUE(d.copied);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(testsupport::readFile(home + "/图片0001.jpg"), "picture two");
+    EXPECT_EQ(d.message, "图片文件夹“" + QDir::toNativeSeparators(d.folder) + "”不能使用：" + c.reason + "\n" +
+                             "图片已下载到了“" + QDir::toNativeSeparators(home + "/") + "”目录下,文件名为“图片0001.jpg”!!");
+  }
+  // The fallback's file is asked for too, with the reason.
+  answer = false;
+  d = copyPicture(source, dir.filePath("missing"), home, mayReplace);
+  EXPECT_TRUE(d.declined);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains("文件夹不存在"));
   // The fallback fails too: no success is claimed, the file is named.
-  d = copyPicture(source, dir.filePath("missing"), dir.filePath("nohome"));
+  d = copyPicture(source, dir.filePath("missing"), dir.filePath("nohome"), mayReplace);
   EXPECT_FALSE(d.copied);
   EXPECT_FALSE(d.message.contains("图片已下载"));
   EXPECT_TRUE(d.message.contains("图片0001.jpg"));
+  EXPECT_TRUE(d.message.contains("文件夹不存在"));
   // No picture: refused, nothing copied.
   for (const QString& path : {QString(), dir.filePath("page.htm")}) {
-    d = copyPicture(path, dir.filePath("refused"), home);
+    d = copyPicture(path, dir.filePath("refused"), home, mayReplace);
     EXPECT_FALSE(d.copied);
     EXPECT_EQ(d.message, kNotPicture);
   }

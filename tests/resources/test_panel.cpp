@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QLabel>
+#include <QTest>
 #include <functional>
+#include <optional>
 
 #include "display/panel.h"
 #include "navigation/service.h"
@@ -270,9 +272,9 @@ struct Library : Window {
     shell->service<navigation::Sections>()->treeFromNodes(nodes, true, -1);
     showWindow();
   }
+  // The group clicked in the tree, as the user does.
   void enterGroup(const QString& group) {
-    select("a" + group);
-    shell->panels().display->opener().TreeView1_NodeClick("a" + group);
+    clickNode("a" + group);
     waitPictures();
   }
   void waitPictures() { ASSERT_TRUE(testsupport::waitFor([&] { return !panel->thumbnailsPending(); })); }
@@ -328,11 +330,11 @@ TEST(PictureLibrary, TheSinglePictureAndBack) {
   w.st().skinfold = "/cadrum/5765653177/";
   w.enterGroup(kGroup3);
   // The hover frame: only the one under the pointer.
-  w.panel->Image7_MouseMove(1);
-  w.panel->Image7_MouseMove(2);
+  w.moveOnto("Image7", 1);
+  w.moveOnto("Image7", 2);
   EXPECT_EQ(w.c<QLabel>("Image7", 1)->frameShape(), QFrame::NoFrame);
   EXPECT_EQ(w.c<QLabel>("Image7", 2)->frameShape(), QFrame::Box);
-  w.panel->Image7_DblClick(2);
+  w.doubleClick("Image7", 2);
   EXPECT_TRUE(w.navigated().last().endsWith("000000000103.jpg"));
   EXPECT_TRUE(w.shown("Command51"));
   // The download button shows with its picture (the skin dresses only 0 to 4).
@@ -346,22 +348,62 @@ TEST(PictureLibrary, TheSinglePictureAndBack) {
   w.click("Command49");
   EXPECT_FALSE(w.enabled("Command49"));
   EXPECT_TRUE(w.enabled("Command50"));
-  // The download takes the picture shown.
-  const QString folder = w.root.path("pics");
-  QDir().mkpath(folder);
-  w.st().picdownfold = folder;
-  {
-    testsupport::MessageRecorder m;
-    w.panel->copypicturef();
-    ASSERT_EQ(m.messages.size(), 1u);
-    EXPECT_TRUE(m.messages[0].text.startsWith("图片已下载到 “"));
-  }
-  EXPECT_FALSE(testsupport::readFile(folder + "/图片0001.jpg").isEmpty());
   w.click("Command51");
   EXPECT_FALSE(w.shown("Command51"));
   EXPECT_FALSE(w.shown("WebBrowser1"));
   EXPECT_EQ(w.text("Command50"), "下一页");
   EXPECT_FALSE(w.enabled("Command50"));
+
+  // The download button takes the picture shown: written, then asked before
+  // it is replaced ("no" keeps the file, "yes" replaces it); a folder that
+  // cannot be used sends it to the home folder and says why.
+  const QString folder = w.root.path("pics"), home = w.root.path("home");
+  QDir().mkpath(folder);
+  QDir().mkpath(home);
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  w.st().picdownfold = folder;
+  struct Round {
+    const char* name;
+    std::optional<platform::Answer> answer;  // to the question, when one is asked
+    bool replaced;
+  } rounds[] = {
+      {"first download", std::nullopt, true},
+      {"no keeps the file", platform::Answer::No, false},
+      {"yes replaces it", platform::Answer::Yes, true},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.name);
+    w.enterGroup(kGroup3);
+    w.doubleClick("Image7", 0);
+    if (r.answer) testsupport::writeFile(folder + "/图片0001.jpg", "the user's own");
+    testsupport::MessageRecorder m;
+    if (r.answer) m.answers = {*r.answer};
+    w.click("Picture16", 5);
+    ASSERT_EQ(m.messages.size(), (r.answer ? 1u : 0u) + (r.replaced ? 1u : 0u));
+    if (r.answer) {
+      EXPECT_EQ(m.messages[0].buttons, platform::Buttons::YesNo);
+      EXPECT_TRUE(m.messages[0].text.contains("图片0001.jpg"));
+    }
+    if (r.replaced) {
+      EXPECT_TRUE(m.messages.back().text.startsWith("图片已下载到 “"));
+    }
+    const QByteArray bytes = testsupport::readFile(folder + "/图片0001.jpg");
+    EXPECT_EQ(bytes == "the user's own", !r.replaced);
+    EXPECT_FALSE(bytes.isEmpty());
+  }
+  {
+    w.st().picdownfold = w.root.path("gone");
+    w.enterGroup(kGroup3);
+    w.doubleClick("Image7", 1);
+    testsupport::MessageRecorder m;
+    w.click("Picture16", 5);
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_TRUE(m.messages[0].text.contains("不能使用：文件夹不存在")) << m.messages[0].text.toStdString();
+    EXPECT_TRUE(m.messages[0].text.contains("图片已下载到了“"));
+    EXPECT_FALSE(testsupport::readFile(home + "/图片0001.jpg").isEmpty());
+  }
+  qputenv("HOME", oldHome);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
+#include <QWebEngineView>
 
 #include "display/panel.h"
 #include "navigation/service.h"
 #include "platform/animation.h"
+#include "platform/pageview.h"
 #include "windowfixture.h"
 
 using namespace restest;
@@ -186,6 +189,34 @@ TEST(Quiz, TheFeedbackEndsAtTheFourthTickOrUnderAnotherSection) {
   EXPECT_FALSE(w.shown("Flash1"));
 }
 
+// Question pages as the quiz folders hold them: the page's own script
+// writes the choice into the first form's field da.
+const QString kReal = "703100010003";
+
+QByteArray questionPage(bool fillIn) {
+  // (The texts of da in \u escapes: the page stays ASCII whatever it is read as.)
+  const QByteArray chosen = "\\u60a8\\u9009\\u62e9\\u7684\\u662f\\uff1a", typed = "\\u60a8\\u7684\\u7b54\\u6848\\u662f\\uff1a";
+  QByteArray body = fillIn
+      ? "<p>isset</p><input type=text id=blank style='width:200px;height:30px' "
+        "oninput=\"document.forms[0].da.value='" + typed + "'+this.value\">"
+      : "<label><input type=radio name=c id=A style='width:30px;height:30px' "
+        "onclick=\"document.forms[0].da.value='" + chosen + "A'\">A</label><br>"
+        "<label><input type=radio name=c id=B style='width:30px;height:30px' "
+        "onclick=\"document.forms[0].da.value='" + chosen + "B'\">B</label>";
+  return "<html><body><form><input type=hidden name=da value=''>" + body + "</form></body></html>";
+}
+
+void realQuestionRows(databuilder::DataRootBuilder& b) {
+  b.addRecord("test", "70310001", "基础");
+  b.addRecord("test", kReal, "真题");
+  store::Database& db = b.content();
+  for (int n = 1; n <= 10; ++n) {
+    const bool fillIn = n % 2 == 0;
+    db.run("insert into ques (bh, topic, ans, type) values (?, ?, ?, ?)", bh(kReal, n), kReal, fillIn ? "ISSET" : "B", "1");
+    testsupport::writeFile(b.dataPath("5287903763/" + bh(kReal, n) + ".html"), questionPage(fillIn));
+  }
+}
+
 }  // namespace
 
 // The page's answer is data: markup in it shows as its own text in the
@@ -206,4 +237,107 @@ TEST(Quiz, MarkupInTheAnswerShowsAsText) {
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_TRUE(label->text().contains(markup)) << label->text().toStdString();
   }
+}
+
+// The quiz tree and the story tree take the pane from the smart query's
+// panel: nothing of it stays drawn over them.
+TEST(Quiz, TheQuizAndStoryTreesComeOutFromUnderTheQueryPanels) {
+  testsupport::MessageRecorder m;
+  Window w([](databuilder::DataRootBuilder& b) {
+    quizRows(b);
+    b.addRecord("lzgs", "70410001", "一个故事");
+  });
+  w.showWindow();
+  for (const int button : {3, 4}) {  // "能力测试", then the stories
+    SCOPED_TRACE(button);
+    // "高级", "数据智能查询": the smart query's start panel in the pane.
+    w.click("Command9");
+    w.click("Command27");
+    ASSERT_TRUE(w.shown("Frame19"));
+    w.click("Picture16", button);
+    for (const char* panel : {"Frame19", "Frame20", "Frame15", "Frame9", "datalist2"})
+      EXPECT_FALSE(w.c(panel)->isVisible()) << panel;
+    ASSERT_TRUE(w.c("TreeView1")->isVisible());
+    QTreeWidgetItem* first = w.tree()->topLevelItem(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(testsupport::describe(testsupport::coverAt(w.tree()->viewport(), w.tree()->visualItemRect(first).center())),
+              "(nothing)");
+  }
+  EXPECT_TRUE(m.messages.empty());
+}
+
+// One quiz answered in the question pages themselves, as the user does: a
+// choice clicked, a blank typed into, each graded from what the page's own
+// script put into da; twice in a row.
+TEST(Quiz, AnsweredInTheQuestionPageAndGraded) {
+  testsupport::MessageRecorder m;
+  Window w(realQuestionRows);
+  w.shell->showPages = true;
+  int draws = 0;
+  w.panel->setRandom([&](int all) { return draws++ % all; });
+  w.showWindow();
+  w.click("Picture16", 3);
+  auto* page = w.c<platform::PageView>("WebBrowser1");
+  ASSERT_TRUE(page);
+  QWidget* drawn = page->findChild<QWebEngineView*>() ? page->findChild<QWebEngineView*>()->focusProxy() : nullptr;
+  // The page of question n loaded, with its field da (asked of the page
+  // itself: the view's own flags change only when the engine reports).
+  const auto shows = [&](int n) {
+    const QString script = QStringLiteral("document.readyState=='complete'&&location.href.endsWith('%1.html')&&"
+                                          "document.forms.length>0&&!!document.forms[0].da")
+                               .arg(bh(kReal, n));
+    return testsupport::waitFor([&] { return !page->loading() && testsupport::evaluate(*page, script).toBool(); });
+  };
+  // A click at the page element's place in the view.
+  const auto clickElement = [&](const QString& id) {
+    const QStringList r = testsupport::evaluate(*page, QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                                                      "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
+                                                                      "Math.round(r.top+r.height/2);})()").arg(id))
+                              .toString()
+                              .split(',');
+    ASSERT_EQ(r.size(), 2);
+    testsupport::click(drawn, QPoint(r[0].toInt(), r[1].toInt()));
+  };
+  const auto daIs = [&](const QString& text) {
+    return testsupport::waitFor([&] { return testsupport::evaluate(*page, "document.forms[0].da.value").toString() == text; });
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    draws = 0;
+    // (The second time the running quiz is given up: "是".)
+    if (round == 1) m.answers.push_back(platform::Answer::Yes);
+    w.clickNode("a" + kReal);
+    ASSERT_EQ(w.text("Command50"), "开始测试");
+    w.click("Command50");
+    ASSERT_TRUE(shows(1)) << page->location().toStdString();
+    ASSERT_TRUE(drawn);
+    // A choice: B, the right one.
+    clickElement("B");
+    ASSERT_TRUE(daIs("您选择的是：B"));
+    w.click("Command50");
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.text("Label15", 0) == "1(√)"; })) << w.text("Label15", 0).toStdString();
+    EXPECT_TRUE(w.text("Label15", 1).endsWith("你选择的是：B"));
+    // The feedback over the page goes before the next answer.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !w.shown("Flash1"); }));
+    // A blank typed into: part of the answer counts right.
+    ASSERT_TRUE(shows(2));
+    clickElement("blank");
+    QTest::keyClicks(drawn, "isset");
+    ASSERT_TRUE(daIs("您的答案是：isset"));
+    w.click("Command50");
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.text("Label15", 0) == "1(√)，2(√)"; })) << w.text("Label15", 0).toStdString();
+    EXPECT_TRUE(w.text("Label15", 1).endsWith("isset"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !w.shown("Flash1"); }));
+    // A choice left wrong: A.
+    ASSERT_TRUE(shows(3));
+    clickElement("A");
+    ASSERT_TRUE(daIs("您选择的是：A"));
+    w.click("Command50");
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.text("Label15", 0) == "1(√)，2(√)，3(×)"; }))
+        << w.text("Label15", 0).toStdString();
+    EXPECT_EQ(w.text("Label33"), "本次测试正确率：66%");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !w.shown("Flash1"); }));
+  }
+  ASSERT_EQ(m.messages.size(), 1u);
+  EXPECT_EQ(m.messages[0].buttons, platform::Buttons::YesNo);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The resources panel in the main window on the fake shell over a small
 // data root, set up as the window's start-up leaves it.
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -61,6 +62,37 @@ struct Window : testsupport::FormDriver {
   void select(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) tree()->setCurrentItem(*it);
+  }
+  QTreeWidgetItem* node(const QString& key) {
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
+    return nullptr;
+  }
+  // A click on the node's text, as the user makes it (its parents opened
+  // and the node scrolled into view first).
+  void clickNode(const QString& key) {
+    QTreeWidgetItem* item = node(key);
+    ASSERT_TRUE(item) << key.toStdString();
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    tree()->scrollToItem(item);
+    QCoreApplication::processEvents();
+    testsupport::click(tree()->viewport(), tree()->visualItemRect(item).center());
+  }
+  // A double-click at the control's place, through whatever the window has
+  // there (a covered control fails the test).
+  void doubleClick(const QString& name, int index = -1) {
+    QWidget* w = c(name, index);
+    ASSERT_TRUE(w && w->isVisible()) << name.toStdString();
+    ASSERT_EQ(testsupport::coverAt(w), nullptr) << testsupport::describe(testsupport::coverAt(w)) << " covers "
+                                                << testsupport::describe(w);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
+  }
+  // The pointer moved onto the control's centre.
+  void moveOnto(const QString& name, int index = -1) {
+    QWidget* w = c(name, index);
+    QWidget* top = w->window();
+    QTest::mouseMove(top, w->mapTo(top, w->rect().center()));
+    QCoreApplication::processEvents();
   }
 };
 

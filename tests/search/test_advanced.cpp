@@ -98,6 +98,29 @@ TEST(Advanced, SearchLocksTheWindowAndShowsAFreshListAtTheEnd) {
   EXPECT_EQ(h.panel->results().code(0), "1026450101");
 }
 
+// The pages of the hits are marked with the words searched: the keyword
+// box's word of an earlier search is no mark of a multi-keyword search, and
+// a multi-keyword search's words are none of the next keyword search's.
+TEST(Advanced, TheHitsAreMarkedWithTheWordsSearched) {
+  Host h;
+  shell::MainState& st = h.shell->state();
+  const auto marks = [&] { return QStringList{st.highlight1, st.highlight2, st.highlight3}; };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.shell->ctl<QComboBox>("Combo2")->setEditText("实例");
+    h.click("Command3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->searching(); }, 30000));
+    EXPECT_EQ(marks(), (QStringList{"实例", "", ""}));
+    h.click("Command9");
+    h.keywords("PHP", "数组");
+    h.click("Command20");
+    ASSERT_TRUE(h.idle());
+    EXPECT_TRUE(h.lines().contains("php 数组函数"));
+    EXPECT_EQ(marks(), (QStringList{"PHP", "数组", ""}));
+    h.click("Command25");
+  }
+}
+
 // Search, back to the query view, a new keyword, 查询 again, as the user
 // clicks them: each round answers its own keyword, and neither "查询" nor
 // "返回查询界面" moves.

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "navigation/service.h"
 #include "search/catalogue.h"
 #include "search/history.h"
 #include "search/historyview.h"
@@ -142,6 +143,42 @@ TEST(SearchPanel, SearchRowListsHitsInPlaceOfTheTree) {
   EXPECT_EQ(h.searches(QStringLiteral("数组")), 2);
   EXPECT_TRUE(rec.messages.empty());
   EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
+}
+
+// The first row of the result list and the header of the search history
+// stand whole under the query bar, in every tab's sections (they were half
+// under it), search after search.
+TEST(SearchPanel, TheFirstRowAndTheHistoryHeaderStandClearOfTheQueryBar) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  h.shell->mainLayout().windowRules();
+  h.shell->applyLayout();
+  // Both ends of the row's left edge take the pointer at their place.
+  const auto whole = [&](QAbstractItemView* v, const QRect& row) {
+    QWidget* vp = v->viewport();
+    for (const QPoint p : {row.topLeft() + QPoint(4, 1), row.bottomLeft() + QPoint(4, -1)}) {
+      if (!vp->visibleRegion().contains(p)) return testsupport::describe(v) + " is cut off at its row";
+      if (QWidget* cover = testsupport::coverAt(vp, p)) return testsupport::describe(cover) + " covers the row";
+    }
+    return std::string();
+  };
+  for (const char* tab : {"0", "1", "2", "3"}) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string("tab ") + tab + " round " + std::to_string(round));
+      h.st().activetab = tab;
+      h.shell->service<navigation::Sections>()->switchSection(0);
+      h.search(QStringLiteral("数组"), "所有内容", true);
+      ASSERT_FALSE(h.list()->isHidden());
+      ASSERT_GT(h.panel->results().rowCount(), 0);
+      EXPECT_EQ(whole(h.list(), h.list()->visualRect(h.panel->results().index(0))), "");
+      h.click("Command99");
+      auto* history = h.c<QListWidget>("dataList6");
+      ASSERT_FALSE(history->isHidden());
+      ASSERT_GT(history->count(), 0);
+      EXPECT_EQ(whole(history, history->visualItemRect(history->item(0))), "");
+      h.click("Command99");
+    }
+  }
 }
 
 TEST(SearchPanel, NoHitsAnUnknownScopeAndAFailingQuery) {

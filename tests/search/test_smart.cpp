@@ -18,6 +18,7 @@
 #include "navigation/service.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
+#include "search/batchoptions.h"
 #include "search/panel.h"
 #include "search/smart.h"
 #include "shellhost.h"
@@ -395,6 +396,7 @@ TEST(Smart, SavedReportsComeBackWithoutAQuery) {
   ASSERT_TRUE(h.extracted());
   EXPECT_TRUE(h.c("Command33")->isEnabled());
   const search::Report first = h.smart().report();
+  const QStringList firstTree = h.tree();
   h.click("Command33");
   h.click("Command33");  // the same keyword is saved once
   auto* list = h.shell->ctl<QListWidget>("List2");
@@ -407,18 +409,28 @@ TEST(Smart, SavedReportsComeBackWithoutAQuery) {
   ASSERT_TRUE(h.extracted());
   EXPECT_EQ(h.smart().report().keyword, "循环");
 
-  // The list's item: its index first, then the question; Yes shows it.
-  rec.answers = {platform::Answer::Yes};
-  h.smart().list2index(0);
-  ASSERT_GE(rec.messages.size(), 2u);
-  EXPECT_EQ(rec.messages[rec.messages.size() - 2].text, "0");
-  EXPECT_EQ(rec.messages.back().text, "查看该记录内容吗?");
-  EXPECT_EQ(h.smart().report().lines, first.lines);
-  ASSERT_TRUE(h.extracted());
-  // No shows the current query instead.
-  rec.answers = {platform::Answer::No};
-  h.smart().list2index(0);
-  EXPECT_EQ(h.smart().report().keyword, "循环");
+  // The list's item clicked: the question alone (no box with its index);
+  // Yes shows its report, and the tree its query's results. Twice.
+  const QStringList secondTree = h.tree();
+  ASSERT_NE(secondTree, firstTree);
+  const auto clickItem = [&] { testsupport::click(list->viewport(), list->visualItemRect(list->item(0)).center()); };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    rec.messages.clear();
+    rec.answers = {platform::Answer::Yes};
+    clickItem();
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0].text, "查看该记录内容吗?");
+    EXPECT_EQ(h.smart().report().lines, first.lines);
+    EXPECT_EQ(h.tree(), firstTree);
+    ASSERT_TRUE(h.extracted());
+    // No shows the current query instead, with its tree.
+    rec.answers = {platform::Answer::No};
+    clickItem();
+    EXPECT_EQ(h.smart().report().keyword, "循环");
+    EXPECT_EQ(h.tree(), secondTree);
+    ASSERT_TRUE(h.extracted());
+  }
 
   // The saved keyword again: no query, the saved report at once.
   const int opened = int(h.records.opened.size());
@@ -435,13 +447,13 @@ TEST(Smart, SavedReportsComeBackWithoutAQuery) {
   h.smart().Option6_Click();
   EXPECT_FALSE(h.shell->isVisible("WebBrowser1"));
   // Answered Yes after the reuse: the saved report the reuse took, through
-  // the list's own steps (its index, then the question, Yes again).
+  // the list's own steps (the question, Yes again).
   rec.messages.clear();
   rec.answers = {platform::Answer::Yes, platform::Answer::Yes};
   h.smart().Option6_Click();
-  ASSERT_EQ(rec.messages.size(), 3u);
-  EXPECT_EQ(rec.messages[1].text, "0");
-  EXPECT_EQ(rec.messages[2].text, "查看该记录内容吗?");
+  ASSERT_EQ(rec.messages.size(), 2u);
+  EXPECT_EQ(rec.messages[1].text, "查看该记录内容吗?");
+  EXPECT_EQ(h.tree(), firstTree);
   EXPECT_EQ(h.smart().report().lines, first.lines);
   EXPECT_EQ(h.smart().report().keyword, "数组");
   ASSERT_TRUE(h.extracted());
@@ -520,6 +532,30 @@ TEST(Smart, ExtractionStartsOverTheSmartQueryTreeOnly) {
   EXPECT_EQ(h.records.opened.size(), 3);
   EXPECT_EQ(h.smart().report().lines.size(), 7);
   EXPECT_EQ(rec.messages.size(), 1u);
+  const QStringList queried = h.tree();
+
+  // A batch retrieval takes the tree; back in the query centre the
+  // extraction runs over the smart query's own results again. Twice.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.click("Command32");  // back to the query centre
+    {
+      auto* box = h.shell->ctl<QComboBox>("Combo2");
+      const QSignalBlocker quiet(box);
+      box->setEditText("数组 循环");
+    }
+    h.click("Command14");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->batchOptions().retrieving(); }, 30000));
+    ASSERT_TRUE(h.shell->isVisible("Frame18"));
+    h.click("Command25");
+    h.records.opened.clear();
+    h.click("Command15");
+    EXPECT_TRUE(h.smart().extracting());
+    ASSERT_TRUE(h.extracted());
+    EXPECT_EQ(h.records.opened.size(), 3);
+    EXPECT_EQ(h.tree(), queried);
+    EXPECT_EQ(rec.messages.size(), 1u);
+  }
 }
 
 TEST(Smart, ASectionSwitchEndsTheRun) {
