@@ -254,6 +254,11 @@ TEST(Quiz, TheQuizAndStoryTreesComeOutFromUnderTheQueryPanels) {
     w.click("Command9");
     w.click("Command27");
     ASSERT_TRUE(w.shown("Frame19"));
+    // "高级" greys the button; a sub-section switch gives it back while the
+    // query panel stays.
+    EXPECT_FALSE(w.enabled("Picture16", button));
+    w.panel->sectionSwitched();
+    ASSERT_TRUE(w.enabled("Picture16", button));
     w.click("Picture16", button);
     for (const char* panel : {"Frame19", "Frame20", "Frame15", "Frame9", "datalist2"})
       EXPECT_FALSE(w.c(panel)->isVisible()) << panel;
