@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
   QElapsedTimer first;
   first.start();
   f.window.service<display::Records>()->gototree(f.code);
-  std::printf("first opening (list files read): %.2f ms\n", double(first.nsecsElapsed()) / 1e6);
+  const double firstMs = double(first.nsecsElapsed()) / 1e6;
+  std::printf("first opening (list files read): %.2f ms\n", firstMs);
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -161,6 +162,8 @@ int main(int argc, char** argv) {
     std::printf("gototree, call to navigate: %.3f ms (goal 30 ms): %s\n", toNavigate,
                 toNavigate <= 30.0 ? "met" : "NOT met");
   }
+  std::printf("first opening after start (list files read): %.3f ms  plain read of the record %.3f ms  goal <= 50 ms: %s\n",
+              firstMs, plain, firstMs <= 50.0 ? "met" : "NOT met");
   QCoreApplication::processEvents();
   fixture = nullptr;
   return bench::exitCode(reporter.errors);
