@@ -117,8 +117,8 @@ namespace {
 // A node's item keeps its key and picture number beside its title and
 // answers them as data of column 0, as if set there: a section's tree of
 // tens of thousands of nodes is made and deleted at every switch, and two
-// stored values per item were most of that. A value set later through
-// setData is stored and answered as usual.
+// stored values per item were a good share of that. A value set later
+// through setData is stored and answered as usual.
 class NodeItem : public QTreeWidgetItem {
  public:
   NodeItem(const QString& key, const QString& text, int image)
