@@ -109,8 +109,11 @@ int main(int argc, char** argv) {
   if (plain > 0) {
     std::printf("\nratios to the plain read of the same %lld rows (%.2f ms):\n", rows, plain);
     for (const char* name : {"BM_BuildLargestTree", "BM_SubsectionSwitch"})
-      if (reporter.ms.count(name))
-        std::printf("  %-22s %8.2f ms  ratio %.2f\n", name, reporter.ms[name], reporter.ms[name] / plain);
+      if (reporter.ms.count(name)) {
+        const double ratio = reporter.ms[name] / plain;
+        std::printf("  %-22s %8.2f ms  ratio %.2f  goal <= 3x the read: %s\n", name, reporter.ms[name], ratio,
+                    ratio <= 3.0 ? "met" : "MISSED");
+      }
   }
   fixture = nullptr;
   return bench::exitCode(reporter.errors);

@@ -20,6 +20,7 @@
 #include "display/listcache.h"
 #include "display/locator.h"
 #include "display/panel.h"
+#include "platform/pageview.h"
 #include "support/fakeshell.h"
 #include "synthroot.h"
 
@@ -143,11 +144,25 @@ int main(int argc, char** argv) {
   fixture = &f;
   std::printf("record %s of %s (%lld rows, a list line each)\n", qPrintable(f.code), qPrintable(kTable),
               f.root.count(kTable));
+  // Start-up has shown a first page in the page views: the web engine
+  // behind them starts then, not at the first record.
+  for (const char* name : {"WebBrowser1", "WebBrowser3"})
+    if (auto* view = f.window.ctl<platform::PageView>(QString::fromLatin1(name))) {
+      bool loaded = false;
+      QObject::connect(view, &platform::PageView::loadFinished, view, [&loaded] { loaded = true; });
+      view->navigate(f.contentRoot + "/01.htm");
+      QElapsedTimer wait;
+      wait.start();
+      while (!loaded && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
   // The first opening reads the two list files.
   QElapsedTimer first;
   first.start();
+  const Clock::time_point firstStart = Clock::now();
   f.window.service<display::Records>()->gototree(f.code);
-  std::printf("first opening (list files read): %.2f ms\n", double(first.nsecsElapsed()) / 1e6);
+  const double firstMs = double(first.nsecsElapsed()) / 1e6;
+  const double firstToNavigate = std::chrono::duration<double, std::milli>(f.window.navigatedAt - firstStart).count();
+  std::printf("first opening (list files read): %.2f ms, %.2f ms of it up to the page view\n", firstMs, firstToNavigate);
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -161,6 +176,8 @@ int main(int argc, char** argv) {
     std::printf("gototree, call to navigate: %.3f ms (goal 30 ms): %s\n", toNavigate,
                 toNavigate <= 30.0 ? "met" : "NOT met");
   }
+  std::printf("first opening after start (list files read): %.3f ms  plain read of the record %.3f ms  goal <= 50 ms: %s\n",
+              firstMs, plain, firstMs <= 50.0 ? "met" : "NOT met");
   QCoreApplication::processEvents();
   fixture = nullptr;
   return bench::exitCode(reporter.errors);

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <cstring>
 
 #include "reporter.h"
+#include "stallmeter.h"
 #include "resources/thumbs.h"
 
 namespace {
@@ -93,22 +95,24 @@ void pageShown(benchmark::State& state, bool ahead) {
       settle.start();
       while (settle.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    // The window thread waits in its event loop as the window's does (a
+    // loop that polled would keep a core from the decoders); its longest
+    // stall is the largest gap between the ticks of a 5 ms timer.
+    QEventLoop loop;
+    bench::StallMeter stalls;
     state.ResumeTiming();
     int got = 0;
     const QStringList wanted = page(ahead ? 1 : 0);
-    decoder.request(wanted, kThumb, {}, [&got](int, const QImage& img) {
+    stalls.start();
+    decoder.request(wanted, kThumb, {}, [&](int, const QImage& img) {
       QElapsedTimer step;
       step.start();
       benchmark::DoNotOptimize(QPixmap::fromImage(img));
-      ++got;
+      if (++got == wanted.size()) loop.quit();
       longestStepMs = std::max(longestStepMs, step.nsecsElapsed() / 1e6);
     });
-    while (got < wanted.size()) {
-      QElapsedTimer step;
-      step.start();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      longestStepMs = std::max(longestStepMs, step.nsecsElapsed() / 1e6);
-    }
+    if (got < wanted.size()) loop.exec();
+    longestStepMs = std::max(longestStepMs, stalls.stop());
   }
 }
 void BM_PageShown(benchmark::State& state) { pageShown(state, false); }
@@ -116,7 +120,7 @@ void BM_NextPageShown(benchmark::State& state) { pageShown(state, true); }
 
 BENCHMARK(BM_FullDecodePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbDecodePage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NextPageShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

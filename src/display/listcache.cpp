@@ -14,13 +14,13 @@ std::optional<QString> ListCache::line(const QString& path, int n) {
   }
   auto it = files_.find(path);
   if (it == files_.end() || it->modified != fi.lastModified() || it->size != fi.size()) {
-    const auto lines = store::readLines(path);
+    auto lines = store::TextLines::read(path);
     if (!lines) {
       files_.remove(path);
       return std::nullopt;
     }
     ++reads_;
-    it = files_.insert(path, Entry{fi.lastModified(), fi.size(), *lines});
+    it = files_.insert(path, Entry{fi.lastModified(), fi.size(), std::move(*lines)});
   }
   return (n >= 1 && n <= it->lines.size()) ? it->lines.at(n - 1) : QString();
 }

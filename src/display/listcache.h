@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "display/locator.h"
+#include "store/textfile.h"
 
 namespace display {
 
@@ -24,7 +25,7 @@ class ListCache {
   struct Entry {
     QDateTime modified;
     qint64 size = -1;
-    QStringList lines;
+    store::TextLines lines;
   };
   QHash<QString, Entry> files_;
   int reads_ = 0;

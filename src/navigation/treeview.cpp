@@ -114,12 +114,40 @@ QIcon treeImage(int index) {
 
 namespace {
 
-QTreeWidgetItem* makeItem(const QString& key, const QString& text, int image) {
-  auto* item = new QTreeWidgetItem(QStringList{text});
-  item->setData(0, kKeyRole, key);
-  item->setIcon(0, treeImage(image));
-  return item;
-}
+// A node's item keeps its key and picture number beside its title and
+// answers them as data of column 0, as if set there: a section's tree of
+// tens of thousands of nodes is made and deleted at every switch, and two
+// stored values per item were a good share of that. A value set later
+// through setData is stored and answered as usual.
+class NodeItem : public QTreeWidgetItem {
+ public:
+  NodeItem(const QString& key, const QString& text, int image)
+      : QTreeWidgetItem(QStringList{text}), key_(key), image_(image) {}
+  QVariant data(int column, int role) const override {
+    if (column == 0 && role == kKeyRole && ownKey_) return key_;
+    if (column == 0 && role == Qt::DecorationRole && ownIcon_) return treeImage(image_);
+    return QTreeWidgetItem::data(column, role);
+  }
+  void setData(int column, int role, const QVariant& value) override {
+    if (column == 0 && role == kKeyRole) ownKey_ = false;
+    if (column == 0 && role == Qt::DecorationRole) ownIcon_ = false;
+    QTreeWidgetItem::setData(column, role, value);
+  }
+  QTreeWidgetItem* clone() const override {
+    auto* copy = new NodeItem(*this);
+    // The children, as QTreeWidgetItem::clone copies them.
+    for (int i = 0; i < childCount(); ++i) copy->addChild(child(i)->clone());
+    return copy;
+  }
+
+ private:
+  QString key_;
+  int image_;
+  bool ownKey_ = true;
+  bool ownIcon_ = true;
+};
+
+QTreeWidgetItem* makeItem(const QString& key, const QString& text, int image) { return new NodeItem(key, text, image); }
 
 }  // namespace
 

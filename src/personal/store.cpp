@@ -204,10 +204,12 @@ List loadList(store::Database& db, ListQuery q, const QString& prefix) {
   store::Statement st = db.prepare(sql);
   if (q == ListQuery::Follow) st.bind(1, store::likePrefix(prefix));
   const int n = int(list.headers.size());
+  // The whole list names jblb twice: the second cell shares the first's text.
+  const int repeated = q == ListQuery::All ? n - 1 : -1;
   while (st.next()) {
     ListRow r;
     r.cells.reserve(n);
-    for (int c = 0; c < n; ++c) r.cells << st.text(c);
+    for (int c = 0; c < n; ++c) r.cells << (c == repeated ? r.cells.at(c - 1) : st.text(c));
     list.rows.push_back(std::move(r));
   }
   return list;

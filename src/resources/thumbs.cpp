@@ -70,7 +70,10 @@ void ThumbDecoder::request(const QStringList& paths, QSize size, const QStringLi
               if (deliver) t.post([each, i, image] { each(i, image); });
             }
           };
-          const int lanes = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
+          // A page asked for is what the user waits for: every core but the
+          // window's; the next page's pictures take half of them.
+          const int cores = int(std::thread::hardware_concurrency());
+          const int lanes = deliver ? std::clamp(cores - 1, 1, 8) : std::clamp(cores / 2, 1, 4);
           std::vector<std::thread> threads;
           for (int k = 1; k < std::min<int>(lanes, list.size()); ++k) threads.emplace_back(lane);
           lane();

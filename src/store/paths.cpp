@@ -1,7 +1,9 @@
 #include "store/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <dirent.h>
 
 #include "store/guard.h"
 
@@ -18,10 +20,31 @@ QString dataRootFor(const QString& programFolder) {
   return f.left(2);
 }
 
+// The folder's entries whose names equal name but for letter case, read by
+// name alone (no file's details: a page folder holds thousands of pages).
+static QStringList namesIgnoringCase(const QString& dir, const QString& name) {
+  QStringList found;
+  DIR* d = ::opendir(QFile::encodeName(dir).constData());
+  if (!d) return found;
+  while (const dirent* e = ::readdir(d)) {
+    const QString entry = QFile::decodeName(e->d_name);
+    if (entry.compare(name, Qt::CaseInsensitive) == 0 && entry != QLatin1String(".") &&
+        entry != QLatin1String(".."))
+      found << entry;
+  }
+  ::closedir(d);
+  return found;
+}
+
 static QString findCaseInsensitive(const QString& dir, const QString& name) {
   const QString exact = dir.isEmpty() ? name : (dir.endsWith('/') ? dir + name : dir + "/" + name);
   if (QFileInfo::exists(exact)) return exact;
-  QDir d(dir.isEmpty() ? QStringLiteral("/") : dir);
+  const QString folder = dir.isEmpty() ? QStringLiteral("/") : dir;
+  const QStringList found = namesIgnoringCase(folder, name);
+  if (found.isEmpty()) return exact;
+  if (found.size() == 1) return QDir(folder).filePath(found.front());
+  // Several spellings: the first in the folder's sorted listing, as always.
+  QDir d(folder);
   if (d.exists()) {
     const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries) {

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "store/guard.h"
 
@@ -61,6 +62,38 @@ QString readfileline(const QString& path, int n) {
   auto lines = readLines(path);
   if (!lines || n < 1 || n > lines->size()) return QString();
   return lines->at(n - 1);
+}
+
+std::optional<TextLines> TextLines::read(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  TextLines t;
+  t.bytes_ = f.readAll();
+  const char* b = t.bytes_.constData();
+  const qsizetype n = t.bytes_.size();
+  if (std::any_of(b, b + n, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    t.decoded_ = true;
+    t.lines_ = splitLines(decodeText(t.bytes_));
+    t.bytes_.clear();
+    return t;
+  }
+  // The lines as splitLines cuts them: at CR LF, CR or LF; a final line end
+  // starts no further line.
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (b[i] != '\r' && b[i] != '\n') continue;
+    t.spans_.emplace_back(start, i - start);
+    if (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) t.spans_.emplace_back(start, n - start);
+  return t;
+}
+
+QString TextLines::at(qsizetype i) const {
+  if (decoded_) return lines_.at(i);
+  const auto [start, length] = spans_.at(std::size_t(i));
+  return QString::fromLatin1(bytes_.constData() + start, length);
 }
 
 bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {

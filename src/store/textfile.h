@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace store {
 
@@ -28,6 +30,25 @@ std::optional<QStringList> readLines(const QString& path);
 // Line n (counted from 1) of a text file; "" when the file is shorter or
 // cannot be read.
 QString readfileline(const QString& path, int n);
+
+// A text file's lines as readLines gives them, read once for many look-ups.
+// A file of ASCII bytes alone (the list files' digits) keeps its bytes and
+// where each line lies, and a line becomes text only when asked for (ASCII
+// decodes to itself); any other file is decoded whole.
+class TextLines {
+ public:
+  // Nothing when the file cannot be read.
+  static std::optional<TextLines> read(const QString& path);
+  qsizetype size() const { return decoded_ ? lines_.size() : qsizetype(spans_.size()); }
+  // Line i, counted from 0 (0 <= i < size()).
+  QString at(qsizetype i) const;
+
+ private:
+  bool decoded_ = false;
+  QStringList lines_;
+  QByteArray bytes_;
+  std::vector<std::pair<qsizetype, qsizetype>> spans_;  // start, length
+};
 
 // Writes bytes atomically (temporary file beside the target, then rename).
 // Returns false, leaving any earlier file as it was, on failure or when

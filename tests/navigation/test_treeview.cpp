@@ -50,6 +50,13 @@ TEST(TreeView, FillPutsKeysTextsPicturesAndState) {
   EXPECT_EQ(byKey(tw, "a1026410100010002")->parent(), byKey(tw, "a102641010001"));
   EXPECT_EQ(navtest::expandedNodes(tw), (std::set<int>{1}));
   EXPECT_EQ(navtest::selectedNode(tw), 1);
+  // The view reads the same through its model, and a key set later is the key.
+  const QModelIndex top = tw.model()->index(0, 0);
+  EXPECT_EQ(top.data(kKeyRole).toString(), t.nodes[0].key);
+  EXPECT_FALSE(top.data(Qt::DecorationRole).value<QIcon>().isNull());
+  items[0]->setData(0, kKeyRole, QStringLiteral("a99"));
+  EXPECT_EQ(nodeKey(items[0]), QStringLiteral("a99"));
+  EXPECT_EQ(top.data(kKeyRole).toString(), QStringLiteral("a99"));
 
   // A refill replaces everything, including the selection.
   fillTree(tw, buildSectionTree({{"10264109", "only"}}, 1));

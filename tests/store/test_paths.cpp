@@ -36,6 +36,11 @@ TEST(Paths, JoinFallsBackToOtherLetterCase) {
   // The exact name wins when it exists.
   testsupport::writeFile(d.path() + "/cadrum/x.txt", "y");
   EXPECT_EQ(store::joinPath(d.path(), "cadrum/x.txt"), d.path() + "/cadrum/x.txt");
+  // Every kind of entry is found by its other spelling, a link leading
+  // nowhere too, and twice in a row.
+  ASSERT_TRUE(QFile::link(d.path() + "/nowhere", d.path() + "/Cadrum/Dangling.LNK"));
+  for (int twice = 0; twice < 2; ++twice)
+    EXPECT_EQ(store::joinPath(d.path(), "Cadrum/dangling.lnk"), d.path() + "/Cadrum/Dangling.LNK");
 }
 
 TEST(Paths, RecordCodes) {

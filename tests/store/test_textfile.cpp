@@ -32,6 +32,37 @@ TEST(TextFile, ReadfilelineCountsFromOne) {
   EXPECT_EQ(store::readfileline(d.path() + "/missing", 1), "");
 }
 
+// The lines kept for many look-ups are the lines readLines gives, whether
+// the file is ASCII (kept as bytes) or not (decoded whole).
+TEST(TextFile, TextLinesEqualReadLines) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty file", ""},
+      {"no final line end", "123\r\n456"},
+      {"final CR LF starts no line", "123\r\n456\r\n"},
+      {"empty lines kept", "1\r\n\r\n\n2\n\n"},
+      {"lone CR ends a line", "a\rb\r\rc"},
+      {"CR then CR LF", "\r\r\n"},
+      {"NUL inside a line", QByteArray("a\0b\nc", 5)},
+      {"GB18030 text", QByteArray::fromHex("d5fdd4da0d0a31320a")},
+      {"a byte that is no character", QByteArray::fromHex("41ff0d0a42")},
+  };
+  QTemporaryDir d;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = d.path() + "/lines.htm";
+    writeFile(path, c.bytes);
+    const auto want = store::readLines(path);
+    const auto got = store::TextLines::read(path);
+    ASSERT_TRUE(want && got);
+    ASSERT_EQ(got->size(), want->size());
+    for (qsizetype i = 0; i < want->size(); ++i) EXPECT_EQ(got->at(i), want->at(i)) << i;
+  }
+  EXPECT_FALSE(store::TextLines::read(d.path() + "/missing"));
+}
+
 TEST(TextFile, AtomicWriteKeepsOldFileOnFailure) {
   QTemporaryDir d;
   EXPECT_FALSE(store::writeFileAtomic(d.path() + "/no/such/folder/x", "a"));
