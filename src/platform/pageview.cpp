@@ -396,7 +396,10 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
                    u);
     return;
   }
-  if (local && u == view_->url()) return reload();
+  // The page on screen asked for again reads it anew; one asked for while
+  // another was still on its way replaces that one (the last click wins).
+  if (local && u == view_->url() && u == requested_) return reload();
+  requested_ = u;
   view_->setUrl(u);
 }
 

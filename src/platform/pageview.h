@@ -129,6 +129,8 @@ class PageView : public QWidget {
   QWebEngineView* view_;
   QString location_;
   bool loading_ = false;
+  // The address last handed to the engine by navigate.
+  QUrl requested_;
   int elementCount_ = -1;
   std::function<bool(const QPoint&)> contextHook_;
 };

@@ -124,6 +124,39 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
 // A page (or picture) file that is not there, or a web address out of reach,
 // shows our own page naming the file or address, in place of the engine's
 // English error page; each case twice in a row.
+// Quick clicks: the page on screen asked for again while another is on its
+// way shows the one asked for last (it showed the one in between); asked for
+// again once shown, it is read anew. Twice in a row.
+TEST(PageView, ThePageAskedForLastIsTheOneShown) {
+  QTemporaryDir d;
+  testsupport::writeFile(d.path() + "/a.html", QByteArray("<html><body><p>A</p></body></html>"));
+  testsupport::writeFile(d.path() + "/b.html", QByteArray("<html><body><p>B</p></body></html>"));
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  ASSERT_TRUE(load(pv, d.path() + "/a.html"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    int finished = 0;
+    const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { ++finished; });
+    pv.navigate(d.path() + "/b.html");
+    // A again once B is on its way, before it shows.
+    ASSERT_TRUE(waitFor([&] { return pv.loading(); }));
+    pv.navigate(d.path() + "/a.html");
+    ASSERT_TRUE(waitFor([&] { return finished > 0 && !pv.loading() && bodyOf(pv).trimmed() == "A"; }));
+    // Whatever the engine still reports, A stays.
+    QTest::qWait(300);
+    EXPECT_EQ(bodyOf(pv).trimmed(), "A");
+    // A on screen, asked for again: read anew.
+    testsupport::writeFile(d.path() + "/a.html", QByteArray("<html><body><p>A2</p></body></html>"));
+    ASSERT_TRUE(load(pv, d.path() + "/a.html"));
+    EXPECT_EQ(bodyOf(pv).trimmed(), "A2");
+    testsupport::writeFile(d.path() + "/a.html", QByteArray("<html><body><p>A</p></body></html>"));
+    ASSERT_TRUE(load(pv, d.path() + "/a.html"));
+    QObject::disconnect(c);
+  }
+}
+
 TEST(PageView, WhatCannotBeShownShowsOurOwnPageNamingIt) {
   QTemporaryDir d;
   platform::PageView pv;
