@@ -6,25 +6,33 @@
 #include <QPair>
 
 #include <algorithm>
+#include <cstring>
 
 namespace search {
 
 namespace {
 
+// Where the titles that begin with the keyword end, in NOCASE order as in
+// binary order: the keyword in small letters with its last character's
+// successor (any bytes may follow the keyword in a title, 0xff too); every
+// text for none.
+const QString kPrefixEnd = QStringLiteral(
+    "(case when length(?2) = 0 then x'ff' else substr(lower(?2), 1, length(?2) - 1) || "
+    "char(unicode(substr(lower(?2), -1)) + 1) end)");
+
 // Titles that begin with the keyword, ASCII letters folded as LIKE folds
-// them: a range of the NOCASE index (x'ff' follows every UTF-8 text), and
-// blobs, which sort after all text.
+// them: a range of the NOCASE index, and blobs, which sort after all text.
 QString prefixCandidates(const QString& table) {
   return QStringLiteral(
-             "rowid in (select rowid from %1 where name collate nocase >= ?2 and name collate nocase < ?2 || x'ff' "
+             "rowid in (select rowid from %1 where name collate nocase >= ?2 and name collate nocase < %2 "
              "union all select rowid from %1 where name >= x'')")
-      .arg(table);
+      .arg(table, kPrefixEnd);
 }
 
 // The same titles in binary order: none sorts before the keyword in capitals
 // or after it in small letters (SQLite's upper and lower change A-Z only).
 // Blobs are left out, which is exact where LIKE never matches a blob.
-const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < lower(?2) || x'ff'");
+const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < ") + kPrefixEnd;
 
 QString dirtyRows(const QString& table) {
   return QStringLiteral("select rid from lum_search_dirty where tab = '%1'").arg(table);
@@ -52,53 +60,35 @@ constexpr qint64 kProbeMatches = 8;
 // to test at most this share of the candidates.
 constexpr double kWalkShare = 8;
 
-bool likeIgnoresBlobs() {
-  static const bool yes = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
-  return yes;
-}
+bool likeIgnoresBlobs() { return !store::likeMatchesBlobs(); }
 
 constexpr int kStaleEvery = 256;
 
-// SQLite's order of two texts (BINARY: their UTF-8 bytes), which is the
-// order of their code points: UTF-16 units compare the same way except that
-// surrogates (code points past U+FFFF) come after U+E000..U+FFFF.
-int compareCodePoints(QStringView a, QStringView b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    char16_t x = a[i].unicode(), y = b[i].unicode();
-    if (x == y) continue;
-    if (x >= 0xD800 && y >= 0xD800) {
-      const auto lift = [](char16_t c) { return char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000); };
-      x = lift(x);
-      y = lift(y);
-    }
-    return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 // A column's value as SQLite orders it: NULL, then numbers, then text, then
-// blobs (by their bytes; blobs stay QByteArray's Latin-1 view of them).
+// blobs; texts and blobs by their bytes (BINARY), whether they are UTF-8 or
+// not.
 struct Key {
   int rank = 0;  // 0 NULL, 1 number, 2 text, 3 blob
   double number = 0;
-  QString text;  // the text as the hit shows it
+  QByteArray bytes;
   static Key of(const store::Statement& st, int col) {
     Key k;
     switch (st.type(col)) {
       case SQLITE_NULL: break;
       case SQLITE_INTEGER:
       case SQLITE_FLOAT: k.rank = 1, k.number = st.real(col); break;
-      case SQLITE_BLOB: k.rank = 3; break;
-      default: k.rank = 2; break;
+      case SQLITE_BLOB: k.rank = 3, k.bytes = st.bytes(col); break;
+      default: k.rank = 2, k.bytes = st.bytes(col); break;
     }
-    k.text = st.text(col);
     return k;
   }
   int compare(const Key& o) const {
     if (rank != o.rank) return rank < o.rank ? -1 : 1;
     if (rank == 1) return number == o.number ? 0 : (number < o.number ? -1 : 1);
-    return rank == 0 ? 0 : compareCodePoints(text, o.text);
+    if (rank == 0) return 0;
+    const int c = std::memcmp(bytes.constData(), o.bytes.constData(), size_t(std::min(bytes.size(), o.bytes.size())));
+    if (c != 0) return c < 0 ? -1 : 1;
+    return bytes.size() == o.bytes.size() ? 0 : (bytes.size() < o.bytes.size() ? -1 : 1);
   }
 };
 
@@ -135,7 +125,7 @@ class Executor::Rows {
       if (!repeat) {
         last_ = least->row;
         emitted_ = true;
-        hit_ = {least->row.name.text, least->row.code.text};
+        hit_ = {least->st.text(0), least->st.text(1)};
       }
       advance(*least);
       if (!repeat) return true;
