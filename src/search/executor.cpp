@@ -324,11 +324,12 @@ QString Executor::multiSql(const MultiQuery& q, Path path) {
       QStringList sets;
       if (q.fullText) {
         if (gramMatch(q.keywords[k]).isEmpty() || !state.serves(t)) return {};
-        sets << QStringLiteral("select rowid from %1 where %1 match %2").arg(gramTable(t), param);
+        sets << QStringLiteral("select rowid as lum_rid from %1 where %1 match %2").arg(gramTable(t), param);
       } else if (titleGramMatch(q.keywords[k]).isEmpty()) {
         return {};
       }
-      sets << QStringLiteral("select rowid from %1 where %1 match %2").arg(titleGramTable(t), param) << dirtyRows(t);
+      sets << QStringLiteral("select rowid as lum_rid from %1 where %1 match %2").arg(titleGramTable(t), param)
+           << dirtyRows(t);
       return QStringLiteral("select * from (%1)").arg(sets.join(QStringLiteral(" union all ")));
     };
     // The whole condition's candidates, joined left to right as the
@@ -348,7 +349,11 @@ QString Executor::multiSql(const MultiQuery& q, Path path) {
       }
     }
     QString sql = QStringLiteral("select name,xxbh from ") + t + QStringLiteral(" where ") + condition;
-    if (known) sql = QStringLiteral("select name,xxbh from %1 where (%2) and rowid in (%3)").arg(t, condition, rows);
+    // The candidates drive (cross join keeps them first): the planner would
+    // otherwise read the table through the title index for the title tests.
+    if (known)
+      sql = QStringLiteral("select name,xxbh from (%3) as lum_c cross join %1 on %1.rowid = lum_c.lum_rid where %2")
+                .arg(t, condition, rows);
     parts << sql;
   }
   return parts.join(QStringLiteral(" union ")) + QStringLiteral(" order by name, xxbh");

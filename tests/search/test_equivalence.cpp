@@ -401,11 +401,11 @@ TEST(Equivalence, EachPlanGivesTheRowsOfTheScan) {
   } multi[] = {
       {"or: the union of each keyword's candidates", {"甲乙丙丁", "少见词", ""}, {O, A}, true, " union select * from", nullptr},
       {"and: the intersection", {"甲乙丙丁", "少见词", ""}, {A, A}, true, " intersect select * from", nullptr},
-      {"or with one character of page text: scanned", {"甲乙丙丁", "丁", ""}, {O, A}, true, nullptr, "rowid in"},
-      {"and with one character of page text: the other's candidates", {"丁", "少见词", ""}, {A, A}, true, "rowid in", nullptr},
+      {"or with one character of page text: scanned", {"甲乙丙丁", "丁", ""}, {O, A}, true, nullptr, "cross join"},
+      {"and with one character of page text: the other's candidates", {"丁", "少见词", ""}, {A, A}, true, "cross join", nullptr},
       {"(A or B) and C, left to right", {"甲乙丙丁", "少见词", "常见词"}, {O, A}, true, " intersect ", nullptr},
       {"(A and B) or C, left to right", {"常见词", "少见词", "甲乙丙丁"}, {A, O}, true, " union ", nullptr},
-      {"(A or unknown) and C: C's candidates", {"甲乙丙丁", "丁", "少见词"}, {O, A}, true, "rowid in", nullptr},
+      {"(A or unknown) and C: C's candidates", {"甲乙丙丁", "丁", "少见词"}, {O, A}, true, "cross join", nullptr},
       {"titles, one character each, or", {"9", "7", ""}, {O, A}, false, " union select * from", nullptr},
   };
   auto expectPlan = [](const QString& sql, const char* has, const char* lacks) {
