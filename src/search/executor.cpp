@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace search {
 
@@ -91,6 +92,66 @@ struct Key {
     return bytes.size() == o.bytes.size() ? 0 : (bytes.size() < o.bytes.size() ? -1 : 1);
   }
 };
+
+// Rows the scan's own first rows may read in one part's table before the
+// index is asked instead: its order index alone (titles), or rows with
+// their page text.
+constexpr int kHeadWalkIndex = 2048;
+constexpr int kHeadWalkRows = 256;
+
+// The first `first` rows of an ordered union read the way the scan reads
+// them: each part's table walked in (name, xxbh) order, testing each row,
+// the parts merged; nothing as soon as a part has read its share of rows
+// and needs more (the scan would read on: the index answers sooner).
+// walks: per part, the walk's SQL (name, xxbh, whether the row is one of
+// the part's) and its share of rows.
+std::optional<Hits> headByWalking(std::vector<std::pair<store::Statement, int>> walks, int first) {
+  struct Arm {
+    store::Statement st;
+    int most;
+    int read = 0;
+    bool live = true;
+    Key name, code;
+  };
+  std::vector<Arm> arms;
+  for (auto& [st, most] : walks) arms.push_back({std::move(st), most, 0, true, {}, {}});
+  // To the part's next row; false when it has read its share.
+  auto advance = [](Arm& a) {
+    while (a.st.next()) {
+      ++a.read;
+      if (a.st.integer(2) == 0) continue;
+      a.name = Key::of(a.st, 0), a.code = Key::of(a.st, 1);
+      return true;
+    }
+    a.live = false;
+    return a.read < a.most;
+  };
+  for (Arm& a : arms)
+    if (!advance(a)) return std::nullopt;
+  Hits out;
+  Key lastName, lastCode;
+  bool emitted = false;
+  while (int(out.size()) < first) {
+    Arm* least = nullptr;
+    for (Arm& a : arms) {
+      if (!a.live) continue;
+      if (!least) {
+        least = &a;
+        continue;
+      }
+      const int byName = a.name.compare(least->name);
+      if (byName < 0 || (byName == 0 && a.code.compare(least->code) < 0)) least = &a;
+    }
+    if (!least) break;
+    if (!emitted || least->name.compare(lastName) != 0 || least->code.compare(lastCode) != 0) {
+      out.push_back({least->st.text(0), least->st.text(1)});
+      lastName = least->name, lastCode = least->code;
+      emitted = true;
+    }
+    if (!advance(*least)) return std::nullopt;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -291,6 +352,27 @@ void Executor::refuse(const QString& keyword) {
   if (!why.isEmpty()) throw store::Error(db_.path(), why);
 }
 
+std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, int first, const IndexState& state) {
+  if (first <= 0 || q.order() != Order::NameCode || q.source != Source::Content || !state.ready) return std::nullopt;
+  const QStringList titled = titleTables();
+  std::vector<std::pair<store::Statement, int>> walks;
+  for (const Part& part : q.parts) {
+    if (!titled.contains(part.table) || !db_.hasTable(part.table)) return std::nullopt;
+    const QString from = part.table + QStringLiteral(" indexed by ") + orderIndex(part.table);
+    // The part's test as a column of every row walked.
+    const QString sql = partSql(part, from);
+    const qsizetype where = sql.indexOf(QLatin1String(" where "));
+    const bool indexAlone = part.field == Field::Title && part.condition != Condition::Keywords;
+    const int most = indexAlone ? kHeadWalkIndex : kHeadWalkRows;
+    walks.push_back({prepare(QStringLiteral("select name, xxbh, %1 from %2 order by name, xxbh limit %3")
+                                 .arg(sql.mid(where + 7), from)
+                                 .arg(most),
+                             q, keyword),
+                     most});
+  }
+  return headByWalking(std::move(walks), first);
+}
+
 Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
   Hits out;
   while (rows.next()) {
@@ -387,16 +469,25 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   refuse(keyword);
   store::Database::Transaction tx(db_);
   const IndexState state = readIndexState(db_);
-  const Plan head = plan(q, keyword, Path::Index, state, first, 0);
-  if (head.sql.contains(QLatin1String(" indexed by "))) {
+  // The scan's own first rows while they come as cheaply as the scan has
+  // them (a common keyword), else a plan of the index's.
+  std::optional<Hits> walked = walkHead(q, keyword, first, state);
+  if (isStale()) return;
+  const Plan head = walked ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
+  if (walked || head.sql.contains(QLatin1String(" indexed by "))) {
     // The first rows by a plan of their own that walks the dense parts in
     // the final order, then the rest by candidates. The rest goes on after
     // the rows sent, never by an offset: every row of the candidates' plan
     // comes except the ones already sent (each as often as it was sent), so
     // a row that one plan finds and the other does not is never lost.
-    Rows st(prepare(head.sql, q, keyword));
-    Hits rows = collect(st, stale);
-    st.close();
+    Hits rows;
+    if (walked) {
+      rows = std::move(*walked);
+    } else {
+      Rows st(prepare(head.sql, q, keyword));
+      rows = collect(st, stale);
+      st.close();
+    }
     if (isStale()) return;
     const bool done = int(rows.size()) < first;
     QHash<QPair<QString, QString>, int> sent;
