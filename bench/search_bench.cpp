@@ -361,6 +361,31 @@ int main(int argc, char** argv) {
                 qint64(f.ex->run(c.query, c.keyword).size()),
                 qint64(f.ex->sql(c.query, c.keyword, search::Path::Index, 100).count(QStringLiteral(" indexed by "))));
   }
+  {
+    // The first rows of common keywords as the window gets them (the first
+    // batch of the stream) beside the scan's own first batch (its statement
+    // with a limit: SQLite merges the parts in title order and stops).
+    const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
+    std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
+    for (const QString& k : {QStringLiteral("re"), QStringLiteral("str"), QStringLiteral("$stmt"), QStringLiteral("数组"),
+                             QStringLiteral("} else {")}) {
+      double index = 1e9, scan = 1e9;
+      for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        double first = -1;
+        f.ex->stream(all, k, 100, [&](search::Hits, bool) {
+          if (first < 0) first = t.nsecsElapsed() / 1e6;
+        }, [&] { return first >= 0; });
+        index = std::min(index, first);
+        t.restart();
+        f.ex->run(all, k, search::Path::Scan, 100);
+        scan = std::min(scan, t.nsecsElapsed() / 1e6);
+      }
+      std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword \"%s\"\n", "full text, common keyword: the first 100 rows", index,
+                  scan, "", index <= scan ? "met" : "NOT met", qPrintable(k));
+    }
+  }
   std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f\n", "type-ahead, one keystroke, 95th percentile", taIndex, taScan,
               taIndex > 0 ? taScan / taIndex : 0.0, 30.0);
   std::printf("%-52s %10.2f %10s %10s %8.0f\n", "result list: 100,000 lines filled and painted",
