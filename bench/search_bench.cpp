@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QRandomGenerator>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -109,11 +111,59 @@ QString sparseKeyword(const search::Query& q) {
   return fewest;
 }
 
+// The MATCH text of a keyword's pairs of characters, all of them (AND).
+QString pairMatch(const QString& keyword) {
+  QStringList terms;
+  for (qsizetype i = 0; i + 2 <= keyword.size(); ++i) terms << u'"' + keyword.mid(i, 2) + u'"';
+  return terms.join(QStringLiteral(" AND "));
+}
+
+// Rows of the examples table whose page text holds every pair of the
+// keyword (pairs stand in most pages: the phrase's pieces are common).
+qint64 pairCandidates(const QString& keyword) {
+  const QString slzx = search::gramTable(QStringLiteral("slzx"));
+  return fixture->db->scalar(QStringLiteral("select count(*) from %1 where %1 match ?").arg(slzx), pairMatch(keyword))
+      .toLongLong();
+}
+
+// A phrase of `length` characters made of common words whose pairs of
+// characters each stand in most pages, but which itself stands in few:
+// among phrases whose pairs are all in at least a third of the examples
+// table's pages, the first (by most pair candidates) whose whole answer
+// holds 1 to 99 rows (else the fewest rows).
+QString commonPiecesPhrase(const search::Query& q, int length) {
+  const char* const words[] = {"数组", "的", "函数", "是", "变量", "在", "一个", "使用"};
+  QRandomGenerator rng(quint32(length) * 31u + 7u);
+  QSet<QString> seen;
+  const qint64 rows = std::max<qint64>(1, fixture->db->scalar(QStringLiteral("select count(*) from slzx")).toLongLong());
+  std::vector<std::pair<qint64, QString>> found;
+  for (int tries = 0; tries < 4000 && found.size() < 60; ++tries) {
+    QString k;
+    while (k.size() < length) k += QString::fromUtf8(words[rng.bounded(int(std::size(words)))]);
+    if (k.size() != length || seen.contains(k)) continue;
+    seen.insert(k);
+    bool common = true;
+    for (qsizetype i = 0; common && i + 2 <= k.size(); ++i) common = pairCandidates(k.mid(i, 2)) * 3 >= rows;
+    if (common) found.push_back({pairCandidates(k), k});
+  }
+  std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  QString fewest = found.empty() ? QString::fromUtf8("数组变量数组变量").left(length) : found.front().second;
+  size_t least = ~size_t(0);
+  for (size_t i = 0; i < found.size() && i < 40; ++i) {
+    const size_t n = fixture->ex->run(q, found[i].second).size();
+    if (n > 0 && n < 100) return found[i].second;
+    if (n > 0 && n < least) std::tie(least, fewest) = std::tie(n, found[i].second);
+  }
+  return fewest;
+}
+
 std::vector<Case> cases() {
   const auto [identifier, pair] = rareWords();
   const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
   const search::Query titles = *search::keywordQuery(QStringLiteral("所有内容"), false);
   const QString sparse = sparseKeyword(all);
+  const QString phrase3 = commonPiecesPhrase(all, 3), phrase4 = commonPiecesPhrase(all, 4),
+                phrase8 = commonPiecesPhrase(all, 8);
   return {
       {"fulltext_selective", "full text, selective keyword of >= 3 characters", 5, all, identifier, -1},
       {"fulltext_2char_chinese", "full text, 2-character Chinese keyword", 10, all, pair, -1},
@@ -125,6 +175,13 @@ std::vector<Case> cases() {
       // Every row first: the first rows must not gain from a cache it warmed.
       {"fulltext_sparse", "full text, many candidates, few rows: every row", 0, all, sparse, -1},
       {"fulltext_sparse_first100", "full text, many candidates, few rows: first 100", 0, all, sparse, 100},
+      // Phrases whose pairs of characters are each in most pages.
+      {"fulltext_phrase3", "full text, phrase of common pieces, 3 chars: every row", 30, all, phrase3, -1},
+      {"fulltext_phrase3_first100", "full text, phrase of common pieces, 3 chars: first 100", 30, all, phrase3, 100},
+      {"fulltext_phrase4", "full text, phrase of common pieces, 4 chars: every row", 30, all, phrase4, -1},
+      {"fulltext_phrase4_first100", "full text, phrase of common pieces, 4 chars: first 100", 30, all, phrase4, 100},
+      {"fulltext_phrase8", "full text, phrase of common pieces, 8 chars: every row", 30, all, phrase8, -1},
+      {"fulltext_phrase8_first100", "full text, phrase of common pieces, 8 chars: first 100", 30, all, phrase8, 100},
   };
 }
 
@@ -257,7 +314,7 @@ int main(int argc, char** argv) {
     // The first rows and every row of the sparse keyword are compared with
     // each other: each the mean of three runs, not one (a run takes about a
     // second, and one run varies by a tenth).
-    if (name.rfind("fulltext_sparse", 0) == 0) index->Iterations(3);
+    if (name.rfind("fulltext_sparse", 0) == 0 || name.rfind("fulltext_phrase", 0) == 0) index->Iterations(3);
     benchmark::RegisterBenchmark((name + "/scan").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Scan); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
@@ -273,14 +330,19 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const auto [taIndex, taScan] = typeaheadP95();
 
-  std::printf("\nsearch index: built in %.1f s, %.1f MB (the content database with it: %.1f MB)\n",
+  std::printf("\nsearch index: built in %.1f s, %.1f MB (the content database with it: %.1f MB); before the grams of "
+              "four, at 100,000 records: 134 s, 231 MB\n",
               f.root.indexSeconds(), f.root.indexBytes() / 1e6, f.root.databaseBytes() / 1e6);
   std::printf("%-52s %10s %10s %10s %8s\n", "goal", "index ms", "scan ms", "scan/index", "goal ms");
   for (const Case& c : all) {
     if (c.goalMs <= 0) continue;
     const double i = reporter.ms[c.name + "/index"], s = reporter.ms[c.name + "/scan"];
-    std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f  %-7s keyword \"%s\"\n", c.goal.c_str(), i, s, i > 0 ? s / i : 0.0,
+    std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f  %-7s keyword \"%s\"", c.goal.c_str(), i, s, i > 0 ? s / i : 0.0,
                 c.goalMs, i <= c.goalMs ? "met" : "NOT met", qPrintable(c.keyword));
+    if (c.name.rfind("fulltext_phrase", 0) == 0 && c.limit < 0)
+      std::printf(" (pairs in %lld of %lld example pages; %lld candidates, %lld rows)", pairCandidates(c.keyword),
+                  f.root.count(QStringLiteral("slzx")), candidates(c.keyword), qint64(f.ex->run(c.query, c.keyword).size()));
+    std::printf("\n");
   }
   std::printf("\n%-52s %10s %10s %10s %8s\n", "goal: at least 10x the scan", "index ms", "scan ms", "scan/index", "goal");
   for (const MultiCase& c : multi) {
@@ -291,13 +353,38 @@ int main(int argc, char** argv) {
   }
   {
     const double first = reporter.ms["fulltext_sparse_first100/index"], whole = reporter.ms["fulltext_sparse/index"];
-    const Case& c = all.back();
+    const Case& c = *std::find_if(all.begin(), all.end(), [](const Case& x) { return x.name == "fulltext_sparse_first100"; });
     std::printf("\n%-52s %10.2f ms, every row %.2f ms (scan %.1f ms), goal: first <= every: %s  keyword \"%s\" "
                 "(%lld candidates, %lld rows, %lld tables walked)\n",
                 "full text, many candidates, few rows: first 100", first, whole, reporter.ms["fulltext_sparse/scan"],
                 first <= whole ? "met" : "NOT met", qPrintable(c.keyword), candidates(c.keyword),
                 qint64(f.ex->run(c.query, c.keyword).size()),
                 qint64(f.ex->sql(c.query, c.keyword, search::Path::Index, 100).count(QStringLiteral(" indexed by "))));
+  }
+  {
+    // The first rows of common keywords as the window gets them (the first
+    // batch of the stream) beside the scan's own first batch (its statement
+    // with a limit: SQLite merges the parts in title order and stops).
+    const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
+    std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
+    for (const QString& k : {QStringLiteral("re"), QStringLiteral("str"), QStringLiteral("$stmt"), QStringLiteral("数组"),
+                             QStringLiteral("} else {")}) {
+      double index = 1e9, scan = 1e9;
+      for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        double first = -1;
+        f.ex->stream(all, k, 100, [&](search::Hits, bool) {
+          if (first < 0) first = t.nsecsElapsed() / 1e6;
+        }, [&] { return first >= 0; });
+        index = std::min(index, first);
+        t.restart();
+        f.ex->run(all, k, search::Path::Scan, 100);
+        scan = std::min(scan, t.nsecsElapsed() / 1e6);
+      }
+      std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword \"%s\"\n", "full text, common keyword: the first 100 rows", index,
+                  scan, "", index <= scan ? "met" : "NOT met", qPrintable(k));
+    }
   }
   std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f\n", "type-ahead, one keystroke, 95th percentile", taIndex, taScan,
               taIndex > 0 ? taScan / taIndex : 0.0, 30.0);

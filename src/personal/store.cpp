@@ -137,6 +137,8 @@ std::optional<QString> storedFile(const store::Roots& roots, const QString& bz) 
 
 std::vector<Hit> search(store::Database& db, const QString& text, bool useIndex) {
   const QString t = text.trimmed();
+  // Refused before any query, so that the index and the scan answer alike.
+  if (const QString why = store::likeRefusal(t); !why.isEmpty()) throw store::Error(db.path(), why);
   std::vector<Hit> out;
   QString sql;
   QString grams;
@@ -159,9 +161,9 @@ std::vector<Hit> search(store::Database& db, const QString& text, bool useIndex)
                                      .toLongLong()
                                  ? QStringLiteral(" indexed by lum_percode_tree")
                                  : QString();
-        if (t.size() <= 3) {
-          // Two or three characters: the text holds the keyword exactly when
-          // the index holds its one pair or triple (folded as LIKE folds), so
+        if (store::answersAlone(t)) {
+          // Two to four characters: the text holds the keyword exactly when
+          // the index holds its one gram (folded as LIKE folds), so
           // the indexed rows need no LIKE; rows changed since the build are
           // tested as the scan tests them.
           sql = QStringLiteral("select xxbh, name from percode%3 where rowid in (%1) and rowid not in (%2) "

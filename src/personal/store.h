@@ -87,6 +87,7 @@ struct Hit {
 // literally, "%", "_" and "'" included), by code; the empty text lists every
 // resource with a text or a title. Through the search index when it serves
 // percode and the text has two characters or more; the rows are the scan's.
+// Throws store::Error with store::likeRefusal's reason, before any query.
 std::vector<Hit> search(store::Database& db, const QString& text, bool useIndex = true);
 
 // ---- The resource list of the document manager

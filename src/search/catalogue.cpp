@@ -155,13 +155,7 @@ QString likePattern(const Query& q, const QString& keyword) {
   return q.match == Match::Prefix ? escaped + u'%' : u'%' + escaped + u'%';
 }
 
-QString keywordRefusal(const QString& keyword, int patternLimit) {
-  if (keyword.contains(QChar(0))) return QStringLiteral("关键字中不能有空字符，请重新输入。");
-  // The longer pattern, "%keyword%", with its escapes.
-  if (store::likeEscape(keyword).toUtf8().size() + 2 > patternLimit)
-    return QStringLiteral("关键字太长（查询文字最多 %1 个字节），请缩短后再查询。").arg(patternLimit - 2);
-  return {};
-}
+QString keywordRefusal(const QString& keyword, int patternLimit) { return store::likeRefusal(keyword, patternLimit); }
 
 QString partSql(const Part& p, const QString& source, const QString& narrowing) {
   QString sql = QStringLiteral("select name,xxbh from ") + source + QStringLiteral(" where (") + test(p.field) +

@@ -84,7 +84,7 @@ QStringList titleTables();
 QString likePattern(const Query& q, const QString& keyword);
 
 // The longest LIKE pattern, in bytes: SQLite's default limit.
-inline constexpr int kLikePatternLimit = 50000;
+inline constexpr int kLikePatternLimit = 50000;  // store::kLikePatternLimit
 
 // Why a keyword cannot be searched for, "" when it can: a NUL character
 // (LIKE stops reading its pattern there, the index does not), or a LIKE

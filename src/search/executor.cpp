@@ -6,25 +6,34 @@
 #include <QPair>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace search {
 
 namespace {
 
+// Where the titles that begin with the keyword end, in NOCASE order as in
+// binary order: the keyword in small letters with its last character's
+// successor (any bytes may follow the keyword in a title, 0xff too); every
+// text for none.
+const QString kPrefixEnd = QStringLiteral(
+    "(case when length(?2) = 0 then x'ff' else substr(lower(?2), 1, length(?2) - 1) || "
+    "char(unicode(substr(lower(?2), -1)) + 1) end)");
+
 // Titles that begin with the keyword, ASCII letters folded as LIKE folds
-// them: a range of the NOCASE index (x'ff' follows every UTF-8 text), and
-// blobs, which sort after all text.
+// them: a range of the NOCASE index, and blobs, which sort after all text.
 QString prefixCandidates(const QString& table) {
   return QStringLiteral(
-             "rowid in (select rowid from %1 where name collate nocase >= ?2 and name collate nocase < ?2 || x'ff' "
+             "rowid in (select rowid from %1 where name collate nocase >= ?2 and name collate nocase < %2 "
              "union all select rowid from %1 where name >= x'')")
-      .arg(table);
+      .arg(table, kPrefixEnd);
 }
 
 // The same titles in binary order: none sorts before the keyword in capitals
 // or after it in small letters (SQLite's upper and lower change A-Z only).
 // Blobs are left out, which is exact where LIKE never matches a blob.
-const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < lower(?2) || x'ff'");
+const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < ") + kPrefixEnd;
 
 QString dirtyRows(const QString& table) {
   return QStringLiteral("select rid from lum_search_dirty where tab = '%1'").arg(table);
@@ -52,55 +61,97 @@ constexpr qint64 kProbeMatches = 8;
 // to test at most this share of the candidates.
 constexpr double kWalkShare = 8;
 
-bool likeIgnoresBlobs() {
-  static const bool yes = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
-  return yes;
-}
+bool likeIgnoresBlobs() { return !store::likeMatchesBlobs(); }
 
 constexpr int kStaleEvery = 256;
 
-// SQLite's order of two texts (BINARY: their UTF-8 bytes), which is the
-// order of their code points: UTF-16 units compare the same way except that
-// surrogates (code points past U+FFFF) come after U+E000..U+FFFF.
-int compareCodePoints(QStringView a, QStringView b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    char16_t x = a[i].unicode(), y = b[i].unicode();
-    if (x == y) continue;
-    if (x >= 0xD800 && y >= 0xD800) {
-      const auto lift = [](char16_t c) { return char16_t(c >= 0xE000 ? c - 0x800 : c + 0x2000); };
-      x = lift(x);
-      y = lift(y);
-    }
-    return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 // A column's value as SQLite orders it: NULL, then numbers, then text, then
-// blobs (by their bytes; blobs stay QByteArray's Latin-1 view of them).
+// blobs; texts and blobs by their bytes (BINARY), whether they are UTF-8 or
+// not.
 struct Key {
   int rank = 0;  // 0 NULL, 1 number, 2 text, 3 blob
   double number = 0;
-  QString text;  // the text as the hit shows it
+  QByteArray bytes;
   static Key of(const store::Statement& st, int col) {
     Key k;
     switch (st.type(col)) {
       case SQLITE_NULL: break;
       case SQLITE_INTEGER:
       case SQLITE_FLOAT: k.rank = 1, k.number = st.real(col); break;
-      case SQLITE_BLOB: k.rank = 3; break;
-      default: k.rank = 2; break;
+      case SQLITE_BLOB: k.rank = 3, k.bytes = st.bytes(col); break;
+      default: k.rank = 2, k.bytes = st.bytes(col); break;
     }
-    k.text = st.text(col);
     return k;
   }
   int compare(const Key& o) const {
     if (rank != o.rank) return rank < o.rank ? -1 : 1;
     if (rank == 1) return number == o.number ? 0 : (number < o.number ? -1 : 1);
-    return rank == 0 ? 0 : compareCodePoints(text, o.text);
+    if (rank == 0) return 0;
+    const int c = std::memcmp(bytes.constData(), o.bytes.constData(), size_t(std::min(bytes.size(), o.bytes.size())));
+    if (c != 0) return c < 0 ? -1 : 1;
+    return bytes.size() == o.bytes.size() ? 0 : (bytes.size() < o.bytes.size() ? -1 : 1);
   }
 };
+
+// Rows the scan's own first rows may read in one part's table before the
+// index is asked instead: its order index alone (titles), or rows with
+// their page text.
+constexpr int kHeadWalkIndex = 2048;
+constexpr int kHeadWalkRows = 256;
+
+// The first `first` rows of an ordered union read the way the scan reads
+// them: each part's table walked in (name, xxbh) order, testing each row,
+// the parts merged; nothing as soon as a part has read its share of rows
+// and needs more (the scan would read on: the index answers sooner).
+// walks: per part, the walk's SQL (name, xxbh, whether the row is one of
+// the part's) and its share of rows.
+std::optional<Hits> headByWalking(std::vector<std::pair<store::Statement, int>> walks, int first) {
+  struct Arm {
+    store::Statement st;
+    int most;
+    int read = 0;
+    bool live = true;
+    Key name, code;
+  };
+  std::vector<Arm> arms;
+  for (auto& [st, most] : walks) arms.push_back({std::move(st), most, 0, true, {}, {}});
+  // To the part's next row; false when it has read its share.
+  auto advance = [](Arm& a) {
+    while (a.st.next()) {
+      ++a.read;
+      if (a.st.integer(2) == 0) continue;
+      a.name = Key::of(a.st, 0), a.code = Key::of(a.st, 1);
+      return true;
+    }
+    a.live = false;
+    return a.read < a.most;
+  };
+  for (Arm& a : arms)
+    if (!advance(a)) return std::nullopt;
+  Hits out;
+  Key lastName, lastCode;
+  bool emitted = false;
+  while (int(out.size()) < first) {
+    Arm* least = nullptr;
+    for (Arm& a : arms) {
+      if (!a.live) continue;
+      if (!least) {
+        least = &a;
+        continue;
+      }
+      const int byName = a.name.compare(least->name);
+      if (byName < 0 || (byName == 0 && a.code.compare(least->code) < 0)) least = &a;
+    }
+    if (!least) break;
+    if (!emitted || least->name.compare(lastName) != 0 || least->code.compare(lastCode) != 0) {
+      out.push_back({least->st.text(0), least->st.text(1)});
+      lastName = least->name, lastCode = least->code;
+      emitted = true;
+    }
+    if (!advance(*least)) return std::nullopt;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -135,7 +186,7 @@ class Executor::Rows {
       if (!repeat) {
         last_ = least->row;
         emitted_ = true;
-        hit_ = {least->row.name.text, least->row.code.text};
+        hit_ = {least->st.text(0), least->st.text(1)};
       }
       advance(*least);
       if (!repeat) return true;
@@ -301,6 +352,27 @@ void Executor::refuse(const QString& keyword) {
   if (!why.isEmpty()) throw store::Error(db_.path(), why);
 }
 
+std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, int first, const IndexState& state) {
+  if (first <= 0 || q.order() != Order::NameCode || q.source != Source::Content || !state.ready) return std::nullopt;
+  const QStringList titled = titleTables();
+  std::vector<std::pair<store::Statement, int>> walks;
+  for (const Part& part : q.parts) {
+    if (!titled.contains(part.table) || !db_.hasTable(part.table)) return std::nullopt;
+    const QString from = part.table + QStringLiteral(" indexed by ") + orderIndex(part.table);
+    // The part's test as a column of every row walked.
+    const QString sql = partSql(part, from);
+    const qsizetype where = sql.indexOf(QLatin1String(" where "));
+    const bool indexAlone = part.field == Field::Title && part.condition != Condition::Keywords;
+    const int most = indexAlone ? kHeadWalkIndex : kHeadWalkRows;
+    walks.push_back({prepare(QStringLiteral("select name, xxbh, %1 from %2 order by name, xxbh limit %3")
+                                 .arg(sql.mid(where + 7), from)
+                                 .arg(most),
+                             q, keyword),
+                     most});
+  }
+  return headByWalking(std::move(walks), first);
+}
+
 Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
   Hits out;
   while (rows.next()) {
@@ -334,11 +406,12 @@ QString Executor::multiSql(const MultiQuery& q, Path path) {
       QStringList sets;
       if (q.fullText) {
         if (gramMatch(q.keywords[k]).isEmpty() || !state.serves(t)) return {};
-        sets << QStringLiteral("select rowid from %1 where %1 match %2").arg(gramTable(t), param);
+        sets << QStringLiteral("select rowid as lum_rid from %1 where %1 match %2").arg(gramTable(t), param);
       } else if (titleGramMatch(q.keywords[k]).isEmpty()) {
         return {};
       }
-      sets << QStringLiteral("select rowid from %1 where %1 match %2").arg(titleGramTable(t), param) << dirtyRows(t);
+      sets << QStringLiteral("select rowid as lum_rid from %1 where %1 match %2").arg(titleGramTable(t), param)
+           << dirtyRows(t);
       return QStringLiteral("select * from (%1)").arg(sets.join(QStringLiteral(" union all ")));
     };
     // The whole condition's candidates, joined left to right as the
@@ -358,7 +431,11 @@ QString Executor::multiSql(const MultiQuery& q, Path path) {
       }
     }
     QString sql = QStringLiteral("select name,xxbh from ") + t + QStringLiteral(" where ") + condition;
-    if (known) sql = QStringLiteral("select name,xxbh from %1 where (%2) and rowid in (%3)").arg(t, condition, rows);
+    // The candidates drive (cross join keeps them first): the planner would
+    // otherwise read the table through the title index for the title tests.
+    if (known)
+      sql = QStringLiteral("select name,xxbh from (%3) as lum_c cross join %1 on %1.rowid = lum_c.lum_rid where %2")
+                .arg(t, condition, rows);
     parts << sql;
   }
   return parts.join(QStringLiteral(" union ")) + QStringLiteral(" order by name, xxbh");
@@ -392,16 +469,25 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   refuse(keyword);
   store::Database::Transaction tx(db_);
   const IndexState state = readIndexState(db_);
-  const Plan head = plan(q, keyword, Path::Index, state, first, 0);
-  if (head.sql.contains(QLatin1String(" indexed by "))) {
+  // The scan's own first rows while they come as cheaply as the scan has
+  // them (a common keyword), else a plan of the index's.
+  std::optional<Hits> walked = walkHead(q, keyword, first, state);
+  if (isStale()) return;
+  const Plan head = walked ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
+  if (walked || head.sql.contains(QLatin1String(" indexed by "))) {
     // The first rows by a plan of their own that walks the dense parts in
     // the final order, then the rest by candidates. The rest goes on after
     // the rows sent, never by an offset: every row of the candidates' plan
     // comes except the ones already sent (each as often as it was sent), so
     // a row that one plan finds and the other does not is never lost.
-    Rows st(prepare(head.sql, q, keyword));
-    Hits rows = collect(st, stale);
-    st.close();
+    Hits rows;
+    if (walked) {
+      rows = std::move(*walked);
+    } else {
+      Rows st(prepare(head.sql, q, keyword));
+      rows = collect(st, stale);
+      st.close();
+    }
     if (isStale()) return;
     const bool done = int(rows.size()) < first;
     QHash<QPair<QString, QString>, int> sent;

@@ -4,6 +4,7 @@
 // give the same rows in the same order (see catalogue.h and index.h).
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "search/catalogue.h"
@@ -67,6 +68,10 @@ class Executor {
   // are many, and enough of the first ones match (pattern ?1, match ?2).
   bool walkSooner(const Part& part, const QString& gram, const QString& match, const QString& pattern,
                   const IndexState& state, int limit);
+  // The first `first` rows of an ordered union as the scan reads them, each
+  // part's table walked in order, while every part finds its rows within
+  // its share of rows read; nothing otherwise.
+  std::optional<Hits> walkHead(const Query& q, const QString& keyword, int first, const IndexState& state);
   // Whether a table's title candidates are an eighth of its rows or more.
   bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   // The statement with the keyword's parameters bound: the pattern ?1, and

@@ -97,6 +97,14 @@ QString likeEscape(const QString& text) {
 
 QString likePrefix(const QString& text) { return likeEscape(text) + u'%'; }
 
+QString likeRefusal(const QString& text, int patternLimit) {
+  if (text.contains(QChar(0))) return QStringLiteral("关键字中不能有空字符，请重新输入。");
+  // The longer pattern, "%text%", with its escapes.
+  if (likeEscape(text).toUtf8().size() + 2 > patternLimit)
+    return QStringLiteral("关键字太长（查询文字最多 %1 个字节），请缩短后再查询。").arg(patternLimit - 2);
+  return {};
+}
+
 Error::Error(const QString& f, const QString& r)
     : std::runtime_error((r + ": " + f).toStdString()), file(f), reason(r) {}
 
@@ -181,6 +189,16 @@ QString Statement::text(int col) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
   if (!p) return QString();
   return QString::fromUtf8(p, sqlite3_column_bytes(st_, col));
+}
+
+QByteArray Statement::bytes(int col) const {
+  if (!st_ || col < 0) return QByteArray();
+  if (sqlite3_column_type(st_, col) == SQLITE_BLOB) {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(st_, col));
+    return QByteArray(p, sqlite3_column_bytes(st_, col));
+  }
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+  return p ? QByteArray(p, sqlite3_column_bytes(st_, col)) : QByteArray();
 }
 
 qint64 Statement::integer(int col) const { return (st_ && col >= 0) ? sqlite3_column_int64(st_, col) : 0; }

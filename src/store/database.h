@@ -58,6 +58,9 @@ class Statement {
   int columnIndex(const QString& name) const;  // -1 when absent
   QString text(int col) const;                 // NULL gives ""
   QString text(const QString& col) const { return text(columnIndex(col)); }
+  // The value's bytes as stored: a text's UTF-8 (valid or not), a blob's
+  // own; NULL gives none.
+  QByteArray bytes(int col) const;
   qint64 integer(int col) const;
   bool isNull(int col) const;
   // The storage class of the column's value in the current row: SQLITE_NULL,
@@ -79,6 +82,14 @@ class Statement {
 // themselves; likePrefix matches the values that begin with the text.
 QString likeEscape(const QString& text);
 QString likePrefix(const QString& text);  // likeEscape(text) + "%"
+
+// The longest LIKE pattern, in bytes: SQLite's default limit.
+inline constexpr int kLikePatternLimit = 50000;
+// Why a text cannot be searched for as "%text%", "" when it can: a NUL
+// character (LIKE stops reading its pattern there, the search index does
+// not), or a pattern over the limit. Said before any query runs, so that
+// the index and the scan give the same answer.
+QString likeRefusal(const QString& text, int patternLimit = kLikePatternLimit);
 
 class Database {
  public:

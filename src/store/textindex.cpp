@@ -16,20 +16,27 @@ const char* kTokenizer = "lumgram";
 const QString kMeta = QStringLiteral("lum_search_meta");
 const QString kDirty = QStringLiteral("lum_search_dirty");
 constexpr qint64 kBatchRows = 2000;
+// The longest gram indexed: a keyword of more characters asks for all of
+// its grams of this length.
+constexpr int kLongestGram = 4;
 
 // ---- Text as LIKE sees it ----
 
 // SQLite's own UTF-8 reader (the one LIKE uses): a lead byte takes every
 // continuation byte after it, and what decodes to an overlong form, a
 // surrogate or U+FFFE/U+FFFF becomes U+FFFD; a stray continuation byte is a
-// character of its own. Codepoints above U+10FFFF (malformed input) become
-// U+FFFD as well; they only add candidates.
+// character of its own. LIKE reads a value up to its first NUL, and so does
+// the index. A code point past U+10FFFF (malformed input) is kept as itself
+// by LIKE, so no keyword (valid UTF-8) ever matches it: it becomes kNoChar,
+// and no gram that holds it is indexed.
 const unsigned char kTrans1[64] = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
     0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
 };
+
+constexpr quint32 kNoChar = 0xFFFFFFFF;
 
 struct Char {
   quint32 code;
@@ -41,7 +48,7 @@ quint32 fold(quint32 c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 void decode(const unsigned char* z, int n, std::vector<Char>& out) {
   out.clear();
   int i = 0;
-  while (i < n) {
+  while (i < n && z[i] != 0) {
     const int start = i;
     quint32 c = z[i++];
     if (c >= 0xc0) {
@@ -49,7 +56,7 @@ void decode(const unsigned char* z, int n, std::vector<Char>& out) {
       while (i < n && (z[i] & 0xc0) == 0x80) c = (c << 6) + (0x3f & z[i++]);
       if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
     }
-    if (c > 0x10FFFF) c = 0xFFFD;
+    if (c > 0x10FFFF) c = kNoChar;
     out.push_back({fold(c), start, i});
   }
 }
@@ -79,7 +86,7 @@ int putUtf8(char* out, quint32 c) {
 }
 
 QByteArray gramBytes(const Char* c, int n) {
-  char buf[16];
+  char buf[24];
   int len = 0;
   for (int i = 0; i < n; ++i) len += putUtf8(buf + len, c[i].code);
   return QByteArray(buf, len);
@@ -87,15 +94,37 @@ QByteArray gramBytes(const Char* c, int n) {
 
 // ---- The tokenizer ----
 
+// A gram as a key: its length and its characters (21 bits each).
+struct GramKey {
+  quint64 hi = ~0ull, lo = ~0ull;
+  bool operator==(const GramKey&) const = default;
+};
+
+GramKey keyOf(const Char* c, int n) {
+  GramKey k{quint64(n), 0};
+  for (int i = 0; i < n; ++i) {
+    if (i < 2) k.hi = (k.hi << 21) | c[i].code;
+    else k.lo = (k.lo << 21) | c[i].code;
+  }
+  return k;
+}
+
+// True when none of the gram's characters is kNoChar.
+bool askable(const Char* c, int n) {
+  for (int i = 0; i < n; ++i)
+    if (c[i].code == kNoChar) return false;
+  return true;
+}
+
 // A set of gram keys, cleared between documents without a new allocation.
 class GramSet {
  public:
   // True when the key was not in the set.
-  bool insert(quint64 key) {
+  bool insert(const GramKey& key) {
     if ((used_.size() + 1) * 2 > slots_.size()) grow();
     const size_t mask = slots_.size() - 1;
-    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
-    while (slots_[i] != kEmpty) {
+    size_t i = size_t(((key.hi * 0x9E3779B97F4A7C15ull) ^ (key.lo * 0xC2B2AE3D27D4EB4Full)) >> 20) & mask;
+    while (!(slots_[i] == GramKey{})) {
       if (slots_[i] == key) return false;
       i = (i + 1) & mask;
     }
@@ -104,21 +133,20 @@ class GramSet {
     return true;
   }
   void clear() {
-    for (size_t i : used_) slots_[i] = kEmpty;
+    for (size_t i : used_) slots_[i] = GramKey{};
     used_.clear();
   }
 
  private:
-  static constexpr quint64 kEmpty = ~0ull;
   void grow() {
-    std::vector<quint64> old;
+    std::vector<GramKey> old;
     old.swap(slots_);
-    slots_.assign(std::max<size_t>(1024, old.size() * 2), kEmpty);
+    slots_.assign(std::max<size_t>(1024, old.size() * 2), GramKey{});
     used_.clear();
-    for (quint64 k : old)
-      if (k != kEmpty) insert(k);
+    for (const GramKey& k : old)
+      if (!(k == GramKey{})) insert(k);
   }
-  std::vector<quint64> slots_;
+  std::vector<GramKey> slots_;
   std::vector<size_t> used_;
 };
 
@@ -144,7 +172,7 @@ void xDelete(Fts5Tokenizer* t) { delete reinterpret_cast<Tokenizer*>(t); }
 using TokenFn = int (*)(void*, int, const char*, int, int, int);
 
 int emit(TokenFn xToken, void* ctx, const Char* c, int n) {
-  char buf[16];
+  char buf[24];
   int len = 0;
   for (int i = 0; i < n; ++i) len += putUtf8(buf + len, c[i].code);
   return xToken(ctx, 0, buf, len, c[0].start, c[n - 1].end);
@@ -156,24 +184,15 @@ int xTokenize(Fts5Tokenizer* self, void* ctx, int flags, const char* text, int n
   const Char* c = t->chars.data();
   const int count = int(t->chars.size());
   // A query asks for one gram: the whole phrase is the token.
-  if ((flags & FTS5_TOKENIZE_QUERY) && count >= 1 && count <= 3) return emit(xToken, ctx, c, count);
+  if (flags & FTS5_TOKENIZE_QUERY) return count >= 1 ? emit(xToken, ctx, c, std::min(count, kLongestGram)) : SQLITE_OK;
   t->seen.clear();
-  if (t->singles) {
-    // Single characters, in a key space of their own (bits 63 and 62).
-    for (int i = 0; i < count; ++i)
-      if (t->seen.insert((3ull << 62) | c[i].code)) {
-        if (const int rc = emit(xToken, ctx, c + i, 1); rc != SQLITE_OK) return rc;
-      }
-  }
-  for (int i = 0; i + 1 < count; ++i) {
-    const quint64 bi = (1ull << 63) | (quint64(c[i].code) << 21) | c[i + 1].code;
-    if (t->seen.insert(bi)) {
-      if (const int rc = emit(xToken, ctx, c + i, 2); rc != SQLITE_OK) return rc;
-    }
-    if (i + 2 < count) {
-      const quint64 tri = (quint64(c[i].code) << 42) | (quint64(c[i + 1].code) << 21) | c[i + 2].code;
-      if (t->seen.insert(tri)) {
-        if (const int rc = emit(xToken, ctx, c + i, 3); rc != SQLITE_OK) return rc;
+  // Each distinct gram once: single characters (titles), pairs, triples
+  // and fours.
+  for (int i = 0; i < count; ++i) {
+    for (int len = t->singles ? 1 : 2; len <= kLongestGram && i + len <= count; ++len) {
+      if (!askable(c + i, len)) break;
+      if (t->seen.insert(keyOf(c + i, len))) {
+        if (const int rc = emit(xToken, ctx, c + i, len); rc != SQLITE_OK) return rc;
       }
     }
   }
@@ -286,9 +305,11 @@ void createGramTable(store::Database& db, const QString& g, const QString& colum
 bool fillGramTable(store::Database& db, const QString& g, const QString& t, const QString& column,
                    const std::function<bool()>& stop, qint64& rows) {
   const qint64 last = db.scalar(QStringLiteral("select max(rowid) from %1").arg(t)).toLongLong();
-  store::Statement batch = db.prepare(QStringLiteral("insert into %1 (rowid, %3) select rowid, %3 from %2 "
-                                                     "where rowid > ?1 and rowid <= ?2 and %3 is not null")
-                                          .arg(g, t, column));
+  // A blob is indexed only where LIKE reads it as text.
+  store::Statement batch =
+      db.prepare(QStringLiteral("insert into %1 (rowid, %3) select rowid, %3 from %2 "
+                                "where rowid > ?1 and rowid <= ?2 and %3 is not null%4")
+                     .arg(g, t, column, likeMatchesBlobs() ? QString() : QStringLiteral(" and typeof(%1) <> 'blob'").arg(column)));
   for (qint64 from = db.scalar(QStringLiteral("select min(rowid) from %1").arg(t)).toLongLong() - 1; from < last;
        from += kBatchRows) {
     if (stop && stop()) return false;
@@ -306,6 +327,11 @@ bool fillGramTable(store::Database& db, const QString& g, const QString& t, cons
 }
 
 }  // namespace
+
+bool likeMatchesBlobs() {
+  static const bool yes = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") == 0;
+  return yes;
+}
 
 void registerTokenizer(store::Database& db) {
   fts5_api* api = fts5(db.handle());
@@ -345,6 +371,11 @@ Health checkIndex(store::Database& db, const IndexTables& tables) {
   if (meta.isEmpty()) return {false, QStringLiteral("没有索引")};
   if (meta.value(QStringLiteral("version")) != QString::number(kIndexVersion))
     return {false, QStringLiteral("索引版本不符")};
+  if (meta.value(QStringLiteral("state")) == QLatin1String("failed")) {
+    // Not tried again before a row is written.
+    const bool written = db.hasTable(kDirty) && db.scalar(QStringLiteral("select exists (select 1 from %1)").arg(kDirty)).toBool();
+    return {false, meta.value(QStringLiteral("failure")), !written};
+  }
   if (meta.value(QStringLiteral("state")) != QLatin1String("ready")) return {false, QStringLiteral("索引未建完")};
   const QSet<QString> names = schemaNames(db);
   for (const QString& t : existing(db, tables.titles))
@@ -420,15 +451,31 @@ BuildResult buildIndex(store::Database& db, const IndexTables& tables, const std
     tx.commit();
   }
   for (const QString& t : indexed) {
-    if (contents.contains(t) && !fillGramTable(db, gramTable(t), t, QStringLiteral("mark"), stop, result.rows))
-      return {result.rows, true};
-    qint64 titleRows = 0;
-    if (titles.contains(t) && !fillGramTable(db, titleGramTable(t), t, QStringLiteral("name"), stop, titleRows))
-      return {result.rows, true};
-    store::Database::Transaction tx(db);
-    setMeta(db, QStringLiteral("rows:") + t,
-            QString::number(db.scalar(QStringLiteral("select count(*) from %1").arg(t)).toLongLong()));
-    tx.commit();
+    try {
+      if (contents.contains(t) && !fillGramTable(db, gramTable(t), t, QStringLiteral("mark"), stop, result.rows))
+        return {result.rows, true};
+      qint64 titleRows = 0;
+      if (titles.contains(t) && !fillGramTable(db, titleGramTable(t), t, QStringLiteral("name"), stop, titleRows))
+        return {result.rows, true};
+      store::Database::Transaction tx(db);
+      setMeta(db, QStringLiteral("rows:") + t,
+              QString::number(db.scalar(QStringLiteral("select count(*) from %1").arg(t)).toLongLong()));
+      tx.commit();
+    } catch (const store::Error& e) {
+      // Said once: the state says so until a row is written (the data may
+      // have been mended), and searches scan meanwhile.
+      const QString why = QStringLiteral("表 %1 的搜索索引无法建立：%2").arg(t, e.reason);
+      try {
+        store::Database::Transaction tx(db);
+        setMeta(db, QStringLiteral("state"), QStringLiteral("failed"));
+        setMeta(db, QStringLiteral("failure"), why);
+        db.exec(QStringLiteral("delete from %1").arg(kDirty));
+        tx.commit();
+      } catch (const store::Error&) {
+        // The state stays "building": the next start tries again.
+      }
+      throw store::Error(e.file, why);
+    }
   }
   store::Database::Transaction tx(db);
   setMeta(db, QStringLiteral("state"), QStringLiteral("ready"));
@@ -437,7 +484,8 @@ BuildResult buildIndex(store::Database& db, const IndexTables& tables, const std
 }
 
 bool refreshIndex(store::Database& db, const IndexTables& tables, const std::function<bool()>& stop) {
-  if (checkIndex(db, tables).current) return false;
+  const Health h = checkIndex(db, tables);
+  if (h.current || h.failed) return false;
   buildIndex(db, tables, stop);
   return true;
 }
@@ -450,13 +498,20 @@ QString gramMatch(const QString& keyword) {
     return u'"' + QString::fromUtf8(gram).replace(u'"', QStringLiteral("\"\"")) + u'"';
   };
   if (c.size() < 2) return {};
-  if (c.size() == 2) return phrase(gramBytes(c.data(), 2));
+  if (c.size() <= size_t(kLongestGram)) return phrase(gramBytes(c.data(), int(c.size())));
   QStringList terms;
-  for (size_t i = 0; i + 2 < c.size(); ++i) {
-    const QString p = phrase(gramBytes(c.data() + i, 3));
+  for (size_t i = 0; i + kLongestGram <= c.size(); ++i) {
+    const QString p = phrase(gramBytes(c.data() + i, kLongestGram));
     if (!terms.contains(p)) terms << p;
   }
   return terms.join(QStringLiteral(" AND "));
+}
+
+bool answersAlone(const QString& keyword) {
+  const QByteArray u = keyword.toUtf8();
+  std::vector<Char> c;
+  decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), c);
+  return c.size() >= 2 && c.size() <= size_t(kLongestGram) && askable(c.data(), int(c.size()));
 }
 
 QString titleGramMatch(const QString& keyword) {

@@ -11,13 +11,18 @@
 //    query tests, and lum_<t>_tgram over the title (name) of every table
 //    whose titles a query tests: FTS5 tables, contentless, detail=none,
 //    tokenizer "lumgram" (ours, registered on every connection that reads
-//    or writes them). A text gives each distinct bigram and trigram of its
-//    characters once, letters A-Z folded to a-z (exactly what LIKE ignores),
-//    read the way SQLite's LIKE reads UTF-8; the title tables hold each
-//    distinct single character as well (titles are short). A keyword of
-//    two characters asks for its bigram, a longer one for all of its
-//    trigrams (AND), one character for itself in the title tables; page
-//    text is not served for one character, nor anything for none.
+//    or writes them). A text gives each distinct gram of two, three and
+//    four characters once, letters A-Z folded to a-z (exactly what LIKE
+//    ignores), read the way SQLite's LIKE reads UTF-8 and up to the first
+//    NUL, as LIKE reads it; the title tables hold each distinct single
+//    character as well (titles are short). A keyword of two to four
+//    characters asks for itself, a longer one for all of its grams of four
+//    (AND): a phrase of common pieces is rare in its fours (a word pair in
+//    a row). One character asks for itself in the title tables; page text
+//    is not served for one character, nor anything for none. A blob that
+//    LIKE never matches is not indexed, nor a gram that holds a code point
+//    past U+10FFFF (no keyword holds one): the index answers what LIKE
+//    answers.
 //  - lum_<t>_title (name COLLATE NOCASE) and lum_<t>_order (name, xxbh,
 //    eee), indexes on every table whose titles a query tests: the
 //    type-ahead's titles that begin with the text are a range of the first;
@@ -49,7 +54,13 @@ namespace store {
 // 2: the update trigger records a rowid changed under any of its names.
 // 3: the title tables hold single characters; the order index holds the
 //    page column (eee) as well.
-inline constexpr int kIndexVersion = 3;
+// 4: grams of four characters; a text is read up to its first NUL; blobs
+//    are left out where LIKE never matches them, grams holding a code point
+//    past U+10FFFF always.
+inline constexpr int kIndexVersion = 4;
+
+// Whether this SQLite's LIKE matches blobs (read as text).
+bool likeMatchesBlobs();
 
 // Registers the "lumgram" tokenizer on the connection (idempotent). Throws
 // store::Error when the database engine has no FTS5.
@@ -82,6 +93,9 @@ IndexState readIndexState(store::Database& db, const IndexTables& tables);
 struct Health {
   bool current = false;
   QString why;
+  // The last build failed (why says how) and no row was written since: it
+  // is not tried again.
+  bool failed = false;
 };
 Health checkIndex(store::Database& db, const IndexTables& tables);
 
@@ -89,20 +103,27 @@ Health checkIndex(store::Database& db, const IndexTables& tables);
 // connections go on reading and writing meanwhile (they scan until the
 // build ends). stop() is asked between batches; a stopped build leaves the
 // state "building", which the next check finds. The connection must not be
-// inside a transaction. Throws store::Error.
+// inside a transaction. Throws store::Error; a failure while the grams are
+// written leaves the state "failed" with its reason, the table named.
 struct BuildResult {
   qint64 rows = 0;      // page texts indexed
   bool stopped = false;
 };
 BuildResult buildIndex(store::Database& db, const IndexTables& tables, const std::function<bool()>& stop = {});
 
-// Builds when checkIndex finds the index missing or out of date; true when
-// it built.
+// Builds when checkIndex finds the index missing or out of date, not after
+// a failed build that nothing has changed since; true when it built.
 bool refreshIndex(store::Database& db, const IndexTables& tables, const std::function<bool()>& stop = {});
 
-// The MATCH text for a keyword over the gram tables: its bigram for two
-// characters, its trigrams joined by AND for more; "" for fewer.
+// The MATCH text for a keyword over the gram tables: the keyword itself for
+// two to four characters, its grams of four joined by AND for more; "" for
+// fewer.
 QString gramMatch(const QString& keyword);
+
+// Whether the index holds the keyword itself as one gram (two to four
+// characters): its rows in the index are exactly the rows whose text holds
+// it, as LIKE finds them.
+bool answersAlone(const QString& keyword);
 
 // The MATCH text for a keyword over the title gram tables: gramMatch's,
 // and the character itself for a keyword of one.

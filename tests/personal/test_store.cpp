@@ -112,6 +112,65 @@ TEST(PersonalStore, SearchTakesTheTextLiterallyAndTheIndexGivesTheScansRows) {
   }
 }
 
+// Values an outside tool wrote: the live search through the index answers
+// what the plain query answers, and refuses what it cannot answer alike.
+TEST(PersonalStore, TheIndexAnswersWhatThePlainQueryAnswersForOutsideValues) {
+  personaltest::Store s;
+  s.add({Res{"0100011001", "普通", "a", "1", "", "数组变量"}, Res{"0100011002", "块", "a", "1", "", ""},
+         Res{"0100011003", "越界", "a", "1", "", ""}, Res{"0100011004", "空字符", "a", "1", "", ""},
+         Res{"0100011005", "块标题", "a", "1", "", "正文"}});
+  // A text stored as a blob (LIKE never matches one), a code point past
+  // U+10FFFF (LIKE reads it as itself, no keyword holds it), a NUL (LIKE
+  // reads up to it), a title as a blob.
+  s.db->exec(QStringLiteral("update percode set mark = x'e695b0e7bb84e58f98e9878f' where xxbh = '0100011002'"));
+  s.db->exec(QStringLiteral("update percode set mark = cast(x'f4908080e695b0e7bb84' as text) where xxbh = '0100011003'"));
+  s.db->exec(QStringLiteral("update percode set mark = '数组' || char(0) || '之后的字' where xxbh = '0100011004'"));
+  s.db->exec(QStringLiteral("update percode set name = x'e6a087e9a298' where xxbh = '0100011005'"));
+  store::buildIndex(*s.db, indexTables());
+  ASSERT_TRUE(store::checkIndex(*s.db, indexTables()).current);
+  struct Case {
+    const char* why;
+    QString text;
+    const char* refused;  // a part of the reason; nullptr: answered
+  } cases[] = {
+      {"a blob's bytes are no text", QStringLiteral("组变"), nullptr},
+      {"a blob title is no title", QStringLiteral("标题"), nullptr},
+      {"past U+10FFFF is not U+FFFD", QString(QChar(0xFFFD)) + QStringLiteral("数"), nullptr},
+      {"past U+10FFFF, four characters", QString(QChar(0xFFFD)) + QStringLiteral("数组"), nullptr},
+      {"the text before a NUL", QStringLiteral("数组"), nullptr},
+      {"the text after a NUL", QStringLiteral("之后"), nullptr},
+      {"a NUL in the text searched for", QStringLiteral("数组") + QChar(0) + QStringLiteral("之后"), "空字符"},
+      {"over the pattern limit", QString(store::kLikePatternLimit, QChar('a')), "太长"},
+      {"over the limit by its escapes", QString(store::kLikePatternLimit / 2, QChar('%')), "太长"},
+  };
+  for (const Case& c : cases) {
+    // Twice: a search that works once is not enough.
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(c.why);
+      std::vector<QString> plain, indexed;
+      QString plainError, indexError;
+      try {
+        for (const Hit& h : search(*s.db, c.text, false)) plain.push_back(h.xxbh);
+      } catch (const store::Error& e) {
+        plainError = e.reason;
+      }
+      try {
+        for (const Hit& h : search(*s.db, c.text, true)) indexed.push_back(h.xxbh);
+      } catch (const store::Error& e) {
+        indexError = e.reason;
+      }
+      EXPECT_EQ(indexed, plain);
+      EXPECT_EQ(indexError, plainError);
+      if (c.refused) EXPECT_TRUE(indexError.contains(QString::fromUtf8(c.refused))) << indexError.toStdString();
+      else EXPECT_TRUE(indexError.isEmpty()) << indexError.toStdString();
+    }
+  }
+  // The answers themselves: the plain text is found, the rest is not.
+  std::vector<QString> found;
+  for (const Hit& h : search(*s.db, QStringLiteral("数组"), true)) found.push_back(h.xxbh);
+  EXPECT_EQ(found, (std::vector<QString>{"0100011001", "0100011003", "0100011004"}));
+}
+
 TEST(PersonalStore, ListsAndLookups) {
   personaltest::Store s;
   s.add({Cat{"01", "资料", "", "01"}, Cat{"010002", "乙", "2", "0002"}, Cat{"010001", "甲", "1", "0001"},

@@ -285,6 +285,46 @@ TEST(Equivalence, NulAndOverlongKeywordsAreRefusedBothWays) {
             r.ex->run(allQueries()[0].query, longest, Path::Scan));
 }
 
+// Values an outside tool wrote: titles whose bytes are not UTF-8, a NUL
+// inside a title or a page text. The index builds, and every query gives
+// the scan's rows in the scan's order.
+TEST(Equivalence, ValuesAnOutsideToolWrote) {
+  struct Case {
+    const char* name;
+    QStringList writes;
+    QStringList keywords;
+  } cases[] = {
+      {"titles of bytes that are not UTF-8: merged in byte order, none taken for another",
+       {"insert into jszx (xxbh, name, eee, mark) values ('1026410001', cast(x'e695b0e7bb84ff41' as text), '1', '数组'), "
+        "('1026410002', cast(x'e695b0e7bb84fe41' as text), '1', '数组'), ('1026410004', '数组\uFFFDA', '1', '数组'), ('1026410005', cast(x'e695b0e7bb84c0' as text), '1', '数组')",
+        "insert into slzx (xxbh, name, eee, mark) values ('1026410001', cast(x'e695b0e7bb84ff41' as text), '1', '数组'), "
+        "('1026450001', cast(x'e695b0e7bb84fe' as text), '1', '数组'), ('1026450002', cast(x'e695b0e7bb84efbfbe' as text), "
+        "'1', '数组')",
+        "insert into mkzx (xxbh, name, eee, mark) values ('1026510001', cast(x'e695b0e7bb84ff41' as text), '1', '数组'), "
+        "('1026510002', cast(x'ff' as text), '1', '数组')",
+        "insert into ymzx (xxbh, name, eee) values ('1026810001', cast(x'e695b0e7bb84f4908080' as text), '1')"},
+       {"数组", "组", "A", "", "数"}},
+      {"a NUL in a title and in page text: the index reads up to it, as LIKE does",
+       {"insert into jszx (xxbh, name, eee, mark) values ('1026410001', '数组' || char(0) || '变量', '1', "
+        "'字符串' || char(0) || '函数'), ('1026410002', char(0) || '数组', '1', char(0) || '字符串')",
+        "insert into slzx (xxbh, name, eee, mark) values ('1026450001', '前' || char(0), '1', '字符串函数' || char(0) || 'x')",
+        "insert into spzx (xxbh, name, eee) values ('1026710001', '视频' || char(0) || '数组', '1')"},
+       {"数组", "变量", "字符串", "函数", "字符串函数", "符串", "视频", "前"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Root r([&](databuilder::DataRootBuilder& b) {
+      searchtest::addGenerated(b, 300, 13);
+      for (const QString& w : c.writes) b.content().exec(w);
+    }, false);
+    ASSERT_NO_THROW(search::buildIndex(*r.db));
+    ASSERT_TRUE(search::checkIndex(*r.db).current) << search::checkIndex(*r.db).why.toStdString();
+    Coverage cov;
+    expectSame(*r.ex, c.keywords, cov);
+    EXPECT_GT(cov.gramParts, 0);
+  }
+}
+
 namespace {
 
 // Rows that lead each plan its own way: in the examples table the trigrams
@@ -346,6 +386,8 @@ TEST(Equivalence, EachPlanGivesTheRowsOfTheScan) {
       {"many rows: the first rows by walking in order", "Lumtrace", true, "常见词", 20, "slzx indexed by", nullptr},
       {"few candidates: the first rows from the candidates", "Lumtrace", true, "少见词", 20, "lum_slzx_gram match",
        "slzx indexed by"},
+      {"a phrase of common pieces: its grams of four", "Lumtrace", true, "乙丙丁甲乙丙丁", -1, "lum_slzx_gram match",
+       nullptr},
   };
   using search::Join;
   const Join A = Join::And, O = Join::Or;
@@ -359,11 +401,11 @@ TEST(Equivalence, EachPlanGivesTheRowsOfTheScan) {
   } multi[] = {
       {"or: the union of each keyword's candidates", {"甲乙丙丁", "少见词", ""}, {O, A}, true, " union select * from", nullptr},
       {"and: the intersection", {"甲乙丙丁", "少见词", ""}, {A, A}, true, " intersect select * from", nullptr},
-      {"or with one character of page text: scanned", {"甲乙丙丁", "丁", ""}, {O, A}, true, nullptr, "rowid in"},
-      {"and with one character of page text: the other's candidates", {"丁", "少见词", ""}, {A, A}, true, "rowid in", nullptr},
+      {"or with one character of page text: scanned", {"甲乙丙丁", "丁", ""}, {O, A}, true, nullptr, "cross join"},
+      {"and with one character of page text: the other's candidates", {"丁", "少见词", ""}, {A, A}, true, "cross join", nullptr},
       {"(A or B) and C, left to right", {"甲乙丙丁", "少见词", "常见词"}, {O, A}, true, " intersect ", nullptr},
       {"(A and B) or C, left to right", {"常见词", "少见词", "甲乙丙丁"}, {A, O}, true, " union ", nullptr},
-      {"(A or unknown) and C: C's candidates", {"甲乙丙丁", "丁", "少见词"}, {O, A}, true, "rowid in", nullptr},
+      {"(A or unknown) and C: C's candidates", {"甲乙丙丁", "丁", "少见词"}, {O, A}, true, "cross join", nullptr},
       {"titles, one character each, or", {"9", "7", ""}, {O, A}, false, " union select * from", nullptr},
   };
   auto expectPlan = [](const QString& sql, const char* has, const char* lacks) {

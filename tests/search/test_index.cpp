@@ -27,17 +27,21 @@ TEST(TextIndex, GramsOfAText) {
     QList<QByteArray> want;
     bool singles = false;  // as the title tables index it
   } cases[] = {
-      {"bigrams and trigrams, A-Z folded", "AbC", {"ab", "abc", "bc"}},
-      {"each distinct gram once", "aaaa", {"aa", "aaa"}},
+      {"grams of two to four, A-Z folded", "AbCd", {"ab", "abc", "abcd", "bc", "bcd", "cd"}},
+      {"each distinct gram once", "aaaaa", {"aa", "aaa", "aaaa"}},
       {"other letters keep their case", "ÄB", {"Äb"}},
-      {"blanks and LIKE's special characters are characters", "a_ %", {"a_", "a_ ", "_ ", "_ %", " %"}},
+      {"blanks and LIKE's special characters are characters", "a_ %", {"a_", "a_ ", "a_ %", "_ ", "_ %", " %"}},
       {"one character gives nothing", "数", {}},
       {"Chinese", "数组和", {"数组", "数组和", "组和"}},
       // A stray continuation byte is a character of its own (U+0080 here),
       // as SQLite's LIKE reads it.
       {"bytes that are no UTF-8", QByteArray("\x80" "ab", 3), {"\xC2\x80" "a", "\xC2\x80" "ab", "ab"}},
       {"a title's one character is a token", "数", {"数"}, true},
-      {"a title's each distinct character once, A-Z folded, before its grams", "AbA", {"a", "b", "ab", "aba", "ba"}, true},
+      {"a title's each distinct character once, A-Z folded", "AbA", {"a", "ab", "aba", "b", "ba"}, true},
+      // LIKE reads a value up to its first NUL.
+      {"nothing after a NUL", QByteArray("ab\0cd", 5), {"ab"}},
+      // Past U+10FFFF LIKE keeps the code point: no keyword holds it.
+      {"no gram holds a code point past U+10FFFF", QByteArray("a\xF4\x90\x80\x80" "bc", 7), {"bc"}},
   };
   for (const Case& c : cases) EXPECT_EQ(search::gramTokens(c.text, c.singles), c.want) << c.why;
   EXPECT_EQ(grams("").size(), 0);
@@ -52,15 +56,17 @@ TEST(TextIndex, MatchTextOfAKeyword) {
       {"数", ""},
       {"数组", "\"数组\""},
       {"AB", "\"ab\""},
-      {"abab", "\"aba\" AND \"bab\""},
+      {"abc", "\"abc\""},
+      {"abab", "\"abab\""},
       {"a\"b", "\"a\"\"b\""},
-      {"abcab", "\"abc\" AND \"bca\" AND \"cab\""},
+      {"abcab", "\"abca\" AND \"bcab\""},
+      {"ababab", "\"abab\" AND \"baba\""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(search::gramMatch(QString::fromUtf8(c.keyword)), QString::fromUtf8(c.match)) << c.keyword;
   // The title tables take one character too; the rest as above.
   const Case titles[] = {
-      {"", ""}, {"数", "\"数\""}, {"A", "\"a\""}, {"\"", "\"\"\"\""}, {"数组", "\"数组\""}, {"abab", "\"aba\" AND \"bab\""},
+      {"", ""}, {"数", "\"数\""}, {"A", "\"a\""}, {"\"", "\"\"\"\""}, {"数组", "\"数组\""}, {"ababa", "\"abab\" AND \"baba\""},
   };
   for (const Case& c : titles)
     EXPECT_EQ(search::titleGramMatch(QString::fromUtf8(c.keyword)), QString::fromUtf8(c.match)) << c.keyword;
