@@ -69,15 +69,7 @@ const std::vector<std::array<QString, 3>> kTree = {
     {"a102645020001", "例三", "a10264502"},
 };
 
-// Navigates the real page view and waits for the page and its element count.
-bool load(platform::PageView& pv, const QString& path) {
-  bool finished = false;
-  const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { finished = true; });
-  pv.navigate(path);
-  const bool ok = waitFor([&] { return finished; });
-  QObject::disconnect(c);
-  return ok;
-}
+using testsupport::loadPage;
 
 using testsupport::evaluate;
 
@@ -367,7 +359,7 @@ TEST(PageToolbar, SearchMarksTheTypedTextInTurnColoursAndKeepsThePage) {
   testsupport::writeFile(path, store::encodeText(QStringLiteral(
                                    "<html><body><p>用 &lt;b&gt;粗体&lt;/b&gt; 和 &lt;b&gt;。</p>"
                                    "<pre>&lt;?php echo \"hi\"; ?&gt;</pre><p>it's \"quoted\" \\ here</p></body></html>")));
-  ASSERT_TRUE(load(*page, path));
+  ASSERT_TRUE(loadPage(*page, path));
   const QString before = bodyOf(*page);
   ASSERT_TRUE(before.contains("<b>"));
 
@@ -419,7 +411,7 @@ TEST(PageToolbar, PageTopAndCopy) {
   html += "</body></html>";
   const QString path = w.root.path("cadrum/long.htm");
   testsupport::writeFile(path, html);
-  ASSERT_TRUE(load(*page, path));
+  ASSERT_TRUE(loadPage(*page, path));
   evaluate(*page, "window.scrollTo(0, 1500)");
   ASSERT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() > 0; }));
   w.click("Label2", 6);
@@ -494,7 +486,7 @@ TEST(AutomaticReading, Check6ScrollsALongPage) {
   html += "</body></html>";
   const QString path = w.root.path("cadrum/long.htm");
   testsupport::writeFile(path, html);
-  ASSERT_TRUE(load(*page, path));
+  ASSERT_TRUE(loadPage(*page, path));
   ASSERT_EQ(page->elementCount(), 123);
   st.autoscrollinterval = 10;
   w.shell->timer("Timer2")->setInterval(10);

@@ -122,14 +122,7 @@ struct HostileRoot {
   QString fileUrl(const QString& path) const { return QUrl::fromLocalFile(path).toString(); }
 };
 
-bool load(platform::PageView& pv, const QString& path) {
-  bool finished = false;
-  const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { finished = true; });
-  pv.navigate(path);
-  const bool ok = waitFor([&] { return finished; });
-  QObject::disconnect(c);
-  return ok;
-}
+using testsupport::loadPage;
 
 QString js(const QString& s) { return QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{s}).toJson(QJsonDocument::Compact)).mid(1).chopped(1); }
 
@@ -164,7 +157,7 @@ TEST(PageConfinement, ScriptsReadNoFileAndPicturesComeFromTheDataFolderOnly) {
   HostileRoot root;
   platform::PageView pv;
   pv.resize(400, 300);
-  ASSERT_TRUE(load(pv, root.page));
+  ASSERT_TRUE(loadPage(pv, root.page));
   ASSERT_EQ(evaluate(pv, "typeof readSync").toString(), "function");
   QString pageUrl = evaluate(pv, "location.href").toString();
   // What lies in its own data folder it may read.
@@ -264,7 +257,7 @@ TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
   // The program's own web address loads; its page gets nothing of the data.
   server.extra = "<img src=\"" + platform::PageView::urlOf(root.folder + "/1.files/own.png").toEncoded() +
                  "\" onload=\"window.got='loaded'\" onerror=\"window.got='refused'\">";
-  ASSERT_TRUE(load(pv, server.address("/menu")));
+  ASSERT_TRUE(loadPage(pv, server.address("/menu")));
   EXPECT_TRUE(testsupport::bodyOf(pv).contains("web page"));
   QString got;
   EXPECT_TRUE(waitFor([&] { return !(got = evaluate(pv, "window.got || ''").toString()).isEmpty(); }));
@@ -296,12 +289,12 @@ TEST(PageConfinement, APageThatIsNoRegularFileOrLeadsOutIsNotShown) {
   for (const auto& c : cases) {
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
-      ASSERT_TRUE(load(pv, c.path));
+      ASSERT_TRUE(loadPage(pv, c.path));
       const QString text = testsupport::bodyOf(pv);
       EXPECT_TRUE(text.contains(store::damagedMessage)) << text.toStdString();
       EXPECT_TRUE(text.contains(QDir::toNativeSeparators(c.path))) << text.toStdString();
       EXPECT_FALSE(text.contains("SECRET"));
-      ASSERT_TRUE(load(pv, root.page));
+      ASSERT_TRUE(loadPage(pv, root.page));
       EXPECT_TRUE(testsupport::bodyOf(pv).contains(QStringLiteral("记录页")));
     }
   }

@@ -62,15 +62,7 @@ namespace {
 
 using testsupport::evaluate;
 
-// Navigates and waits for the page (and its element count).
-bool load(platform::PageView& pv, const QString& path) {
-  bool finished = false;
-  const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { finished = true; });
-  pv.navigate(path);
-  const bool ok = waitFor([&] { return finished; });
-  QObject::disconnect(c);
-  return ok;
-}
+using testsupport::loadPage;
 
 }  // namespace
 
@@ -84,7 +76,7 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
   platform::PageView pv;
   pv.resize(400, 300);
   EXPECT_EQ(pv.elementCount(), -1);
-  ASSERT_TRUE(load(pv, path));
+  ASSERT_TRUE(loadPage(pv, path));
   // html, head, body, three paragraphs and the script.
   EXPECT_EQ(pv.elementCount(), 7);
   const QString before = bodyOf(pv);
@@ -116,7 +108,7 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
 
   // The same file, rewritten and asked for again, is read anew.
   testsupport::writeFile(path, store::encodeText(QStringLiteral("<p>新的内容</p>")));
-  ASSERT_TRUE(load(pv, path));
+  ASSERT_TRUE(loadPage(pv, path));
   EXPECT_EQ(bodyOf(pv).trimmed(), QStringLiteral("新的内容"));
   EXPECT_EQ(pv.elementCount(), 4);
 }
@@ -134,7 +126,7 @@ TEST(PageView, ThePageAskedForLastIsTheOneShown) {
   platform::PageView pv;
   pv.resize(400, 300);
   pv.show();
-  ASSERT_TRUE(load(pv, d.path() + "/a.html"));
+  ASSERT_TRUE(loadPage(pv, d.path() + "/a.html"));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     int finished = 0;
@@ -149,10 +141,10 @@ TEST(PageView, ThePageAskedForLastIsTheOneShown) {
     EXPECT_EQ(bodyOf(pv).trimmed(), "A");
     // A on screen, asked for again: read anew.
     testsupport::writeFile(d.path() + "/a.html", QByteArray("<html><body><p>A2</p></body></html>"));
-    ASSERT_TRUE(load(pv, d.path() + "/a.html"));
+    ASSERT_TRUE(loadPage(pv, d.path() + "/a.html"));
     EXPECT_EQ(bodyOf(pv).trimmed(), "A2");
     testsupport::writeFile(d.path() + "/a.html", QByteArray("<html><body><p>A</p></body></html>"));
-    ASSERT_TRUE(load(pv, d.path() + "/a.html"));
+    ASSERT_TRUE(loadPage(pv, d.path() + "/a.html"));
     QObject::disconnect(c);
   }
 }

@@ -41,4 +41,14 @@ inline QString bodyOf(platform::PageView& pv) {
   return text;
 }
 
+// Navigates the page view and waits for the page to finish loading.
+inline bool loadPage(platform::PageView& pv, const QString& path) {
+  bool finished = false;
+  const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { finished = true; });
+  pv.navigate(path);
+  const bool ok = waitFor([&] { return finished; });
+  QObject::disconnect(c);
+  return ok;
+}
+
 }  // namespace testsupport
