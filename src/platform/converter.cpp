@@ -113,10 +113,9 @@ namespace {
 // reference that leaves its folder dropped, as UTF-8 with its charset said,
 // so that the converter needs no other file and fetches nothing.
 QByteArray pageWithPictures(const QString& page) {
-  if (!store::readRefusal(page).isEmpty()) return {};
-  QFile f(page);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = f.readAll();
+  const std::optional<QByteArray> read = store::readBytes(page);
+  if (!read) return {};
+  const QByteArray& bytes = *read;
   const QByteArray start = bytes.left(2048).toLower();
   QString html = start.contains("charset=utf-8") || start.contains("charset=\"utf-8\"")
                      ? QString::fromUtf8(bytes)
@@ -132,12 +131,11 @@ QByteArray pageWithPictures(const QString& page) {
     QString replaced = m.captured(0);
     if (!src.contains(u':')) {
       if (const auto file = store::safeJoin(folder, src)) {
-        QFile picture(*file);
-        if (store::readRefusal(*file).isEmpty() && picture.open(QIODevice::ReadOnly)) {
+        if (const std::optional<QByteArray> picture = store::readBytes(*file)) {
           QString type = QFileInfo(*file).suffix().toLower();
           if (type == QLatin1String("jpg")) type = QStringLiteral("jpeg");
           replaced = m.captured(1) + m.captured(2) + QStringLiteral("data:image/") + type + QStringLiteral(";base64,") +
-                     QString::fromLatin1(picture.readAll().toBase64()) + m.captured(2);
+                     QString::fromLatin1(picture->toBase64()) + m.captured(2);
         }
       }
     }

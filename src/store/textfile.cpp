@@ -65,10 +65,11 @@ QString readfileline(const QString& path, int n) {
 }
 
 std::optional<TextLines> TextLines::read(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  // Through readBytes: a FIFO or a link leading out is never opened.
+  std::optional<QByteArray> bytes = readBytes(path);
+  if (!bytes) return std::nullopt;
   TextLines t;
-  t.bytes_ = f.readAll();
+  t.bytes_ = std::move(*bytes);
   const char* b = t.bytes_.constData();
   const qsizetype n = t.bytes_.size();
   if (std::any_of(b, b + n, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
