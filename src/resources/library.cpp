@@ -1,6 +1,5 @@
 // The picture library: a group's pictures as pages of sixteen thumbnails,
-// one picture at a time through the record opener, and the download.
-#include <QDir>
+// one picture at a time through the record opener.
 #include <QLabel>
 #include <QTreeWidget>
 #include <QWidget>
@@ -10,7 +9,6 @@
 #include "links/service.h"
 #include "navigation/service.h"
 #include "platform/geometry.h"
-#include "platform/messages.h"
 #include "resources/library.h"
 #include "resources/queries.h"
 #include "store/globals.h"
