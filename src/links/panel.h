@@ -6,6 +6,7 @@
 // each call to the part that owns it. The record opener calls golinknear
 // through the shell when it has opened a record.
 #include <QObject>
+#include <memory>
 
 #include "links/service.h"
 #include "shell/form.h"
@@ -36,7 +37,8 @@ class Panel : public QObject, public Links {
   void closePanels() override;
   void offerNoteButton(bool on) override;
 
-  // The parts, children of the form's window as this panel is.
+  // The parts, children of the form's window as this panel is; they end
+  // with it, so that no answer coming later finds a part without its form.
   RelatedPanel& related() { return *related_; }
   FavouritesPanel& favourites() { return *favourites_; }
   NotesPanel& notes() { return *notes_; }
@@ -44,10 +46,10 @@ class Panel : public QObject, public Links {
 
  private:
   shell::Form& s_;
-  RelatedPanel* related_;
-  FavouritesPanel* favourites_;
-  NotesPanel* notes_;
-  AuthoringPanel* authoring_;
+  std::unique_ptr<RelatedPanel> related_;
+  std::unique_ptr<FavouritesPanel> favourites_;
+  std::unique_ptr<NotesPanel> notes_;
+  std::unique_ptr<AuthoringPanel> authoring_;
 };
 
 }  // namespace links

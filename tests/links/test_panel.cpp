@@ -635,3 +635,19 @@ TEST(LinksPanel, TheMaintenanceShortcutOffersTheNoteFlagEachTime) {
     EXPECT_EQ(w.c("option7")->isEnabled(), on);
   }
 }
+
+// The adds of the favourites and the notes wait for the page's answer: a
+// window closed before the answer comes takes the waiting add with it.
+TEST(LinksPanel, AnAddAnsweredAfterTheWindowIsGoneDoesNothing) {
+  for (const char* button : {"Command36", "Command44"}) {
+    SCOPED_TRACE(button);
+    testsupport::MessageRecorder messages;
+    PanelWindow w(fillLinks);
+    w.showForInput();
+    w.showPage("page.htm", "<p>第一段</p>");
+    ASSERT_TRUE(w.shell->toolbarItem(QLatin1String(button) == "Command36" ? 3 : 5));
+    w.click(button);
+    w.shell.reset();
+    EXPECT_TRUE(messages.messages.empty());
+  }
+}
