@@ -5,6 +5,7 @@
 // once.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
@@ -122,8 +123,8 @@ TEST(HostileRoot, NothingOutsideChangesThroughALinkAtAWrittenPath) {
       {"the skin file", "cadrum/5011087635/158758323177.htm", false,
        [](Hostile& h) {
          auto* d = h.shell->panels().preferences->openSkinChooser();
-         d->Option1[2]->setChecked(true);
-         d->Command1->click();
+         d->ctl<QAbstractButton>("Option1", 2)->setChecked(true);
+         d->ctl<QAbstractButton>("Command1")->click();
        }},
       {"the search history", "cadrum/6809854763/slinkmore.htm", false,
        [](Hostile& h) {
