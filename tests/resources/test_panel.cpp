@@ -94,7 +94,7 @@ TEST(Toolbar, VideoAndSourceButtons) {
   w.panel->showToolbarButton(2, true);
   w.panel->setToolbarTag(2, code);
   w.click("Picture16", 2);
-  platform::MediaView* video = w.shell->panels().display->opener().mediaView();
+  platform::MediaView* video = w.shell->panels().display->overlays().mediaView();
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(video->file(), copy);
   // Twice in a row, and a copy that is not there is said.
