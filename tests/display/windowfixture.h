@@ -111,6 +111,7 @@ struct Window : testsupport::FormDriver {
   } resources{*this};
 
   shell::MainState& st() { return shell->state(); }
+  display::Overlays& overlays() { return shell->panels().display->overlays(); }
   QStringList& navigated() { return shell->navigated; }
   bool shown(const QString& name, int index = -1) { return !c(name, index)->isHidden(); }
   QString tag(const QString& name, int index = -1) { return shell->tag(name, index); }
@@ -131,11 +132,13 @@ struct Window : testsupport::FormDriver {
     }
   }
   // A click on the node: selected first, as the tree does, then handed to
-  // the opener (the window need not be shown).
+  // the tree click with the node as navigation finds it (the window need
+  // not be shown).
   void clickNode(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) tree()->setCurrentItem(*it);
-    opener->TreeView1_NodeClick(key);
+    auto* sections = shell->service<navigation::Sections>();
+    shell->panels().display->treeClick().TreeView1_NodeClick(key, sections ? sections->findNode(key) : std::nullopt);
   }
   QTreeWidgetItem* node(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
