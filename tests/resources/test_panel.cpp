@@ -202,7 +202,8 @@ TEST(Toolbar, EveryClickTidiesUpAndGivesThePageBack) {
   // The code view over the page, the bars shown, a quiz caption.
   w.c("Text15")->show();
   w.c("WebBrowser1")->hide();
-  w.panel->setToolbarTag(0, "显示文档");
+  display::Overlays& overlays = w.shell->panels().display->overlays();
+  overlays.codeToggle();  // the code asked for: the toggle's next click shows the page
   w.c("Picture18")->show();
   w.c("Picture19")->show();
   w.shell->setText("Command50", "下一题");
@@ -211,7 +212,7 @@ TEST(Toolbar, EveryClickTidiesUpAndGivesThePageBack) {
   EXPECT_TRUE(said(m, "非图片格式,不能下载!!"));
   EXPECT_FALSE(w.shown("Text15"));
   EXPECT_TRUE(w.shown("WebBrowser1"));  // was left blank
-  EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+  EXPECT_FALSE(overlays.codeAsked());
   EXPECT_FALSE(w.shown("Picture18"));
   EXPECT_FALSE(w.shown("Picture19"));
   EXPECT_EQ(w.text("Command50"), "下一页");
