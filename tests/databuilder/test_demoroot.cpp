@@ -17,6 +17,7 @@
 #include "mediamaker/video.h"
 #include "resolve.h"
 #include "store/textfile.h"
+#include "resources/export.h"
 #include "resources/panel.h"
 #include "support/fakeshell.h"
 #include "support/wait.h"
@@ -321,8 +322,8 @@ TEST_F(DemoRoot, TheCourseExportWritesTheGroupPageWithItsPicture) {
   st.nodekey = "m" + group;
   testsupport::MessageRecorder m;
   resources::Panel& panel = *shell.panels().resources;
-  panel.Command17_Click();
-  ASSERT_TRUE(testsupport::waitFor([&] { return !panel.exporting(); }, 120000));
+  panel.exporter().Command17_Click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !panel.exporter().exporting(); }, 120000));
   for (const auto& msg : m.messages) EXPECT_FALSE(msg.text.contains(QStringLiteral("导出失败"))) << msg.text.toStdString();
   bool ok = false;
   const QString page = dbtest::decodeGb18030(testsupport::readFile(root_->path("cccc/7078991652/" + group + ".htm")), &ok);
