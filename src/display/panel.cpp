@@ -3,7 +3,6 @@
 #include "links/service.h"
 #include "navigation/service.h"
 #include "resources/service.h"
-#include "search/service.h"
 
 #include "platform/picturebutton.h"
 
@@ -247,7 +246,6 @@ Panel::Panel(shell::Form& s) : s_(s) {
     sections->onNodeClick([this](const QString& key, const std::optional<navigation::NodeInfo>& node) {
       treeClick_->TreeView1_NodeClick(key, node);
     });
-  followOpenedRecords();
   mainwindow::mainFrame(s).onTick([this] { Timer1_Timer(); });
 
   // The page toolbar's walk, search and page top.
@@ -354,34 +352,6 @@ void Panel::sectionSwitched() {
 
 void Panel::hideThumbnailButtons() {
   if (auto* r = s_.service<resources::Resources>()) r->hideThumbnailButtons();
-}
-
-void Panel::followOpenedRecords() {
-  QObject::connect(opener_.get(), &Records::recordOpened, opener_.get(), [this](const OpenedRecord& r) {
-    // The link editor takes the code the opener was asked for.
-    if (r.viaRecordOpener) s_.setText(QStringLiteral("Text16"), r.code);
-    if (auto* res = s_.service<resources::Resources>()) {
-      for (const auto& [index, value] : {std::pair{1, r.source}, std::pair{2, r.video}}) {
-        res->showToolbarButton(index, false);
-        // The page's buttons belong to the page on screen, not to a batch
-        // run's; an opener that found no row leaves the codes.
-        if (r.offScreen || (r.viaRecordOpener && !r.found)) continue;
-        res->setToolbarTag(index, value);
-        if (value.isEmpty()) continue;
-        // A record with a link gives its button back, whatever greyed it.
-        res->showToolbarButton(index, true);
-        res->enableToolbarButton(index, true);
-      }
-    }
-    if (r.viaRecordOpener && !r.offScreen && !r.source.isEmpty())
-      if (const auto* views = s_.service<search::Views>(); views && views->linkEditorShown())
-        s_.setText(QStringLiteral("Text16"), r.title);
-    if (auto* l = s_.service<links::Links>()) {
-      if (r.note) l->noteFor(*r.note, r.title);
-      if (r.shownTitle) l->noteTitle(*r.shownTitle);
-      if (r.keywords && !r.offScreen) l->golinknear(r.keywords->technology, r.keywords->instance);
-    }
-  });
 }
 
 void Panel::enablePaneToggle() { s_.enable(QStringLiteral("Label2"), true, kPaneItem); }

@@ -79,9 +79,6 @@ class Panel : public Pages {
   // Mode box `index` (0 or 1) and the other one; nulls for another index.
   std::pair<QAbstractButton*, QAbstractButton*> modeBoxes(int index) const;
   void Timer1_Timer();
-  // The toolbar's link buttons, the link editor and the related-link and
-  // notes panels follow each record opened.
-  void followOpenedRecords();
 
   // Runs onEnter when the pointer enters the widget it watches.
   struct EnterWatch : QObject {

@@ -109,7 +109,7 @@ TEST(Opener, EachRoadLeavesItsState) {
     }
     EXPECT_EQ(w.shown("Picture16", 1), c.source);
     if (c.code == kSevenLink) {
-      EXPECT_EQ(w.tag("Picture16", 1), "1026810");
+      EXPECT_EQ(w.linkedSource(), "1026810");
     }
     if (c.code == kSidePage || c.code == kSidePage2) {
       EXPECT_FALSE(w.shown("Picture16", 5));  // no download
@@ -143,7 +143,7 @@ TEST(Opener, EachRoadLeavesItsState) {
   EXPECT_EQ(testsupport::readFile(w.data("5678909090/100378901021.htm")), "\r\n<p class=a1>echo 1;</p>\r\n");
   EXPECT_EQ(w.location("WebBrowser3"), w.data("5678909090/100378901021.htm"));
   EXPECT_TRUE(w.shown("Picture16", 0));
-  EXPECT_EQ(w.tag("Picture16", 1), "1026810101");
+  EXPECT_EQ(w.linkedSource(), "1026810101");
   EXPECT_TRUE(w.c("Command9")->isEnabled());
   EXPECT_EQ(w.st().linkson, 1);
   EXPECT_TRUE(video->isHidden());  // the page took the video's place

@@ -92,7 +92,7 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
          EXPECT_EQ(st.recordtitle, "例一");
          EXPECT_EQ(st.pagepath, recordPage);
          EXPECT_TRUE(w.shown("Picture16", 1));
-         EXPECT_EQ(w.tag("Picture16", 1), "10268101012");
+         EXPECT_EQ(w.linkedSource(), "10268101012");
          EXPECT_FALSE(w.shown("Picture16", 2));
          EXPECT_FALSE(w.overlays().codeAsked());  // the toggle's next click shows code
          EXPECT_EQ(st.codefound, 1);
@@ -104,7 +104,7 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
        [&] {
          EXPECT_FALSE(w.shown("Picture16", 1));
          EXPECT_TRUE(w.shown("Picture16", 2));
-         EXPECT_EQ(w.tag("Picture16", 2), "1026710101");
+         EXPECT_EQ(w.linkedVideo(), "1026710101");
        }},
       {"a page without code hides the toggle", "实例资源库", "a102645010004",
        {w.root.path("cadrum/7078991652/102645010004.htm")}, 1, false,
@@ -116,7 +116,7 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
       {"a leaf without a row: buttons off, the page stays", "实例资源库", "a102645010003", {}, 1, false,
        [&] {
          EXPECT_FALSE(w.shown("Picture16", 1));
-         EXPECT_EQ(w.tag("Picture16", 1), "");
+         EXPECT_EQ(w.linkedSource(), "");
          EXPECT_EQ(st.pagepath, w.root.path("cadrum/7078991652/102645010004.htm"));
        }},
       {"a leaf of another table goes through the opener", "技术资源库", "a1026410101",
