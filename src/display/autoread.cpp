@@ -87,17 +87,18 @@ void AutoReader::stop() {
   st_.autorunon = QStringLiteral("no");
 }
 
+void AutoReader::stopRun() {
+  w_.setTimerOn(false);
+  waiting_ = false;
+  // Scrolling comes back with the next record opened.
+  if (w_.check6()) st_.scrolloff = 0;
+  w_.setCaption(kRunIdle);
+  st_.autorunon = QStringLiteral("no");
+}
+
 void AutoReader::Command91_Click() {
   // The timer's state decides, not the caption.
-  if (w_.timerOn()) {
-    w_.setTimerOn(false);
-    waiting_ = false;
-    // Scrolling comes back with the next record opened.
-    if (w_.check6()) st_.scrolloff = 0;
-    w_.setCaption(kRunIdle);
-    st_.autorunon = QStringLiteral("no");
-    return;
-  }
+  if (w_.timerOn()) return stopRun();
   // An empty tree has nothing to read: the run does not start.
   if (!w_.hasNodes()) return;
   w_.setTimerOn(true);

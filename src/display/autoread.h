@@ -72,6 +72,9 @@ class AutoReader {
   bool waiting() const { return waiting_; }
 
   void Command91_Click();
+  // The run ends as the run button ends it: Timer2 off, the caption says
+  // so; while Check6 is ticked, the next record opened scrolls again.
+  void stopRun();
   // The state of Check6 changed.
   void Check6_Click();
   void check6label_Click();

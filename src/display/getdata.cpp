@@ -7,6 +7,7 @@
 #include "display/note.h"
 #include "display/service.h"
 #include "display/opener.h"
+#include "display/overlays.h"
 #include "links/service.h"
 #include "mainwindow/mainframe.h"
 #include "search/service.h"
@@ -51,7 +52,7 @@ std::optional<QString> bzFolder(const QString& bz, const QString& code) {
 
 void Opener::getdata(const QString& strwebgo) {
   if (busy_) return;
-  Busy busy(busy_);
+  Busy busy(*this);
   shell::MainState& st = s_.state();
   if (auto* views = s_.service<search::Views>()) views->hitCountClosed();
   const QString table = st.tableref.right(4);
@@ -106,7 +107,7 @@ void Opener::getdata(const QString& strwebgo) {
                               ? *folder + '/' + row->name.trimmed() + QStringLiteral(".jpg")
                               : *folder + QStringLiteral(".htm");
       const std::optional<QString> path = store::safeJoin(contentRoot(), rel);
-      if (!path) return refused(rel);
+      if (!path) return refused(s_, rel);
       show(*path);
       return;
     }
@@ -131,7 +132,7 @@ void Opener::getdata(const QString& strwebgo) {
       if (page) {
         show(page->path());
         st.pagepath = page->path();
-        visibleweb();
+        overlays_.visibleweb();
       }
     }
   }

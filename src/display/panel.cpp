@@ -233,23 +233,30 @@ Panel::Panel(shell::Form& s) : s_(s) {
   // Record opening: the opener offered to the other subsystems, the tree
   // click, and the code/document toggle of the content-pane toolbar.
   s.services().provide<Pages>(this);
-  opener_ = std::make_unique<Opener>(s);
+  // Automatic reading, which the record opening stops and resumes.
+  reading_ = std::make_unique<Reading>(s, recordPagesFolder(s.globals()),
+                                       [this](const QString& code) { opener_->openUnrecorded(code); });
+  s.services().provide<AutoReading>(reading_.get());
+  overlays_ = std::make_unique<Overlays>(s, [this]() -> PageAssembler& { return opener_->assembler(); });
+  opener_ = std::make_unique<Opener>(s, *reading_, *overlays_);
+  treeClick_ = std::make_unique<TreeClick>(s, *opener_, *overlays_, *reading_);
   s.services().provide<Records>(opener_.get());
-  s.services().provide<Pane>(opener_.get());
+  s.services().provide<Pane>(overlays_.get());
   if (auto* sections = s.service<navigation::Sections>())
-    sections->onNodeClick([this](const QString& key) { opener_->TreeView1_NodeClick(key); });
+    sections->onNodeClick([this](const QString& key, const std::optional<navigation::NodeInfo>& node) {
+      treeClick_->TreeView1_NodeClick(key, node);
+    });
   mainwindow::mainFrame(s).onTick([this] { Timer1_Timer(); });
 
-  // The page toolbar's walk, search and page top; automatic reading.
+  // The page toolbar's walk, search and page top.
   toolbar_ = std::make_unique<PageToolbar>(s, *opener_);
-  reading_ = std::make_unique<Reading>(s, opener_->recordPagesFolder(),
-                                       [this](const QString& code) { opener_->openUnrecorded(code); });
 }
 
 Panel::~Panel() {
   // Offered no longer once they are gone.
-  s_.services().withdraw<Pane>(opener_.get());
+  s_.services().withdraw<Pane>(overlays_.get());
   s_.services().withdraw<Records>(opener_.get());
+  s_.services().withdraw<AutoReading>(reading_.get());
   s_.services().withdraw<Pages>(this);
 }
 
@@ -264,7 +271,7 @@ platform::PageView::PictureFit Panel::pictureFit(const QString& path) const {
 void Panel::navigate(const QString& path) {
   // What the other panels show here is no record page (the record roads
   // set the code view after it themselves).
-  opener_->noRecordPage();
+  overlays_->noRecordPage();
   if (auto* page = contentPage()) page->navigate(path, pictureFit(path));
 }
 
@@ -341,11 +348,6 @@ void Panel::sectionSwitched() {
   s_.enable(QStringLiteral("Frame4"), true);
   s_.show(QStringLiteral("WebBrowser1"));
   s_.hide(QStringLiteral("Text15"));
-}
-
-void Panel::stopReading() {
-  s_.stopTimer(QStringLiteral("Timer2"));
-  if (auto* check6 = s_.ctl<QCheckBox>(QStringLiteral("Check6")); check6 && check6->isChecked()) s_.state().scrolloff = 0;
 }
 
 void Panel::hideThumbnailButtons() {

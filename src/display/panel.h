@@ -9,9 +9,11 @@
 #include <utility>
 
 #include "display/opener.h"
+#include "display/overlays.h"
 #include "display/reading.h"
 #include "display/service.h"
 #include "display/toolbar.h"
+#include "display/treeclick.h"
 #include "platform/pageview.h"
 #include "shell/form.h"
 
@@ -52,7 +54,6 @@ class Panel : public Pages {
   void check1_Click(int index);
   void Label25_Click(int index);
   void sectionSwitched() override;
-  void stopReading() override;
   void hideThumbnailButtons() override;
   void enablePaneToggle() override;
 
@@ -64,8 +65,11 @@ class Panel : public Pages {
   void Label30_MouseMove();
   void Label2_Click(int index);
 
-  // The record opener, the tree click, the code view and the history.
+  // The record opener with its history; the tree click; the code view and
+  // the video viewer over the page.
   Opener& opener() { return *opener_; }
+  TreeClick& treeClick() { return *treeClick_; }
+  Overlays& overlays() { return *overlays_; }
   // The page toolbar's items, and automatic reading.
   PageToolbar& toolbar() { return *toolbar_; }
   Reading& reading() { return *reading_; }
@@ -87,9 +91,11 @@ class Panel : public Pages {
 
   shell::Form& s_;
   EnterWatch hoverOnPage_;
-  std::unique_ptr<Opener> opener_;
-  std::unique_ptr<PageToolbar> toolbar_;
   std::unique_ptr<Reading> reading_;
+  std::unique_ptr<Overlays> overlays_;
+  std::unique_ptr<Opener> opener_;
+  std::unique_ptr<TreeClick> treeClick_;
+  std::unique_ptr<PageToolbar> toolbar_;
 };
 
 }  // namespace display

@@ -16,9 +16,13 @@ const QString kPage = QStringLiteral("WebBrowser1");
 }  // namespace
 
 Reading::Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord)
-    : QObject(s.window()), s_(s), reader_(s.state(), *this, std::move(recordPages)), openRecord_(std::move(openRecord)) {
+    : s_(s),
+      timer_(s.addTimer(kTimer2, 1500)),
+      reader_(s.state(), *this, std::move(recordPages)),
+      openRecord_(std::move(openRecord)) {
   using shell::Event;
-  if (QTimer* t = s.timer(kTimer2)) QObject::connect(t, &QTimer::timeout, this, [this] { reader_.Timer2_Timer(); });
+  setParent(s.window());
+  QObject::connect(timer_, &QTimer::timeout, this, [this] { reader_.Timer2_Timer(); });
   // The run button, beside Command4 under the tree, shows with automatic reading.
   if (auto* n = sections()) n->onRunButton([this] { reader_.Command91_Click(); });
   // Every change of the box runs its handling, made by the user or by code.
@@ -32,20 +36,32 @@ Reading::Reading(shell::Form& s, QString recordPages, std::function<void(const Q
 // The run button's handler goes with the form's handlers, before the panels.
 Reading::~Reading() = default;
 
-bool Reading::timerOn() const {
-  const QTimer* t = s_.timer(kTimer2);
-  return t && t->isActive();
+bool Reading::running() const { return timer_->isActive(); }
+
+bool Reading::advancing() const { return mode_ == Mode::Advancing; }
+
+void Reading::stop() { reader_.stopRun(); }
+
+void Reading::nodeClicked() {
+  setTimerOn(false);
+  setCaption(kRunIdle);
 }
 
+void Reading::recordShown() {
+  if (s_.state().scrolloff == 0) setTimerOn(true);
+}
+
+bool Reading::timerOn() const { return timer_->isActive(); }
+
 void Reading::setTimerOn(bool on) {
-  QTimer* t = s_.timer(kTimer2);
-  if (!t) return;
-  if (!on) t->stop();
-  else if (!t->isActive()) t->start();
+  const bool was = timer_->isActive();
+  if (!on) timer_->stop();
+  else if (!was) timer_->start();
+  if (timer_->isActive() != was) Q_EMIT readingChanged(!was);
 }
 
 void Reading::setInterval(int ms) {
-  if (QTimer* t = s_.timer(kTimer2); t && ms > 0) t->setInterval(ms);
+  if (ms > 0) timer_->setInterval(ms);
 }
 
 bool Reading::check6() const {
@@ -58,6 +74,7 @@ void Reading::setCheck6(bool ticked) {
 }
 
 void Reading::setCaption(const QString& caption) {
+  mode_ = caption == kRunStop ? Mode::Advancing : caption == kRunScrolling ? Mode::Scrolling : Mode::Idle;
   if (auto* n = sections()) n->setRunCaption(caption);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// Automatic reading in the main window: Timer2, the run button under the
-// tree, the scrolling box Check6 with its caption check6label, all driving
-// an AutoReader over the navigation tree (through the navigation's
-// sections) and the page view.
-#include <QObject>
+// Automatic reading in the main window, its one owner: Timer2, the run
+// button under the tree (its caption through the navigation's sections),
+// the scrolling box Check6 with its caption check6label, all driving an
+// AutoReader over the navigation tree and the page view. The others ask it
+// through display::AutoReading; nobody else starts, stops or reads Timer2.
 #include <functional>
 
 #include "display/autoread.h"
+#include "display/service.h"
 #include "shell/form.h"
 
 namespace navigation {
@@ -15,8 +16,9 @@ class Sections;
 
 namespace display {
 
-class Reading : public QObject, public ReadingWindow {
+class Reading : public AutoReading, public ReadingWindow {
  public:
+  // Makes Timer2. recordPages: <program folder>/cadrum/7078991652;
   // openRecord: the record opener's open without a history entry.
   Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord);
   ~Reading() override;
@@ -24,6 +26,17 @@ class Reading : public QObject, public ReadingWindow {
   Reading& operator=(const Reading&) = delete;
 
   AutoReader& reader() { return reader_; }
+
+  // AutoReading.
+  bool running() const override;
+  bool advancing() const override;
+  void stop() override;
+  // A node of the tree was clicked: the run ends there (Timer2 off, the
+  // button offers to start again).
+  void nodeClicked();
+  // A record was shown on screen: with automatic scrolling on (scrolloff
+  // 0), scrolling takes it up.
+  void recordShown();
 
   // ReadingWindow over the window's controls.
   bool timerOn() const override;
@@ -46,8 +59,11 @@ class Reading : public QObject, public ReadingWindow {
   navigation::Sections* sections() const;
 
   shell::Form& s_;
+  QTimer* timer_;
   AutoReader reader_;
   std::function<void(const QString&)> openRecord_;
+  // What the run button offers, as its caption says it.
+  enum class Mode { Idle, Advancing, Scrolling } mode_ = Mode::Idle;
   // The connections to the timer, the box and the page end with this object.
 };
 

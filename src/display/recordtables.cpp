@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "store/database.h"
+#include "store/globals.h"
+#include "store/paths.h"
+
 namespace display {
 
 namespace {
@@ -41,6 +45,45 @@ Road roadOf(const QString& code) {
 QString codeOfKey(const QString& key) {
   if (key.isEmpty()) return {};
   return key[0].isDigit() ? key : key.mid(1);
+}
+
+QString recordPagesFolder(const store::Globals& g) {
+  // It names the data folder itself rather than through datafoldname.
+  return store::joinPath(g.roots.programFolder, store::datafoldname + '/' + recordPagesRel);
+}
+
+QString contentRootOf(const store::Globals& g) {
+  return store::joinPath(g.roots.fileroot, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
+}
+
+RecordLookup readRecord(store::Database& db, const QString& tableRef, const QString& code, int countUpTo) {
+  RecordLookup out;
+  store::Statement q = db.prepare(QStringLiteral("select * from ") + tableRef + QStringLiteral("  where   xxbh=?"));
+  q.bind(1, code);
+  while (out.rows < countUpTo && q.next()) {
+    if (out.rows == 0) {
+      RecordRow r;
+      r.name = q.text(QStringLiteral("name"));
+      r.link1 = q.text(QStringLiteral("link1"));
+      r.link2 = q.text(QStringLiteral("link2"));
+      r.jbmc = q.text(QStringLiteral("jbmc"));
+      r.jbnr = q.text(QStringLiteral("jbnr"));
+      r.bz = q.text(QStringLiteral("bz"));
+      r.mark = q.text(QStringLiteral("mark"));
+      r.columns = {q.text(QStringLiteral("eee")), q.text(QStringLiteral("fff")), q.text(QStringLiteral("ggg")),
+                   q.text(QStringLiteral("hhh"))};
+      out.row = r;
+    }
+    ++out.rows;
+  }
+  return out;
+}
+
+std::optional<PersonalRow> readPersonal(store::Database& db, const QString& personalTableRef, const QString& code) {
+  store::Statement q = db.prepare(QStringLiteral("select * from ") + personalTableRef + QStringLiteral(" where  xxbh =?"));
+  q.bind(1, code);
+  if (!q.next()) return std::nullopt;
+  return PersonalRow{q.text(QStringLiteral("jblb")), q.text(QStringLiteral("bz"))};
 }
 
 }  // namespace display

@@ -2,8 +2,15 @@
 // Which content table a record code belongs to, and which road the record
 // opener takes with it: characters 1 to 6 of the code name the table.
 #include <QString>
+#include <optional>
 
+#include "display/locator.h"
 #include "store/recordtables.h"
+
+namespace store {
+class Database;
+struct Globals;
+}  // namespace store
 
 namespace display {
 
@@ -32,5 +39,36 @@ Road roadOf(const QString& code);
 
 // The code in a node key (kind letter + code) or a bare code.
 QString codeOfKey(const QString& key);
+
+// <program folder>/cadrum/7078991652: the record pages of the tree's nodes.
+inline const QString recordPagesRel = QStringLiteral("7078991652");
+QString recordPagesFolder(const store::Globals& g);
+// <fileroot>/<data folder>: part files, assembled pages, pictures and videos.
+QString contentRootOf(const store::Globals& g);
+
+// The columns of a record that the roads read; a column that the table
+// lacks reads as empty.
+struct RecordRow {
+  QString name, link1, link2, jbmc, jbnr, bz, mark;
+  locator::Columns columns;
+};
+
+// The rows of `code` in the table named `tableRef` ("alias.table", made by
+// the store), read on db with the code as a bound value: the first row,
+// and how many there are, counted up to `countUpTo`. Throws store::Error
+// when the query cannot run.
+struct RecordLookup {
+  std::optional<RecordRow> row;
+  int rows = 0;
+};
+RecordLookup readRecord(store::Database& db, const QString& tableRef, const QString& code, int countUpTo = 1);
+
+// A personal resource's row in percode (`personalTableRef`): its kind
+// (jblb) and its file under the personal resource folder (bz); nothing
+// when there is no row. Throws store::Error when the query cannot run.
+struct PersonalRow {
+  QString kind, file;
+};
+std::optional<PersonalRow> readPersonal(store::Database& db, const QString& personalTableRef, const QString& code);
 
 }  // namespace display

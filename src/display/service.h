@@ -1,7 +1,9 @@
 #pragma once
 // What the display subsystem offers the others: the record opener and the
-// page view of the content pane.
+// page view of the content pane, automatic reading, and what they announce.
+#include <QObject>
 #include <QString>
+#include <optional>
 
 namespace platform {
 class PageView;
@@ -9,12 +11,71 @@ class PageView;
 
 namespace display {
 
-class Records {
+// A record the opener has opened, as the panels that follow it need it.
+struct OpenedRecord {
+  // The code asked for; found: its row was read (else only the code is
+  // known, and the rest is empty).
+  QString code;
+  bool found = false;
+  // Read for a batch run: its page went off-screen, and nothing on screen
+  // belongs to it.
+  bool offScreen = false;
+  // Opened by the record opener (gototree's road, whatever the code), not
+  // as the record page of a tree leaf: the link editor takes its code.
+  bool viaRecordOpener = false;
+  // The record's name.
+  QString title;
+  // The linked source and video codes: empty when the record links none
+  // (a link of up to six characters, "no", leads nowhere).
+  QString source, video;
+  // The related links for this record (the record opener's road only):
+  // its technology keyword and its instance keyword, its name standing in
+  // for an empty one.
+  struct Keywords {
+    QString technology, instance;
+  };
+  std::optional<Keywords> keywords;
+  // The record's note (the notes panel takes it), on the record opener's
+  // road only.
+  std::optional<QString> note;
+  // The title its assembled page was shown under (the notes panel's
+  // title), when one was shown.
+  std::optional<QString> shownTitle;
+};
+
+class Records : public QObject {
+  Q_OBJECT
  public:
   static constexpr const char* kService = "display.records";
-  virtual ~Records() = default;
+  ~Records() override = default;
   // The record opener: opens and shows the record with this code.
   virtual void gototree(const QString& code) = 0;
+
+ Q_SIGNALS:
+  // A record was opened (by the opener, a tree click or automatic
+  // reading), after its page was sent to its browser. Listeners change
+  // their own controls only; none may assume another listener ran before.
+  void recordOpened(const display::OpenedRecord& record);
+};
+
+// Automatic reading: Timer2 stepping through the tree or scrolling the
+// page, and the run button's caption. Display owns it; the others ask.
+class AutoReading : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr const char* kService = "display.reading";
+  ~AutoReading() override = default;
+  // Timer2 ticks (stepping through the tree, or scrolling).
+  virtual bool running() const = 0;
+  // The run steps through the tree (the run button offers to stop it).
+  virtual bool advancing() const = 0;
+  // The run ends: Timer2 off, the button offers to start again; while
+  // automatic scrolling is ticked, the next record opened scrolls again.
+  virtual void stop() = 0;
+
+ Q_SIGNALS:
+  // Timer2 was started or stopped.
+  void readingChanged(bool running);
 };
 
 // WebBrowser1, the page view of the content pane.
@@ -56,9 +117,6 @@ class Pages {
   // shown; the code view, the picture library's bar, the quiz record bar
   // and the thumbnails' restore button hide.
   virtual void sectionSwitched() = 0;
-  // Automatic reading stops (its timer); while automatic scrolling is
-  // ticked, the next reading scrolls again (scrolloff 0).
-  virtual void stopReading() = 0;
   // The thumbnail buttons hide (the section's tree is coming).
   virtual void hideThumbnailButtons() = 0;
   // The page toolbar's pane toggle (item 7) is enabled.

@@ -33,6 +33,15 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   // record opener says which one it is.
   if (auto* page = s.service<display::Pages>()->contentPage())
     connect(page, &platform::PageView::navigating, this, [this] { s_.state().shownrecord.clear(); });
+  // A record opened: the notes panel takes its note and the title its page
+  // was shown under; the related links follow its keywords (a batch run's
+  // records are not on screen).
+  if (auto* records = s.service<display::Records>())
+    connect(records, &display::Records::recordOpened, this, [this](const display::OpenedRecord& r) {
+      if (r.note) noteFor(*r.note, r.title);
+      if (r.shownTitle) noteTitle(*r.shownTitle);
+      if (r.keywords && !r.offScreen) golinknear(r.keywords->technology, r.keywords->instance);
+    });
 
   s.services().provide<Links>(this);
 }

@@ -3,8 +3,8 @@
 // the related links over the page (the label panel and the instance
 // list), the favourites panel, the notes panel and the keyword-link
 // authoring tools. It offers the other panels the Links service and hands
-// each call to the part that owns it. The record opener calls golinknear
-// through the shell when it has opened a record.
+// each call to the part that owns it. A record the opener announces leads
+// the related links and the notes panel.
 #include <QObject>
 #include <memory>
 
@@ -27,9 +27,13 @@ class Panel : public QObject, public Links {
   Panel& operator=(const Panel&) = delete;
 
   // Links.
-  void golinknear(const QString& gonearstr, const QString& goslstr) override;
-  void noteFor(const QString& note, const QString& title) override;
-  void noteTitle(const QString& title) override;
+  // golinknear: the related-link panels for the record just opened, from
+  // its technology keyword (the label panel) and its instance keyword (the
+  // list beside the page). The notes panel, when it shows, takes the record
+  // just opened (its note and title), and the title of the record on screen.
+  void golinknear(const QString& gonearstr, const QString& goslstr);
+  void noteFor(const QString& note, const QString& title);
+  void noteTitle(const QString& title);
   void clearLabelLinks() override;
   void hideLinkPanels() override;
   void hideLinkLists() override;

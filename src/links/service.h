@@ -8,15 +8,6 @@ class Links {
  public:
   static constexpr const char* kService = "links.links";
   virtual ~Links() = default;
-  // golinknear: the related-link panels for the record just opened, from
-  // its technology keyword (the label panel) and its instance keyword (the
-  // list beside the page).
-  virtual void golinknear(const QString& gonearstr, const QString& goslstr) = 0;
-  // The notes panel, when it shows, takes the record just opened: its note
-  // and its title.
-  virtual void noteFor(const QString& note, const QString& title) = 0;
-  // The title of the record on screen in the notes panel.
-  virtual void noteTitle(const QString& title) = 0;
   // The label panel's links unloaded (a node that is no record).
   virtual void clearLabelLinks() = 0;
 

@@ -77,7 +77,6 @@ constexpr int kBigButtons[] = {27, 14, 15};
 // The help panel closes itself when the pointer comes this near its edges.
 constexpr int kHelpPanel = 4;
 
-const QString kTimer2 = QStringLiteral("Timer2");
 const QString kTimer4 = QStringLiteral("Timer4");
 
 QString bigButton(int number) { return QStringLiteral("Command%1").arg(number); }
@@ -196,7 +195,6 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
 
   // The window's timers.
   s.addTimer(QStringLiteral("Timer1"), 300);
-  s.addTimer(kTimer2, 1500);
   s.addTimer(QStringLiteral("Timer3"), 300, true);
   s.addTimer(kTimer4, kTickerInterval);
   QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, this, [this] { Timer1_Timer(); });
@@ -257,8 +255,8 @@ void Frame::Timer1_Timer() {
 // ---- the menu row ----
 
 void Frame::stopAutoReading() {
-  s_.stopTimer(kTimer2);
-  s_.setText(QStringLiteral("Command91"), QStringLiteral("自动执行"));
+  // Automatic reading's owner stops it and sets its button.
+  if (auto* reading = s_.service<display::AutoReading>()) reading->stop();
 }
 
 void Frame::openMenuPanel(int title) {

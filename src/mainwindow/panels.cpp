@@ -24,7 +24,7 @@ QStringList servicesLeftOut(PanelKinds kinds) {
     out << QString::fromLatin1(search::Batch::kService) << QString::fromLatin1(search::Views::kService);
   if (!(kinds & PanelKind::Display))
     out << QString::fromLatin1(display::Records::kService) << QString::fromLatin1(display::Pages::kService)
-        << QString::fromLatin1(display::Pane::kService);
+        << QString::fromLatin1(display::Pane::kService) << QString::fromLatin1(display::AutoReading::kService);
   if (!(kinds & PanelKind::Links)) out << QString::fromLatin1(links::Links::kService);
   if (!(kinds & PanelKind::Resources)) out << QString::fromLatin1(resources::Resources::kService);
   return out;

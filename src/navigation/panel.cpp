@@ -97,9 +97,8 @@ Panel::Panel(shell::Form& s) : s_(s) {
   s.on(Event::Click, kLabel1, [this](const shell::Input& in) { switchSection(in.index); });
   s.on(Event::Click, QStringLiteral("Image3"), [this](const shell::Input&) { Image3_Click(); });
   s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
-  s.on(Event::Click, QStringLiteral("TreeView1"), [&s](const shell::Input&) { TreeView1_Click(s); });
   s.on(Event::NodeClick, QStringLiteral("TreeView1"), [this](const shell::Input& in) {
-    if (nodeClick_) nodeClick_(in.text);
+    if (nodeClick_) nodeClick_(in.text, findNode(in.text));
     if (nodeClickAfter_) nodeClickAfter_(in.text);
   });
   s.on(Event::Click, QStringLiteral("Command91"), [this](const shell::Input&) {
@@ -289,6 +288,14 @@ void Panel::onRunButton(std::function<void()> h) {
 
 void Panel::setRunCaption(const QString& caption) { s_.setText(QStringLiteral("Command91"), caption); }
 
+Sections::OpenSection Panel::openSection() const {
+  const QString& caption = s_.state().label5;
+  if (caption == QStringLiteral("编程人生")) return OpenSection::Story;
+  if (caption == QStringLiteral("能力测试")) return OpenSection::Quiz;
+  if (caption == QStringLiteral("界面资源库")) return OpenSection::PictureLibrary;
+  return OpenSection::Tree;
+}
+
 bool Panel::catalogueSwitchEnabled() const {
   const QWidget* c4 = s_.control(QStringLiteral("Command4"));
   return c4 && c4->isEnabled();
@@ -311,8 +318,7 @@ void Panel::Command4_Click() {
     if (views) views->resultListShown();
     showTree(false);
   }
-  if (auto* pages = s_.service<display::Pages>()) pages->stopReading();
-  setRunCaption(QStringLiteral("自动执行"));
+  if (auto* reading = s_.service<display::AutoReading>()) reading->stop();
 }
 
 // ---- the title row ----

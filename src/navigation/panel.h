@@ -53,7 +53,10 @@ class Panel : public navigation::Sections {
   void enableTitleRow(bool on) override;
   std::optional<NodeInfo> findNode(const QString& key) const override;
   void toggleNode(const QString& key) override;
-  void onNodeClick(std::function<void(const QString& key)> h) override { nodeClick_ = std::move(h); }
+  void onNodeClick(std::function<void(const QString& key, const std::optional<NodeInfo>& node)> h) override {
+    nodeClick_ = std::move(h);
+  }
+  OpenSection openSection() const override;
   void onRunButton(std::function<void()> h) override;
   void setRunCaption(const QString& caption) override;
   bool catalogueSwitchEnabled() const override;
@@ -85,7 +88,7 @@ class Panel : public navigation::Sections {
   shell::Form& s_;
   mainwindow::LabelRows rows_;
   bool switching_ = false;
-  std::function<void(const QString&)> nodeClick_;
+  std::function<void(const QString&, const std::optional<NodeInfo>&)> nodeClick_;
   std::function<void(const QString&)> nodeClickAfter_;  // the plug-in leaves
   std::function<void()> runButton_;
 };

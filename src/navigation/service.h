@@ -116,8 +116,12 @@ class Sections {
   virtual std::optional<NodeInfo> findNode(const QString& key) const = 0;
   // That node (found as findNode finds it) opens, or closes when open.
   virtual void toggleNode(const QString& key) = 0;
-  // The record opener takes the node clicks (the node's key).
-  virtual void onNodeClick(std::function<void(const QString& key)> h) = 0;
+  // The record opener takes the node clicks: the node's key, and the node
+  // as findNode finds it.
+  virtual void onNodeClick(std::function<void(const QString& key, const std::optional<NodeInfo>& node)> h) = 0;
+  // What the open section is, for the tree click's roads.
+  enum class OpenSection { Tree, Story, Quiz, PictureLibrary };
+  virtual OpenSection openSection() const { return OpenSection::Tree; }
   // Automatic reading takes the run button under the tree: it shows, and a
   // click on it runs h.
   virtual void onRunButton(std::function<void()> h) = 0;

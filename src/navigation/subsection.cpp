@@ -111,9 +111,8 @@ void prologue(shell::Form& h, int index, ErrorOnce& err) {
   }
   h.show(QStringLiteral("TreeView1"));
   h.enable(QStringLiteral("Frame5"), true);
-  if (pages) pages->stopReading();
-  h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行"));
-  st.autorunon = QStringLiteral("no");
+  // Automatic reading ends (its owner sets the run button).
+  if (auto* reading = h.service<display::AutoReading>()) reading->stop();
   // The two panes, with the splitter between them.
   restorePanes(h);
   h.show(QStringLiteral("Frame5"));
@@ -317,8 +316,6 @@ void Label1_Click(shell::Form& h, int index) {
   blockSteps(h, t);
   if (const Section* s = findSection(tab, index)) runSection(h, *s, err);
 }
-
-void TreeView1_Click(shell::Form& h) { h.setText(QStringLiteral("Command91"), QStringLiteral("自动执行")); }
 
 void setLabel5(shell::Form& h, const QString& caption) {
   h.state().label5 = caption;

@@ -48,9 +48,6 @@ void setLabel5(shell::Form& h, const QString& caption);
 // The sub-section switch for the label index of the current tab.
 void Label1_Click(shell::Form& h, int index);
 
-// The plain click on TreeView1.
-void TreeView1_Click(shell::Form& h);
-
 // The table references live in store/ (one home for the content and
 // personal databases); the names stay reachable here for the callers that
 // know them as navigation's.

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include "display/service.h"
+#include "search/service.h"
 #include "store/database.h"
 #include "store/failure.h"
 #include "store/globals.h"
@@ -70,6 +72,16 @@ LinkEditor::LinkEditor(shell::Form& s) : QObject(s.window()), s_(s) {
   // It starts collapsed: shown by the maintenance shortcut, it would cover
   // the notes frame's maintenance check box; the maintainer expands it.
   Command7_Click();
+  // The record opener's record is the one the editor links: its code, or
+  // its title while a source link shows and the editor is open.
+  if (auto* records = s.service<display::Records>())
+    connect(records, &display::Records::recordOpened, this, [this](const display::OpenedRecord& r) {
+      if (!r.viaRecordOpener) return;
+      s_.setText(QStringLiteral("Text16"), r.code);
+      if (r.offScreen || r.source.isEmpty()) return;
+      if (const auto* views = s_.service<search::Views>(); views && views->linkEditorShown())
+        s_.setText(QStringLiteral("Text16"), r.title);
+    });
 
   s.on(Event::Click, QStringLiteral("Command11"), [this](const shell::Input&) { Command11_Click(); });
   s.on(Event::Click, QStringLiteral("Command13"), [this](const shell::Input&) { Command13_Click(); });

@@ -114,8 +114,6 @@ void Panel::toolbarAtStart() { toolbar_->atStart(); }
 void Panel::enableToolbar(bool on) { toolbar_->enable(on); }
 void Panel::showToolbarButton(int index, bool visible) { toolbar_->showButton(index, visible); }
 void Panel::enableToolbarButton(int index, bool on) { toolbar_->enableButton(index, on); }
-QString Panel::toolbarTag(int index) const { return toolbar_->tag(index); }
-void Panel::setToolbarTag(int index, const QString& tag) { toolbar_->setTag(index, tag); }
 void Panel::setShownPicture(const QString& path) { toolbar_->setShownPicture(path); }
 int Panel::toolbarButtonsRight() const { return toolbar_->buttonsRight(); }
 

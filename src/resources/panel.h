@@ -47,8 +47,6 @@ class Panel : public QObject, public Resources {
   void enableToolbar(bool on) override;
   void showToolbarButton(int index, bool visible) override;
   void enableToolbarButton(int index, bool on) override;
-  QString toolbarTag(int index) const override;
-  void setToolbarTag(int index, const QString& tag) override;
   void setShownPicture(const QString& path) override;
   void hideRecordBars() override;
   void hideThumbnailButtons() override;

@@ -57,7 +57,9 @@ void Programs::callexecode(const QString& code, const QString& key) {
 }
 
 void Programs::TreeView1_DblClick() {
-  if (s_.text(QStringLiteral("Command91")) != QStringLiteral("停止运行")) return;
+  // Only while automatic reading steps through the tree (asked of its owner).
+  auto* reading = s_.service<display::AutoReading>();
+  if (!reading || !reading->advancing()) return;
   auto* sections = s_.service<navigation::Sections>();
   if (!sections) return;
   if (auto* views = s_.service<search::Views>()) views->hitCountClosed();
@@ -90,7 +92,7 @@ void Programs::TreeView1_DblClick() {
     // A personal resource: automatic scrolling stops; its document is the
     // tree click's to open.
     st.recordtitle = node.text;
-    s_.stopTimer(QStringLiteral("Timer2"));
+    reading->stop();
     st.scrollpos = 0;
   }
   // Any other node (and after a tool or resource): it opens or closes.

@@ -45,10 +45,6 @@ class Resources {
   // Toolbar button `index` shown or hidden; enabled.
   virtual void showToolbarButton(int index, bool visible) = 0;
   virtual void enableToolbarButton(int index, bool on) = 0;
-  // The Tag of a toolbar button: 0 the code view's toggle state, 1 and 2
-  // the linked source and video codes.
-  virtual QString toolbarTag(int index) const = 0;
-  virtual void setToolbarTag(int index, const QString& tag) = 0;
   // The picture shown last, for the picture download (Text14).
   virtual void setShownPicture(const QString& path) = 0;
   // The quiz record bar and the picture library's bar hidden.

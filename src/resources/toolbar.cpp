@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <tuple>
 
 #include "display/service.h"
 #include "mainwindow/skinpictures.h"
@@ -47,6 +48,9 @@ Toolbar::Toolbar(shell::Form& s, Library& library, Quiz& quiz) : QObject(s.windo
   }
   s.on(Event::Click, kPicture16, [this](const shell::Input& in) { Picture16_Click(in.index); });
   s.on(Event::MouseMove, kPicture16, [this](const shell::Input& in) { Picture16_MouseMove(in.index); });
+  // The record on screen sets the source and video buttons.
+  if (auto* records = s.service<display::Records>())
+    connect(records, &display::Records::recordOpened, this, [this](const display::OpenedRecord& r) { recordOpened(r); });
 }
 
 // ---- The toolbar as the others change it
@@ -59,8 +63,22 @@ void Toolbar::sectionSwitched() {
   // The record left behind takes its code view, source and video along: a
   // click on them would act on a record no longer shown.
   for (int i : {kToggle, kSource, kVideo}) s_.hide(kPicture16, i);
-  setTag(kSource, QString());
-  setTag(kVideo, QString());
+  source_.clear();
+  video_.clear();
+}
+
+void Toolbar::recordOpened(const display::OpenedRecord& r) {
+  for (const auto& [index, value, code] : {std::tuple{kSource, r.source, &source_}, std::tuple{kVideo, r.video, &video_}}) {
+    s_.hide(kPicture16, index);
+    // The buttons belong to the page on screen, not to a batch run's; an
+    // opener that found no row leaves the codes.
+    if (r.offScreen || (r.viaRecordOpener && !r.found)) continue;
+    *code = value;
+    if (value.isEmpty()) continue;
+    // A record with a link gives its button back, whatever greyed it.
+    showButton(index, true);
+    enableButton(index, true);
+  }
 }
 
 void Toolbar::atStart() {
@@ -93,8 +111,6 @@ int Toolbar::buttonsRight() const {
   return right;
 }
 
-QString Toolbar::tag(int index) const { return s_.tag(kPicture16, index); }
-void Toolbar::setTag(int index, const QString& tag) { s_.setTag(kPicture16, tag, index); }
 void Toolbar::setShownPicture(const QString& path) { s_.setText(QStringLiteral("Text14"), path); }
 
 // ---- The clicks
@@ -141,9 +157,9 @@ void Toolbar::Picture16_Click(int index) {
       if (pane) pane->codeToggle();
       return;
     case kSource: {
-      const QString code = tag(kSource);
+      const QString code = source_;
       if (code.isEmpty()) return;
-      // The tag is a record code; the folder stays inside its folder.
+      // The code comes from the record: the folder stays inside its folder.
       const auto folder = store::isRecordCode(code) ? store::safeJoin(dataPath(s_.globals(), kSourceFolders), code) : std::nullopt;
       if (folder)
         platform::openFolder(*folder, this, [this](const QString& why) { s_.message(why, platform::MessageKind::Warning); });
@@ -152,7 +168,7 @@ void Toolbar::Picture16_Click(int index) {
       return;
     }
     case kVideo: {
-      const QString code = tag(kVideo);
+      const QString code = video_;
       if (code.isEmpty()) return;
       // A copy of the video under the record's code: the viewer plays it.
       const auto file = store::isRecordCode(code)

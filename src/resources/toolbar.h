@@ -7,6 +7,10 @@
 
 #include "shell/form.h"
 
+namespace display {
+struct OpenedRecord;
+}
+
 namespace resources {
 
 class Library;
@@ -29,8 +33,10 @@ class Toolbar : public QObject {
   void enable(bool on);
   void showButton(int index, bool visible);
   void enableButton(int index, bool on);
-  QString tag(int index) const;
-  void setTag(int index, const QString& tag);
+  // The source and video codes of the record on screen ("" when it links
+  // none): the source and video buttons act on them.
+  const QString& linkedSource() const { return source_; }
+  const QString& linkedVideo() const { return video_; }
   void setShownPicture(const QString& path);
   int buttonsRight() const;
 
@@ -42,10 +48,13 @@ class Toolbar : public QObject {
   void testTree();
   void storyTree();
   void fillTree(bool tests);
+  // A record was opened: its source and video buttons and codes follow it.
+  void recordOpened(const display::OpenedRecord& r);
 
   shell::Form& s_;
   Library& library_;
   Quiz& quiz_;
+  QString source_, video_;
 };
 
 }  // namespace resources

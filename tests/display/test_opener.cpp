@@ -109,7 +109,7 @@ TEST(Opener, EachRoadLeavesItsState) {
     }
     EXPECT_EQ(w.shown("Picture16", 1), c.source);
     if (c.code == kSevenLink) {
-      EXPECT_EQ(w.tag("Picture16", 1), "1026810");
+      EXPECT_EQ(w.linkedSource(), "1026810");
     }
     if (c.code == kSidePage || c.code == kSidePage2) {
       EXPECT_FALSE(w.shown("Picture16", 5));  // no download
@@ -129,7 +129,7 @@ TEST(Opener, EachRoadLeavesItsState) {
   EXPECT_EQ(w.c<QLineEdit>("Text14")->text(), picturePath);
   EXPECT_TRUE(w.shown("Picture16", 5));
   EXPECT_EQ(w.st().lastresfile, kVideoFile.fileName());
-  auto* video = w.opener->mediaView();
+  auto* video = w.overlays().mediaView();
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(video->file(), w.data(kVideoFile.rel()));
   EXPECT_EQ(w.folders, QStringList{w.data("8765653355/src1") + " > " + w.st().sourcefold + " #1"});
@@ -143,7 +143,7 @@ TEST(Opener, EachRoadLeavesItsState) {
   EXPECT_EQ(testsupport::readFile(w.data("5678909090/100378901021.htm")), "\r\n<p class=a1>echo 1;</p>\r\n");
   EXPECT_EQ(w.location("WebBrowser3"), w.data("5678909090/100378901021.htm"));
   EXPECT_TRUE(w.shown("Picture16", 0));
-  EXPECT_EQ(w.tag("Picture16", 1), "1026810101");
+  EXPECT_EQ(w.linkedSource(), "1026810101");
   EXPECT_TRUE(w.c("Command9")->isEnabled());
   EXPECT_EQ(w.st().linkson, 1);
   EXPECT_TRUE(video->isHidden());  // the page took the video's place
@@ -355,7 +355,7 @@ TEST(Opener, APageShownByAnyoneClosesTheVideo) {
   testsupport::MessageRecorder messages;
   Window w(fillRoads);
   w.shell->service<display::Records>()->gototree(kVideo);
-  platform::MediaView* video = w.opener->mediaView();
+  platform::MediaView* video = w.overlays().mediaView();
   ASSERT_NE(video, nullptr);
   EXPECT_FALSE(video->isHidden());
   EXPECT_EQ(w.shell->layout().r("MediaView1"), w.shell->layout().r("WebBrowser1"));
@@ -445,4 +445,103 @@ TEST(Opener, ANodeClickedDuringAutomaticReadingEndsTheRun) {
     EXPECT_EQ(walked, c.walked);
   }
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// Each opening is announced once, after its page, with what the panels that
+// follow it need; the same record opened twice in a row is announced twice.
+TEST(Opener, EachOpeningIsAnnouncedOnceWithWhatListenersNeed) {
+  testsupport::MessageRecorder messages;
+  Window w([](databuilder::DataRootBuilder& b) {
+    fillRoads(b);
+    b.addRecord("slzx", "102645010001", "例一", {{"link1", "10268101012"}, {"link2", "no"}});
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/102645010001.htm", "<p>例一</p>\r\n");
+  });
+  w.fillTree({{"a10264501", "实例组", ""}, {"a102645010001", "例一", "a10264501"}});
+  auto* records = w.shell->service<display::Records>();
+  std::vector<display::OpenedRecord> heard;
+  QObject context;
+  QObject::connect(records, &display::Records::recordOpened, &context,
+                   [&](const display::OpenedRecord& r) { heard.push_back(r); });
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    QString code;
+    bool found, viaOpener;
+    QString title, source;
+    bool keywords, note, shownTitle;
+  } cases[] = {
+      {"an assembled page: its links, keywords, note and the title it was shown under",
+       [&] { records->gototree(kPage); }, kPage, true, true, "页面记录", "1026810101", true, true, true},
+      {"the same record again", [&] { records->gototree(kPage); }, kPage, true, true, "页面记录", "1026810101", true,
+       true, true},
+      {"a link of six characters leads nowhere", [&] { records->gototree(kSixLink); }, kSixLink, true, true, "六", "",
+       true, true, true},
+      {"a picture shows no page of its own", [&] { records->gototree(kPicture); }, kPicture, true, true,
+       "m" + kPicture, "", true, true, false},
+      {"a code without a row: only the code", [&] { records->gototree(kNoRow); }, kNoRow, false, true, "", "", false,
+       false, false},
+      {"an empty code", [&] { records->gototree(""); }, "", false, true, "", "", false, false, false},
+      {"a tree leaf's record page: its links only", [&] { w.clickNode("a102645010001"); }, "102645010001", true,
+       false, "例一", "10268101012", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard.clear();
+    c.open();
+    ASSERT_EQ(heard.size(), 1u);
+    const display::OpenedRecord& r = heard.front();
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.found, c.found);
+    EXPECT_EQ(r.viaRecordOpener, c.viaOpener);
+    EXPECT_FALSE(r.offScreen);
+    EXPECT_EQ(r.title, c.title);
+    EXPECT_EQ(r.source, c.source);
+    EXPECT_EQ(r.video, "");  // "no" leads nowhere
+    EXPECT_EQ(r.keywords.has_value(), c.keywords);
+    if (r.keywords) {
+      EXPECT_EQ(r.keywords->instance, c.title);  // an empty keyword: the title stands in
+    }
+    EXPECT_EQ(r.note.has_value(), c.note);
+    EXPECT_EQ(r.shownTitle.has_value(), c.shownTitle);
+    // The record on screen is the one announced, when it was found.
+    if (c.found) {
+      EXPECT_EQ(w.st().shownrecord, c.code);
+    }
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// Automatic reading has one owner: started by the run button, stopped by
+// anyone through the service (twice in a row: the second changes nothing)
+// or by a node click, and each start and stop announced once.
+TEST(Opener, AutomaticReadingIsStoppedThroughItsOwnerAndAnnounced) {
+  Window w(fillRoads);
+  w.fillTree({{"a102641", "技术", ""}, {"a" + kPage, "页面记录", "a102641"}});
+  auto* reading = w.shell->service<display::AutoReading>();
+  ASSERT_NE(reading, nullptr);
+  display::AutoReader& reader = w.shell->panels().display->reading().reader();
+  std::vector<bool> heard;
+  QObject context;
+  QObject::connect(reading, &display::AutoReading::readingChanged, &context, [&](bool on) { heard.push_back(on); });
+  auto* run = w.c<QAbstractButton>("Command91");
+  for (const char* how : {"the service's stop", "the service's stop again", "a node click"}) {
+    SCOPED_TRACE(how);
+    heard.clear();
+    w.tree()->setCurrentItem(w.node("a102641"));
+    reader.Command91_Click();
+    EXPECT_TRUE(reading->running());
+    EXPECT_TRUE(reading->advancing());
+    EXPECT_EQ(run->text(), "停止运行");
+    if (QString(how) == "a node click") {
+      w.clickNode("a" + kPage);
+    } else {
+      reading->stop();
+      reading->stop();  // nothing more to stop
+    }
+    EXPECT_FALSE(reading->running());
+    EXPECT_FALSE(reading->advancing());
+    EXPECT_FALSE(w.active("Timer2"));
+    EXPECT_EQ(run->text(), "自动执行");
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  }
 }

@@ -92,9 +92,9 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
          EXPECT_EQ(st.recordtitle, "例一");
          EXPECT_EQ(st.pagepath, recordPage);
          EXPECT_TRUE(w.shown("Picture16", 1));
-         EXPECT_EQ(w.tag("Picture16", 1), "10268101012");
+         EXPECT_EQ(w.linkedSource(), "10268101012");
          EXPECT_FALSE(w.shown("Picture16", 2));
-         EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+         EXPECT_FALSE(w.overlays().codeAsked());  // the toggle's next click shows code
          EXPECT_EQ(st.codefound, 1);
          EXPECT_TRUE(w.shown("Picture16", 0));
        }},
@@ -104,7 +104,7 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
        [&] {
          EXPECT_FALSE(w.shown("Picture16", 1));
          EXPECT_TRUE(w.shown("Picture16", 2));
-         EXPECT_EQ(w.tag("Picture16", 2), "1026710101");
+         EXPECT_EQ(w.linkedVideo(), "1026710101");
        }},
       {"a page without code hides the toggle", "实例资源库", "a102645010004",
        {w.root.path("cadrum/7078991652/102645010004.htm")}, 1, false,
@@ -116,7 +116,7 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
       {"a leaf without a row: buttons off, the page stays", "实例资源库", "a102645010003", {}, 1, false,
        [&] {
          EXPECT_FALSE(w.shown("Picture16", 1));
-         EXPECT_EQ(w.tag("Picture16", 1), "");
+         EXPECT_EQ(w.linkedSource(), "");
          EXPECT_EQ(st.pagepath, w.root.path("cadrum/7078991652/102645010004.htm"));
        }},
       {"a leaf of another table goes through the opener", "技术资源库", "a1026410101",
@@ -250,12 +250,12 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
   w.click("Label2", 2);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "代码 echo 1;\necho 2;\necho 3;");
   EXPECT_TRUE(w.c("WebBrowser1")->isHidden());
-  EXPECT_EQ(w.tag("Picture16", 0), "显示文档");
+  EXPECT_TRUE(w.overlays().codeAsked());
   EXPECT_EQ(w.shell->layout().r("Text15"), w.shell->layout().r("WebBrowser1"));
   testsupport::click(toggle);
   EXPECT_TRUE(box->isHidden());
   EXPECT_FALSE(w.c("WebBrowser1")->isHidden());
-  EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+  EXPECT_FALSE(w.overlays().codeAsked());
   // A page without code: the toggle goes, the code page keeps the last code.
   const QByteArray kept = testsupport::readFile(w.data("5678909090/100378901021.htm"));
   w.clickNode("a102645010004");
@@ -269,7 +269,7 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
     w.c("Text15")->show();
     w.st().codefound = 1;
     w.st().pagepath = w.data("没有的页.htm");
-    EXPECT_FALSE(w.opener->visibleweb());
+    EXPECT_FALSE(w.overlays().visibleweb());
     EXPECT_EQ(w.st().codefound, 0);
     EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(w.shown("Picture16", 0), shown);
@@ -312,7 +312,7 @@ TEST(TreeClick, TheCodeViewNeverShowsWhatALinkLeadsTo) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   for (int round = 0; round < 2; ++round) {
     w.st().pagepath = fifo;
-    EXPECT_FALSE(w.opener->visibleweb());
+    EXPECT_FALSE(w.overlays().visibleweb());
     EXPECT_EQ(w.st().codefound, 0);
   }
 }
@@ -334,7 +334,7 @@ TEST(TreeClick, TheAdvancedQueryGreysTheToolbarAndARecordGivesItBack) {
   auto* box = w.c<QPlainTextEdit>("Text15");
   using testsupport::waitFor;
   const auto played = [&] {
-    const platform::MediaView* m = w.opener->mediaView();
+    const platform::MediaView* m = w.overlays().mediaView();
     return m && !m->isHidden() && m->file() == video;
   };
   for (int round = 0; round < 2; ++round) {
@@ -351,7 +351,7 @@ TEST(TreeClick, TheAdvancedQueryGreysTheToolbarAndARecordGivesItBack) {
     w.click("Picture16", 0);
     w.click("Picture16", 2);
     w.click("Picture16", 3);
-    EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+    EXPECT_FALSE(w.overlays().codeAsked());
     EXPECT_TRUE(box->isHidden());
     EXPECT_FALSE(played());
     EXPECT_EQ(w.st().label5, label5);
@@ -411,7 +411,7 @@ TEST(TreeClick, ASectionsWelcomePageHasNoCodeView) {
     EXPECT_EQ(w.st().codefound, 0);
     EXPECT_TRUE(box->isHidden());
     EXPECT_FALSE(w.c("WebBrowser1")->isHidden());
-    EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+    EXPECT_FALSE(w.overlays().codeAsked());
   }
   EXPECT_TRUE(messages.messages.empty());
 }

@@ -13,7 +13,9 @@
 #include "display/panel.h"
 #include "displayfixture.h"
 #include "platform/pageview.h"
+#include "resources/panel.h"
 #include "resources/service.h"
+#include "resources/toolbar.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/invariants.h"
@@ -97,8 +99,6 @@ struct Window : testsupport::FormDriver {
     void enableToolbar(bool on) override { real().enableToolbar(on); }
     void showToolbarButton(int index, bool visible) override { real().showToolbarButton(index, visible); }
     void enableToolbarButton(int index, bool on) override { real().enableToolbarButton(index, on); }
-    QString toolbarTag(int index) const override { return real().toolbarTag(index); }
-    void setToolbarTag(int index, const QString& tag) override { real().setToolbarTag(index, tag); }
     void setShownPicture(const QString& path) override { real().setShownPicture(path); }
     void hideRecordBars() override { real().hideRecordBars(); }
     void hideThumbnailButtons() override { real().hideThumbnailButtons(); }
@@ -111,6 +111,10 @@ struct Window : testsupport::FormDriver {
   } resources{*this};
 
   shell::MainState& st() { return shell->state(); }
+  display::Overlays& overlays() { return shell->panels().display->overlays(); }
+  // The source and video codes the resources' toolbar keeps for the record on screen.
+  QString linkedSource() { return shell->panels().resources->toolbar().linkedSource(); }
+  QString linkedVideo() { return shell->panels().resources->toolbar().linkedVideo(); }
   QStringList& navigated() { return shell->navigated; }
   bool shown(const QString& name, int index = -1) { return !c(name, index)->isHidden(); }
   QString tag(const QString& name, int index = -1) { return shell->tag(name, index); }
@@ -131,11 +135,13 @@ struct Window : testsupport::FormDriver {
     }
   }
   // A click on the node: selected first, as the tree does, then handed to
-  // the opener (the window need not be shown).
+  // the tree click with the node as navigation finds it (the window need
+  // not be shown).
   void clickNode(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) tree()->setCurrentItem(*it);
-    opener->TreeView1_NodeClick(key);
+    auto* sections = shell->service<navigation::Sections>();
+    shell->panels().display->treeClick().TreeView1_NodeClick(key, sections ? sections->findNode(key) : std::nullopt);
   }
   QTreeWidgetItem* node(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)

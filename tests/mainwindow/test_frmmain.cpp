@@ -8,7 +8,10 @@
 #include <cmath>
 #include <functional>
 
+#include "display/service.h"
+#include "resources/panel.h"
 #include "resources/service.h"
+#include "resources/toolbar.h"
 #include "search/service.h"
 #include "mainwindow/frmmain.h"
 #include "navigation/sections.h"
@@ -261,9 +264,14 @@ TEST(FrmmainInput, ASectionSwitchTakesTheRecordsButtonsAlongAndTheQuizBarCoversT
   auto* r = win.w->service<resources::Resources>();
   ASSERT_NE(r, nullptr);
   const auto recordShown = [&] {
-    for (int i : {0, 1, 2}) r->showToolbarButton(i, true);
-    r->setToolbarTag(1, "1026810101");
-    r->setToolbarTag(2, "1026710101");
+    r->showToolbarButton(0, true);
+    // A record opened with a source and a video: their buttons show.
+    display::OpenedRecord rec;
+    rec.code = "1026410101";
+    rec.found = true;
+    rec.source = "1026810101";
+    rec.video = "1026710101";
+    Q_EMIT win.w->service<display::Records>()->recordOpened(rec);
   };
   const std::vector<std::pair<const char*, std::function<void()>>> switches = {
       {"a sub-section", [&] { win.click("Label1", 4); }},
@@ -275,8 +283,8 @@ TEST(FrmmainInput, ASectionSwitchTakesTheRecordsButtonsAlongAndTheQuizBarCoversT
     recordShown();
     act();
     for (int i : {0, 1, 2}) EXPECT_FALSE(win.shown("Picture16", i)) << i;
-    EXPECT_EQ(r->toolbarTag(1), "");
-    EXPECT_EQ(r->toolbarTag(2), "");
+    EXPECT_EQ(win.w->panels().resources->toolbar().linkedSource(), "");
+    EXPECT_EQ(win.w->panels().resources->toolbar().linkedVideo(), "");
   }
   // The test tree: its record bar over the page toolbar.
   win.click("Image9", 2);

@@ -70,13 +70,14 @@ TEST(TreeDoubleClick, ActsOnlyWhileAutomaticRunningIsOn) {
   auto* sections = w.shell->service<navigation::Sections>();
   sections->treeFromNodes({{"a10264101", "组", 1, -1}, {"m102641010001", "页", 1, 0}}, false, 0);
   w.c("Frame13")->show();
-  // "自动执行": nothing at all, not even the hit-count line.
-  w.shell->setText("Command91", "自动执行");
+  // Automatic reading off: nothing at all, not even the hit-count line.
   w.panel->programs().TreeView1_DblClick();
   EXPECT_TRUE(w.shown("Frame13"));
   EXPECT_FALSE(w.tree()->topLevelItem(0)->isExpanded());
-  // "停止运行": a group opens, the related-link labels go.
-  w.shell->setText("Command91", "停止运行");
+  // Automatic reading stepping through the tree (started by its run
+  // button): a group opens, the related-link labels go.
+  w.shell->panels().display->reading().reader().Command91_Click();
+  ASSERT_TRUE(w.shell->service<display::AutoReading>()->advancing());
   w.st().linkson = 1;
   w.panel->programs().TreeView1_DblClick();
   EXPECT_FALSE(w.shown("Frame13"));
@@ -91,10 +92,18 @@ TEST(Toolbar, VideoAndSourceButtons) {
   const QString code = "1026710101";
   const QString copy = w.data("8765653231/" + code + ".hta");
   testsupport::writeFile(copy, "not really a video");
-  w.panel->showToolbarButton(2, true);
-  w.panel->setToolbarTag(2, code);
+  // A record opened with these links: the toolbar keeps their codes.
+  const auto recordLinks = [&](const QString& source, const QString& video) {
+    display::OpenedRecord r;
+    r.code = "1026410101";
+    r.found = true;
+    r.source = source;
+    r.video = video;
+    Q_EMIT w.shell->service<display::Records>()->recordOpened(r);
+  };
+  recordLinks("", code);
   w.click("Picture16", 2);
-  platform::MediaView* video = w.shell->panels().display->opener().mediaView();
+  platform::MediaView* video = w.shell->panels().display->overlays().mediaView();
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(video->file(), copy);
   // Twice in a row, and a copy that is not there is said.
@@ -102,15 +111,15 @@ TEST(Toolbar, VideoAndSourceButtons) {
   m.messages.clear();
   w.click("Picture16", 2);
   EXPECT_TRUE(said(m, "文件不存在!!"));
-  // A tag that is no record code reaches no path.
+  // A code that is no record code reaches no path.
   m.messages.clear();
-  w.panel->setToolbarTag(2, "../../x");
+  recordLinks("", "../../x");
   w.click("Picture16", 2);
   EXPECT_TRUE(said(m, "文件不存在!!"));
-  // An empty source tag does nothing.
+  // An empty source code does nothing.
   m.messages.clear();
+  recordLinks("", "");
   w.panel->showToolbarButton(1, true);
-  w.panel->setToolbarTag(1, "");
   w.click("Picture16", 1);
   EXPECT_TRUE(m.messages.empty());
 }
@@ -166,8 +175,12 @@ TEST(Toolbar, AFolderThatCannotBeOpenedSaysWhatIsMissing) {
       {"a folder resource there, no program opens it", 3, [&] { w.panel->callexecode("852000010003", "y"); },
        platform::noFolderProgramMessage + '\n' + kit, kit},
   };
-  w.panel->showToolbarButton(1, true);
-  w.panel->setToolbarTag(1, code);
+  // A record opened with this source link: its button shows.
+  display::OpenedRecord record;
+  record.code = "1026450100010001";
+  record.found = true;
+  record.source = code;
+  Q_EMIT w.shell->service<display::Records>()->recordOpened(record);
   for (const Case& c : cases) {
     opener.answer(c.openerAnswers);
     for (int round = 0; round < 2; ++round) {
@@ -202,7 +215,8 @@ TEST(Toolbar, EveryClickTidiesUpAndGivesThePageBack) {
   // The code view over the page, the bars shown, a quiz caption.
   w.c("Text15")->show();
   w.c("WebBrowser1")->hide();
-  w.panel->setToolbarTag(0, "显示文档");
+  display::Overlays& overlays = w.shell->panels().display->overlays();
+  overlays.codeToggle();  // the code asked for: the toggle's next click shows the page
   w.c("Picture18")->show();
   w.c("Picture19")->show();
   w.shell->setText("Command50", "下一题");
@@ -211,7 +225,7 @@ TEST(Toolbar, EveryClickTidiesUpAndGivesThePageBack) {
   EXPECT_TRUE(said(m, "非图片格式,不能下载!!"));
   EXPECT_FALSE(w.shown("Text15"));
   EXPECT_TRUE(w.shown("WebBrowser1"));  // was left blank
-  EXPECT_EQ(w.tag("Picture16", 0), "显示代码");
+  EXPECT_FALSE(overlays.codeAsked());
   EXPECT_FALSE(w.shown("Picture18"));
   EXPECT_FALSE(w.shown("Picture19"));
   EXPECT_EQ(w.text("Command50"), "下一页");

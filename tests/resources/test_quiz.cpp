@@ -55,7 +55,7 @@ struct Quiz : Window {
   }
   void prepare(const QString& test) {
     select("a" + test);
-    shell->panels().display->opener().TreeView1_NodeClick("a" + test);
+    shell->panels().display->treeClick().TreeView1_NodeClick("a" + test, std::nullopt);
   }
   QString page() { return navigated().isEmpty() ? QString() : navigated().last(); }
 };
