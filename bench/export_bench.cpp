@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "reporter.h"
+#include "resources/export.h"
 #include "resources/panel.h"
 #include "stallmeter.h"
 #include "store/database.h"
@@ -79,8 +80,8 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     meter.start();
     t.start();
-    panel.Command17_Click();
-    while (panel.exporting()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    panel.exporter().Command17_Click();
+    while (panel.exporter().exporting()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = t.nsecsElapsed() / 1e6;
     const double stall = meter.stop();
     const QStringList written = QDir(pages).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);

@@ -78,7 +78,7 @@ void BM_EditorFill(benchmark::State& state) {
     editor->refillTree();
     QCoreApplication::processEvents();
   }
-  state.counters["nodes"] = double(editor->TreeView1->topLevelItemCount());
+  state.counters["nodes"] = double(editor->ctl<QTreeWidget>(QStringLiteral("TreeView1"))->topLevelItemCount());
 }
 
 void BM_EditorOpen(benchmark::State& state) {
@@ -93,7 +93,7 @@ void BM_EditorOpen(benchmark::State& state) {
 // The plain way: the rows one by one into the shown tree (the same keys,
 // texts and pictures), each node added and expanded on its own.
 void BM_EditorFillPlain(benchmark::State& state) {
-  QTreeWidget* t = editor->TreeView1;
+  QTreeWidget* t = editor->ctl<QTreeWidget>(QStringLiteral("TreeView1"));
   for (auto _ : state) {
     t->clear();
     QHash<QString, QTreeWidgetItem*> byCode;
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
   editor = e;
   int nodes = 0;
-  for (QTreeWidgetItemIterator it(e->TreeView1); *it; ++it) ++nodes;
+  for (QTreeWidgetItemIterator it(e->ctl<QTreeWidget>(QStringLiteral("TreeView1"))); *it; ++it) ++nodes;
   std::printf("the editor's tree: %d nodes of %d categories\n", nodes, categories);
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

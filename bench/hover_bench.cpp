@@ -17,6 +17,8 @@
 
 #include "reporter.h"
 #include "mainwindow/skinpictures.h"
+#include "resources/panel.h"
+#include "resources/toolbar.h"
 #include "support/fakeshell.h"
 #include "synthroot.h"
 
@@ -67,7 +69,7 @@ void BM_ToolbarHoverUncached(benchmark::State& state) {
 void BM_ToolbarHover(benchmark::State& state) {
   int index = 0;
   for (auto _ : state) {
-    fixture->resources.Picture16_MouseMove(index);
+    fixture->resources.toolbar().Picture16_MouseMove(index);
     index = (index + 1) % 6;
   }
 }

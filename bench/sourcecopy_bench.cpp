@@ -21,6 +21,7 @@
 
 #include "reporter.h"
 #include "resources/panel.h"
+#include "resources/sourcecopy.h"
 #include "stallmeter.h"
 #include "store/guard.h"
 #include "support/fakeshell.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   std::printf("source folder: %d files, %.1f MB\n", files, total / 1e6);
   const QString download = work.filePath(QStringLiteral("源码文件夹"));
   QStringList opened;
-  panel.setFolderOpener([&opened](const QString& f) { opened << f; });
+  panel.sourceCopies().setFolderOpener([&opened](const QString& f) { opened << f; });
 
   bench::StallMeter meter;
   int failed = 0;
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     meter.start();
     t.start();
     panel.openfold(source, download, 1);
-    while (panel.copying()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (panel.sourceCopies().copying()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double ms = t.nsecsElapsed() / 1e6;
     const double stall = meter.stop();
     const bool ok = int(opened.size()) == before + 1 &&

@@ -17,4 +17,8 @@ QString recordTable(const QString& code) {
   return recordTables().contains(table) ? table : QString();
 }
 
+std::unique_ptr<store::Database> openContent(const store::Globals& g) {
+  return store::Database::open(g.contentDbPath(), g.config.requirePassword(QStringLiteral("content")));
+}
+
 }  // namespace links

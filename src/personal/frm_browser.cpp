@@ -95,6 +95,44 @@ CopyPlan copyPlan(const Resource& r, const QString& destination) {
           QDir(destination).filePath(kSubFolder + u'/' + name + (ext.isEmpty() ? QString() : u'.' + ext))};
 }
 
+namespace {
+
+using shell::Kind;
+
+// The controls in the order they stack and take the focus. The content box,
+// the player and the folder tree are of kinds the tables do not make: the
+// window makes them between the parts of the tables. The panes' places
+// follow the window's size (browserLayout).
+constexpr shell::ControlSpec kControls[] = {
+    {"Combo1", -1, Kind::Combo, "", "", true},
+    {"Combo2", -1, Kind::Combo, "", "", false},
+    {"TreeView1", -1, Kind::Tree, "", "", true},
+    {"Check1", -1, Kind::Check, "", "细分类显示", true},
+    {"Label1", -1, Kind::Text, "", "搜索", true},
+    {"Text1", -1, Kind::Edit, "", "", true},
+    {"Command3", -1, Kind::Button, "", "", true},
+    {"Command1", -1, Kind::Button, "", "全屏播放", false},
+    {"Command2", -1, Kind::Button, "", "资源管理", true},
+    {"Command4", -1, Kind::Button, "", "文件拷贝", true},
+    {"Text2", -1, Kind::Edit, "", "请选择拷贝路径", true},
+    {"WebBrowser25", -1, Kind::Web, "", "", true},
+};
+// After the player.
+constexpr shell::ControlSpec kDrives[] = {
+    {"Drive1", -1, Kind::Combo, "", "", false},
+};
+
+constexpr shell::RectSpec kRects[] = {
+    {"Label1", {105, 8085, 390, 270}},
+    {"Text1", {510, 8040, 975, 285}},
+    {"Command4", {5595, 120, 1155, 375}},
+    {"Text2", {6810, 150, 2805, 285}},
+    {"Drive1", {6795, 495, 2850, 300}},
+    {"Dir1", {6795, 825, 2835, 5550}},
+};
+
+}  // namespace
+
 frm_browser::frm_browser(shell::Services& s, std::function<void()> openManager, QWidget* parent)
     : QDialog(parent, Qt::Window), shell::Form(*this, s), openManager_(std::move(openManager)) {
   setObjectName(QStringLiteral("frm_browser"));
@@ -103,42 +141,34 @@ frm_browser::frm_browser(shell::Services& s, std::function<void()> openManager, 
   setWindowTitle(QStringLiteral("个人资源管理---浏览查询"));
   resize(px(11220), px(8415));
 
-  auto make = [this](auto* w, const char* name) {
-    addControl(w, QString::fromLatin1(name), -1, this);
-    return w;
-  };
-  Combo1 = make(new QComboBox(this), "Combo1");
-  Combo2 = make(new QComboBox(this), "Combo2");
-  Combo2->hide();
-  TreeView1 = make(new QTreeWidget(this), "TreeView1");
-  TreeView1->setHeaderHidden(true);
-  Check1 = make(new QCheckBox(QStringLiteral("细分类显示"), this), "Check1");
-  Label1 = make(new QLabel(QStringLiteral("搜索"), this), "Label1");
-  Label1->setGeometry(twipsRect(105, 8085, 390, 270));
-  Text1 = make(new QLineEdit(this), "Text1");
-  Text1->setGeometry(twipsRect(510, 8040, 975, 285));
-  Command3 = make(new QPushButton(this), "Command3");
+  addRects(kRects);
+  addControls(kControls);
+  RichTextBox26 = static_cast<QTextEdit*>(addControl(new QTextEdit, QStringLiteral("RichTextBox26"), -1, this));
+  WindowsMediaPlayer1 = static_cast<platform::MediaView*>(
+      addControl(new platform::MediaView, QStringLiteral("WindowsMediaPlayer1"), -1, this));
+  addControls(kDrives);
+  Dir1 = static_cast<QTreeView*>(addControl(new QTreeView, QStringLiteral("Dir1"), -1, this));
+  Combo1 = ctl<QComboBox>(QStringLiteral("Combo1"));
+  Combo2 = ctl<QComboBox>(QStringLiteral("Combo2"));
+  TreeView1 = ctl<QTreeWidget>(QStringLiteral("TreeView1"));
+  Check1 = ctl<QCheckBox>(QStringLiteral("Check1"));
+  Text1 = ctl<QLineEdit>(QStringLiteral("Text1"));
+  Command3 = ctl<QPushButton>(QStringLiteral("Command3"));
+  Command1 = ctl<QPushButton>(QStringLiteral("Command1"));
+  Command2 = ctl<QPushButton>(QStringLiteral("Command2"));
+  Command4 = ctl<QPushButton>(QStringLiteral("Command4"));
+  Text2 = ctl<QLineEdit>(QStringLiteral("Text2"));
+  WebBrowser25 = ctl<platform::PageView>(QStringLiteral("WebBrowser25"));
+  Drive1 = ctl<QComboBox>(QStringLiteral("Drive1"));
+
+  // Entries are chosen from the lists only.
+  for (QComboBox* c : {Combo1, Combo2, Drive1}) c->setEditable(false);
   Command3->setCursor(Qt::SplitHCursor);
   Command3->setStyleSheet(QStringLiteral("QPushButton{background:#B8C4D8; border:none;}"));
-  Command1 = make(new QPushButton(QStringLiteral("全屏播放"), this), "Command1");
-  Command1->hide();
-  Command2 = make(new QPushButton(QStringLiteral("资源管理"), this), "Command2");
-  Command4 = make(new QPushButton(QStringLiteral("文件拷贝"), this), "Command4");
-  Command4->setGeometry(twipsRect(5595, 120, 1155, 375));
   Command4->setEnabled(false);
-  Text2 = make(new QLineEdit(QStringLiteral("请选择拷贝路径"), this), "Text2");
-  Text2->setGeometry(twipsRect(6810, 150, 2805, 285));
   Text2->setEnabled(false);
-  WebBrowser25 = make(new platform::PageView(this), "WebBrowser25");
-  RichTextBox26 = make(new QTextEdit(this), "RichTextBox26");
   RichTextBox26->setAcceptRichText(false);
-  WindowsMediaPlayer1 = make(new platform::MediaView(this), "WindowsMediaPlayer1");
   WindowsMediaPlayer1->showControls();
-  Drive1 = make(new QComboBox(this), "Drive1");
-  Drive1->setGeometry(twipsRect(6795, 495, 2850, 300));
-  Drive1->hide();
-  Dir1 = make(new QTreeView(this), "Dir1");
-  Dir1->setGeometry(twipsRect(6795, 825, 2835, 5550));
   Dir1->setStyleSheet(QStringLiteral("QTreeView{background:rgb(192,192,255);}"));
   Dir1->setHeaderHidden(true);
   Dir1->hide();
@@ -296,25 +326,22 @@ void frm_browser::liveSearch() {
   hideLists();
   copypath.clear();
   searching_ = true;
-  QPointer<frm_browser> self(this);
   searchWorker_->submit(
-      [self, text](platform::Worker::Ticket& t) {
+      [this, text](platform::Worker::Ticket& t) {
         std::vector<Hit> hits = search(t.db(), text);
-        t.post([self, hits = std::move(hits)] {
-          if (!self) return;
+        t.post([this, hits = std::move(hits)] {
           navigation::Tree tree;
           tree.nodes.reserve(hits.size());
           for (const Hit& h : hits) tree.nodes.push_back({QStringLiteral("A") + h.xxbh, h.name, 6, -1, false});
-          fillTreeWidget(*self->TreeView1, tree);
-          self->searching_ = false;
-          Q_EMIT self->searched();
+          fillTreeWidget(*TreeView1, tree);
+          searching_ = false;
+          Q_EMIT searched();
         });
       },
-      [self](const platform::Worker::Failure& f) {
-        if (!self) return;
-        self->searching_ = false;
-        self->failed(QStringLiteral("搜索个人资源"), f.file, f.reason);
-        Q_EMIT self->searched();
+      [this](const platform::Worker::Failure& f) {
+        searching_ = false;
+        failed(QStringLiteral("搜索个人资源"), f.file, f.reason);
+        Q_EMIT searched();
       });
 }
 
@@ -373,19 +400,18 @@ void frm_browser::showResource(const QString& key) {
     if (ext == QLatin1String("doc") || ext == QLatin1String("docx") || ext == QLatin1String("rtf") ||
         ext == QLatin1String("txt")) {
       // A document's text, read off the window's thread.
-      RichTextBox26->setPlainText(QStringLiteral("正在读取文档，请稍候……"));
+      RichTextBox26->setPlainText(readingNotice());
       showViewer(RichTextBox26);
-      QPointer<frm_browser> self(this);
       const QString want = r->xxbh;
       convertWorker_->submit(
-          [self, path, want](platform::Worker::Ticket& t) {
+          [this, path, want](platform::Worker::Ticket& t) {
             QString text;
             const platform::DocumentConverter::Result res = platform::DocumentConverter().readText(path, &text, [&t] { return t.stale(); });
-            t.post([self, res, text, want, path] {
-              if (!self || !self->current_ || self->current_->xxbh != want) return;
-              self->RichTextBox26->setPlainText(res.ok ? text
-                                                       : store::failureMessage(QStringLiteral("读取文档"), path, res.error));
-              Q_EMIT self->converted();
+            t.post([this, res, text, want, path] {
+              if (!current_ || current_->xxbh != want) return;
+              RichTextBox26->setPlainText(res.ok ? text
+                                                 : store::failureMessage(QStringLiteral("读取文档"), path, res.error));
+              Q_EMIT converted();
             });
           },
           [](const platform::Worker::Failure&) {});
@@ -482,30 +508,27 @@ void frm_browser::copyOut() {
   // A document: converted off the window's thread, then moved into place.
   Command4->setEnabled(false);
   Command4->setText(QStringLiteral("正在转换…"));
-  QPointer<frm_browser> self(this);
   const QString src = *source, target = plan.target;
   copyWorker_->submit(
-      [self, src, target](platform::Worker::Ticket& t) {
+      [this, src, target](platform::Worker::Ticket& t) {
         QTemporaryDir out(QDir::tempPath() + QStringLiteral("/lumtrace-copy-XXXXXX"));
         platform::DocumentConverter::Result res = platform::DocumentConverter().convert(src, platform::DocumentConverter::Target::Doc, out.path(), [&t] { return t.stale(); });
         if (res.ok && !store::copyFileAtomic(res.output, target)) {
           res.ok = false;
           res.error = QStringLiteral("无法写入文件");
         }
-        t.post([self, res, target] {
-          if (!self) return;
-          self->Command4->setText(QStringLiteral("文件拷贝"));
-          self->Command4->setEnabled(true);
-          if (!res.ok) self->failed(QStringLiteral("拷贝资源"), target, res.error);
-          else self->hideLists();
-          Q_EMIT self->converted();
+        t.post([this, res, target] {
+          Command4->setText(QStringLiteral("文件拷贝"));
+          Command4->setEnabled(true);
+          if (!res.ok) failed(QStringLiteral("拷贝资源"), target, res.error);
+          else hideLists();
+          Q_EMIT converted();
         });
       },
-      [self, target](const platform::Worker::Failure& f) {
-        if (!self) return;
-        self->Command4->setText(QStringLiteral("文件拷贝"));
-        self->Command4->setEnabled(true);
-        self->failed(QStringLiteral("拷贝资源"), target, f.reason);
+      [this, target](const platform::Worker::Failure& f) {
+        Command4->setText(QStringLiteral("文件拷贝"));
+        Command4->setEnabled(true);
+        failed(QStringLiteral("拷贝资源"), target, f.reason);
       });
 }
 

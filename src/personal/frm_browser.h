@@ -86,23 +86,6 @@ class frm_browser : public QDialog, public shell::Form {
   // Sets the copy destination as the folder tree would.
   void setDestination(const QString& folder);
 
-  QComboBox* Combo1;
-  QComboBox* Combo2;
-  QTreeWidget* TreeView1;
-  QCheckBox* Check1;
-  QLabel* Label1;
-  QLineEdit* Text1;
-  QPushButton* Command3;
-  QPushButton* Command1;
-  QPushButton* Command2;
-  QPushButton* Command4;
-  QLineEdit* Text2;
-  QComboBox* Drive1;
-  QTreeView* Dir1;
-  platform::PageView* WebBrowser25;
-  QTextEdit* RichTextBox26;
-  platform::MediaView* WindowsMediaPlayer1;
-
  Q_SIGNALS:
   // A search's hits are in the tree.
   void searched();
@@ -134,6 +117,23 @@ class frm_browser : public QDialog, public shell::Form {
   int treeWidth_ = 2985;
   int downx_ = 0;
   bool searching_ = false;
+
+  // The controls the window's steps use most (each registered with the form).
+  QComboBox* Combo1;
+  QComboBox* Combo2;
+  QTreeWidget* TreeView1;
+  QCheckBox* Check1;
+  QLineEdit* Text1;
+  QPushButton* Command3;
+  QPushButton* Command1;
+  QPushButton* Command2;
+  QPushButton* Command4;
+  QLineEdit* Text2;
+  QComboBox* Drive1;
+  QTreeView* Dir1;
+  platform::PageView* WebBrowser25;
+  QTextEdit* RichTextBox26;
+  platform::MediaView* WindowsMediaPlayer1;
 };
 
 }  // namespace personal

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScreen>
 
 #include "personal/store.h"
@@ -19,7 +18,6 @@
 namespace personal {
 
 using platform::px;
-using platform::twipsRect;
 
 namespace {
 
@@ -29,7 +27,51 @@ const QString kNoSelection = QStringLiteral("请在表格中选择要删除的�
 const QString kNotUsers = QStringLiteral("要删除的记录为Quorvix附带的数字插件程序,不能被删除!!!");
 const QString kDeleteQuestion =
     QStringLiteral("删除该条数据将会将该条数据关联的所有资源信息删除，确认删除该条数据吗?");
-const QString kReading = QStringLiteral("正在读取文档，请稍候……");
+
+using shell::Kind;
+
+// The controls in the order they stack and take the focus. The grid, the
+// content box and the group frame are of kinds the tables do not make: the
+// window makes them between the parts of the tables.
+constexpr shell::ControlSpec kHead[] = {
+    {"Label1", -1, Kind::Text, "", "数据插件管理", true},
+};
+// After the grid.
+constexpr shell::ControlSpec kBoxes[] = {
+    {"Label8", -1, Kind::Text, "Frame3", "标题：", true},
+    {"Text21", -1, Kind::Edit, "Frame3", "", true},
+    {"Label4", 1, Kind::Text, "Frame3", "分类:", true},
+    {"Text1", -1, Kind::Edit, "Frame3", "", true},
+    {"Label5", 0, Kind::Text, "Frame3", "查询内容:", true},
+    {"Label2", -1, Kind::Text, "Frame3",
+     "(您可以直接填写资源,也可以到如拷贝资源到内容到内容框,如果是图文内容,请使用“导入资源”按钮导入数据", true},
+};
+// After the content box.
+constexpr shell::ControlSpec kButtons[] = {
+    {"Command2", -1, Kind::Button, "Frame3", "导入资源", true},
+    {"Command26", -1, Kind::Button, "Frame3", "删除", true},
+    {"Command24", -1, Kind::Button, "Frame3", "保存", true},
+    {"Command25", -1, Kind::Button, "Frame3", "取消", true},
+    {"Command6", -1, Kind::Button, "Frame3", "退出", true},
+};
+
+constexpr shell::RectSpec kRects[] = {
+    {"Label1", {4755, 150, 3210, 495}},
+    {"Frame3", {135, 765, 11805, 7155}},
+    {"MSHFlexGrid1", {45, 255, 3270, 6165}},
+    {"Label8", {3675, 450, 700, 250}},
+    {"Text21", {4380, 405, 6090, 300}},
+    {"Label4(1)", {3645, 840, 700, 250}},
+    {"Text1", {4365, 810, 6105, 300}},
+    {"Label5(0)", {3645, 1260, 1000, 480}},
+    {"Label2", {4650, 1290, 6840, 540}},
+    {"RichTextBox26", {3630, 1815, 8010, 4620}},
+    {"Command2", {10635, 420, 915, 315}},
+    {"Command26", {2115, 6615, 990, 420}},
+    {"Command24", {8340, 6615, 1110, 420}},
+    {"Command25", {9450, 6615, 1065, 420}},
+    {"Command6", {10515, 6615, 1065, 420}},
+};
 
 }  // namespace
 
@@ -76,21 +118,26 @@ frm_cjgl::frm_cjgl(shell::Services& s, QWidget* parent, std::function<void()> cl
   pal.setColor(QPalette::Window, QColor(139, 147, 188));
   setPalette(pal);
 
-  auto make = [this](auto* w, const char* name, int index, int l, int t, int wd, int h) {
-    addControl(w, QString::fromLatin1(name), index, w->parentWidget());
-    w->setGeometry(twipsRect(l, t, wd, h));
-    return w;
-  };
-  const QString blue = QStringLiteral("background:rgb(192,192,255);");
-  Label1 = make(new QLabel(QStringLiteral("数据插件管理"), this), "Label1", -1, 4755, 150, 3210, 495);
-  Label1->setFont(platform::songFont(21.75, true));
-  Frame3 = make(new QGroupBox(QStringLiteral("资源管理导入"), this), "Frame3", -1, 135, 765, 11805, 7155);
-  Frame3->setAutoFillBackground(true);
-  QPalette grey = Frame3->palette();
+  addRects(kRects);
+  addControls(kHead);
+  auto* frame3 = static_cast<QGroupBox*>(addControl(new QGroupBox(QStringLiteral("资源管理导入")), QStringLiteral("Frame3"), -1, this));
+  MSHFlexGrid1 = static_cast<QTableView*>(addControl(new QTableView, QStringLiteral("MSHFlexGrid1"), -1, frame3));
+  addControls(kBoxes);
+  RichTextBox26 = static_cast<QTextEdit*>(addControl(new QTextEdit, QStringLiteral("RichTextBox26"), -1, frame3));
+  addControls(kButtons);
+  Text21 = ctl<QLineEdit>(QStringLiteral("Text21"));
+  Text1 = ctl<QLineEdit>(QStringLiteral("Text1"));
+  Command2 = ctl<QPushButton>(QStringLiteral("Command2"));
+  Command26 = ctl<QPushButton>(QStringLiteral("Command26"));
+  Command24 = ctl<QPushButton>(QStringLiteral("Command24"));
+  Command25 = ctl<QPushButton>(QStringLiteral("Command25"));
+  Command6 = ctl<QPushButton>(QStringLiteral("Command6"));
+
+  ctl<QLabel>(QStringLiteral("Label1"))->setFont(platform::songFont(21.75, true));
+  frame3->setAutoFillBackground(true);
+  QPalette grey = frame3->palette();
   grey.setColor(QPalette::Window, QColor(224, 224, 224));
-  Frame3->setPalette(grey);
-  QWidget* f = Frame3;
-  MSHFlexGrid1 = make(new QTableView(f), "MSHFlexGrid1", -1, 45, 255, 3270, 6165);
+  frame3->setPalette(grey);
   model = new PluginListModel(this);
   MSHFlexGrid1->setModel(model);
   MSHFlexGrid1->verticalHeader()->hide();
@@ -99,26 +146,15 @@ frm_cjgl::frm_cjgl(shell::Services& s, QWidget* parent, std::function<void()> cl
   MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MSHFlexGrid1->setWordWrap(false);
   MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(px(285));
-  make(new QLabel(QStringLiteral("标题："), f), "Label8", -1, 3675, 450, 700, 250);
-  Text21 = make(new QLineEdit(f), "Text21", -1, 4380, 405, 6090, 300);
   Text21->setMaxLength(80);
-  make(new QLabel(QStringLiteral("分类:"), f), "Label4", 1, 3645, 840, 700, 250);
-  Text1 = make(new QLineEdit(f), "Text1", -1, 4365, 810, 6105, 300);
   Text1->setReadOnly(true);
   Text1->setMaxLength(80);
-  auto* query = make(new QLabel(QStringLiteral("查询内容:"), f), "Label5", 0, 3645, 1260, 1000, 480);
+  auto* query = ctl<QLabel>(QStringLiteral("Label5"), 0);
   query->setFont(platform::songFont(10.5));
   query->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* hint = make(new QLabel(QStringLiteral("(您可以直接填写资源,也可以到如拷贝资源到内容到内容框,如果是图文内容,请使用“导入资源”按钮导入数据"), f),
-                    "Label2", -1, 4650, 1290, 6840, 540);
-  hint->setWordWrap(true);
-  RichTextBox26 = make(new QTextEdit(f), "RichTextBox26", -1, 3630, 1815, 8010, 4620);
+  ctl<QLabel>(QStringLiteral("Label2"))->setWordWrap(true);
   RichTextBox26->setAcceptRichText(false);
-  Command2 = make(new QPushButton(QStringLiteral("导入资源"), f), "Command2", -1, 10635, 420, 915, 315);
-  Command26 = make(new QPushButton(QStringLiteral("删除"), f), "Command26", -1, 2115, 6615, 990, 420);
-  Command24 = make(new QPushButton(QStringLiteral("保存"), f), "Command24", -1, 8340, 6615, 1110, 420);
-  Command25 = make(new QPushButton(QStringLiteral("取消"), f), "Command25", -1, 9450, 6615, 1065, 420);
-  Command6 = make(new QPushButton(QStringLiteral("退出"), f), "Command6", -1, 10515, 6615, 1065, 420);
+  const QString blue = QStringLiteral("background:rgb(192,192,255);");
   for (QLineEdit* w : {Text21, Text1}) {
     w->setStyleSheet(blue);
     w->setEnabled(false);
@@ -212,26 +248,24 @@ void frm_cjgl::import() {
   setCursor(Qt::BusyCursor);
   // The reading takes a while: the content box says so meanwhile.
   const QString before = RichTextBox26->toPlainText();
-  RichTextBox26->setPlainText(kReading);
-  QPointer<frm_cjgl> self(this);
+  RichTextBox26->setPlainText(readingNotice());
   const QString program = converterProgram;
-  auto done = [self, path, before](bool ok, const QString& text, const QString& error) {
-    if (!self) return;
-    self->converting_ = false;
-    self->unsetCursor();
-    self->Command2->setEnabled(true);
+  auto done = [this, path, before](bool ok, const QString& text, const QString& error) {
+    converting_ = false;
+    unsetCursor();
+    Command2->setEnabled(true);
     if (ok) {
-      self->RichTextBox26->setPlainText(text);
-      self->imported(path);
+      RichTextBox26->setPlainText(text);
+      imported(path);
     } else {
       // Nothing was imported: the list is usable again, the content box
       // holds what it held.
-      self->RichTextBox26->setPlainText(before);
-      self->MSHFlexGrid1->setEnabled(true);
-      platform::showMessage(self, store::failureMessage(QStringLiteral("读取文档"), path, error),
+      RichTextBox26->setPlainText(before);
+      MSHFlexGrid1->setEnabled(true);
+      platform::showMessage(this, store::failureMessage(QStringLiteral("读取文档"), path, error),
                             platform::MessageKind::Warning);
     }
-    Q_EMIT self->converted();
+    Q_EMIT converted();
   };
   platform::DocumentConverter::readTextOn(*convertWorker_, program, path, done, kMaxContentChars);
 }

@@ -72,19 +72,8 @@ class frm_cjgl : public QDialog, public shell::Form {
   bool converting() const { return converting_; }
 
   QString selectedcode, markpath, linkext;
-
-  QLabel* Label1;
-  QGroupBox* Frame3;
-  QTableView* MSHFlexGrid1;
-  PluginListModel* model;
-  QLineEdit* Text21;
-  QLineEdit* Text1;
-  QTextEdit* RichTextBox26;
-  QPushButton* Command2;
-  QPushButton* Command26;
-  QPushButton* Command24;
-  QPushButton* Command25;
-  QPushButton* Command6;
+  // The rows the grid shows.
+  const PluginListModel& listModel() const { return *model; }
 
  Q_SIGNALS:
   void converted();
@@ -105,6 +94,18 @@ class frm_cjgl : public QDialog, public shell::Form {
   QString manth_;  // the table reference of manth on the shared connection
   std::unique_ptr<platform::Worker> convertWorker_;
   bool converting_ = false;
+
+  // The controls the window's steps use most (each registered with the form).
+  QTableView* MSHFlexGrid1;
+  PluginListModel* model;
+  QLineEdit* Text21;
+  QLineEdit* Text1;
+  QTextEdit* RichTextBox26;
+  QPushButton* Command2;
+  QPushButton* Command26;
+  QPushButton* Command24;
+  QPushButton* Command25;
+  QPushButton* Command6;
 };
 
 }  // namespace personal

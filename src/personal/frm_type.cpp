@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QLabel>
 
 #include "personal/store.h"
 #include "personal/trees.h"
@@ -15,21 +14,87 @@
 namespace personal {
 
 using platform::px;
-using platform::twipsRect;
 
 namespace {
 
-// The boxes' labels and tops in the frame (twips); the remark box is tall.
-struct BoxRow {
-  const char* label;
-  int top;
-};
-constexpr BoxRow kBoxes[] = {{"资源级别：", 330}, {"本级编号：", 720},  {"分类编号：", 1110},
-                             {"分类名称：", 1500}, {"分类顺序：", 1890}, {"备    注：", 2250}};
+using shell::Kind;
 
-// The tab pages begin under the tab row: the buttons' tops are the tab's
-// less the row's height.
-constexpr int kTabRow = 420;
+// The controls in the order they stack and take the focus: the tree, then
+// in the frame each box under its label (the remark box, Text1(5), is a
+// text area the window makes), then the tabs and the buttons below them.
+constexpr shell::ControlSpec kTree[] = {
+    {"TreeView1", -1, Kind::Tree, "", "", true},
+};
+struct BoxRow {
+  shell::ControlSpec label, box;
+};
+constexpr BoxRow kBoxRows[] = {
+    {{"Label1", 0, Kind::Text, "Frame2", "资源级别：", true}, {"Text1", 0, Kind::Edit, "Frame2", "", true}},
+    {{"Label1", 1, Kind::Text, "Frame2", "本级编号：", true}, {"Text1", 1, Kind::Edit, "Frame2", "", true}},
+    {{"Label1", 2, Kind::Text, "Frame2", "分类编号：", true}, {"Text1", 2, Kind::Edit, "Frame2", "", true}},
+    {{"Label1", 3, Kind::Text, "Frame2", "分类名称：", true}, {"Text1", 3, Kind::Edit, "Frame2", "", true}},
+    {{"Label1", 4, Kind::Text, "Frame2", "分类顺序：", true}, {"Text1", 4, Kind::Edit, "Frame2", "", true}},
+};
+constexpr shell::ControlSpec kRemarkLabel[] = {
+    {"Label1", 5, Kind::Text, "Frame2", "备    注：", true},
+};
+// The buttons of the two tabs, by tab, in the order they are made.
+struct TabButton {
+  const char* name;
+  const char* caption;
+};
+constexpr TabButton kTabButtons[2][6] = {
+    {{"CmdAdd", "添加"}, {"Cmdupdate", "修改"}, {"CmdSave", "保存"}, {"CmdEsc", "取消"}, {"CmdDelete", "删除"},
+     {"CmdExit", "关闭"}},
+    {{"Comadd", "添加"}, {"Comupdate", "修改"}, {"Comsave", "保存"}, {"Comesc", "取消"}, {"Comdel", "删除"},
+     {"Comexit", "关闭"}},
+};
+constexpr shell::ControlSpec kBottom[] = {
+    {"Command1", -1, Kind::Button, "", "浏览资源", true},
+    {"Command2", -1, Kind::Button, "", "资源管理", true},
+    {"Command3", -1, Kind::Button, "", "退出", true},
+    {"Text2", -1, Kind::Edit, "", "Text2", false},
+};
+
+// Each label stands a little below its box's top.
+constexpr shell::TwipRect labelAt(int boxTop) { return {90, boxTop + 45, 1000, 240}; }
+constexpr shell::TwipRect boxAt(int top) { return {1095, top, 3000, 300}; }
+// The tab pages begin under the tab row: two buttons a row.
+constexpr shell::TwipRect tabButtonAt(int i) { return {i % 2 == 0 ? 210 : 2145, i / 2 == 0 ? 120 : i / 2 == 1 ? 780 : 1455, 1845, 525}; }
+
+constexpr shell::RectSpec kRects[] = {
+    {"TreeView1", {90, 150, 4905, 6675}},
+    {"Frame2", {5160, 270, 4215, 3210}},
+    {"Label1(0)", labelAt(330)},
+    {"Text1(0)", boxAt(330)},
+    {"Label1(1)", labelAt(720)},
+    {"Text1(1)", boxAt(720)},
+    {"Label1(2)", labelAt(1110)},
+    {"Text1(2)", boxAt(1110)},
+    {"Label1(3)", labelAt(1500)},
+    {"Text1(3)", boxAt(1500)},
+    {"Label1(4)", labelAt(1890)},
+    {"Text1(4)", boxAt(1890)},
+    {"Label1(5)", labelAt(2250)},
+    {"Text1(5)", {1095, 2250, 3000, 930}},
+    {"SSTab1", {5190, 3525, 4200, 2535}},
+    {"CmdAdd", tabButtonAt(0)},
+    {"Cmdupdate", tabButtonAt(1)},
+    {"CmdSave", tabButtonAt(2)},
+    {"CmdEsc", tabButtonAt(3)},
+    {"CmdDelete", tabButtonAt(4)},
+    {"CmdExit", tabButtonAt(5)},
+    {"Comadd", tabButtonAt(0)},
+    {"Comupdate", tabButtonAt(1)},
+    {"Comsave", tabButtonAt(2)},
+    {"Comesc", tabButtonAt(3)},
+    {"Comdel", tabButtonAt(4)},
+    {"Comexit", tabButtonAt(5)},
+    {"Command1", {5205, 6255, 1365, 585}},
+    {"Command2", {6630, 6255, 1365, 585}},
+    {"Command3", {8055, 6255, 1365, 585}},
+    {"Text2", {0, 0, 0, 0}},
+};
 
 }  // namespace
 
@@ -45,57 +110,34 @@ frm_type::frm_type(shell::Services& s, EditorLinks links, QWidget* parent)
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 
-  auto make = [this](auto* w, const char* name, int index, QRect r) {
-    addControl(w, QString::fromLatin1(name), index, w->parentWidget());
-    w->setGeometry(r);
-    return w;
-  };
-  TreeView1 = make(new QTreeWidget(this), "TreeView1", -1, twipsRect(90, 150, 4905, 6675));
-  TreeView1->setHeaderHidden(true);
-  Frame2 = make(new QGroupBox(QStringLiteral("图书类别信息录入"), this), "Frame2", -1, twipsRect(5160, 270, 4215, 3210));
-  for (int i = 0; i < 6; ++i) {
-    auto* label = new QLabel(QString::fromUtf8(kBoxes[i].label), Frame2);
-    label->setGeometry(twipsRect(90, kBoxes[i].top + 45, 1000, 240));
-    QWidget* box;
-    if (i < 5) {
-      Text1[size_t(i)] = new QLineEdit(Frame2);
-      box = Text1[size_t(i)];
-      box->setGeometry(twipsRect(1095, kBoxes[i].top, 3000, 300));
-      QObject::connect(Text1[size_t(i)], &QLineEdit::textChanged, this, [this] { orderFilter(); });
-    } else {
-      remarkBox = new QPlainTextEdit(Frame2);
-      box = remarkBox;
-      box->setGeometry(twipsRect(1095, kBoxes[i].top, 3000, 930));
-      QObject::connect(remarkBox, &QPlainTextEdit::textChanged, this, [this] { orderFilter(); });
-    }
-    addControl(box, QStringLiteral("Text1"), i, Frame2);
-    box->installEventFilter(this);
+  addRects(kRects);
+  addControls(kTree);
+  TreeView1 = ctl<QTreeWidget>(QStringLiteral("TreeView1"));
+  Frame2 = static_cast<QGroupBox*>(addControl(new QGroupBox(QStringLiteral("图书类别信息录入")), QStringLiteral("Frame2"), -1, this));
+  for (int i = 0; i < 5; ++i) {
+    const shell::ControlSpec row[] = {kBoxRows[i].label, kBoxRows[i].box};
+    addControls(row);
+    Text1[size_t(i)] = ctl<QLineEdit>(QStringLiteral("Text1"), i);
+    QObject::connect(Text1[size_t(i)], &QLineEdit::textChanged, this, [this] { orderFilter(); });
+    Text1[size_t(i)]->installEventFilter(this);
   }
+  addControls(kRemarkLabel);
+  remarkBox = static_cast<QPlainTextEdit*>(addControl(new QPlainTextEdit, QStringLiteral("Text1"), 5, Frame2));
+  QObject::connect(remarkBox, &QPlainTextEdit::textChanged, this, [this] { orderFilter(); });
+  remarkBox->installEventFilter(this);
   Text1[4]->setMaxLength(3);
   for (int i = 0; i < 3; ++i) Text1[size_t(i)]->setEnabled(false);
 
-  SSTab1 = make(new QTabWidget(this), "SSTab1", -1, twipsRect(5190, 3525, 4200, 2535));
-  const char* captions[] = {"添加", "修改", "保存", "取消", "删除", "关闭"};
-  const char* names[2][6] = {{"CmdAdd", "Cmdupdate", "CmdSave", "CmdEsc", "CmdDelete", "CmdExit"},
-                             {"Comadd", "Comupdate", "Comsave", "Comesc", "Comdel", "Comexit"}};
-  QPushButton** slots[2][6] = {{&CmdAdd, &Cmdupdate, &CmdSave, &CmdEsc, &CmdDelete, &CmdExit},
-                               {&Comadd, &Comupdate, &Comsave, &Comesc, &Comdel, &Comexit}};
+  SSTab1 = static_cast<QTabWidget*>(addControl(new QTabWidget, QStringLiteral("SSTab1"), -1, this));
   for (int t = 0; t < 2; ++t) {
     auto* page = new QWidget;
     SSTab1->addTab(page, t == 0 ? QStringLiteral("添加本级") : QStringLiteral("添加下级"));
-    for (int b = 0; b < 6; ++b) {
-      auto* button = new QPushButton(QString::fromUtf8(captions[b]), page);
-      *slots[t][b] = make(button, names[t][b], -1,
-                          twipsRect(b % 2 == 0 ? 210 : 2145, (b / 2 == 0 ? 540 : b / 2 == 1 ? 1200 : 1875) - kTabRow,
-                                    1845, 525));
-    }
+    for (const TabButton& b : kTabButtons[t])
+      addControl(new QPushButton(QString::fromUtf8(b.caption)), QString::fromLatin1(b.name), -1, page);
   }
-  Command1 = make(new QPushButton(QStringLiteral("浏览资源"), this), "Command1", -1, twipsRect(5205, 6255, 1365, 585));
-  Command2 = make(new QPushButton(QStringLiteral("资源管理"), this), "Command2", -1, twipsRect(6630, 6255, 1365, 585));
-  Command3 = make(new QPushButton(QStringLiteral("退出"), this), "Command3", -1, twipsRect(8055, 6255, 1365, 585));
-  Text2 = make(new QLineEdit(QStringLiteral("Text2"), this), "Text2", -1, QRect());
-  Text2->hide();
-  for (QPushButton* b : {CmdSave, CmdEsc, Comsave, Comesc}) b->setEnabled(false);
+  addControls(kBottom);
+  Text2 = ctl<QLineEdit>(QStringLiteral("Text2"));
+  for (const char* b : {"CmdSave", "CmdEsc", "Comsave", "Comesc"}) enable(QString::fromLatin1(b), false);
 
   for (Tab t : {Sibling, Child}) {
     const TabButtons b = buttons(t);
@@ -134,8 +176,8 @@ frm_type::frm_type(shell::Services& s, EditorLinks links, QWidget* parent)
 frm_type::~frm_type() { detachHandlers(); }
 
 frm_type::TabButtons frm_type::buttons(Tab t) const {
-  if (t == Sibling) return {CmdAdd, Cmdupdate, CmdSave, CmdEsc, CmdDelete, CmdExit};
-  return {Comadd, Comupdate, Comsave, Comesc, Comdel, Comexit};
+  const auto button = [this, t](int i) { return ctl<QPushButton>(QString::fromLatin1(kTabButtons[t][i].name)); };
+  return {button(0), button(1), button(2), button(3), button(4), button(5)};
 }
 
 void frm_type::setEditing(Tab t, bool editing) {
@@ -213,12 +255,14 @@ void frm_type::activation() {
     TreeView1->setFocus();
   }
   const bool manage = Tag == QLatin1String("yes");
-  for (QPushButton* b : {CmdSave, CmdEsc}) b->setEnabled(false);
-  for (QPushButton* b : {CmdAdd, CmdDelete, Cmdupdate, Comadd, Comdel, Comupdate, CmdExit}) b->setEnabled(manage);
+  const TabButtons sibling = buttons(Sibling), child = buttons(Child);
+  for (QPushButton* b : {sibling.save, sibling.cancel}) b->setEnabled(false);
+  for (QPushButton* b : {sibling.add, sibling.remove, sibling.modify, child.add, child.remove, child.modify, sibling.exit})
+    b->setEnabled(manage);
   // Direct add: "保存" stores the child prepared above; with none
   // prepared (no node of the big category) there is nothing to save.
-  Comesc->setEnabled(!manage);
-  Comsave->setEnabled(!manage && edit_[Child] != Edit::None);
+  child.cancel->setEnabled(!manage);
+  child.save->setEnabled(!manage && edit_[Child] != Edit::None);
 }
 
 void frm_type::nodeClick(const QString& key) { showStored(key.mid(1)); }

@@ -70,16 +70,6 @@ class frm_type : public QDialog, public shell::Form {
   // "yes": category management; "no": direct add.
   QString Tag = QStringLiteral("yes");
 
-  QTreeWidget* TreeView1;
-  QGroupBox* Frame2;
-  std::array<QLineEdit*, 5> Text1{};  // boxes 0 to 4; box 5 is the remark
-  QPlainTextEdit* remarkBox;           // Text1(5)
-  QTabWidget* SSTab1;
-  QPushButton *CmdAdd, *Cmdupdate, *CmdSave, *CmdEsc, *CmdDelete, *CmdExit;
-  QPushButton *Comadd, *Comupdate, *Comsave, *Comesc, *Comdel, *Comexit;
-  QPushButton *Command1, *Command2, *Command3;
-  QLineEdit* Text2;
-
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -100,6 +90,14 @@ class frm_type : public QDialog, public shell::Form {
   EditorLinks links_;
   std::unique_ptr<store::Database> db_;
   std::array<Edit, 2> edit_{Edit::None, Edit::None};
+
+  // The controls the window's steps use most (each registered with the form).
+  QTreeWidget* TreeView1;
+  QGroupBox* Frame2;
+  std::array<QLineEdit*, 5> Text1{};  // boxes 0 to 4; box 5 is the remark
+  QPlainTextEdit* remarkBox;           // Text1(5)
+  QTabWidget* SSTab1;
+  QLineEdit* Text2;
 };
 
 }  // namespace personal

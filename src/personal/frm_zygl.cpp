@@ -21,7 +21,6 @@
 namespace personal {
 
 using platform::px;
-using platform::twipsRect;
 
 namespace {
 
@@ -76,6 +75,105 @@ int listColumnWidth(int column) {
 int attentionOfIndex(int index) { return index >= 0 && index < 5 ? 5 - index : 0; }
 int indexOfAttention(int number) { return number >= 1 && number <= 5 ? 5 - number : -1; }
 
+namespace {
+
+using shell::Kind;
+
+// The controls in the order they stack (and take the focus). The grid, the
+// text areas, the player and the group frame are of kinds the tables do not
+// make: the window makes them between the parts of the tables.
+constexpr shell::ControlSpec kHead[] = {
+    {"Label1", -1, Kind::Text, "", "资源管理", true},
+    {"Line1", -1, Kind::Line, "", "", true},
+};
+// After the grid.
+constexpr shell::ControlSpec kBoxes[] = {
+    {"Line2", -1, Kind::Line, "Frame3", "", true},
+    {"Label8", -1, Kind::Text, "Frame3", "标题：", true},
+    {"Text21", -1, Kind::Edit, "Frame3", "", true},
+    {"Label5_1", -1, Kind::Text, "Frame3", "大  类：", true},
+    {"Combo23", -1, Kind::Combo, "Frame3", "", true},
+    {"Combo29", -1, Kind::Combo, "Frame3", "", false},
+    {"Command2", -1, Kind::Button, "Frame3", "导入资源", true},
+    {"Label4_1", -1, Kind::Text, "Frame3", "分类:", true},
+    {"Text1", -1, Kind::Edit, "Frame3", "", true},
+    {"Command3", -1, Kind::Button, "Frame3", "新增", true},
+    {"Label4_0", -1, Kind::Text, "Frame3", "关注度:", true},
+    {"Combo24", -1, Kind::Combo, "Frame3", "", true},
+    {"Label5_2", -1, Kind::Text, "Frame3", "关键词:", true},
+};
+// After the keyword box.
+constexpr shell::ControlSpec kContentHead[] = {
+    {"Label5_0", -1, Kind::Text, "Frame3", "内容:", true},
+    {"Label2", -1, Kind::Text, "Frame3",
+     "(您可以直接填写资源,也可以到如拷贝资源到内容到内容框,如果是图文内容,请使用“导入资源”按钮导入数据", true},
+    {"Command7", -1, Kind::Button, "Frame3", "试播", false},
+};
+// After the player.
+constexpr shell::ControlSpec kPage[] = {
+    {"WebBrowser25", -1, Kind::Web, "Frame3", "", true},
+};
+// After the content box: the picker lies above the keyword box and the
+// viewers.
+constexpr shell::ControlSpec kTail[] = {
+    {"TreeView1", -1, Kind::Tree, "Frame3", "", false},
+    {"Check1", -1, Kind::Check, "Frame3", "添加数据跟随", true},
+    {"Command22", -1, Kind::Button, "Frame3", "修改", true},
+    {"Command26", -1, Kind::Button, "Frame3", "删除", true},
+    {"Command1", -1, Kind::Button, "Frame3", "浏览资源", true},
+    {"Command4", -1, Kind::Button, "Frame3", "类别管理", true},
+    // Two lines, as the button's height is made for: on one line the
+    // caption is wider than the button.
+    {"Command5", -1, Kind::Button, "Frame3", "批量导入\n数据", true},
+    {"Command23", -1, Kind::Button, "Frame3", "添加", true},
+    {"Command24", -1, Kind::Button, "Frame3", "保存", true},
+    {"Command25", -1, Kind::Button, "Frame3", "取消", true},
+    {"Command6", -1, Kind::Button, "Frame3", "退出", true},
+};
+
+// The lowest the category picker reaches in the frame (above the buttons).
+constexpr int kPickerBottom = 6300;
+
+constexpr shell::RectSpec kRects[] = {
+    {"Label1", {5220, 165, 3210, 495}},
+    {"Line1", {4770, 690, 2430, 30}},
+    {"Frame3", {210, 735, 11805, 7155}},
+    {"MSHFlexGrid1", {45, 270, 3270, 6045}},
+    {"Line2", {3360, 270, 30, 6045}},
+    {"Label8", {3675, 450, 700, 250}},
+    {"Text21", {4380, 390, 3420, 300}},
+    {"Label5_1", {8970, 405, 800, 250}},
+    {"Combo23", {9765, 390, 1950, 300}},
+    {"Combo29", {9885, -75, 1200, 300}},
+    {"Command2", {7845, 375, 915, 315}},
+    {"Label4_1", {3645, 840, 700, 250}},
+    {"Text1", {4365, 810, 3435, 300}},
+    {"Command3", {7815, 810, 915, 315}},
+    {"Label4_0", {8955, 840, 800, 250}},
+    {"Combo24", {9765, 810, 1950, 300}},
+    {"Label5_2", {3645, 1290, 700, 250}},
+    {"Text25", {4365, 1260, 7335, 630}},
+    {"Label5_0", {3615, 2070, 600, 250}},
+    {"Label2", {4185, 2085, 4905, 540}},
+    {"Command7", {10185, 2100, 1485, 450}},
+    {"WindowsMediaPlayer1", {3735, 2640, 7920, 3765}},
+    {"WebBrowser25", {3630, 2625, 8025, 3825}},
+    {"RichTextBox26", {3645, 2640, 8010, 3840}},
+    {"TreeView1", {4380, 1110, 3420, 300}},
+    {"Check1", {1815, 6330, 1470, 210}},
+    {"Command22", {1455, 6600, 810, 420}},
+    {"Command26", {2295, 6600, 810, 420}},
+    {"Command1", {3555, 6495, 1035, 585}},
+    {"Command4", {4590, 6495, 945, 585}},
+    {"Command5", {5550, 6495, 945, 585}},
+    {"Command23", {7245, 6615, 1110, 420}},
+    {"Command24", {8355, 6615, 1110, 420}},
+    {"Command25", {9450, 6615, 1065, 420}},
+    {"Command6", {10515, 6615, 1065, 420}},
+};
+
+}  // namespace
+
 frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
@@ -87,20 +185,42 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   setWindowTitle(QStringLiteral("个人资源管理---资源管理"));
   setFixedSize(px(12120), px(8055));
 
-  auto make = [this](auto* w, const char* name, int l, int t, int wd, int h) {
-    addControl(w, QString::fromLatin1(name), -1, w->parentWidget());
-    w->setGeometry(twipsRect(l, t, wd, h));
-    return w;
-  };
-  const QString blue = QStringLiteral("background:rgb(192,192,255);");
-  Label1 = make(new QLabel(QStringLiteral("资源管理"), this), "Label1", 5220, 165, 3210, 495);
-  Label1->setFont(platform::songFont(21.75, true));
-  auto* line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setGeometry(px(4770), px(690), px(7200 - 4770), 2);
-  Frame3 = make(new QGroupBox(QStringLiteral("资源管理导入"), this), "Frame3", 210, 735, 11805, 7155);
-  QWidget* f = Frame3;
-  MSHFlexGrid1 = make(new QTableView(f), "MSHFlexGrid1", 45, 270, 3270, 6045);
+  addRects(kRects);
+  addControls(kHead);
+  auto* frame3 = static_cast<QGroupBox*>(addControl(new QGroupBox(QStringLiteral("资源管理导入")), QStringLiteral("Frame3"), -1, this));
+  MSHFlexGrid1 = static_cast<QTableView*>(addControl(new QTableView, QStringLiteral("MSHFlexGrid1"), -1, frame3));
+  addControls(kBoxes);
+  Text25 = static_cast<QTextEdit*>(addControl(new QTextEdit, QStringLiteral("Text25"), -1, frame3));
+  addControls(kContentHead);
+  WindowsMediaPlayer1 = static_cast<platform::MediaView*>(
+      addControl(new platform::MediaView, QStringLiteral("WindowsMediaPlayer1"), -1, frame3));
+  addControls(kPage);
+  RichTextBox26 = static_cast<QTextEdit*>(addControl(new QTextEdit, QStringLiteral("RichTextBox26"), -1, frame3));
+  addControls(kTail);
+
+  Text21 = ctl<QLineEdit>(QStringLiteral("Text21"));
+  Combo23 = ctl<QComboBox>(QStringLiteral("Combo23"));
+  Combo29 = ctl<QComboBox>(QStringLiteral("Combo29"));
+  Command2 = ctl<QPushButton>(QStringLiteral("Command2"));
+  Text1 = ctl<QLineEdit>(QStringLiteral("Text1"));
+  Command3 = ctl<QPushButton>(QStringLiteral("Command3"));
+  Combo24 = ctl<QComboBox>(QStringLiteral("Combo24"));
+  Command7 = ctl<QPushButton>(QStringLiteral("Command7"));
+  WebBrowser25 = ctl<platform::PageView>(QStringLiteral("WebBrowser25"));
+  TreeView1 = ctl<QTreeWidget>(QStringLiteral("TreeView1"));
+  Check1 = ctl<QCheckBox>(QStringLiteral("Check1"));
+  Command22 = ctl<QPushButton>(QStringLiteral("Command22"));
+  Command26 = ctl<QPushButton>(QStringLiteral("Command26"));
+  Command1 = ctl<QPushButton>(QStringLiteral("Command1"));
+  Command4 = ctl<QPushButton>(QStringLiteral("Command4"));
+  Command5 = ctl<QPushButton>(QStringLiteral("Command5"));
+  Command23 = ctl<QPushButton>(QStringLiteral("Command23"));
+  Command24 = ctl<QPushButton>(QStringLiteral("Command24"));
+  Command25 = ctl<QPushButton>(QStringLiteral("Command25"));
+  Command6 = ctl<QPushButton>(QStringLiteral("Command6"));
+
+  ctl<QLabel>(QStringLiteral("Label1"))->setFont(platform::songFont(21.75, true));
+  static_cast<QFrame*>(control(QStringLiteral("Line2")))->setFrameShape(QFrame::VLine);
   model = new ListModel(this);
   MSHFlexGrid1->setModel(model);
   MSHFlexGrid1->verticalHeader()->hide();
@@ -110,60 +230,21 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   MSHFlexGrid1->horizontalHeader()->setMinimumSectionSize(0);
   MSHFlexGrid1->setWordWrap(false);
   MSHFlexGrid1->verticalHeader()->setDefaultSectionSize(px(285));
-  auto* divider = new QFrame(f);
-  divider->setFrameShape(QFrame::VLine);
-  divider->setGeometry(px(3360), px(270), 2, px(6045));
-  make(new QLabel(QStringLiteral("标题："), f), "Label8", 3675, 450, 700, 250);
-  Text21 = make(new QLineEdit(f), "Text21", 4380, 390, 3420, 300);
   Text21->setMaxLength(80);
-  make(new QLabel(QStringLiteral("大  类："), f), "Label5_1", 8970, 405, 800, 250);
-  Combo23 = make(new QComboBox(f), "Combo23", 9765, 390, 1950, 300);
-  Combo23->setEditable(true);
   Combo23->setInsertPolicy(QComboBox::NoInsert);
-  Combo29 = make(new QComboBox(f), "Combo29", 9885, -75, 1200, 300);
-  Combo29->hide();
-  Command2 = make(new QPushButton(QStringLiteral("导入资源"), f), "Command2", 7845, 375, 915, 315);
-  make(new QLabel(QStringLiteral("分类:"), f), "Label4_1", 3645, 840, 700, 250);
-  Text1 = make(new QLineEdit(f), "Text1", 4365, 810, 3435, 300);
+  Combo29->setEditable(false);
   Text1->setReadOnly(true);
   Text1->setMaxLength(80);
-  Command3 = make(new QPushButton(QStringLiteral("新增"), f), "Command3", 7815, 810, 915, 315);
-  make(new QLabel(QStringLiteral("关注度:"), f), "Label4_0", 8955, 840, 800, 250);
-  Combo24 = make(new QComboBox(f), "Combo24", 9765, 810, 1950, 300);
+  Combo24->setEditable(false);
   Combo24->addItems(kStars);
-  make(new QLabel(QStringLiteral("关键词:"), f), "Label5_2", 3645, 1290, 700, 250);
-  Text25 = make(new QTextEdit(f), "Text25", 4365, 1260, 7335, 630);
   Text25->setAcceptRichText(false);
-  make(new QLabel(QStringLiteral("内容:"), f), "Label5_0", 3615, 2070, 600, 250);
-  auto* hint = make(new QLabel(QStringLiteral("(您可以直接填写资源,也可以到如拷贝资源到内容到内容框,如果是图文内容,请使用“导入资源”按钮导入数据"), f),
-                    "Label2", 4185, 2085, 4905, 540);
-  hint->setWordWrap(true);
-  Command7 = make(new QPushButton(QStringLiteral("试播"), f), "Command7", 10185, 2100, 1485, 450);
-  Command7->hide();
-  WindowsMediaPlayer1 = make(new platform::MediaView(f), "WindowsMediaPlayer1", 3735, 2640, 7920, 3765);
+  ctl<QLabel>(QStringLiteral("Label2"))->setWordWrap(true);
   WindowsMediaPlayer1->showControls();
-  WebBrowser25 = make(new platform::PageView(f), "WebBrowser25", 3630, 2625, 8025, 3825);
-  RichTextBox26 = make(new QTextEdit(f), "RichTextBox26", 3645, 2640, 8010, 3840);
   RichTextBox26->setAcceptRichText(false);
-  // The picker lies above the keyword box and the viewers.
-  TreeView1 = make(new QTreeWidget(f), "TreeView1", 4380, 1110, 3420, 300);
-  TreeView1->setHeaderHidden(true);
   // A double click picks (or, on the root, is refused); it does not fold.
   TreeView1->setExpandsOnDoubleClick(false);
-  TreeView1->hide();
-  Check1 = make(new QCheckBox(QStringLiteral("添加数据跟随"), f), "Check1", 1815, 6330, 1470, 210);
-  Command22 = make(new QPushButton(QStringLiteral("修改"), f), "Command22", 1455, 6600, 810, 420);
-  Command26 = make(new QPushButton(QStringLiteral("删除"), f), "Command26", 2295, 6600, 810, 420);
-  Command1 = make(new QPushButton(QStringLiteral("浏览资源"), f), "Command1", 3555, 6495, 1035, 585);
-  Command4 = make(new QPushButton(QStringLiteral("类别管理"), f), "Command4", 4590, 6495, 945, 585);
-  // Two lines, as the button's height is made for: on one line the caption
-  // is wider than the button.
-  Command5 = make(new QPushButton(QStringLiteral("批量导入\n数据"), f), "Command5", 5550, 6495, 945, 585);
   Command5->setEnabled(false);
-  Command23 = make(new QPushButton(QStringLiteral("添加"), f), "Command23", 7245, 6615, 1110, 420);
-  Command24 = make(new QPushButton(QStringLiteral("保存"), f), "Command24", 8355, 6615, 1110, 420);
-  Command25 = make(new QPushButton(QStringLiteral("取消"), f), "Command25", 9450, 6615, 1065, 420);
-  Command6 = make(new QPushButton(QStringLiteral("退出"), f), "Command6", 10515, 6615, 1065, 420);
+  const QString blue = QStringLiteral("background:rgb(192,192,255);");
   for (QWidget* w : {static_cast<QWidget*>(Text21), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Combo23),
                      static_cast<QWidget*>(Combo24), static_cast<QWidget*>(Text25)}) {
     w->setStyleSheet(blue);
@@ -232,11 +313,8 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   selflexwhere();
   // What a save cut short (the program ended meanwhile) left behind.
   const QStringList leftovers = removeStalePrivateFolders(globals().roots);
-  if (!leftovers.isEmpty()) {
-    QPointer<frm_zygl> self(this);
-    QMetaObject::invokeMethod(
-        this, [self, leftovers] { if (self) self->warn(leftovers.join(u'\n')); }, Qt::QueuedConnection);
-  }
+  if (!leftovers.isEmpty())
+    QMetaObject::invokeMethod(this, [this, leftovers] { warn(leftovers.join(u'\n')); }, Qt::QueuedConnection);
 }
 
 frm_zygl::~frm_zygl() {
@@ -304,7 +382,7 @@ void frm_zygl::selflexwhere() {
 }
 
 void frm_zygl::followFilter() {
-  if (Command23->isEnabled() || !Check1->isChecked()) return;
+  if (!editing() || !Check1->isChecked()) return;
   try {
     showList(loadList(*perconn, ListQuery::Follow, Text21->text()));
   } catch (const store::Error& e) {
@@ -469,11 +547,13 @@ void frm_zygl::combo23click() {
   for (navigation::Node& n : t.nodes) n.expanded = true;
   fillTreeWidget(*TreeView1, t);
   TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
-  // As high as its rows (300 twips each, or the font's row when taller)
-  // with its frame, within the window.
-  const int row = std::max(px(300), TreeView1->sizeHintForRow(0));
-  const int height = std::min<int>(int(t.nodes.size()) * row + 2 * TreeView1->frameWidth(), px(6300 - 1110));
-  TreeView1->setGeometry(QRect(twipsRect(4380, 1110, 3420, 300).topLeft(), QSize(px(3420), height)));
+  // At its place, as high as its rows (its table height each, or the
+  // font's row when taller) with its frame, down to the buttons at most.
+  const shell::TwipRect place = layout().r(QStringLiteral("TreeView1"));
+  const int row = std::max(px(place.height), TreeView1->sizeHintForRow(0));
+  const int height =
+      std::min<int>(int(t.nodes.size()) * row + 2 * TreeView1->frameWidth(), px(kPickerBottom - place.top));
+  TreeView1->setGeometry(px(place.left), px(place.top), px(place.width), height);
   TreeView1->show();
   TreeView1->raise();
   Combo29->setCurrentIndex(i);
@@ -601,25 +681,23 @@ void frm_zygl::import() {
   if (c == QLatin1String("1")) {
     filemode = QStringLiteral("01");
     MSHFlexGrid1->setEnabled(false);
-    RichTextBox26->setPlainText(QStringLiteral("正在读取文档，请稍候……"));
+    RichTextBox26->setPlainText(readingNotice());
     showOnly(RichTextBox26);
     setConverting(true);
-    QPointer<frm_zygl> self(this);
     platform::DocumentConverter::readTextOn(
-        *convertWorker_, converterProgram, path, [self, path](bool ok, const QString& text, const QString& error) {
-          if (!self) return;
-          self->setConverting(false);
-          if (self->importpath == path) {
+        *convertWorker_, converterProgram, path, [this, path](bool ok, const QString& text, const QString& error) {
+          setConverting(false);
+          if (importpath == path) {
             if (ok) {
-              self->RichTextBox26->setPlainText(text);
+              RichTextBox26->setPlainText(text);
             } else {
               // The save must not convert what could not be read.
-              self->RichTextBox26->clear();
-              self->filemode = QStringLiteral("00");
-              self->failed(QStringLiteral("读取文档"), path, error);
+              RichTextBox26->clear();
+              filemode = QStringLiteral("00");
+              failed(QStringLiteral("读取文档"), path, error);
             }
           }
-          Q_EMIT self->converted();
+          Q_EMIT converted();
         },
         kMaxContentChars);
   } else {
@@ -750,24 +828,21 @@ void frm_zygl::save() {
   }
   // The conversion runs on the worker; clicks on the buttons wait for it.
   setConverting(true);
-  QPointer<frm_zygl> self(this);
   convertWorker_->submit(
-      [self, plan = *p.plan, r, roots, program = converterProgram](platform::Worker::Ticket& t) {
+      [this, plan = *p.plan, r, roots, program = converterProgram](platform::Worker::Ticket& t) {
         const Staged staged =
             stageAdd(roots, plan, r, platform::DocumentConverter(program), [&t] { return t.stale(); });
-        t.post([self, plan, r, staged] {
-          if (!self) return;
-          self->setConverting(false);
+        t.post([this, plan, r, staged] {
+          setConverting(false);
           Staged s = staged;
-          self->finishAdd(plan, r, s);
-          Q_EMIT self->converted();
+          finishAdd(plan, r, s);
+          Q_EMIT converted();
         });
       },
-      [self](const platform::Worker::Failure& f) {
-        if (!self) return;
-        self->setConverting(false);
-        self->failed(QStringLiteral("转换文档"), f.file.isEmpty() ? self->importpath : f.file, f.reason);
-        Q_EMIT self->converted();
+      [this](const platform::Worker::Failure& f) {
+        setConverting(false);
+        failed(QStringLiteral("转换文档"), f.file.isEmpty() ? importpath : f.file, f.reason);
+        Q_EMIT converted();
       });
 }
 

@@ -112,9 +112,35 @@ class frm_zygl : public QDialog, public shell::Form {
 
   QString editstate, filemode, rowcategory, rowcode, pickedcode, importpath;
   int attention = 0;
+  // Adding or modifying: the boxes are open for a save ("添加" is greyed).
+  bool editing() const { return !editstate.isEmpty(); }
+  // The rows the grid shows.
+  const ListModel& listModel() const { return *model; }
 
-  QLabel* Label1;
-  QGroupBox* Frame3;
+ Q_SIGNALS:
+  void converted();
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void showList(const List& l);
+  void showStored(const QString& jblb, const QString& bz);
+  void showOnly(QWidget* v);
+  void failed(const QString& doing, const QString& file, const QString& reason);
+  void warn(const QString& message);
+  void finishAdd(const AddPlan& plan, const EditRequest& r, Staged& staged);
+  void commonEnd();  // after a completed save
+  void setConverting(bool on);
+
+  std::function<void()> openBrowser_;
+  std::unique_ptr<store::Database> perconn;
+  std::unique_ptr<platform::Worker> convertWorker_;
+  bool converting_ = false;
+  bool wholeList_ = false;  // the grid shows the list selflexwhere loads
+
+  // The controls the window's steps use most (each registered with the form).
   QTableView* MSHFlexGrid1;
   ListModel* model;
   QLineEdit* Text21;
@@ -140,29 +166,6 @@ class frm_zygl : public QDialog, public shell::Form {
   QPushButton* Command24;
   QPushButton* Command25;
   QPushButton* Command6;
-
- Q_SIGNALS:
-  void converted();
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-
- private:
-  void showList(const List& l);
-  void showStored(const QString& jblb, const QString& bz);
-  void showOnly(QWidget* v);
-  void failed(const QString& doing, const QString& file, const QString& reason);
-  void warn(const QString& message);
-  void finishAdd(const AddPlan& plan, const EditRequest& r, Staged& staged);
-  void commonEnd();  // after a completed save
-  void setConverting(bool on);
-
-  std::function<void()> openBrowser_;
-  std::unique_ptr<store::Database> perconn;
-  std::unique_ptr<platform::Worker> convertWorker_;
-  bool converting_ = false;
-  bool wholeList_ = false;  // the grid shows the list selflexwhere loads
 };
 
 }  // namespace personal

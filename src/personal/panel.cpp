@@ -33,19 +33,22 @@ Panel::Panel(shell::Form& s) : s_(s) {
     sections->onNodeClickAfter([this](const QString& key) { showPlugin(key); });
 }
 
+// The plug-in manager is a child of the main window, which deletes it. The
+// three store windows are windows of their own, beside the main window (no
+// parent keeps them above it): they go with the panel whose procedures they
+// call.
 Panel::~Panel() {
   delete browser_.data();
   delete manager_.data();
   delete editor_.data();
-  delete plugins_.data();
 }
 
-// One window of a kind at a time; a store that cannot be opened is said,
-// naming the file.
-template <class W, class Make>
-W* Panel::openOnce(QPointer<W>& slot, Make make) {
+// Opens a window of the personal store; a store that cannot be opened is
+// said, naming the file, and nothing opens.
+template <class Open>
+auto Panel::storeWindow(Open open) -> decltype(open()) {
   try {
-    return shell::Form::showOnce(slot, make);
+    return open();
   } catch (const store::Error& e) {
     platform::showMessage(s_.window(), store::failureMessage(QStringLiteral("打开个人资源库"), e),
                           platform::MessageKind::Warning);
@@ -54,26 +57,32 @@ W* Panel::openOnce(QPointer<W>& slot, Make make) {
 }
 
 frm_browser* Panel::openBrowser() {
-  return openOnce(browser_, [this] { return new frm_browser(s_.services(), [this] { openManager(); }); });
+  return storeWindow([this] {
+    return shell::Form::showOnce(browser_, [this] { return new frm_browser(s_.services(), [this] { openManager(); }); });
+  });
 }
 
 frm_zygl* Panel::openManager() {
-  frm_zygl* m = openOnce(manager_, [this] { return new frm_zygl(s_.services(), [this] { openBrowser(); }); });
+  frm_zygl* m = storeWindow([this] {
+    return shell::Form::showOnce(manager_, [this] { return new frm_zygl(s_.services(), [this] { openBrowser(); }); });
+  });
   if (m) m->openEditor = [this](const QString& mode, const QString& bigCode) { openEditor(mode, bigCode); };
   return m;
 }
 
 frm_type* Panel::openEditor(const QString& mode, const QString& bigCode) {
-  frm_type* e = openOnce(editor_, [this] {
-    EditorLinks links;
-    links.openBrowser = [this] { openBrowser(); };
-    links.openManager = [this] { openManager(); };
-    // Tab 1's "关闭": a category added there can be picked at once while
-    // the manager is adding or modifying.
-    links.refreshPicker = [this] {
-      if (manager_ && !manager_->Command23->isEnabled()) manager_->combo23click();
-    };
-    return new frm_type(s_.services(), std::move(links));
+  frm_type* e = storeWindow([this] {
+    return shell::Form::showOnce(editor_, [this] {
+      EditorLinks links;
+      links.openBrowser = [this] { openBrowser(); };
+      links.openManager = [this] { openManager(); };
+      // Tab 1's "关闭": a category added there can be picked at once while
+      // the manager is adding or modifying.
+      links.refreshPicker = [this] {
+        if (manager_ && manager_->editing()) manager_->combo23click();
+      };
+      return new frm_type(s_.services(), std::move(links));
+    });
   });
   if (!e) return nullptr;
   e->Tag = mode;

@@ -41,8 +41,8 @@ class Panel {
   QString pluginTag() const { return pluginTag_; }
 
  private:
-  template <class W, class Make>
-  W* openOnce(QPointer<W>& slot, Make make);
+  template <class Open>
+  auto storeWindow(Open open) -> decltype(open());
   shell::Form& s_;
   QPointer<frm_browser> browser_;
   QPointer<frm_zygl> manager_;

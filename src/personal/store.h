@@ -48,6 +48,9 @@ QString ressavehow(const QString& extension);
 // manager's and the plug-in manager's): a longer one is refused, as laying
 // it out would hold the window for minutes.
 inline constexpr qsizetype kMaxContentChars = 1'000'000;
+// What a content box shows while a document's text is read off the
+// window's thread (the manager, the plug-in manager and the browser).
+inline QString readingNotice() { return QStringLiteral("正在读取文档，请稍候……"); }
 
 // ---- Categories and resources
 

@@ -5,6 +5,8 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QPixmap>
+#include <QLabel>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "platform/geometry.h"
@@ -13,11 +15,46 @@
 namespace preferences {
 
 using platform::px;
-using platform::twipsRect;
 
 namespace {
-constexpr int kOptionTops[skinCount] = {690, 1200, 1725, 2265, 2835};
-}
+
+using shell::Kind;
+
+constexpr shell::ControlSpec kControls[] = {
+    {"Label1", -1, Kind::Text, "", "个性换肤设置", true},
+    {"Line1", -1, Kind::Line, "", "", true},
+    {"Picture1", -1, Kind::Frame, "", "", true},
+    {"Label3", -1, Kind::Text, "Picture1", "换肤选择窗口", true},
+    {"Option1", 0, Kind::Radio, "Picture1", "", true},
+    {"Option1", 1, Kind::Radio, "Picture1", "", true},
+    {"Option1", 2, Kind::Radio, "Picture1", "", true},
+    {"Option1", 3, Kind::Radio, "Picture1", "", true},
+    {"Option1", 4, Kind::Radio, "Picture1", "", true},
+    {"Image1", -1, Kind::Pic, "", "", true},
+    {"Command3", -1, Kind::Button, "", "默认", true},
+    {"Command1", -1, Kind::Button, "", "确认", true},
+    {"Command2", -1, Kind::Button, "", "返回", true},
+};
+static_assert(skinCount == 5, "one option a skin");
+
+constexpr shell::RectSpec kRects[] = {
+    {"Label1", {3645, 120, 3225, 480}},
+    {"Line1", {3540, 645, 2820, 30}},
+    {"Picture1", {135, 870, 2970, 4800}},
+    // Label3 is sized to its caption.
+    {"Label3", {255, 165, 0, 0}},
+    {"Option1(0)", {255, 690, 2580, 375}},
+    {"Option1(1)", {255, 1200, 2580, 375}},
+    {"Option1(2)", {255, 1725, 2580, 375}},
+    {"Option1(3)", {255, 2265, 2580, 375}},
+    {"Option1(4)", {255, 2835, 2580, 375}},
+    {"Image1", {3300, 840, 6450, 4845}},
+    {"Command3", {180, 5970, 1740, 480}},
+    {"Command1", {5940, 5985, 1935, 525}},
+    {"Command2", {7905, 5985, 1935, 525}},
+};
+
+}  // namespace
 
 frm_picset::frm_picset(shell::Form& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -30,51 +67,25 @@ frm_picset::frm_picset(shell::Form& host, QWidget* parent)
   setWindowTitle(QStringLiteral("Halmeno---个人设置"));
   setFixedSize(px(9990), px(6585));
 
-  // The dialog's controls, registered with its form.
-  auto make = [this](auto* w, const char* name, int index = -1) {
-    addControl(w, QString::fromLatin1(name), index, w->parentWidget());
-    return w;
-  };
-
-  Label1 = make(new QLabel(QStringLiteral("个性换肤设置"), this), "Label1");
-  Label1->setFont(platform::songFont(21.75, true));
-  Label1->setGeometry(twipsRect(3645, 120, 3225, 480));
-  Label1->setProperty("Tag", store::joinPath(host_.globals().roots.dbroot, store::datafoldname) + "/");
-
-  Line1 = make(new QFrame(this), "Line1");
-  Line1->setFrameShape(QFrame::HLine);
-  Line1->setFrameShadow(QFrame::Plain);
-  Line1->setLineWidth(2);
-  Line1->setGeometry(px(3540), px(660) - 1, px(6360 - 3540), 2);
-
-  Picture1 = make(new QFrame(this), "Picture1");
-  Picture1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  Picture1->setGeometry(twipsRect(135, 870, 2970, 4800));
-
-  Label3 = make(new QLabel(QStringLiteral("换肤选择窗口"), Picture1), "Label3");
-  Label3->move(px(255), px(165));
-  Label3->adjustSize();
-
+  addRects(kRects);
+  addControls(kControls);
+  auto* label1 = ctl<QLabel>(QStringLiteral("Label1"));
+  label1->setFont(platform::songFont(21.75, true));
+  label1->setProperty("Tag", store::joinPath(host_.globals().roots.dbroot, store::datafoldname) + "/");
+  auto* line = static_cast<QFrame*>(control(QStringLiteral("Line1")));
+  line->setFrameShadow(QFrame::Plain);
+  line->setLineWidth(2);
+  static_cast<QFrame*>(control(QStringLiteral("Picture1")))->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  control(QStringLiteral("Label3"))->adjustSize();
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < skinCount; ++i) {
-    auto* o = new QRadioButton(skinName(i), Picture1);
-    make(o, "Option1", i);
-    o->setGeometry(twipsRect(255, kOptionTops[i], 2580, 375));
+    auto* o = ctl<QRadioButton>(QStringLiteral("Option1"), i);
+    o->setText(skinName(i));
     group->addButton(o, i);
-    Option1.push_back(o);
   }
-  Option1[0]->setChecked(true);
+  option(0)->setChecked(true);
+  ctl<QLabel>(QStringLiteral("Image1"))->setScaledContents(true);
 
-  Image1 = make(new QLabel(this), "Image1");
-  Image1->setScaledContents(true);
-  Image1->setGeometry(twipsRect(3300, 840, 6450, 4845));
-
-  Command3 = make(new QPushButton(QStringLiteral("默认"), this), "Command3");
-  Command3->setGeometry(twipsRect(180, 5970, 1740, 480));
-  Command1 = make(new QPushButton(QStringLiteral("确认"), this), "Command1");
-  Command1->setGeometry(twipsRect(5940, 5985, 1935, 525));
-  Command2 = make(new QPushButton(QStringLiteral("返回"), this), "Command2");
-  Command2->setGeometry(twipsRect(7905, 5985, 1935, 525));
   on(shell::Event::Click, QStringLiteral("Option1"), [this](const shell::Input& in) { Option1_Click(in.index); });
   on(shell::Event::Click, QStringLiteral("Command1"), [this](const shell::Input&) { Command1_Click(); });
   on(shell::Event::Click, QStringLiteral("Command2"), [this](const shell::Input&) { Command2_Click(); });
@@ -86,20 +97,17 @@ frm_picset::frm_picset(shell::Form& host, QWidget* parent)
     activation();
   });
   // "默认" has no action.
-
 }
 
 frm_picset::~frm_picset() { detachHandlers(); }
 
-frm_picset* frm_picset::open(QPointer<frm_picset>& slot, shell::Form& host, QWidget* parent) {
-  return shell::Form::showOnce(slot, [&] { return new frm_picset(host, parent); });
-}
+QRadioButton* frm_picset::option(int index) const { return ctl<QRadioButton>(QStringLiteral("Option1"), index); }
 
-QString frm_picset::skinFile() const { return skinFileIn(Label1->property("Tag").toString()); }
+QString frm_picset::skinFile() const { return skinFileIn(tag(QStringLiteral("Label1"))); }
 
 int frm_picset::selectedOption() const {
-  for (int i = 0; i < int(Option1.size()); ++i)
-    if (Option1[i]->isChecked()) return i;
+  for (int i = 0; i < skinCount; ++i)
+    if (option(i)->isChecked()) return i;
   return -1;
 }
 
@@ -108,12 +116,13 @@ void frm_picset::setpic(int picindex) {
   const QPixmap pm(previewPath(host_.globals().roots, picindex));
   // A preview that cannot be loaded leaves the box empty rather than
   // showing another skin's preview.
-  if (pm.isNull()) Image1->clear();
-  else Image1->setPixmap(pm);
+  auto* image = ctl<QLabel>(QStringLiteral("Image1"));
+  if (pm.isNull()) image->clear();
+  else image->setPixmap(pm);
 }
 
 void frm_picset::selectOption(int index) {
-  Option1[index]->setChecked(true);
+  option(index)->setChecked(true);
   Option1_Click(index);
 }
 

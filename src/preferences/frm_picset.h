@@ -4,12 +4,8 @@
 // the file cannot be written a message names it, the dialog stays open and
 // the window keeps its skin.
 #include <QDialog>
-#include <QFrame>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
-#include <vector>
+
+class QRadioButton;
 
 #include "preferences/skin.h"
 #include "shell/form.h"
@@ -30,37 +26,24 @@ class frm_picset : public QDialog, public shell::Form {
   using QDialog::show;
   using shell::Form::layout;
 
-  // Opens the chooser as the settings menu does: modeless, one at a time
-  // (the one in slot is brought to the front). The Tag of Label1 gets the
-  // data folder <dbroot>/cadrum/.
-  static frm_picset* open(QPointer<frm_picset>& slot, shell::Form& host, QWidget* parent = nullptr);
-
   // Shows the preview of skin picindex in Image1; outside 0..4 nothing.
   void setpic(int picindex);
   // The activation step, when the dialog is first shown: selects the stored
   // skin and shows its preview. A pick not yet confirmed is kept when the
   // dialog is activated again.
   void activation();
-  // The skin file that the Tag of Label1 names.
+  // The skin file that the Tag of Label1 names (the data folder
+  // <dbroot>/cadrum/).
   QString skinFile() const;
   // The option selected (0..4), -1 when none.
   int selectedOption() const;
-
-  QLabel* Label1;
-  QFrame* Line1;
-  QFrame* Picture1;
-  QLabel* Label3;
-  std::vector<QRadioButton*> Option1;
-  QLabel* Image1;
-  QPushButton* Command3;
-  QPushButton* Command1;
-  QPushButton* Command2;
 
  private:
   void Option1_Click(int index);
   void Command1_Click();
   void Command2_Click();
   void selectOption(int index);
+  QRadioButton* option(int index) const;
 
   shell::Form& host_;
   bool shown_ = false;

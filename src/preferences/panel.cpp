@@ -48,23 +48,23 @@ void Panel::reginpicis() { missing_ = preferences::reginpicis(s_).missingPicture
 void Panel::setpicis() { missing_ += preferences::setpicis(s_).missingPictures; }
 
 template <class D>
-D* Panel::openDialog(QPointer<D>& slot) {
-  return shell::Form::showOnce(slot, [this] { return new D(s_, s_.window()); });
+std::function<D*()> Panel::maker() {
+  return [this] { return new D(s_, s_.window()); };
 }
 
-frm_picset* Panel::openSkinChooser() { return frm_picset::open(picset_, s_, s_.window()); }
+frm_picset* Panel::openSkinChooser() { return shell::Form::showOnce(picset_, maker<frm_picset>()); }
 
-frm_sysset* Panel::openSystemSettings() { return openDialog(sysset_); }
+frm_sysset* Panel::openSystemSettings() { return shell::Form::showOnce(sysset_, maker<frm_sysset>()); }
 
-frm_picupdate* Panel::openPictureFolder() { return openDialog(picupdate_); }
+frm_picupdate* Panel::openPictureFolder() { return shell::Form::showOnce(picupdate_, maker<frm_picupdate>()); }
 
-frm_updatei* Panel::openUpdateSettings() { return openDialog(updatei_); }
+frm_updatei* Panel::openUpdateSettings() { return shell::Form::showOnce(updatei_, maker<frm_updatei>()); }
 
-frm_loginset* Panel::openStartSettings() { return openDialog(loginset_); }
+frm_loginset* Panel::openStartSettings() { return shell::Form::showOnce(loginset_, maker<frm_loginset>()); }
 
-frm_userset* Panel::openUserSettings() { return openDialog(userset_); }
+frm_userset* Panel::openUserSettings() { return shell::Form::showOnce(userset_, maker<frm_userset>()); }
 
-frm_infoset* Panel::openMessageCategories() { return openDialog(infoset_); }
+frm_infoset* Panel::openMessageCategories() { return shell::Form::showOnce(infoset_, maker<frm_infoset>()); }
 
 Form4* Panel::makeDailyTip() { return new Form4(s_.services(), s_.window()); }
 

@@ -3,6 +3,7 @@
 // "个性设置", the preference dialogs of the system menu, the settings files
 // read when the window starts and the daily tip that they may ask for.
 #include <QPointer>
+#include <functional>
 
 #include "preferences/form4.h"
 #include "preferences/frm_infoset.h"
@@ -48,9 +49,10 @@ class Panel {
   QStringList missingSkinPictures() const { return missing_; }
 
  private:
-  // A preference dialog of the main window, made once.
+  // What makes a preference dialog of the main window (each is made once,
+  // by shell::Form::showOnce).
   template <class D>
-  D* openDialog(QPointer<D>& slot);
+  std::function<D*()> maker();
 
   shell::Form& s_;
   QStringList missing_;

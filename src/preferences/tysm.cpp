@@ -9,6 +9,7 @@
 
 #include "platform/geometry.h"
 #include "platform/sysfolder.h"
+#include "shell/layout.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -41,6 +42,28 @@ QString guideProgramPath(const QString& programFolder) {
   return store::joinPath(programFolder, store::datafoldname + QStringLiteral("/5211098735/890982311231.htm"));
 }
 
+namespace {
+
+// The guide's buttons, in the order they are made.
+struct GuideButton {
+  const char* name;
+  const char* caption;
+  shell::TwipRect place;
+};
+constexpr GuideButton kButtons[] = {
+    {"Command1", "下一步", {8025, 6585, 1320, 465}},
+    {"Command2", "退出", {9495, 6600, 1320, 465}},
+    {"Command3", "进入Quorvix", {5880, 6600, 1320, 465}},
+};
+
+}  // namespace
+
+QPushButton* tysm::control(const QString& name) const {
+  QPushButton* b = findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
+  Q_ASSERT_X(b, "tysm::control", qPrintable(name));
+  return b;
+}
+
 tysm::tysm(QString programFolder, std::function<void()> enter, std::function<void()> quit, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool),
       program_(std::move(programFolder)),
@@ -51,17 +74,15 @@ tysm::tysm(QString programFolder, std::function<void()> enter, std::function<voi
   setWindowTitle(QStringLiteral("使用向导"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(platform::px(12105), platform::px(8625));
-  auto make = [this](const QString& caption, const char* name, QRect place) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    return b;
-  };
-  Command1 = make(QStringLiteral("下一步"), "Command1", twipsRect(8025, 6585, 1320, 465));
-  Command2 = make(QStringLiteral("退出"), "Command2", twipsRect(9495, 6600, 1320, 465));
-  Command3 = make(QStringLiteral("进入Quorvix"), "Command3", twipsRect(5880, 6600, 1320, 465));
+  for (const GuideButton& b : kButtons) {
+    auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
+    button->setObjectName(QString::fromLatin1(b.name));
+    button->setGeometry(twipsRect(b.place.left, b.place.top, b.place.width, b.place.height));
+  }
+  Command1 = control(QStringLiteral("Command1"));
+  Command3 = control(QStringLiteral("Command3"));
   connect(Command1, &QPushButton::clicked, this, &tysm::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, [this] { quit_(); });
+  connect(control(QStringLiteral("Command2")), &QPushButton::clicked, this, [this] { quit_(); });
   connect(Command3, &QPushButton::clicked, this, &tysm::Command3_Click);
 
   // Load: with a readable marker the enter button shows at once.

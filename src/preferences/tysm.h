@@ -38,9 +38,11 @@ class tysm : public QWidget {
   // enter: the start-up chain; quit: ends the program.
   tysm(QString programFolder, std::function<void()> enter, std::function<void()> quit, QWidget* parent = nullptr);
 
-  QPushButton* Command1;  // "下一步"
-  QPushButton* Command2;  // "退出"
-  QPushButton* Command3;  // "进入Quorvix", shown once the guide was seen
+  // A button of the guide by name: Command1 "下一步", Command2 "退出",
+  // Command3 "进入Quorvix" (shown once the guide was seen). The guide runs
+  // before the program's services exist, so it is no form of the shell;
+  // its buttons come from a table all the same.
+  QPushButton* control(const QString& name) const;
 
   // Whether the guide program started at the last "下一步".
   bool guideStarted() const { return started_; }
@@ -60,6 +62,8 @@ class tysm : public QWidget {
   platform::Launcher launcher_;
   bool started_ = false;
   bool entering_ = false;
+  QPushButton* Command1;
+  QPushButton* Command3;
 };
 
 }  // namespace preferences

@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWidget>
 
 #include "display/locator.h"
 #include "display/service.h"
+#include "resources/export.h"
 #include "resources/linkeditor.h"
-#include "resources/panel.h"
+#include "resources/programs.h"
 #include "store/database.h"
 #include "store/failure.h"
 #include "store/globals.h"
@@ -28,21 +30,20 @@ const QString kExportFailed = QStringLiteral("以下记录导出失败：");
 
 }  // namespace
 
-void Panel::Command17_Click() {
-  if (exportRun_) return;
+Export::Export(shell::Form& s, Programs& programs) : QObject(s.window()), s_(s), programs_(programs) {
+  s.on(shell::Event::Click, QStringLiteral("Command17"), [this](const shell::Input&) { Command17_Click(); });
+}
+
+void Export::Command17_Click() {
+  if (run_) return;
   shell::MainState& st = s_.state();
   // An empty code would take the whole table.
   const QString code = st.nodekey.mid(1);
   if (!store::isRecordCode(code)) return s_.message(kNoRecordChosen, platform::MessageKind::Warning);
-  auto run = std::make_unique<ExportRun>();
+  auto run = std::make_unique<Run>();
   store::Globals& g = s_.globals();
   try {
-    g.openSharedConn();
-    const QString table = store::contentTableRef(g, st.label5 == QStringLiteral("从零开始") ? QStringLiteral("study") : QStringLiteral("cjxt"));
-    store::Statement q = g.sharedconn->prepare(
-        QStringLiteral("select xxbh, link1, link2 from %1 where xxbh like ? escape '\\' order by rowid").arg(table));
-    q.bind(1, store::likePrefix(code));
-    while (q.next()) run->rows.push_back({q.text(0), q.text(1), q.text(2)});
+    run->rows = exportRows(g, st.label5 == QStringLiteral("从零开始") ? QStringLiteral("study") : QStringLiteral("cjxt"), code);
   } catch (const store::Error& e) {
     return s_.message(store::failureMessage(QStringLiteral("读取数据"), e), platform::MessageKind::Warning);
   }
@@ -54,30 +55,31 @@ void Panel::Command17_Click() {
     if (!store::makeFolder(cccc + u'/' + sub, &why))
       return s_.message(store::failureMessage(QStringLiteral("建立文件夹"), cccc + u'/' + sub, why), platform::MessageKind::Warning);
   }
-  exportRun_ = std::move(run);
+  run_ = std::move(run);
   // The window takes no input while the walk shows record after record,
   // but it keeps drawing: one record per turn of the event loop.
   s_.enableWindow(false);
-  QTimer::singleShot(0, this, [this] { exportStep(); });
+  QTimer::singleShot(0, this, [this] { step(); });
 }
 
-void Panel::exportStep() {
-  if (!exportRun_) return;
-  ExportRun& run = *exportRun_;
+void Export::step() {
+  if (!run_) return;
+  Run& run = *run_;
   if (run.next < run.rows.size()) {
-    const ExportRun::Row row = run.rows[run.next++];
+    const ExportRow row = run.rows[run.next++];
     QString why;
-    if (!exportRecord(row.code, row.link1, row.link2, &why)) run.failed << row.code + QStringLiteral("（") + why + QStringLiteral("）");
-    QTimer::singleShot(0, this, [this] { exportStep(); });
+    if (!exportRecord(row, &why)) run.failed << row.code + QStringLiteral("（") + why + QStringLiteral("）");
+    QTimer::singleShot(0, this, [this] { step(); });
     return;
   }
   const QStringList failed = run.failed;
-  exportRun_.reset();
+  run_.reset();
   s_.enableWindow(true);
   if (!failed.isEmpty()) s_.message(kExportFailed + u'\n' + failed.join(u'\n'), platform::MessageKind::Warning);
 }
 
-bool Panel::exportRecord(const QString& code, const QString& link1, const QString& link2, QString* why) {
+bool Export::exportRecord(const ExportRow& row, QString* why) {
+  const QString& code = row.code;
   shell::MainState& st = s_.state();
   const store::Globals& g = s_.globals();
   // The page of the record shown before must not pass for this one's.
@@ -109,22 +111,20 @@ bool Panel::exportRecord(const QString& code, const QString& link1, const QStrin
   }
   ok = ok && store::writeBytesAtomic(folder + u'/' + code + QStringLiteral(".htm"), html, why);
   // The linked source folder and video follow a written page.
-  if (ok && !link1.isEmpty()) ok = savecode(link1, why);
-  if (ok && !link2.isEmpty()) ok = savesp(link2, why);
+  if (ok && !row.link1.isEmpty()) ok = savecode(row.link1, why);
+  if (ok && !row.link2.isEmpty()) ok = savesp(row.link2, why);
   return ok;
 }
 
-bool Panel::savecode(const QString& link1, QString* why) {
+bool Export::savecode(const QString& link1, QString* why) {
   // A cleared link ("no") or anything but a code links nothing.
   if (!store::isRecordCode(link1)) return true;
   store::Globals& g = s_.globals();
   QString mark;
   try {
-    store::Statement q = g.sharedconn->prepare(
-        QStringLiteral("select mark from %1 where xxbh like ? escape '\\' order by rowid limit 1").arg(store::contentTableRef(g, QStringLiteral("ymzx"))));
-    q.bind(1, store::likePrefix(link1));
-    if (!q.next()) return true;
-    mark = q.text(0).trimmed();
+    const std::optional<QString> m = sourceMark(g, link1);
+    if (!m) return true;
+    mark = *m;
   } catch (const store::Error& e) {
     *why = e.message();
     return false;
@@ -144,19 +144,16 @@ bool Panel::savecode(const QString& link1, QString* why) {
   return store::copyFolderContents(*source, *target, why);
 }
 
-bool Panel::savesp(const QString& link2, QString* why) {
+bool Export::savesp(const QString& link2, QString* why) {
   if (!store::isRecordCode(link2)) return true;
   store::Globals& g = s_.globals();
   display::locator::Columns c;
   QString code;
   try {
-    store::Statement q = g.sharedconn->prepare(
-        QStringLiteral("select xxbh, eee, fff, ggg, hhh from %1 where xxbh like ? escape '\\' order by rowid limit 1")
-            .arg(store::contentTableRef(g, QStringLiteral("spzx"))));
-    q.bind(1, store::likePrefix(link2));
-    if (!q.next()) return true;
-    code = q.text(0);
-    c = {q.text(1), q.text(2), q.text(3), q.text(4)};
+    const std::optional<VideoRow> v = videoRow(g, link2);
+    if (!v) return true;
+    code = v->code;
+    c = {v->media.eee, v->media.fff, v->media.ggg, v->media.hhh};
   } catch (const store::Error& e) {
     *why = e.message();
     return false;
@@ -164,7 +161,7 @@ bool Panel::savesp(const QString& link2, QString* why) {
   // Only video records (71 at characters 5 and 6) are copied.
   if (code.size() <= 6 || code.mid(4, 2) != QStringLiteral("71")) return true;
   shell::MainState& st = s_.state();
-  killprocessbyname(st.lastresfile);
+  programs_.killprocessbyname(st.lastresfile);
   const auto file = display::locator::mediaFile(c);
   const QString root = store::joinPath(g.roots.fileroot, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
   const auto path = file ? display::locator::contentPath(root, file.value) : std::nullopt;

@@ -1,16 +1,16 @@
 // The picture library: a group's pictures as pages of sixteen thumbnails,
-// one picture at a time through the record opener, and the download.
-#include <QDir>
+// one picture at a time through the record opener.
 #include <QLabel>
 #include <QTreeWidget>
+#include <QWidget>
 
 #include "display/locator.h"
-#include "platform/geometry.h"
-#include "platform/messages.h"
 #include "display/service.h"
 #include "links/service.h"
 #include "navigation/service.h"
-#include "resources/panel.h"
+#include "platform/geometry.h"
+#include "resources/library.h"
+#include "resources/queries.h"
 #include "store/globals.h"
 #include "store/paths.h"
 
@@ -20,14 +20,63 @@ namespace {
 const QString kImage7 = QStringLiteral("Image7");
 }  // namespace
 
-void Panel::unloadThumbnails() {
+Library::Library(shell::Form& s) : QObject(s.window()), s_(s) {
+  using shell::Event;
+  auto* first = new QLabel;
+  first->setScaledContents(true);
+  s.addControl(first, kImage7, 0, s.control(QStringLiteral("Picture1")))->hide();
+  s.on(Event::Click, QStringLiteral("Command48"), [this](const shell::Input&) { thumbnails(); });
+  s.on(Event::Click, QStringLiteral("Command51"), [this](const shell::Input&) { Command51_Click(); });
+  s.on(Event::DblClick, kImage7, [this](const shell::Input& in) { Image7_DblClick(in.index); });
+  s.on(Event::MouseMove, kImage7, [this](const shell::Input& in) { Image7_MouseMove(in.index); });
+}
+
+Library::~Library() { decoder_.cancel(); }
+
+void Library::reset() {
+  s_.setText(QStringLiteral("Command50"), QStringLiteral("下一页"));
+  unloadThumbnails();
+}
+
+void Library::sectionSwitched() {
+  s_.hide(QStringLiteral("Command51"));
+  reset();
+  s_.hide(kImage7, 0);
+}
+
+void Library::hideBar() { s_.hide(QStringLiteral("Picture18")); }
+
+void Library::hideThumbnailButtons() {
+  s_.hide(QStringLiteral("Command48"));
+  s_.hide(QStringLiteral("Command51"));
+}
+
+void Library::hideRestoreButton() { s_.hide(QStringLiteral("Command51")); }
+
+void Library::preparePictureBar(int pageWidth) {
+  s_.set(QStringLiteral("Picture18"), shell::Edge::Width, pageWidth);
+  s_.hide(QStringLiteral("Label33"));
+  s_.hide(QStringLiteral("Label15"), 1);
+}
+
+void Library::pictureBarForGroup(bool entered) {
+  const QString bar = QStringLiteral("Picture18");
+  if (!entered) return s_.hide(bar);
+  s_.set(bar, shell::Edge::Height, 510);
+  s_.set(QStringLiteral("Command49"), shell::Edge::Top, 75);
+  s_.set(QStringLiteral("Command50"), shell::Edge::Top, 75);
+  s_.show(bar);
+  s_.control(bar)->raise();
+}
+
+void Library::unloadThumbnails() {
   decoder_.cancel();
   pending_ = 0;
   for (int i : s_.indexes(kImage7))
     if (i > 0) s_.removeControl(kImage7, i);
 }
 
-QString Panel::treesmall(const QString& code) {
+QString Library::treesmall(const QString& code) {
   const auto [path, fileName] = pictureOf(code);
   if (path.isEmpty()) return {};
   s_.state().lastresfile = fileName;
@@ -36,22 +85,18 @@ QString Panel::treesmall(const QString& code) {
   return path;
 }
 
-std::pair<QString, QString> Panel::pictureOf(const QString& code) const {
+std::pair<QString, QString> Library::pictureOf(const QString& code) const {
   if (code.isEmpty()) return {};
   store::Globals& g = s_.globals();
   const shell::MainState& st = s_.state();
   try {
     const QString table = st.tableref2.isEmpty() ? store::contentTableRef(g, QStringLiteral("jmzx")) : st.tableref2;
-    store::Statement q = store::sharedConnection(g).prepare(QStringLiteral("select * from ") + table +
-                                                            QStringLiteral("  where eee is not null and xxbh=?"));
-    q.bind(1, code);
-    if (!q.next()) return {};
-    const display::locator::Columns c{q.text(QStringLiteral("eee")), q.text(QStringLiteral("fff")),
-                                      q.text(QStringLiteral("ggg")), q.text(QStringLiteral("hhh"))};
+    const std::optional<MediaColumns> m = pictureColumns(g, table, code);
+    if (!m) return {};
+    const display::locator::Columns c{m->eee, m->fff, m->ggg, m->hhh};
     const auto file = display::locator::mediaFile(c);
     if (!file) return {};
-    const store::Globals& cg = g;
-    const QString root = store::joinPath(cg.roots.fileroot, cg.datafoldname.isEmpty() ? store::datafoldname : cg.datafoldname);
+    const QString root = store::joinPath(g.roots.fileroot, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
     const auto path = display::locator::contentPath(root, file.value);
     if (!path) return {};
     return {*path, file.value.fileName()};
@@ -61,7 +106,7 @@ std::pair<QString, QString> Panel::pictureOf(const QString& code) const {
   }
 }
 
-void Panel::thumbnails() {
+void Library::thumbnails() {
   auto* sections = s_.service<navigation::Sections>();
   if (!sections) return;
   const int current = sections->currentTreeNode();
@@ -83,14 +128,14 @@ void Panel::thumbnails() {
   fillPage();
 }
 
-void Panel::pagerButtons() {
+void Library::pagerButtons() {
   s_.setText(QStringLiteral("Command49"), pager_.previousCaption());
   s_.setText(QStringLiteral("Command50"), pager_.nextCaption());
   s_.enable(QStringLiteral("Command49"), pager_.previousEnabled());
   s_.enable(QStringLiteral("Command50"), pager_.nextEnabled());
 }
 
-void Panel::fillPage() {
+void Library::fillPage() {
   unloadThumbnails();
   const int paneWidth = s_.get(QStringLiteral("Picture1"), shell::Edge::Width);
   const int paneHeight = s_.get(QStringLiteral("Picture1"), shell::Edge::Height);
@@ -142,12 +187,12 @@ void Panel::fillPage() {
   });
 }
 
-void Panel::Image7_MouseMove(int index) {
+void Library::Image7_MouseMove(int index) {
   for (int i : s_.indexes(kImage7))
     if (auto* l = s_.ctl<QLabel>(kImage7, i)) l->setFrameStyle(i == index ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
 }
 
-void Panel::Image7_DblClick(int index) {
+void Library::Image7_DblClick(int index) {
   pager_.open(index);
   if (!pager_.single()) return;
   const QString code = s_.tag(kImage7, index);
@@ -157,14 +202,14 @@ void Panel::Image7_DblClick(int index) {
   s_.show(QStringLiteral("WebBrowser1"));
 }
 
-void Panel::stepPicture(bool forward) {
+void Library::stepPicture(bool forward) {
   const bool moved = forward ? pager_.nextPicture() : pager_.previousPicture();
   if (moved)
     if (auto* records = s_.service<display::Records>()) records->gototree(s_.tag(kImage7, pager_.index()));
   pagerButtons();
 }
 
-void Panel::Command51_Click() {
+void Library::Command51_Click() {
   pager_.restore();
   s_.hide(QStringLiteral("WebBrowser1"));
   s_.hide(QStringLiteral("Command51"));
@@ -173,8 +218,7 @@ void Panel::Command51_Click() {
   pagerButtons();
 }
 
-void Panel::Command49_Click() {
-  if (s_.state().label5 != QStringLiteral("界面资源库")) return previousQuestion();
+void Library::Command49_Click() {
   if (!s_.isVisible(QStringLiteral("Command51"))) {
     pager_.back();
     pagerButtons();
@@ -183,32 +227,13 @@ void Panel::Command49_Click() {
   stepPicture(false);
 }
 
-void Panel::Command50_Click() {
-  if (s_.state().label5 != QStringLiteral("界面资源库")) {
-    if (s_.text(QStringLiteral("Command50")) == QStringLiteral("开始测试")) return startQuiz();
-    if (s_.tag(QStringLiteral("Command49")) == QStringLiteral("恢复")) return backToQuestion();
-    return nextQuestion();
-  }
+void Library::Command50_Click() {
   if (!s_.isVisible(QStringLiteral("Command51"))) {
     pager_.forward();
     pagerButtons();
     return fillPage();
   }
   stepPicture(true);
-}
-
-void Panel::copypicturef() {
-  shell::MainState& st = s_.state();
-  // Where the picture goes when the chosen folder cannot take it: the
-  // user's home folder. A file of the picture's name is replaced only when
-  // the user says so.
-  const Download d = copyPicture(s_.text(QStringLiteral("Text14")), st.picdownfold, QDir::homePath(), [this](const QString& question) {
-    return platform::ask(s_.window(), question) == platform::Answer::Yes;
-  });
-  if (d.declined) return;
-  if (!d.message.startsWith(kNotPicture)) st.picdownfold = d.folder;
-  s_.message(d.message, d.copied || d.message == kNotPicture ? platform::MessageKind::Information
-                                                              : platform::MessageKind::Warning);
 }
 
 }  // namespace resources

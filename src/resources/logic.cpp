@@ -5,10 +5,15 @@
 #include <QFileInfo>
 
 #include "store/failure.h"
+#include "store/globals.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
 namespace resources {
+
+QString dataPath(const store::Globals& g, const QString& rel) {
+  return store::joinPath(g.roots.fileroot, (g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname) + '/' + rel);
+}
 
 // ---- callexecode
 

@@ -11,7 +11,14 @@
 
 #include "navigation/service.h"
 
+namespace store {
+struct Globals;
+}
+
 namespace resources {
+
+// A file of the data folder: <fileroot>/<data folder>/<rel>.
+QString dataPath(const store::Globals& g, const QString& rel);
 
 // ---- callexecode
 // The program database's table for a code by its first four characters:

@@ -6,12 +6,17 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWidget>
 
 #include "display/service.h"
+#include "mainwindow/mainframe.h"
 #include "navigation/service.h"
 #include "platform/animation.h"
 #include "platform/messages.h"
-#include "resources/panel.h"
+#include "platform/pageview.h"
+#include "resources/logic.h"
+#include "resources/queries.h"
+#include "resources/quiz.h"
 #include "store/globals.h"
 #include "store/paths.h"
 
@@ -36,46 +41,57 @@ int clockDraw(int all) {
 
 }  // namespace
 
-std::vector<Panel::Question> Panel::questions() const {
-  std::vector<Question> rows;
-  store::Globals& g = s_.globals();
-  store::Statement q = store::sharedConnection(g).prepare(
-      QStringLiteral("select * from ") + store::contentTableRef(g, QStringLiteral("ques")) +
-      QStringLiteral("  where topic like ? escape '\\' and ans is not null and ans <> '' order by rowid"));
-  q.bind(1, store::likeEscape(testcode_));
-  while (q.next()) rows.push_back(Question{q.text(QStringLiteral("bh")), q.text(QStringLiteral("ans")), q.text(QStringLiteral("type"))});
-  return rows;
+Quiz::Quiz(shell::Form& s) : QObject(s.window()), s_(s) {
+  using shell::Event;
+  flash_ = new platform::AnimationOverlay;
+  s.addControl(flash_, QStringLiteral("Flash1"), -1, s.control(QStringLiteral("Picture1")))->hide();
+  s.addTimer(QStringLiteral("Timer6"), 500);
+  connect(s.timer(QStringLiteral("Timer6")), &QTimer::timeout, this, [this] { Timer6_Timer(); });
+  for (const char* name : {"Picture19", "Label15"})
+    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
+  mainwindow::mainFrame(s).onHoverReset([this] { s_.hide(QStringLiteral("Flash1")); });
+  // The quiz reads the answer field of the page's first form.
+  readChoice_ = [this](std::function<void(const QString&)> done) {
+    auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
+    if (!page) return done(QString());
+    page->runScript(QStringLiteral("(function(){var f=document.forms[0];var d=f&&f.elements['da'];"
+                                   "return d?String(d.value):'';})()"),
+                    [done](const QVariant& v) { done(v.toString()); });
+  };
 }
 
-std::optional<Panel::Question> Panel::question(const QString& bh, bool sameGroup) const {
-  store::Globals& g = s_.globals();
-  QString sql = QStringLiteral("select * from ") + store::contentTableRef(g, QStringLiteral("ques")) + QStringLiteral(" where bh = ?");
-  if (sameGroup) sql += QStringLiteral(" and substr(topic,1,9) like ? escape '\\'");
-  store::Statement q = store::sharedConnection(g).prepare(sql);
-  q.bind(1, bh);
-  if (sameGroup) q.bind(2, store::likeEscape(testcode_.left(9)));
-  std::optional<Question> row;
-  int rows = 0;
-  while (rows < 2 && q.next()) {
-    if (rows == 0) row = Question{q.text(QStringLiteral("bh")), q.text(QStringLiteral("ans")), q.text(QStringLiteral("type"))};
-    ++rows;
-  }
-  // "Exactly one row" is what the quiz takes the answer from.
-  if (rows != 1) return std::nullopt;
-  return row;
+void Quiz::stopFeedback() { s_.stopTimer(QStringLiteral("Timer6")); }
+
+void Quiz::hideRecordBar() { s_.hide(QStringLiteral("Picture19")); }
+
+void Quiz::showBars(int width) {
+  s_.set(QStringLiteral("Picture18"), shell::Edge::Height, 600);
+  s_.set(QStringLiteral("Command49"), shell::Edge::Top, 150);
+  s_.set(QStringLiteral("Command50"), shell::Edge::Top, 150);
+  s_.show(QStringLiteral("Picture19"));
+  s_.control(QStringLiteral("Picture19"))->raise();
+  s_.set(QStringLiteral("Picture18"), shell::Edge::Width, width);
 }
 
-void Panel::showQuestion(const QString& bh) {
+void Quiz::Command49_Click() { previousQuestion(); }
+
+void Quiz::Command50_Click() {
+  if (s_.text(QStringLiteral("Command50")) == QStringLiteral("开始测试")) return startQuiz();
+  if (s_.tag(QStringLiteral("Command49")) == kRestore) return backToQuestion();
+  nextQuestion();
+}
+
+void Quiz::showQuestion(const QString& bh) {
   auto* pages = s_.service<display::Pages>();
   if (!pages || testfold_.isEmpty()) return;
   // The question's page lies in its quiz folder.
-  const auto page = store::safeJoin(dataPath(testfold_), bh + QStringLiteral(".html"));
+  const auto page = store::safeJoin(dataPath(s_.globals(), testfold_), bh + QStringLiteral(".html"));
   if (!page) return;
   pages->showPage(true);
   pages->navigate(*page);
 }
 
-void Panel::treeviewtest() {
+void Quiz::treeviewtest() {
   shell::MainState& st = s_.state();
   auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
   QTreeWidgetItem* node = tree ? tree->currentItem() : nullptr;
@@ -97,9 +113,9 @@ void Panel::treeviewtest() {
   s_.setText(QStringLiteral("Command50"), QStringLiteral("开始测试"));
   // A test of no known group keeps the folder of the quiz before it.
   if (const QString rel = quizFolderRel(key); !rel.isEmpty()) testfold_ = rel;
-  std::vector<Question> rows;
+  std::vector<QuizQuestion> rows;
   try {
-    rows = questions();
+    rows = quizQuestions(s_.globals(), testcode_);
   } catch (const store::Error& e) {
     s_.message(e.message(), platform::MessageKind::Warning);
   }
@@ -116,19 +132,19 @@ void Panel::treeviewtest() {
   usedindexes_ = {n};
   if (auto* pages = s_.service<display::Pages>()) {
     pages->showPage(true);
-    pages->navigate(dataPath(kStartPicture));
+    pages->navigate(dataPath(s_.globals(), kStartPicture));
   }
   st.quizcount = 1;
   s_.setText(QStringLiteral("Label33"), QString());
 }
 
-void Panel::startQuiz() {
+void Quiz::startQuiz() {
   shell::MainState& st = s_.state();
   usedindexes_ = usedindexes_.mid(0, 1);
   prevquesbh_ = quesbh_;
   s_.setText(QStringLiteral("Command50"), kNext);
   try {
-    if (const auto row = question(quesbh_, false); row && !row->ans.isEmpty()) quesans_ = row->ans;
+    if (const auto row = quizQuestion(s_.globals(), quesbh_, std::nullopt); row && !row->ans.isEmpty()) quesans_ = row->ans;
   } catch (const store::Error& e) {
     s_.message(e.message(), platform::MessageKind::Warning);
   }
@@ -137,13 +153,13 @@ void Panel::startQuiz() {
   if (st.quizcount <= quesall_) showQuestion(quesbh_);
 }
 
-void Panel::nextQuestion() {
+void Quiz::nextQuestion() {
   if (grading_) return;
   shell::MainState& st = s_.state();
   s_.enable(QStringLiteral("Command49"), true);
-  std::optional<Question> row;
+  std::optional<QuizQuestion> row;
   try {
-    row = question(quesbh_, true);
+    row = quizQuestion(s_.globals(), quesbh_, testcode_.left(9));
   } catch (const store::Error& e) {
     s_.message(e.message(), platform::MessageKind::Warning);
   }
@@ -152,7 +168,7 @@ void Panel::nextQuestion() {
   if (st.quizcount <= 10 && row && row->type.trimmed() == QLatin1String("4")) {
     // Counted right without grading.
     s_.setText(QStringLiteral("Label15"), QStringLiteral(" "), 1);
-    if (auto* flash = flash_) flash->setMovie(dataPath(kRightMovie));
+    if (auto* flash = flash_) flash->setMovie(dataPath(s_.globals(), kRightMovie));
     s_.setText(QStringLiteral("Label15"), recordLine(s_.text(QStringLiteral("Label15"), 0), st.quizcount, true), 0);
     ++rightcount_;
     return gradedStep(false);
@@ -162,12 +178,12 @@ void Panel::nextQuestion() {
   });
 }
 
-void Panel::showDa(std::function<void(bool)> then) {
+void Quiz::showDa(std::function<void(bool)> then) {
   if (testcode_ == kUngradedTest) return then(true);
   // The page answers later: the next step waits for it.
   grading_ = true;
   s_.enable(QStringLiteral("Command50"), false);
-  QPointer<Panel> self(this);
+  QPointer<Quiz> self(this);
   readChoice_([this, self, then](const QString& da) {
     if (!self) return;
     grading_ = false;
@@ -183,11 +199,11 @@ void Panel::showDa(std::function<void(bool)> then) {
   });
 }
 
-void Panel::feedback(bool right) {
+void Quiz::feedback(bool right) {
   shell::MainState& st = s_.state();
   if (right) ++rightcount_;
   if (auto* flash = flash_) {
-    flash->setMovie(dataPath(right ? kRightMovie : kWrongMovie));
+    flash->setMovie(dataPath(s_.globals(), right ? kRightMovie : kWrongMovie));
     flash->show();
     flash->raise();
     flash->play();
@@ -199,7 +215,7 @@ void Panel::feedback(bool right) {
   s_.setText(QStringLiteral("Label15"), recordLine(s_.text(QStringLiteral("Label15"), 0), st.quizcount, right), 0);
 }
 
-void Panel::gradedStep(bool viaShowDa) {
+void Quiz::gradedStep(bool viaShowDa) {
   shell::MainState& st = s_.state();
   if (testcode_ == kUngradedTest && viaShowDa) s_.setText(QStringLiteral("Label33"), QString());
   else s_.setText(QStringLiteral("Label33"), scoreLine(rightcount_, st.quizcount));
@@ -209,7 +225,7 @@ void Panel::gradedStep(bool viaShowDa) {
   // A test of fewer rows than questions ends when every row was asked.
   if (!drawn) return endQuiz();
   try {
-    const std::vector<Question> rows = questions();
+    const std::vector<QuizQuestion> rows = quizQuestions(s_.globals(), testcode_);
     if (size_t(*drawn) < rows.size() && !rows[size_t(*drawn)].bh.isEmpty()) quesbh_ = rows[size_t(*drawn)].bh;
   } catch (const store::Error& e) {
     s_.message(e.message(), platform::MessageKind::Warning);
@@ -219,14 +235,14 @@ void Panel::gradedStep(bool viaShowDa) {
   usedindexes_ << *drawn;
 }
 
-void Panel::endQuiz() {
+void Quiz::endQuiz() {
   // Past the tenth: the next test leaf starts a new quiz without asking.
   s_.state().quizcount = 11;
   s_.message(kEnded);
   s_.enable(QStringLiteral("Command50"), false);
 }
 
-void Panel::previousQuestion() {
+void Quiz::previousQuestion() {
   s_.enable(QStringLiteral("Command49"), false);
   s_.setTag(QStringLiteral("Command49"), kRestore);
   showQuestion(prevquesbh_);
@@ -234,7 +250,7 @@ void Panel::previousQuestion() {
   s_.hide(QStringLiteral("Flash1"));
 }
 
-void Panel::backToQuestion() {
+void Quiz::backToQuestion() {
   showQuestion(quesbh_);
   s_.show(QStringLiteral("Picture19"));
   s_.hide(QStringLiteral("Flash1"));
@@ -242,17 +258,17 @@ void Panel::backToQuestion() {
   s_.setTag(QStringLiteral("Command49"), QString());
 }
 
-void Panel::Timer6_Timer() {
+void Quiz::Timer6_Timer() {
   // Under another section the feedback just ends.
   if (s_.state().label5 != QStringLiteral("能力测试")) {
     feedbackticks_ = 0;
-    stopQuizFeedback();
+    stopFeedback();
     if (auto* flash = flash_) flash->stop();
     s_.hide(QStringLiteral("Flash1"));
     return;
   }
   if (++feedbackticks_ < 4) return;
-  stopQuizFeedback();
+  stopFeedback();
   if (auto* flash = flash_) flash->stop();
   s_.hide(QStringLiteral("Flash1"));
   feedbackticks_ = 0;

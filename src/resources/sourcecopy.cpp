@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QWidget>
 
 #include "navigation/service.h"
-#include "resources/panel.h"
+#include "platform/launcher.h"
+#include "platform/messages.h"
+#include "resources/sourcecopy.h"
 #include "resources/sourcefolder.h"
 #include "store/database.h"
 #include "store/failure.h"
@@ -13,7 +16,9 @@
 
 namespace resources {
 
-void Panel::openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount) {
+SourceCopies::SourceCopies(shell::Form& s) : QObject(s.window()), s_(s) {}
+
+void SourceCopies::openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount) {
   shell::MainState& st = s_.state();
   st.foldcopynum = 1;
   const QString source = foldstr.trimmed();
@@ -36,7 +41,7 @@ void Panel::openfold(const QString& foldstr, const QString& foldmarkstr, int fol
   if (!copyRunning_) startCopy();
 }
 
-void Panel::startCopy() {
+void SourceCopies::startCopy() {
   if (copies_.empty()) return;
   const Copy c = copies_.front();
   copies_.pop_front();
@@ -82,7 +87,7 @@ void Panel::startCopy() {
       [this, target = c.target](const platform::Worker::Failure& f) { copyDone(target, f.reason); });
 }
 
-void Panel::cancelCopy() {
+void SourceCopies::cancelCopy() {
   if (!copyRunning_) return;
   // The running job sees its request superseded, stops after the entry it
   // copies and removes its copy folder.
@@ -95,7 +100,7 @@ void Panel::cancelCopy() {
   startCopy();
 }
 
-void Panel::copyDone(const QString& target, const QString& failure) {
+void SourceCopies::copyDone(const QString& target, const QString& failure) {
   copyRunning_ = false;
   // The dialog goes once the copy is over (it does not close itself).
   if (progress_) {
@@ -107,11 +112,11 @@ void Panel::copyDone(const QString& target, const QString& failure) {
   else if (openFolder_)
     openFolder_(target);
   else
-    openFolder(target);
+    platform::openFolder(target, this, [this](const QString& why) { s_.message(why, platform::MessageKind::Warning); });
   startCopy();
 }
 
-void Panel::markfoldis(const QString& foldnamemark) {
+void SourceCopies::markfoldis(const QString& foldnamemark) {
   // Only the copies this program made count; the user's own folders stay.
   const int copies = countCopyFolders(foldnamemark);
   if (copies <= kWarnCopies) return;

@@ -17,7 +17,9 @@
 #include "mediamaker/video.h"
 #include "resolve.h"
 #include "store/textfile.h"
+#include "resources/export.h"
 #include "resources/panel.h"
+#include "support/builtdemo.h"
 #include "support/fakeshell.h"
 #include "support/wait.h"
 
@@ -32,10 +34,10 @@ class DemoRoot : public ::testing::Test {
       skip_ = new QString(QStringLiteral("gst-launch-1.0 is not installed (scripts/setup installs gstreamer1.0-tools)"));
       return;
     }
-    root_ = new testsupport::DataRoot();
     try {
-      summary_ = databuilder::writeDemo(root_->builder(), QStringLiteral(LUMTRACE_DEMO_DIR));
-      root_->builder().finish();
+      // Built once for this executable; every test reads it.
+      root_ = &testsupport::builtDemo(QStringLiteral(LUMTRACE_DEMO_DIR));
+      summary_ = root_->summary;
       db_ = store::Database::open(root_->path("cadrum/9800990069/tvcd.mdb"), testsupport::kContentPassword).release();
     } catch (const store::Error& e) {
       error_ = new QString(e.message());
@@ -43,7 +45,6 @@ class DemoRoot : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     delete db_;
-    delete root_;
     delete skip_;
     delete error_;
     db_ = nullptr;
@@ -56,14 +57,14 @@ class DemoRoot : public ::testing::Test {
   }
   static QString content(const QString& rel = {}) { return root_->path(QStringLiteral("cadrum/") + rel); }
 
-  static testsupport::DataRoot* root_;
+  static const testsupport::BuiltDemo* root_;
   static store::Database* db_;
   static databuilder::DemoSummary summary_;
   static QString* skip_;
   static QString* error_;
 };
 
-testsupport::DataRoot* DemoRoot::root_ = nullptr;
+const testsupport::BuiltDemo* DemoRoot::root_ = nullptr;
 store::Database* DemoRoot::db_ = nullptr;
 databuilder::DemoSummary DemoRoot::summary_;
 QString* DemoRoot::skip_ = nullptr;
@@ -311,24 +312,26 @@ TEST_F(DemoRoot, BlankPageTemplatePageAndTwoFilesFolders) {
 // export tree with the picture beside it, named as the page names it.
 TEST_F(DemoRoot, TheCourseExportWritesTheGroupPageWithItsPicture) {
   const QString group = QStringLiteral("102631120001");
-  store::Globals g = root_->globals();
+  // The export writes into the root: a copy of its own.
+  testsupport::DataRoot own(testsupport::CopyOf{root_->folder});
+  store::Globals g = own.globals();
   testsupport::FakeShell shell(g);
   shell::MainState& st = shell.state();
   st.activetab = "2";
   st.browsermode = "11";
-  st.contentroot = root_->path("cadrum");
+  st.contentroot = own.path("cadrum");
   st.label5 = QStringLiteral("PHP 编程课堂");
   st.nodekey = "m" + group;
   testsupport::MessageRecorder m;
   resources::Panel& panel = *shell.panels().resources;
-  panel.Command17_Click();
-  ASSERT_TRUE(testsupport::waitFor([&] { return !panel.exporting(); }, 120000));
+  panel.exporter().Command17_Click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !panel.exporter().exporting(); }, 120000));
   for (const auto& msg : m.messages) EXPECT_FALSE(msg.text.contains(QStringLiteral("导出失败"))) << msg.text.toStdString();
   bool ok = false;
-  const QString page = dbtest::decodeGb18030(testsupport::readFile(root_->path("cccc/7078991652/" + group + ".htm")), &ok);
+  const QString page = dbtest::decodeGb18030(testsupport::readFile(own.path("cccc/7078991652/" + group + ".htm")), &ok);
   EXPECT_TRUE(page.contains(QStringLiteral("PHP 程序从编写到显示")));
   EXPECT_TRUE(page.contains(group + QStringLiteral(".files/image001.png"))) << page.left(400).toStdString();
-  EXPECT_FALSE(QImage(root_->path("cccc/7078991652/" + group + ".files/image001.png")).isNull());
+  EXPECT_FALSE(QImage(own.path("cccc/7078991652/" + group + ".files/image001.png")).isNull());
 }
 
 // Picture downloads of the demo go to the user's own pictures folder (else
@@ -432,6 +435,73 @@ TEST(DemoSources, BadSourcesAreRefusedNamingTheFile) {
       EXPECT_TRUE(e.file.endsWith(QLatin1String(c.named))) << c.name << ": " << e.message().toStdString();
       EXPECT_TRUE(e.reason.contains(QString::fromUtf8(c.saying))) << c.name << ": " << e.message().toStdString();
     }
+  }
+}
+
+// The demo built once for the test processes of an executable: asked
+// again, the same root is read; a changed source builds it anew; a copy
+// is the test's own.
+TEST(DemoSources, BuiltOnceReadAgainAndBuiltAnewWhenASourceChanges) {
+  MiniDemo demo;
+  QTemporaryDir cache;
+  const testsupport::BuiltDemo first = testsupport::demoIn(cache.path(), demo.dir.path());
+  EXPECT_EQ(first.summary.storedPages, 3);
+  EXPECT_EQ(first.summary.favourites, 1);
+  ASSERT_TRUE(QFileInfo(first.path("cadrum/9800990069/tvcd.mdb")).isFile());
+  testsupport::writeFile(first.folder + "/seen", "x");
+  const auto before = testsupport::snapshot(first.folder);
+
+  const testsupport::BuiltDemo again = testsupport::demoIn(cache.path(), demo.dir.path());
+  EXPECT_EQ(again.folder, first.folder);
+  EXPECT_TRUE(QFileInfo::exists(again.folder + "/seen")) << "built anew";
+  EXPECT_EQ(again.summary.favourites, 1);
+
+  {
+    testsupport::DataRoot own(testsupport::CopyOf{first.folder});
+    EXPECT_EQ(testsupport::readFile(own.path("cadrum/9800990069/tvcd.mdb")),
+              testsupport::readFile(first.path("cadrum/9800990069/tvcd.mdb")));
+    testsupport::writeFile(own.path("cadrum/01.htm"), "the test's own");
+    store::Database::open(own.path("cadrum/9800990069/tvcd.mdb"), testsupport::kContentPassword)
+        ->exec("insert into jqzx (xxbh, name) values ('102661010003', '第三条')");
+  }
+  EXPECT_EQ(testsupport::snapshot(first.folder), before) << "a copy wrote into the shared root";
+
+  demo.write("links/favourites.tsv", "cellname\txxbh\n第一条收藏\t102661010001\n第二条收藏\t102661010002\n");
+  const testsupport::BuiltDemo changed = testsupport::demoIn(cache.path(), demo.dir.path());
+  EXPECT_NE(changed.folder, first.folder);
+  EXPECT_EQ(changed.summary.favourites, 2);
+  EXPECT_FALSE(QFileInfo::exists(first.folder)) << "the root of the old sources stays";
+}
+
+// What a build that did not finish leaves is never read: the root is built
+// anew in its place, and the leftovers of a process that died go.
+TEST(DemoSources, AnUnfinishedRootIsBuiltAnew) {
+  struct Case {
+    const char* name;
+    void (*damage)(const QString& folder);
+  } cases[] = {
+      {"the summary missing", [](const QString& f) { QFile::remove(f + "/summary.txt"); }},
+      {"the summary cut short", [](const QString& f) { testsupport::writeFile(f + "/summary.txt", "records=3\n"); }},
+      {"a summary line unreadable",
+       [](const QString& f) {
+         testsupport::writeFile(f + "/summary.txt", testsupport::readFile(f + "/summary.txt").replace("records=", "records=x"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MiniDemo demo;
+    QTemporaryDir cache;
+    const testsupport::BuiltDemo first = testsupport::demoIn(cache.path(), demo.dir.path());
+    c.damage(first.folder);
+    testsupport::writeFile(first.folder + "/half", "x");
+    const QString leftover = cache.filePath(QCoreApplication::applicationName() + "-demo-making-dead01");
+    ASSERT_TRUE(QDir().mkpath(leftover));
+    const testsupport::BuiltDemo again = testsupport::demoIn(cache.path(), demo.dir.path());
+    EXPECT_EQ(again.folder, first.folder);
+    EXPECT_FALSE(QFileInfo::exists(again.folder + "/half"));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(again.summary.lines(), first.summary.lines());
+    EXPECT_TRUE(QFileInfo(again.path("cadrum/9800990069/tvcd.mdb")).isFile());
   }
 }
 

@@ -14,7 +14,11 @@
 #include <memory>
 
 #include "support/wait.h"
+#include "links/authoringpanel.h"
+#include "links/favouritespanel.h"
+#include "links/notespanel.h"
 #include "links/panel.h"
+#include "links/relatedpanel.h"
 #include "linksfixture.h"
 #include "platform/pageview.h"
 #include "support/click.h"

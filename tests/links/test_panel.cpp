@@ -173,7 +173,7 @@ TEST(LinksPanel, OpeningARecordFillsThePanelsFromItsKeywordsOrItsTitle) {
     }
     EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
   }
-  EXPECT_EQ(w.panel().techkeyword(), QStringLiteral("会话劫持与固定"));
+  EXPECT_EQ(w.panel().related().techkeyword(), QStringLiteral("会话劫持与固定"));
   EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -193,8 +193,8 @@ TEST(LinksPanel, OneRowOfLabelsWhereThePanelStands) {
   testsupport::MessageRecorder messages;
   PanelWindow w(fillLinks);
   const shell::TwipRect panel = w.rect("Picture14");
-  w.panel().gosearnear("MYSQL");
-  EXPECT_EQ(w.panel().techkeyword(), "mysql");
+  w.panel().related().gosearnear("MYSQL");
+  EXPECT_EQ(w.panel().related().techkeyword(), "mysql");
   EXPECT_EQ(w.labels(), marked(std::begin(kMysqlRecords), std::end(kMysqlRecords)));
   const int top = w.rect("Label32(0)").top;
   for (int i = 1; i < 3; ++i) {
@@ -531,7 +531,7 @@ TEST(LinksPanel, TheNoteButtonFlagChangesOnlyWhenItsFileIsWritten) {
   ASSERT_TRUE(w.shell->toolbarItem(5));
   // Offered through the maintenance shortcut only.
   EXPECT_FALSE(w.shown("option7"));
-  w.panel().toggleMaintenance();
+  w.panel().authoring().toggleMaintenance();
   ASSERT_TRUE(box->isVisible());
   ASSERT_TRUE(box->isEnabled());
 
@@ -561,7 +561,7 @@ TEST(LinksPanel, TheMaintenanceShortcutShowsTheAuthoringTools) {
 
   // The technology tools: the keywords of every table, the rows of one.
   w.click("Command56");
-  EXPECT_EQ(w.panel().authormode(), 1);
+  EXPECT_EQ(w.panel().authoring().authormode(), 1);
   EXPECT_TRUE(w.shown("authorPanel"));
   EXPECT_EQ(w.c<QGroupBox>("authorPanel")->title(), QStringLiteral("技术关键字参数设置说明"));
   EXPECT_EQ(w.shell->text("authorNameLabel"), QStringLiteral("关联技术名称"));
@@ -579,4 +579,75 @@ TEST(LinksPanel, TheMaintenanceShortcutShowsTheAuthoringTools) {
 
   QTest::keyClick(w.shell.get(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
   for (const char* c : {"Command56", "Command57", "Command16", "authorPanel"}) EXPECT_FALSE(w.shown(c)) << c;
+}
+
+// The favourites and notes panels share the page's corner: each toolbar
+// item shows its panel and closes the other, every time it is used, and a
+// record opened under the open panel leaves that panel shown over the
+// labels that came up.
+TEST(LinksPanel, TheFavouritesAndNotesPanelsTakeTurnsOverTheLabels) {
+  testsupport::MessageRecorder messages;
+  PanelWindow w(fillLinks);
+  w.showForInput();
+  struct Step {
+    const char* name;
+    int item;
+    QString record;
+    bool favourites, notes;
+  } steps[] = {
+      {"favourites", 3, kSqlInjection, true, false},
+      {"notes after favourites", 5, kMysqlLower, false, true},
+      {"favourites again", 3, kSqlInjection, true, false},
+      {"notes again", 5, kMysqlLower, false, true},
+      {"notes twice in a row", 5, kSqlInjection, false, true},
+  };
+  // Later among its siblings is higher on screen.
+  auto stackPlace = [&](const char* name) {
+    QWidget* c = w.c(name);
+    return c->parentWidget()->children().indexOf(c);
+  };
+  for (const Step& c : steps) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(w.shell->toolbarItem(c.item));
+    EXPECT_EQ(w.shown("Frame22"), c.favourites);
+    EXPECT_EQ(w.shown("Frame24"), c.notes);
+    w.shell->service<display::Records>()->gototree(c.record);
+    ASSERT_TRUE(w.shown("Picture14"));
+    EXPECT_EQ(w.shown("Frame22"), c.favourites);
+    EXPECT_EQ(w.shown("Frame24"), c.notes);
+    EXPECT_GT(stackPlace(c.favourites ? "Frame22" : "Frame24"), stackPlace("Picture14"));
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// The shortcut used again and again offers the note flag's check box and
+// takes it away in step with the authoring tools.
+TEST(LinksPanel, TheMaintenanceShortcutOffersTheNoteFlagEachTime) {
+  PanelWindow w;
+  w.showForInput();
+  ASSERT_TRUE(w.shell->toolbarItem(5));
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const bool on = round % 2 == 0;
+    QTest::keyClick(w.shell.get(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.shown("Command56"), on);
+    EXPECT_EQ(w.shown("option7"), on);
+    EXPECT_EQ(w.c("option7")->isEnabled(), on);
+  }
+}
+
+// The adds of the favourites and the notes wait for the page's answer: a
+// window closed before the answer comes takes the waiting add with it.
+TEST(LinksPanel, AnAddAnsweredAfterTheWindowIsGoneDoesNothing) {
+  for (const char* button : {"Command36", "Command44"}) {
+    SCOPED_TRACE(button);
+    testsupport::MessageRecorder messages;
+    PanelWindow w(fillLinks);
+    w.showForInput();
+    w.showPage("page.htm", "<p>第一段</p>");
+    ASSERT_TRUE(w.shell->toolbarItem(QLatin1String(button) == "Command36" ? 3 : 5));
+    w.click(button);
+    w.shell.reset();
+    EXPECT_TRUE(messages.messages.empty());
+  }
 }

@@ -5,6 +5,7 @@
 // once.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include "display/opener.h"
 #include "display/service.h"
 #include "links/favourites.h"
+#include "links/favouritespanel.h"
+#include "links/notespanel.h"
 #include "platform/components.h"
 #include "preferences/frm_picset.h"
 #include "preferences/skin.h"
@@ -111,17 +114,17 @@ TEST(HostileRoot, NothingOutsideChangesThroughALinkAtAWrittenPath) {
       {"SELL", "SELL", true, openPage},
       {"the picture folder in SELL", "SELL/" + kPageStem + ".files", true, openPage},
       {"the favourites", "cadrum/5678909090/109089090991.htm", false,
-       [](Hostile& h) { h.shell->panels().links->showFavourites(); }},
+       [](Hostile& h) { h.shell->panels().links->favourites().show(); }},
       {"the note flag", "cadrum/1997258251/779809876576.htm", false,
-       [](Hostile& h) { h.shell->panels().links->option7_Click(); }},
+       [](Hostile& h) { h.shell->panels().links->notes().option7_Click(); }},
       {"the note flag's folder", "cadrum/1997258251", true,
-       [](Hostile& h) { h.shell->panels().links->option7_Click(); }},
+       [](Hostile& h) { h.shell->panels().links->notes().option7_Click(); }},
       {"the keyword list", "cadrum/coolsys.ini", false, [](Hostile& h) { h.shell->panels().search->saveKeywordList(); }},
       {"the skin file", "cadrum/5011087635/158758323177.htm", false,
        [](Hostile& h) {
          auto* d = h.shell->panels().preferences->openSkinChooser();
-         d->Option1[2]->setChecked(true);
-         d->Command1->click();
+         d->ctl<QAbstractButton>("Option1", 2)->setChecked(true);
+         d->ctl<QAbstractButton>("Command1")->click();
        }},
       {"the search history", "cadrum/6809854763/slinkmore.htm", false,
        [](Hostile& h) {
@@ -214,10 +217,10 @@ TEST(ReadOnlyRoot, PagesOpenAndWhatCannotBeSavedIsSaidOnce) {
     h.shell->panels().search->searchbtmarkno(QString());
     ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->searching(); }, 20000));
   }
-  h.shell->panels().links->showFavourites();
+  h.shell->panels().links->favourites().show();
   for (int i = 0; i < 2; ++i) {
     h.shell->ctl<QListWidget>("List3")->setCurrentRow(0);
-    h.shell->panels().links->Command37_Click();
+    h.shell->panels().links->favourites().Command37_Click();
   }
   QStringList said;
   for (const auto& m : messages.messages) said << m.text;

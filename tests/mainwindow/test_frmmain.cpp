@@ -328,9 +328,10 @@ TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
     for (QWidget* t : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<preferences::frm_picset*>(t); d && d->isVisible()) chooser = d;
     ASSERT_NE(chooser, nullptr);
-    testsupport::click(chooser->Option1[size_t(skin)], QPoint(8, chooser->Option1[size_t(skin)]->height() / 2));
+    QWidget* option = chooser->control("Option1", skin);
+    testsupport::click(option, QPoint(8, option->height() / 2));
     EXPECT_EQ(chooser->selectedOption(), skin);
-    testsupport::click(chooser->Command1);
+    testsupport::click(chooser->control("Command1"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(win.st().skinindex, skin);
     EXPECT_EQ(win.st().activetab, "2");

@@ -30,23 +30,23 @@ struct BrowserFixture {
   ~BrowserFixture() { delete b.data(); }
   std::vector<QString> roots() const {
     std::vector<QString> out;
-    for (int i = 0; i < b->TreeView1->topLevelItemCount(); ++i)
-      out.push_back(b->TreeView1->topLevelItem(i)->data(0, shell::kNodeKeyRole).toString());
+    for (int i = 0; i < b->ctl<QTreeWidget>("TreeView1")->topLevelItemCount(); ++i)
+      out.push_back(b->ctl<QTreeWidget>("TreeView1")->topLevelItem(i)->data(0, shell::kNodeKeyRole).toString());
     return out;
   }
   int nodes() const {
     int n = 0;
-    for (QTreeWidgetItemIterator it(b->TreeView1); *it; ++it) ++n;
+    for (QTreeWidgetItemIterator it(b->ctl<QTreeWidget>("TreeView1")); *it; ++it) ++n;
     return n;
   }
   void type(const QString& text) {
-    b->Text1->clear();
+    b->ctl<QLineEdit>("Text1")->clear();
     waitFor([&] { return !b->searching(); });
     // Keystrokes where the test driver can type them (ASCII), else the text.
     bool ascii = true;
     for (const QChar c : text) ascii = ascii && c.unicode() < 128;
-    if (ascii) QTest::keyClicks(b->Text1, text);
-    else b->Text1->setText(text);
+    if (ascii) QTest::keyClicks(b->ctl<QLineEdit>("Text1"), text);
+    else b->ctl<QLineEdit>("Text1")->setText(text);
     waitFor([&] { return !b->searching(); });
   }
 };
@@ -56,26 +56,26 @@ struct BrowserFixture {
 TEST(Browser, StartsWithTheTwoLevelTreeAndTheStartPicture) {
   BrowserFixture f;
   EXPECT_EQ(f.b->windowTitle(), QStringLiteral("个人资源管理---浏览查询"));
-  EXPECT_EQ(f.b->Combo1->count(), 6);
-  EXPECT_EQ(f.b->Combo2->count(), 6);
-  EXPECT_EQ(f.b->Combo1->itemText(0), QStringLiteral("多媒体")) << "by numtype, highest first";
+  EXPECT_EQ(f.b->ctl<QComboBox>("Combo1")->count(), 6);
+  EXPECT_EQ(f.b->ctl<QComboBox>("Combo2")->count(), 6);
+  EXPECT_EQ(f.b->ctl<QComboBox>("Combo1")->itemText(0), QStringLiteral("多媒体")) << "by numtype, highest first";
   EXPECT_EQ(f.roots(), (std::vector<QString>{"A01", "A02"}));
   EXPECT_EQ(f.nodes(), 2 + 4 + 6) << "levels 1 and 2 and the resources under them";
-  EXPECT_FALSE(f.b->Command4->isEnabled());
-  EXPECT_FALSE(f.b->Text2->isEnabled());
-  EXPECT_TRUE(f.b->Command1->isHidden());
-  EXPECT_TRUE(f.b->Dir1->isHidden());
-  EXPECT_TRUE(f.b->Drive1->isHidden());
+  EXPECT_FALSE(f.b->ctl<QPushButton>("Command4")->isEnabled());
+  EXPECT_FALSE(f.b->ctl<QLineEdit>("Text2")->isEnabled());
+  EXPECT_TRUE(f.b->ctl<QPushButton>("Command1")->isHidden());
+  EXPECT_TRUE(f.b->ctl<QTreeView>("Dir1")->isHidden());
+  EXPECT_TRUE(f.b->ctl<QComboBox>("Drive1")->isHidden());
   EXPECT_EQ(f.b->shownViewer(), "web");
-  EXPECT_TRUE(f.b->WebBrowser25->location().endsWith(QStringLiteral("个人资源管理/tvqrvx.jpg")));
-  testsupport::click(f.b->Command2);
+  EXPECT_TRUE(f.b->ctl<platform::PageView>("WebBrowser25")->location().endsWith(QStringLiteral("个人资源管理/tvqrvx.jpg")));
+  testsupport::click(f.b->ctl<QPushButton>("Command2"));
   EXPECT_EQ(f.managerOpened, 1) << "资源管理 opens the manager";
 }
 
 TEST(Browser, CategoryChoiceAndDetailSwitch) {
   BrowserFixture f;
-  const int big = f.b->Combo1->findText(QStringLiteral("技术文档"));
-  const int level1 = f.b->Combo1->findText(QStringLiteral("技术资料"));
+  const int big = f.b->ctl<QComboBox>("Combo1")->findText(QStringLiteral("技术文档"));
+  const int level1 = f.b->ctl<QComboBox>("Combo1")->findText(QStringLiteral("技术资料"));
   struct Case {
     const char* why;
     int entry;
@@ -90,13 +90,13 @@ TEST(Browser, CategoryChoiceAndDetailSwitch) {
       {"a level-1 category lists its resources by code", level1, true, {"A010001", "A010002"}, 2 + 3 + 3},
   };
   for (const Case& c : cases) {
-    f.b->Combo1->setCurrentIndex(c.entry);
+    f.b->ctl<QComboBox>("Combo1")->setCurrentIndex(c.entry);
     f.b->categoryChoice();
-    if (f.b->Check1->isChecked() != c.detailed) testsupport::click(f.b->Check1);  // the detail switch
+    if (f.b->ctl<QCheckBox>("Check1")->isChecked() != c.detailed) testsupport::click(f.b->ctl<QCheckBox>("Check1"));  // the detail switch
     EXPECT_EQ(f.roots(), c.roots) << c.why;
     EXPECT_EQ(f.nodes(), c.nodes) << c.why;
-    EXPECT_EQ(f.b->Combo2->currentIndex(), c.entry) << c.why;
-    for (QTreeWidgetItemIterator it(f.b->TreeView1); *it; ++it)
+    EXPECT_EQ(f.b->ctl<QComboBox>("Combo2")->currentIndex(), c.entry) << c.why;
+    for (QTreeWidgetItemIterator it(f.b->ctl<QTreeWidget>("TreeView1")); *it; ++it)
       if ((*it)->childCount() > 0) {
         EXPECT_TRUE((*it)->isExpanded()) << c.why;
       }
@@ -123,7 +123,7 @@ TEST(Browser, LiveSearchReplacesTheTreeWithFlatHits) {
   }
   // A hit shows its resource as a tree node does.
   f.type(QStringLiteral("速查"));
-  testsupport::click(f.b->TreeView1->viewport(), f.b->TreeView1->visualItemRect(f.b->TreeView1->topLevelItem(0)).center());
+  testsupport::click(f.b->ctl<QTreeWidget>("TreeView1")->viewport(), f.b->ctl<QTreeWidget>("TreeView1")->visualItemRect(f.b->ctl<QTreeWidget>("TreeView1")->topLevelItem(0)).center());
   ASSERT_TRUE(f.b->current().has_value());
   EXPECT_EQ(f.b->current()->xxbh, "02000200021001");
   EXPECT_EQ(f.b->shownViewer(), "rich");
@@ -148,14 +148,14 @@ TEST(Browser, EachKindShowsInItsViewer) {
   for (const Case& c : cases) {
     f.b->showResource(QString::fromLatin1(c.key));
     EXPECT_EQ(f.b->shownViewer(), QString::fromLatin1(c.viewer)) << c.why;
-    EXPECT_EQ(f.b->Command4->isEnabled(), c.copy) << c.why;
-    EXPECT_EQ(f.b->Text2->isEnabled(), c.copy) << c.why;
+    EXPECT_EQ(f.b->ctl<QPushButton>("Command4")->isEnabled(), c.copy) << c.why;
+    EXPECT_EQ(f.b->ctl<QLineEdit>("Text2")->isEnabled(), c.copy) << c.why;
     if (QString::fromLatin1(c.viewer) != QLatin1String("player")) {
-      EXPECT_FALSE(f.b->WindowsMediaPlayer1->playing()) << c.why;
+      EXPECT_FALSE(f.b->ctl<platform::MediaView>("WindowsMediaPlayer1")->playing()) << c.why;
     }
   }
   f.b->showResource(QStringLiteral("A02000200021001"));
-  EXPECT_TRUE(f.b->RichTextBox26->toPlainText().endsWith(QStringLiteral("音频视频/02000200021001.pdf")));
+  EXPECT_TRUE(f.b->ctl<QTextEdit>("RichTextBox26")->toPlainText().endsWith(QStringLiteral("音频视频/02000200021001.pdf")));
 }
 
 TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
@@ -187,13 +187,13 @@ TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
   f.b->showResource(QStringLiteral("A02000200021001"));
   f.b->setDestination(dest.path());
   const QString target = dest.filePath(QStringLiteral("个人资源管理/速查表.pdf"));
-  testsupport::click(f.b->Command4);
+  testsupport::click(f.b->ctl<QPushButton>("Command4"));
   EXPECT_EQ(testsupport::readFile(target), "%PDF-1.4") << "the sub-folder is made when missing";
   testsupport::writeFile(target, "mine");
   {
     testsupport::MessageRecorder m;
     m.answers = {platform::Answer::No};
-    testsupport::click(f.b->Command4);
+    testsupport::click(f.b->ctl<QPushButton>("Command4"));
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("已存在")));
   }
@@ -201,13 +201,13 @@ TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
   {
     testsupport::MessageRecorder m;
     m.answers = {platform::Answer::Yes};
-    testsupport::click(f.b->Command4);
+    testsupport::click(f.b->ctl<QPushButton>("Command4"));
   }
   EXPECT_EQ(testsupport::readFile(target), "%PDF-1.4");
   {
     testsupport::MessageRecorder m;
     f.b->setDestination(dest.filePath(QStringLiteral("no-such-folder")));
-    testsupport::click(f.b->Command4);
+    testsupport::click(f.b->ctl<QPushButton>("Command4"));
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("no-such-folder")));
   }
@@ -216,7 +216,7 @@ TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
   f.b->showResource(QStringLiteral("A01000100011009"));
   f.b->setDestination(dest.path());
   testsupport::MessageRecorder m;
-  testsupport::click(f.b->Command4);
+  testsupport::click(f.b->ctl<QPushButton>("Command4"));
   ASSERT_EQ(m.messages.size(), 1u);
   EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("missing.pdf")));
 }
@@ -251,19 +251,19 @@ TEST(Browser, LayoutAndSplitter) {
 // "资源管理" can be clicked wherever the bar is dragged to.
 TEST(Browser, TheManagerButtonStaysClearOfTheCopyControls) {
   BrowserFixture f;
-  QWidget* bar = f.b->Command3;
+  QWidget* bar = f.b->ctl<QPushButton>("Command3");
   for (int dx : {40, 80, 160, -100, 150}) {
     const QPoint at(bar->width() / 2, bar->height() / 2);
     const int before = bar->x();
     QTest::mousePress(bar, Qt::LeftButton, {}, at);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, at + QPoint(dx, 0));
     EXPECT_NEAR(bar->x(), before + dx, 2) << "the bar moved by " << dx;
-    EXPECT_EQ(testsupport::coverAt(f.b->Command2), nullptr)
-        << testsupport::describe(testsupport::coverAt(f.b->Command2)) << " covers 资源管理 with the bar moved by " << dx;
-    EXPECT_FALSE(f.b->Command2->geometry().intersects(f.b->Command4->geometry().united(f.b->Text2->geometry())));
+    EXPECT_EQ(testsupport::coverAt(f.b->ctl<QPushButton>("Command2")), nullptr)
+        << testsupport::describe(testsupport::coverAt(f.b->ctl<QPushButton>("Command2"))) << " covers 资源管理 with the bar moved by " << dx;
+    EXPECT_FALSE(f.b->ctl<QPushButton>("Command2")->geometry().intersects(f.b->ctl<QPushButton>("Command4")->geometry().united(f.b->ctl<QLineEdit>("Text2")->geometry())));
   }
   QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(1, 10));
   QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(1 + 50, 10));
-  testsupport::click(f.b->Command2);
+  testsupport::click(f.b->ctl<QPushButton>("Command2"));
   EXPECT_EQ(f.managerOpened, 1);
 }

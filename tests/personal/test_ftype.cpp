@@ -325,21 +325,21 @@ struct EditorFixture {
     activate(e.data());
   }
   void clickNode(const QString& key) {
-    QTreeWidgetItem* n = node(e->TreeView1, key);
+    QTreeWidgetItem* n = node(e->ctl<QTreeWidget>("TreeView1"), key);
     ASSERT_NE(n, nullptr) << key.toStdString();
-    e->TreeView1->scrollToItem(n);
-    testsupport::click(e->TreeView1->viewport(), e->TreeView1->visualItemRect(n).center());
+    e->ctl<QTreeWidget>("TreeView1")->scrollToItem(n);
+    testsupport::click(e->ctl<QTreeWidget>("TreeView1")->viewport(), e->ctl<QTreeWidget>("TreeView1")->visualItemRect(n).center());
   }
   // Keystrokes where the test driver can type them (ASCII), else the text.
   void type(const QString& t) {
-    e->Text1[3]->clear();
-    e->Text1[3]->setFocus();
+    e->ctl<QLineEdit>("Text1", 3)->clear();
+    e->ctl<QLineEdit>("Text1", 3)->setFocus();
     bool ascii = true;
     for (const QChar c : t) ascii = ascii && c.unicode() < 128;
-    if (ascii) QTest::keyClicks(e->Text1[3], t);
-    else e->Text1[3]->setText(t);
+    if (ascii) QTest::keyClicks(e->ctl<QLineEdit>("Text1", 3), t);
+    else e->ctl<QLineEdit>("Text1", 3)->setText(t);
   }
-  void tab(int t) { e->SSTab1->setCurrentIndex(t); }
+  void tab(int t) { e->ctl<QTabWidget>("SSTab1")->setCurrentIndex(t); }
   std::vector<bool> enabled(std::initializer_list<QPushButton*> bs) const {
     std::vector<bool> out;
     for (QPushButton* b : bs) out.push_back(b->isEnabled());
@@ -353,17 +353,17 @@ TEST(CategoryEditor, OpensOnTheGreatestNumtypeWithTabOneAndTheWholeTree) {
   EditorFixture f;
   f.open();
   EXPECT_EQ(f.e->windowTitle(), QStringLiteral("个人资源管理---类别设置"));
-  EXPECT_EQ(f.e->SSTab1->currentIndex(), 1);
+  EXPECT_EQ(f.e->ctl<QTabWidget>("SSTab1")->currentIndex(), 1);
   EXPECT_EQ(f.e->boxes().code, "02") << "the greatest numtype first";
   EXPECT_EQ(f.e->boxes().level, QStringLiteral("1级"));
-  EXPECT_EQ(keys(f.e->TreeView1).size(), 11);
+  EXPECT_EQ(keys(f.e->ctl<QTreeWidget>("TreeView1")).size(), 11);
   int expanded = 0;
-  for (QTreeWidgetItemIterator it(f.e->TreeView1); *it; ++it) expanded += (*it)->childCount() == 0 || (*it)->isExpanded();
+  for (QTreeWidgetItemIterator it(f.e->ctl<QTreeWidget>("TreeView1")); *it; ++it) expanded += (*it)->childCount() == 0 || (*it)->isExpanded();
   EXPECT_EQ(expanded, 11);
   const auto on = std::vector<bool>{true, true, true, false, false};
-  EXPECT_EQ(f.enabled({f.e->Comadd, f.e->Comdel, f.e->Comupdate, f.e->Comsave, f.e->Comesc}), on);
-  EXPECT_EQ(f.enabled({f.e->CmdAdd, f.e->CmdDelete, f.e->Cmdupdate, f.e->CmdSave, f.e->CmdEsc}), on);
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.e->Text1[size_t(i)]->isEnabled());
+  EXPECT_EQ(f.enabled({f.e->ctl<QPushButton>("Comadd"), f.e->ctl<QPushButton>("Comdel"), f.e->ctl<QPushButton>("Comupdate"), f.e->ctl<QPushButton>("Comsave"), f.e->ctl<QPushButton>("Comesc")}), on);
+  EXPECT_EQ(f.enabled({f.e->ctl<QPushButton>("CmdAdd"), f.e->ctl<QPushButton>("CmdDelete"), f.e->ctl<QPushButton>("Cmdupdate"), f.e->ctl<QPushButton>("CmdSave"), f.e->ctl<QPushButton>("CmdEsc")}), on);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.e->ctl<QLineEdit>("Text1", i)->isEnabled());
 
   // An empty column empties its box: no remark left from the category before.
   f.clickNode(QStringLiteral("A0100010001"));
@@ -372,27 +372,27 @@ TEST(CategoryEditor, OpensOnTheGreatestNumtypeWithTabOneAndTheWholeTree) {
   EXPECT_EQ(f.e->boxes().remark, QString());
   EXPECT_EQ(f.e->selectedCode(), "0100010002");
   // The order box keeps only a number.
-  QTest::keyClicks(f.e->Text1[4], "12a");
-  EXPECT_EQ(f.e->Text1[4]->text(), "12");
-  f.e->Text1[4]->setText(QStringLiteral("0"));
-  EXPECT_EQ(f.e->Text1[4]->text(), QString());
+  QTest::keyClicks(f.e->ctl<QLineEdit>("Text1", 4), "12a");
+  EXPECT_EQ(f.e->ctl<QLineEdit>("Text1", 4)->text(), "12");
+  f.e->ctl<QLineEdit>("Text1", 4)->setText(QStringLiteral("0"));
+  EXPECT_EQ(f.e->ctl<QLineEdit>("Text1", 4)->text(), QString());
 
   // Enter: the next box, and from the remark box the showing tab's 保存
   // (when it can take the focus; otherwise the focus stays).
   f.d.click("Comupdate");
   f.tab(1);
-  f.e->Text1[3]->setFocus();
-  QTest::keyClick(f.e->Text1[3], Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), f.e->Text1[4]);
-  QTest::keyClick(f.e->Text1[4], Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), f.e->remarkBox);
-  QTest::keyClick(f.e->remarkBox, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), f.e->Comsave);
-  EXPECT_TRUE(f.e->remarkBox->toPlainText().isEmpty()) << "Enter adds no line";
+  f.e->ctl<QLineEdit>("Text1", 3)->setFocus();
+  QTest::keyClick(f.e->ctl<QLineEdit>("Text1", 3), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.e->ctl<QLineEdit>("Text1", 4));
+  QTest::keyClick(f.e->ctl<QLineEdit>("Text1", 4), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.e->ctl<QPlainTextEdit>("Text1", 5));
+  QTest::keyClick(f.e->ctl<QPlainTextEdit>("Text1", 5), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.e->ctl<QPushButton>("Comsave"));
+  EXPECT_TRUE(f.e->ctl<QPlainTextEdit>("Text1", 5)->toPlainText().isEmpty()) << "Enter adds no line";
   f.tab(0);
-  f.e->remarkBox->setFocus();
-  QTest::keyClick(f.e->remarkBox, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), f.e->remarkBox) << "tab 0's 保存 is off";
+  f.e->ctl<QPlainTextEdit>("Text1", 5)->setFocus();
+  QTest::keyClick(f.e->ctl<QPlainTextEdit>("Text1", 5), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.e->ctl<QPlainTextEdit>("Text1", 5)) << "tab 0's 保存 is off";
 }
 
 TEST(CategoryEditor, ChildAddedTwiceInARowByClicks) {
@@ -405,16 +405,16 @@ TEST(CategoryEditor, ChildAddedTwiceInARowByClicks) {
     f.d.click("Comadd");
     EXPECT_EQ(f.e->boxes().code, proposal);
     EXPECT_TRUE(f.e->boxes().name.isEmpty());
-    EXPECT_EQ(f.enabled({f.e->Comadd, f.e->Comdel, f.e->Comupdate, f.e->Comsave, f.e->Comesc}),
+    EXPECT_EQ(f.enabled({f.e->ctl<QPushButton>("Comadd"), f.e->ctl<QPushButton>("Comdel"), f.e->ctl<QPushButton>("Comupdate"), f.e->ctl<QPushButton>("Comsave"), f.e->ctl<QPushButton>("Comesc")}),
               (std::vector<bool>{false, false, false, true, true}));
     f.type(QString::fromUtf8(name));
     f.d.click("Comsave");
     EXPECT_EQ(readCategory(*f.s.db, proposal)->name, QString::fromUtf8(name));
-    EXPECT_NE(node(f.e->TreeView1, QStringLiteral("A") + proposal), nullptr);
-    EXPECT_EQ(f.enabled({f.e->Comadd, f.e->Comdel, f.e->Comupdate, f.e->Comsave, f.e->Comesc}),
+    EXPECT_NE(node(f.e->ctl<QTreeWidget>("TreeView1"), QStringLiteral("A") + proposal), nullptr);
+    EXPECT_EQ(f.enabled({f.e->ctl<QPushButton>("Comadd"), f.e->ctl<QPushButton>("Comdel"), f.e->ctl<QPushButton>("Comupdate"), f.e->ctl<QPushButton>("Comsave"), f.e->ctl<QPushButton>("Comesc")}),
               (std::vector<bool>{true, true, true, false, false}));
-    EXPECT_TRUE(f.e->Text1[4]->isEnabled()) << "the order box can be typed again after a save";
-    EXPECT_TRUE(f.e->remarkBox->isEnabled());
+    EXPECT_TRUE(f.e->ctl<QLineEdit>("Text1", 4)->isEnabled()) << "the order box can be typed again after a save";
+    EXPECT_TRUE(f.e->ctl<QPlainTextEdit>("Text1", 5)->isEnabled());
     EXPECT_EQ(f.e->selectedCode(), proposal);
     f.clickNode(QStringLiteral("A010002"));
   }
@@ -448,12 +448,12 @@ TEST(CategoryEditor, ModifyRenamesTheSelectedCategoryAndDeleteAsks) {
     f.type(name);
     f.d.click(t == 1 ? "Comsave" : "CmdSave");
     EXPECT_EQ(readCategory(*f.s.db, QStringLiteral("0100020001"))->name, name);
-    EXPECT_EQ(node(f.e->TreeView1, QStringLiteral("A0100020001"))->text(0), name);
+    EXPECT_EQ(node(f.e->ctl<QTreeWidget>("TreeView1"), QStringLiteral("A0100020001"))->text(0), name);
     EXPECT_EQ(rows(f.s, QStringLiteral("0100020001")), 1);
   }
   // Deletes: refused while children or resources remain, asked otherwise.
   f.s.add({Cat{"0200010001", "空类"}});
-  f.e->SSTab1->setCurrentIndex(1);
+  f.e->ctl<QTabWidget>("SSTab1")->setCurrentIndex(1);
   struct Case {
     const char* why;
     const char* key;
@@ -480,7 +480,7 @@ TEST(CategoryEditor, ModifyRenamesTheSelectedCategoryAndDeleteAsks) {
     const bool asked = !c.answers.empty();
     ASSERT_EQ(m.messages.size(), asked || *c.message ? 1u : 0u);
     EXPECT_EQ(m.messages[0].text, asked ? QStringLiteral("您确实要删除这条数据吗?") : QString::fromUtf8(c.message));
-    EXPECT_EQ(node(f.e->TreeView1, QString::fromUtf8(c.key)) == nullptr, c.deleted);
+    EXPECT_EQ(node(f.e->ctl<QTreeWidget>("TreeView1"), QString::fromUtf8(c.key)) == nullptr, c.deleted);
     EXPECT_EQ(rows(f.s, QString::fromUtf8(c.key).mid(1)), c.deleted ? 0 : 1);
   }
   EXPECT_FALSE(f.e->selectedCode().isEmpty());
@@ -497,7 +497,7 @@ TEST(CategoryEditor, DirectAddKeepsTheTypedNameThroughAMessageBox) {
   waitFor([&] { return f.e->boxes().code == QLatin1String("0100020002"); }, 3000);
   EXPECT_EQ(f.e->boxes().code, "0100020002");
   EXPECT_EQ(f.e->boxes().level, QStringLiteral("3级"));
-  EXPECT_EQ(f.enabled({f.e->Comadd, f.e->Comdel, f.e->Comupdate, f.e->Comsave, f.e->Comesc, f.e->CmdAdd, f.e->CmdExit}),
+  EXPECT_EQ(f.enabled({f.e->ctl<QPushButton>("Comadd"), f.e->ctl<QPushButton>("Comdel"), f.e->ctl<QPushButton>("Comupdate"), f.e->ctl<QPushButton>("Comsave"), f.e->ctl<QPushButton>("Comesc"), f.e->ctl<QPushButton>("CmdAdd"), f.e->ctl<QPushButton>("CmdExit")}),
             (std::vector<bool>{false, false, false, true, true, false, false}));
   f.type(QStringLiteral("调试器"));
   // Someone takes the proposed code meanwhile: the save is refused with a
@@ -545,14 +545,14 @@ TEST(CategoryEditor, ASaveWithNothingBegunStoresNothing) {
   EditorFixture f;
   f.open(QStringLiteral(""));  // no big category: no node to add under
   EXPECT_EQ(f.e->boxes().code, "02") << "the greatest numtype, shown";
-  EXPECT_FALSE(f.e->Comsave->isEnabled());
+  EXPECT_FALSE(f.e->ctl<QPushButton>("Comsave")->isEnabled());
   for (int round = 0; round < 2; ++round) {
     f.type(QStringLiteral("改名"));
     f.d.click("Comsave");
     f.e->save(frm_type::Child);
     EXPECT_EQ(readCategory(*f.s.db, QStringLiteral("02"))->name, QStringLiteral("多媒体")) << "round " << round + 1;
   }
-  EXPECT_EQ(keys(f.e->TreeView1).size(), 11) << "no category added";
+  EXPECT_EQ(keys(f.e->ctl<QTreeWidget>("TreeView1")).size(), 11) << "no category added";
 }
 
 TEST(CategoryEditor, WaysOut) {
@@ -594,26 +594,26 @@ TEST(CategoryEditor, FromTheManagerAndBackThroughTheMainWindow) {
   ASSERT_TRUE(mainwindow::mainFrame(shell).menuEntry(7));
   auto* browser = qobject_cast<frm_browser*>(window("frm_browser"));
   ASSERT_NE(browser, nullptr);
-  testsupport::click(browser->Command2);
+  testsupport::click(browser->ctl<QPushButton>("Command2"));
   waitFor([&] { return window("frm_zygl") && !window("frm_browser"); }, 3000);
   auto* manager = qobject_cast<frm_zygl*>(window("frm_zygl"));
   ASSERT_NE(manager, nullptr);
 
   // "类别管理": the editor in management mode; the manager closes.
-  testsupport::click(manager->Command4);
+  testsupport::click(manager->ctl<QPushButton>("Command4"));
   waitFor([&] { return window("frm_type") && !window("frm_zygl"); }, 3000);
   auto* editor = qobject_cast<frm_type*>(window("frm_type"));
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->Tag, "yes");
   activate(editor);
-  EXPECT_TRUE(editor->Comadd->isEnabled());
+  EXPECT_TRUE(editor->ctl<QPushButton>("Comadd")->isEnabled());
   // Rename the big category 技术文档 with its tab 1's 修改.
   testsupport::FormDriver d{editor};
-  QTreeWidgetItem* big = node(editor->TreeView1, QStringLiteral("A010001"));
+  QTreeWidgetItem* big = node(editor->ctl<QTreeWidget>("TreeView1"), QStringLiteral("A010001"));
   ASSERT_NE(big, nullptr);
-  testsupport::click(editor->TreeView1->viewport(), editor->TreeView1->visualItemRect(big).center());
+  testsupport::click(editor->ctl<QTreeWidget>("TreeView1")->viewport(), editor->ctl<QTreeWidget>("TreeView1")->visualItemRect(big).center());
   d.click("Comupdate");
-  editor->Text1[3]->setText(QStringLiteral("技术手册"));
+  editor->ctl<QLineEdit>("Text1", 3)->setText(QStringLiteral("技术手册"));
   d.click("Comsave");
   EXPECT_EQ(readCategory(*s.db, QStringLiteral("010001"))->name, QStringLiteral("技术手册"));
   // "浏览资源": the browser, whose tree of the renamed big category lists
@@ -622,21 +622,21 @@ TEST(CategoryEditor, FromTheManagerAndBackThroughTheMainWindow) {
   waitFor([&] { return window("frm_browser") && !window("frm_type"); }, 3000);
   browser = qobject_cast<frm_browser*>(window("frm_browser"));
   ASSERT_NE(browser, nullptr);
-  browser->Combo1->setCurrentIndex(browser->Combo1->findText(QStringLiteral("技术手册")));
+  browser->ctl<QComboBox>("Combo1")->setCurrentIndex(browser->ctl<QComboBox>("Combo1")->findText(QStringLiteral("技术手册")));
   browser->categoryChoice();
-  EXPECT_NE(node(browser->TreeView1, QStringLiteral("A01000100011001")), nullptr);
-  EXPECT_NE(node(browser->TreeView1, QStringLiteral("A01000100021001")), nullptr);
+  EXPECT_NE(node(browser->ctl<QTreeWidget>("TreeView1"), QStringLiteral("A01000100011001")), nullptr);
+  EXPECT_NE(node(browser->ctl<QTreeWidget>("TreeView1"), QStringLiteral("A01000100021001")), nullptr);
 
   // "资源管理", "添加", then "新增" under the chosen big category.
-  testsupport::click(browser->Command2);
+  testsupport::click(browser->ctl<QPushButton>("Command2"));
   waitFor([&] { return window("frm_zygl") && !window("frm_browser"); }, 3000);
   manager = qobject_cast<frm_zygl*>(window("frm_zygl"));
   ASSERT_NE(manager, nullptr);
   activate(manager);
-  testsupport::click(manager->Command23);
-  manager->Combo23->setCurrentIndex(manager->Combo23->findText(QStringLiteral("开发工具")));
+  testsupport::click(manager->ctl<QPushButton>("Command23"));
+  manager->ctl<QComboBox>("Combo23")->setCurrentIndex(manager->ctl<QComboBox>("Combo23")->findText(QStringLiteral("开发工具")));
   manager->combo23click();
-  testsupport::click(manager->Command3);
+  testsupport::click(manager->ctl<QPushButton>("Command3"));
   waitFor([&] { return window("frm_type") != nullptr; }, 3000);
   editor = qobject_cast<frm_type*>(window("frm_type"));
   ASSERT_NE(editor, nullptr);
@@ -645,10 +645,10 @@ TEST(CategoryEditor, FromTheManagerAndBackThroughTheMainWindow) {
   waitFor([&] { return editor->boxes().code == QLatin1String("0100020002"); }, 3000);
   EXPECT_EQ(editor->boxes().code, "0100020002");
   d.form = editor;
-  editor->Text1[3]->setText(QStringLiteral("调试器"));
+  editor->ctl<QLineEdit>("Text1", 3)->setText(QStringLiteral("调试器"));
   d.click("Comsave");
   d.click("Comexit");
   waitFor([&] { return !window("frm_type"); }, 3000);
-  EXPECT_NE(node(manager->TreeView1, QStringLiteral("A0100020002")), nullptr) << "the picker lists the new category";
+  EXPECT_NE(node(manager->ctl<QTreeWidget>("TreeView1"), QStringLiteral("A0100020002")), nullptr) << "the picker lists the new category";
   manager->close();
 }

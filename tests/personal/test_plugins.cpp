@@ -228,14 +228,14 @@ struct ManagerFixture : testsupport::FormDriver {
   }
   QStringList titles() const {
     QStringList out;
-    for (const PluginRow& r : m->model->rows()) out << r.name;
+    for (const PluginRow& r : m->listModel().rows()) out << r.name;
     return out;
   }
   void clickRow(const QString& title) {
     const int row = int(titles().indexOf(title));
     ASSERT_GE(row, 0) << title.toStdString();
-    QTableView* g = m->MSHFlexGrid1;
-    testsupport::click(g->viewport(), g->visualRect(m->model->index(row, 0)).center());
+    QTableView* g = m->ctl<QTableView>("MSHFlexGrid1");
+    testsupport::click(g->viewport(), g->visualRect(m->listModel().index(row, 0)).center());
   }
   // Imports a file through the dialog's stand-in and waits for its text.
   void import(const QString& path) {
@@ -253,14 +253,14 @@ TEST(PluginManager, OpensOnTheGroupWithItsRecords) {
                    "80111206");
   EXPECT_EQ(f.m->windowTitle(), QStringLiteral("数字插件"));
   EXPECT_EQ(f.m->windowModality(), Qt::WindowModal);
-  EXPECT_EQ(f.m->Text1->text(), QStringLiteral("面试类插件"));
-  EXPECT_FALSE(f.m->Text1->isEnabled());
-  EXPECT_FALSE(f.m->Text21->isEnabled());
-  EXPECT_TRUE(f.m->RichTextBox26->isEnabled());
-  EXPECT_FALSE(f.m->Command25->isEnabled());
-  for (QPushButton* b : {f.m->Command2, f.m->Command24, f.m->Command26, f.m->Command6}) EXPECT_TRUE(b->isEnabled());
+  EXPECT_EQ(f.m->ctl<QLineEdit>("Text1")->text(), QStringLiteral("面试类插件"));
+  EXPECT_FALSE(f.m->ctl<QLineEdit>("Text1")->isEnabled());
+  EXPECT_FALSE(f.m->ctl<QLineEdit>("Text21")->isEnabled());
+  EXPECT_TRUE(f.m->ctl<QTextEdit>("RichTextBox26")->isEnabled());
+  EXPECT_FALSE(f.m->ctl<QPushButton>("Command25")->isEnabled());
+  for (QPushButton* b : {f.m->ctl<QPushButton>("Command2"), f.m->ctl<QPushButton>("Command24"), f.m->ctl<QPushButton>("Command26"), f.m->ctl<QPushButton>("Command6")}) EXPECT_TRUE(b->isEnabled());
   EXPECT_TRUE(f.titles().isEmpty()) << "group 80111206 holds no row";
-  for (int c = 0; c < 6; ++c) EXPECT_EQ(f.m->MSHFlexGrid1->isColumnHidden(c), c != 0) << "only the titles show";
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(f.m->ctl<QTableView>("MSHFlexGrid1")->isColumnHidden(c), c != 0) << "only the titles show";
   // The exit: the window goes and hands back once.
   f.click(QStringLiteral("Command6"));
   waitFor([&] { return f.m.isNull(); }, 2000);
@@ -283,18 +283,18 @@ TEST(PluginManager, SavesDeletesConfirmsAndCancels) {
   for (const char* name : {"计算器.exe", "tool.exe"}) {
     f.import(f.file(QString::fromUtf8(name)));
     EXPECT_EQ(f.m->linkext, "exe");
-    EXPECT_TRUE(f.m->Command24->isEnabled() && f.m->Command25->isEnabled() && f.m->Text21->isEnabled());
-    f.m->RichTextBox26->setPlainText(QStringLiteral("说明"));
+    EXPECT_TRUE(f.m->ctl<QPushButton>("Command24")->isEnabled() && f.m->ctl<QPushButton>("Command25")->isEnabled() && f.m->ctl<QLineEdit>("Text21")->isEnabled());
+    f.m->ctl<QTextEdit>("RichTextBox26")->setPlainText(QStringLiteral("说明"));
     MessageRecorder m;
     f.click(QStringLiteral("Command24"));
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_EQ(m.messages[0].text, QStringLiteral("保存成功!!"));
     // The cancel steps after the save.
-    EXPECT_TRUE(f.m->Text21->text().isEmpty());
-    EXPECT_TRUE(f.m->Text21->isEnabled());
-    EXPECT_FALSE(f.m->RichTextBox26->isEnabled());
-    EXPECT_FALSE(f.m->Command24->isEnabled());
-    EXPECT_FALSE(f.m->Command25->isEnabled());
+    EXPECT_TRUE(f.m->ctl<QLineEdit>("Text21")->text().isEmpty());
+    EXPECT_TRUE(f.m->ctl<QLineEdit>("Text21")->isEnabled());
+    EXPECT_FALSE(f.m->ctl<QTextEdit>("RichTextBox26")->isEnabled());
+    EXPECT_FALSE(f.m->ctl<QPushButton>("Command24")->isEnabled());
+    EXPECT_FALSE(f.m->ctl<QPushButton>("Command25")->isEnabled());
   }
   EXPECT_EQ(f.titles(), QStringList({"管理类插件", "学习计划表", "读书笔记整理", "计算器", "tool"}));
   EXPECT_EQ(f.rows.codes(QStringLiteral("bb = '1'")), QStringList({"801112020003", "801112020004"}));
@@ -333,10 +333,10 @@ TEST(PluginManager, SavesDeletesConfirmsAndCancels) {
   // Cancel: title and text emptied, the buttons back.
   f.import(f.file(QStringLiteral("more.exe")));
   f.click(QStringLiteral("Command25"));
-  EXPECT_TRUE(f.m->Text21->text().isEmpty());
-  EXPECT_TRUE(f.m->RichTextBox26->toPlainText().isEmpty());
-  EXPECT_FALSE(f.m->Command24->isEnabled());
-  EXPECT_TRUE(f.m->Command26->isEnabled());
+  EXPECT_TRUE(f.m->ctl<QLineEdit>("Text21")->text().isEmpty());
+  EXPECT_TRUE(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText().isEmpty());
+  EXPECT_FALSE(f.m->ctl<QPushButton>("Command24")->isEnabled());
+  EXPECT_TRUE(f.m->ctl<QPushButton>("Command26")->isEnabled());
   EXPECT_EQ(f.rows.codes().size(), 5) << "a cancel stores nothing";
 }
 
@@ -360,19 +360,19 @@ TEST(PluginManager, ImportTakesTheTitleAndADocumentsText) {
   };
   for (const Case& c : cases) {
     f.m->cancel();
-    f.m->RichTextBox26->setPlainText(QStringLiteral("原来的文字"));
+    f.m->ctl<QTextEdit>("RichTextBox26")->setPlainText(QStringLiteral("原来的文字"));
     f.import(c.path);
-    EXPECT_EQ(f.m->Text21->text(), QString::fromUtf8(c.title)) << c.why;
+    EXPECT_EQ(f.m->ctl<QLineEdit>("Text21")->text(), QString::fromUtf8(c.title)) << c.why;
     EXPECT_EQ(f.m->markpath, c.path) << c.why;
     EXPECT_EQ(f.m->linkext, QString::fromLatin1(c.link)) << c.why;
-    EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QString::fromUtf8(c.text ? c.text : "原来的文字")) << c.why;
-    EXPECT_EQ(f.m->MSHFlexGrid1->isEnabled(), c.listEnabled) << c.why;
-    EXPECT_TRUE(f.m->Command24->isEnabled()) << c.why;
+    EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QString::fromUtf8(c.text ? c.text : "原来的文字")) << c.why;
+    EXPECT_EQ(f.m->ctl<QTableView>("MSHFlexGrid1")->isEnabled(), c.listEnabled) << c.why;
+    EXPECT_TRUE(f.m->ctl<QPushButton>("Command24")->isEnabled()) << c.why;
   }
   // The dialog cancelled: nothing changes.
   f.m->chooseFile = [] { return QString(); };
   f.click(QStringLiteral("Command2"));
-  EXPECT_EQ(f.m->Text21->text(), "x");
+  EXPECT_EQ(f.m->ctl<QLineEdit>("Text21")->text(), "x");
   // A document that cannot be read: said, naming it; nothing imported.
   f.m->cancel();
   MessageRecorder m;
@@ -380,14 +380,14 @@ TEST(PluginManager, ImportTakesTheTitleAndADocumentsText) {
   f.import(bad);
   ASSERT_EQ(m.messages.size(), 1u);
   EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("坏的.doc")));
-  EXPECT_TRUE(f.m->Text21->text().isEmpty());
+  EXPECT_TRUE(f.m->ctl<QLineEdit>("Text21")->text().isEmpty());
   EXPECT_NE(f.m->markpath, bad);
-  EXPECT_TRUE(f.m->MSHFlexGrid1->isEnabled());
-  EXPECT_FALSE(f.m->Command24->isEnabled());
+  EXPECT_TRUE(f.m->ctl<QTableView>("MSHFlexGrid1")->isEnabled());
+  EXPECT_FALSE(f.m->ctl<QPushButton>("Command24")->isEnabled());
   // The saved record holds what the import gave.
   f.import(cases[0].path);
-  QTest::keyClick(f.m->RichTextBox26, Qt::Key_Return);
-  EXPECT_EQ(f.m->focusWidget(), f.m->Command24) << "Enter in the content box goes to 保存";
+  QTest::keyClick(f.m->ctl<QTextEdit>("RichTextBox26"), Qt::Key_Return);
+  EXPECT_EQ(f.m->focusWidget(), f.m->ctl<QPushButton>("Command24")) << "Enter in the content box goes to 保存";
   f.click(QStringLiteral("Command24"));
   EXPECT_EQ(f.rows.db().scalar(QStringLiteral("select name || '|' || goback || '|' || link || '|' || bb from manth where xxbh = '801112020002'")).toString(),
             QStringLiteral("notes|笔记的内容|txt|1"));
@@ -399,7 +399,7 @@ TEST(PluginManager, ImportTakesTheTitleAndADocumentsText) {
 // is headed by what it shows.
 TEST(PluginManager, EnterAndTheReadingNotice) {
   ManagerFixture f({{"80111202", "管理类插件"}, {"801112020001", "学习计划表"}});
-  EXPECT_EQ(f.m->MSHFlexGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("标题"));
+  EXPECT_EQ(f.m->ctl<QTableView>("MSHFlexGrid1")->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("标题"));
   // A converter that waits until the test lets it go.
   const QString gate = f.files.filePath(QStringLiteral("gate"));
   f.m->converterProgram = personaltest::fakeConverter(
@@ -414,28 +414,28 @@ TEST(PluginManager, EnterAndTheReadingNotice) {
     };
     f.click(QStringLiteral("Command2"));
     ASSERT_TRUE(f.m->converting());
-    EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QStringLiteral("正在读取文档，请稍候……")) << "round " << round + 1;
+    EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("正在读取文档，请稍候……")) << "round " << round + 1;
     testsupport::writeFile(gate, "go");
     ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait));
-    EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QStringLiteral("文档的文字"));
+    EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文档的文字"));
     // Enter in the title box: nothing fires (no dialog, no save, no delete).
-    f.m->Text21->setFocus();
+    f.m->ctl<QLineEdit>("Text21")->setFocus();
     const int rows = int(f.rows.codes().size());
     {
       MessageRecorder m;
-      QTest::keyClick(f.m->Text21, Qt::Key_Return);
-      QTest::keyClick(f.m->Text21, Qt::Key_Enter, Qt::KeypadModifier);
+      QTest::keyClick(f.m->ctl<QLineEdit>("Text21"), Qt::Key_Return);
+      QTest::keyClick(f.m->ctl<QLineEdit>("Text21"), Qt::Key_Enter, Qt::KeypadModifier);
       EXPECT_TRUE(m.messages.empty());
     }
     EXPECT_EQ(dialogs, round + 1) << "Enter in the title box opened the file dialog";
     EXPECT_EQ(int(f.rows.codes().size()), rows);
     EXPECT_TRUE(f.m->isVisible());
     // Enter in the content box, then Enter on 保存: stored.
-    f.m->RichTextBox26->setFocus();
-    QTest::keyClick(f.m->RichTextBox26, Qt::Key_Return);
-    ASSERT_EQ(f.m->focusWidget(), f.m->Command24);
+    f.m->ctl<QTextEdit>("RichTextBox26")->setFocus();
+    QTest::keyClick(f.m->ctl<QTextEdit>("RichTextBox26"), Qt::Key_Return);
+    ASSERT_EQ(f.m->focusWidget(), f.m->ctl<QPushButton>("Command24"));
     MessageRecorder m;
-    QTest::keyClick(f.m->Command24, Qt::Key_Return);
+    QTest::keyClick(f.m->ctl<QPushButton>("Command24"), Qt::Key_Return);
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_EQ(m.messages[0].text, QStringLiteral("保存成功!!"));
     EXPECT_EQ(int(f.rows.codes().size()), rows + 1);
@@ -447,9 +447,9 @@ TEST(PluginManager, ARealDocumentsTextComesFromTheConverter) {
     GTEST_SKIP() << "the office suite's converter (soffice, package libreoffice-writer-nogui) is not installed";
   ManagerFixture f({});
   f.import(f.file(QStringLiteral("说明.rtf"), "{\\rtf1\\ansi PHP plug-in notes\\par}"));
-  EXPECT_EQ(f.m->Text21->text(), QStringLiteral("说明"));
-  EXPECT_TRUE(f.m->RichTextBox26->toPlainText().contains(QStringLiteral("PHP plug-in notes")))
-      << f.m->RichTextBox26->toPlainText().toStdString();
+  EXPECT_EQ(f.m->ctl<QLineEdit>("Text21")->text(), QStringLiteral("说明"));
+  EXPECT_TRUE(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText().contains(QStringLiteral("PHP plug-in notes")))
+      << f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText().toStdString();
 }
 
 // ---- On the main window
@@ -515,7 +515,7 @@ TEST(PluginTab, TheTreeShowsANewRecordAfterTheManagerCloses) {
     frm_cjgl* m = f.manager();
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
-    EXPECT_EQ(m->Text1->text(), QStringLiteral("工具类插件"));
+    EXPECT_EQ(m->ctl<QLineEdit>("Text1")->text(), QStringLiteral("工具类插件"));
     EXPECT_EQ(f.panel().pluginTag(), "1");
     // The main window takes no input meanwhile: a click on another
     // sub-section's title is dropped.
@@ -523,13 +523,13 @@ TEST(PluginTab, TheTreeShowsANewRecordAfterTheManagerCloses) {
     EXPECT_EQ(f.shell->state().activesection, 1);
     EXPECT_EQ(f.shell->state().plugingroup, "80111201");
     m->chooseFile = [&] { return tool; };
-    testsupport::click(m->Command2);
+    testsupport::click(m->ctl<QPushButton>("Command2"));
     MessageRecorder saved;
-    testsupport::click(m->Command24);
+    testsupport::click(m->ctl<QPushButton>("Command24"));
     ASSERT_EQ(saved.messages.size(), 1u);
     // The tree is rebuilt when the manager goes.
     EXPECT_EQ(f.keys().size(), 3 + round);
-    testsupport::click(m->Command6);
+    testsupport::click(m->ctl<QPushButton>("Command6"));
     ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 2000));
     const QString key = QStringLiteral("a80111201000%1").arg(3 + round);
     QTreeWidgetItem* added = f.item(key);
@@ -584,6 +584,18 @@ TEST(PluginTab, TheRebuildFollowsTheGroupTheManagerWasOpenedOn) {
       EXPECT_EQ(f.tree->currentItem() == f.tree->topLevelItem(0), c.selected);
     }
   }
+}
+
+// The manager is a child of the main window: it goes with the window, and
+// its closing runs nothing of the panel that went first.
+TEST(PluginTab, TheManagerGoesWithTheMainWindow) {
+  TabFixture f({{"80111202", "管理类插件"}, {"801112020001", "学习计划表"}});
+  f.section(2);
+  QPointer<frm_cjgl> manager = f.panel().openPlugins();
+  ASSERT_FALSE(manager.isNull());
+  f.shell.reset();
+  EXPECT_TRUE(manager.isNull());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(PluginTab, NoRowLimit) {

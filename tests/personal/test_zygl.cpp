@@ -33,16 +33,16 @@ struct ManagerFixture {
     m = new frm_zygl(services, [this] { ++browserOpened; });
     m->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m.data()));
-    waitFor([&] { return m->Combo23->count() > 0; }, 2000);
+    waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }, 2000);
   }
   ~ManagerFixture() { delete m.data(); }
-  QString cell(int row, int col) const { return m->model->index(row, col).data().toString(); }
+  QString cell(int row, int col) const { return m->listModel().index(row, col).data().toString(); }
   void clickRow(int row) {
-    QTableView* g = m->MSHFlexGrid1;
-    testsupport::click(g->viewport(), g->visualRect(m->model->index(row, kColName)).center());
+    QTableView* g = m->ctl<QTableView>("MSHFlexGrid1");
+    testsupport::click(g->viewport(), g->visualRect(m->listModel().index(row, kColName)).center());
   }
   void chooseBig(const QString& name) {
-    m->Combo23->setCurrentIndex(m->Combo23->findText(name));
+    m->ctl<QComboBox>("Combo23")->setCurrentIndex(m->ctl<QComboBox>("Combo23")->findText(name));
     m->combo23click();
   }
 };
@@ -52,49 +52,49 @@ struct ManagerFixture {
 TEST(Manager, GridListsLoadsTheClickedRowAndKeepsItsWidths) {
   ManagerFixture f;
   EXPECT_EQ(f.m->windowTitle(), QStringLiteral("个人资源管理---资源管理"));
-  ASSERT_EQ(f.m->model->rowCount(), 5) << "codes of 8 characters or fewer are not listed";
+  ASSERT_EQ(f.m->listModel().rowCount(), 5) << "codes of 8 characters or fewer are not listed";
   EXPECT_EQ(f.cell(0, kColName), QStringLiteral("PHP 变量入门")) << "by attention";
   auto visible = [&] {
     std::vector<int> out;
-    for (int c = 0; c < f.m->model->columnCount(); ++c)
-      if (!f.m->MSHFlexGrid1->isColumnHidden(c)) out.push_back(c);
+    for (int c = 0; c < f.m->listModel().columnCount(); ++c)
+      if (!f.m->ctl<QTableView>("MSHFlexGrid1")->isColumnHidden(c)) out.push_back(c);
     return out;
   };
   const std::vector<int> shown = {kColName, kColType, kColNumber, kColBig};
   EXPECT_EQ(visible(), shown);
   // The header: the list again, nothing loaded.
-  f.m->MSHFlexGrid1->horizontalHeader()->sectionClicked(kColName);
+  f.m->ctl<QTableView>("MSHFlexGrid1")->horizontalHeader()->sectionClicked(kColName);
   EXPECT_TRUE(f.m->rowcode.isEmpty());
-  EXPECT_FALSE(f.m->Command22->isEnabled() && !f.m->rowcode.isEmpty());
+  EXPECT_FALSE(f.m->ctl<QPushButton>("Command22")->isEnabled() && !f.m->rowcode.isEmpty());
 
   f.clickRow(4);  // 提示音, kind 3, attention 5
   EXPECT_EQ(f.m->rowcode, "02000200011001");
-  EXPECT_EQ(f.m->Text21->text(), QStringLiteral("提示音"));
-  EXPECT_EQ(f.m->Text1->text(), QStringLiteral("声音"));
-  EXPECT_EQ(f.m->Combo24->currentText(), "*");
+  EXPECT_EQ(f.m->ctl<QLineEdit>("Text21")->text(), QStringLiteral("提示音"));
+  EXPECT_EQ(f.m->ctl<QLineEdit>("Text1")->text(), QStringLiteral("声音"));
+  EXPECT_EQ(f.m->ctl<QComboBox>("Combo24")->currentText(), "*");
   EXPECT_EQ(f.m->attention, 5);
   EXPECT_EQ(f.m->rowcategory, QStringLiteral("声音"));
-  EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QStringLiteral("声音")) << "the clicked row's text, read for it alone";
+  EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("声音")) << "the clicked row's text, read for it alone";
   EXPECT_EQ(f.m->shownViewer(), "player");
   f.clickRow(0);
   EXPECT_EQ(f.m->shownViewer(), "web");
   f.clickRow(3);
   EXPECT_EQ(f.m->shownViewer(), "rich") << "a pdf: its path";
-  EXPECT_TRUE(f.m->RichTextBox26->toPlainText().endsWith(QStringLiteral("02000200021001.pdf")));
+  EXPECT_TRUE(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText().endsWith(QStringLiteral("02000200021001.pdf")));
 
   // Clearing the follow box lists every resource (the short code first);
   // a click then loads the row clicked, not the row of that number in the
   // reloaded list.
-  testsupport::click(f.m->Check1);
-  testsupport::click(f.m->Check1);
-  ASSERT_EQ(f.m->model->rowCount(), 6);
+  testsupport::click(f.m->ctl<QCheckBox>("Check1"));
+  testsupport::click(f.m->ctl<QCheckBox>("Check1"));
+  ASSERT_EQ(f.m->listModel().rowCount(), 6);
   EXPECT_EQ(visible(), shown) << "the widths stay through a reload";
   const QString clicked = f.cell(1, kColCode);
   f.clickRow(1);
   EXPECT_EQ(f.m->rowcode, clicked);
-  EXPECT_EQ(f.m->model->rowCount(), 5);
-  EXPECT_EQ(f.cell(f.m->MSHFlexGrid1->currentIndex().row(), kColCode), clicked);
-  testsupport::click(f.m->Command1);
+  EXPECT_EQ(f.m->listModel().rowCount(), 5);
+  EXPECT_EQ(f.cell(f.m->ctl<QTableView>("MSHFlexGrid1")->currentIndex().row(), kColCode), clicked);
+  testsupport::click(f.m->ctl<QPushButton>("Command1"));
   EXPECT_EQ(f.browserOpened, 1) << "浏览资源 opens the browser";
 }
 
@@ -118,9 +118,9 @@ TEST(Manager, ActivationFillsTheBigCategoriesOnce) {
   for (int i = 0; i < 2; ++i) {
     f.m->rowcategory = QStringLiteral("x");
     f.m->activation();
-    EXPECT_EQ(f.m->Combo23->count(), 4) << "each big category once, activation " << i + 1;
-    EXPECT_EQ(f.m->Combo29->count(), 4);
-    EXPECT_EQ(f.m->Combo29->itemText(f.m->Combo23->findText(QStringLiteral("开发工具"))), "010002");
+    EXPECT_EQ(f.m->ctl<QComboBox>("Combo23")->count(), 4) << "each big category once, activation " << i + 1;
+    EXPECT_EQ(f.m->ctl<QComboBox>("Combo29")->count(), 4);
+    EXPECT_EQ(f.m->ctl<QComboBox>("Combo29")->itemText(f.m->ctl<QComboBox>("Combo23")->findText(QStringLiteral("开发工具"))), "010002");
     EXPECT_TRUE(f.m->rowcategory.isEmpty());
   }
   // A window of its own (a dialog over it) coming and going is no return
@@ -145,12 +145,12 @@ TEST(Manager, ActivationFillsTheBigCategoriesOnce) {
   f.m->activateWindow();
   waitFor([&] { return f.m->isActiveWindow(); }, 2000);
   EXPECT_TRUE(f.m->rowcategory.isEmpty());
-  EXPECT_EQ(f.m->Combo23->count(), 4);
+  EXPECT_EQ(f.m->ctl<QComboBox>("Combo23")->count(), 4);
 }
 
 TEST(Manager, PickerByBigCategory) {
   ManagerFixture f;
-  testsupport::click(f.m->Command23);  // 添加
+  testsupport::click(f.m->ctl<QPushButton>("Command23"));  // 添加
   ASSERT_EQ(f.m->editstate, QStringLiteral("添加"));
   struct Case {
     const char* big;
@@ -165,57 +165,57 @@ TEST(Manager, PickerByBigCategory) {
       {"技术文档", true, 3, "", "", false},
   };
   for (const Case& c : cases) {
-    f.m->Text1->clear();
+    f.m->ctl<QLineEdit>("Text1")->clear();
     f.m->pickedcode.clear();
     f.chooseBig(QString::fromUtf8(c.big));
-    EXPECT_EQ(!f.m->TreeView1->isHidden(), c.shown) << c.big;
+    EXPECT_EQ(!f.m->ctl<QTreeWidget>("TreeView1")->isHidden(), c.shown) << c.big;
     int n = 0;
-    for (QTreeWidgetItemIterator it(f.m->TreeView1); *it; ++it) ++n;
+    for (QTreeWidgetItemIterator it(f.m->ctl<QTreeWidget>("TreeView1")); *it; ++it) ++n;
     EXPECT_EQ(n, c.nodes) << c.big;
     EXPECT_EQ(QFileInfo(f.s.folder() + u'/' + QString::fromUtf8(c.big)).isDir(), c.shown) << c.big << ": its folder";
     testsupport::MessageRecorder m;
-    QTest::keyClick(f.m->Combo23, Qt::Key_Return);
-    EXPECT_EQ(f.m->Text1->text(), QString::fromUtf8(c.afterEnter)) << c.big;
+    QTest::keyClick(f.m->ctl<QComboBox>("Combo23"), Qt::Key_Return);
+    EXPECT_EQ(f.m->ctl<QLineEdit>("Text1")->text(), QString::fromUtf8(c.afterEnter)) << c.big;
     EXPECT_EQ(f.m->pickedcode, QString::fromUtf8(c.picked)) << c.big << ": Enter sets the code with the name";
     EXPECT_EQ(!m.messages.empty(), c.message) << c.big;
   }
   // Choosing the same big category again: no error.
   f.chooseBig(QStringLiteral("技术文档"));
-  QTreeWidgetItem* root = f.m->TreeView1->topLevelItem(0);
+  QTreeWidgetItem* root = f.m->ctl<QTreeWidget>("TreeView1")->topLevelItem(0);
   {
     testsupport::MessageRecorder m;
-    f.m->TreeView1->setCurrentItem(root);
+    f.m->ctl<QTreeWidget>("TreeView1")->setCurrentItem(root);
     f.m->pickByDoubleClick();
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_EQ(m.messages[0].text, QStringLiteral("请选择下级分类！！"));
-    EXPECT_FALSE(f.m->TreeView1->isHidden()) << "the picker stays";
+    EXPECT_FALSE(f.m->ctl<QTreeWidget>("TreeView1")->isHidden()) << "the picker stays";
   }
-  f.m->TreeView1->setCurrentItem(root->child(1));
+  f.m->ctl<QTreeWidget>("TreeView1")->setCurrentItem(root->child(1));
   f.m->pickByDoubleClick();
-  EXPECT_EQ(f.m->Text1->text(), QStringLiteral("PHP函数"));
+  EXPECT_EQ(f.m->ctl<QLineEdit>("Text1")->text(), QStringLiteral("PHP函数"));
   EXPECT_EQ(f.m->pickedcode, "0100010002");
-  EXPECT_TRUE(f.m->TreeView1->isHidden());
+  EXPECT_TRUE(f.m->ctl<QTreeWidget>("TreeView1")->isHidden());
   // A key on the root picks its first child.
   f.chooseBig(QStringLiteral("技术文档"));
-  f.m->TreeView1->setCurrentItem(f.m->TreeView1->topLevelItem(0));
-  QTest::keyClick(f.m->TreeView1, Qt::Key_Down);
+  f.m->ctl<QTreeWidget>("TreeView1")->setCurrentItem(f.m->ctl<QTreeWidget>("TreeView1")->topLevelItem(0));
+  QTest::keyClick(f.m->ctl<QTreeWidget>("TreeView1"), Qt::Key_Down);
   EXPECT_EQ(f.m->pickedcode, "0100010001");
-  EXPECT_TRUE(f.m->TreeView1->isHidden());
+  EXPECT_TRUE(f.m->ctl<QTreeWidget>("TreeView1")->isHidden());
   // Leaving an empty big-category box: the message and the default; a
   // pop-up taking the focus is no leaving.
-  f.m->Combo23->setEditText(QString());
+  f.m->ctl<QComboBox>("Combo23")->setEditText(QString());
   {
     testsupport::MessageRecorder m;
     m.answers.push_back(platform::Answer::Ok);
     QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-    QCoreApplication::sendEvent(f.m->Combo23, &popup);
+    QCoreApplication::sendEvent(f.m->ctl<QComboBox>("Combo23"), &popup);
     EXPECT_TRUE(m.messages.empty());
     QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(f.m->Combo23, &tab);
+    QCoreApplication::sendEvent(f.m->ctl<QComboBox>("Combo23"), &tab);
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_EQ(m.messages[0].text, QStringLiteral("必须添加类别信息"));
   }
-  EXPECT_EQ(f.m->Combo23->currentText(), QStringLiteral("技术文档"));
+  EXPECT_EQ(f.m->ctl<QComboBox>("Combo23")->currentText(), QStringLiteral("技术文档"));
 }
 
 TEST(Manager, ImportByClassAndCancel) {
@@ -226,7 +226,7 @@ TEST(Manager, ImportByClassAndCancel) {
     testsupport::writeFile(p, bytes);
     return p;
   };
-  testsupport::click(f.m->Command23);
+  testsupport::click(f.m->ctl<QPushButton>("Command23"));
   struct Case {
     QString path;
     const char* filemode;
@@ -241,36 +241,36 @@ TEST(Manager, ImportByClassAndCancel) {
   };
   for (const Case& c : cases) {
     f.m->chooseFile = [&] { return c.path; };
-    testsupport::click(f.m->Command2);
+    testsupport::click(f.m->ctl<QPushButton>("Command2"));
     waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
     EXPECT_EQ(f.m->filemode, QString::fromLatin1(c.filemode)) << c.title;
     EXPECT_EQ(f.m->shownViewer(), QString::fromLatin1(c.viewer)) << c.title;
-    EXPECT_EQ(!f.m->Command7->isHidden(), c.preview) << c.title;
-    EXPECT_EQ(f.m->Text21->text(), QString::fromUtf8(c.title)) << c.title;
+    EXPECT_EQ(!f.m->ctl<QPushButton>("Command7")->isHidden(), c.preview) << c.title;
+    EXPECT_EQ(f.m->ctl<QLineEdit>("Text21")->text(), QString::fromUtf8(c.title)) << c.title;
     EXPECT_EQ(f.m->importpath, c.path);
     if (f.m->filemode == QLatin1String("01")) {
-      EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QStringLiteral("文本文件的内容")) << "a text file is read by our own code";
+      EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文本文件的内容")) << "a text file is read by our own code";
     }
   }
   // The dialog cancelled after an import: nothing changes, the save still
   // stores the file imported last (a document stays a converted page).
   f.m->chooseFile = [] { return QString(); };
-  testsupport::click(f.m->Command2);
+  testsupport::click(f.m->ctl<QPushButton>("Command2"));
   EXPECT_EQ(f.m->filemode, "11");
   EXPECT_EQ(f.m->importpath, cases[3].path);
-  EXPECT_EQ(f.m->Text21->text(), QStringLiteral("REPORT"));
-  EXPECT_FALSE(f.m->Command7->isHidden());
+  EXPECT_EQ(f.m->ctl<QLineEdit>("Text21")->text(), QStringLiteral("REPORT"));
+  EXPECT_FALSE(f.m->ctl<QPushButton>("Command7")->isHidden());
   f.m->chooseFile = [&] { return cases[0].path; };
-  testsupport::click(f.m->Command2);
+  testsupport::click(f.m->ctl<QPushButton>("Command2"));
   waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
   f.m->chooseFile = [] { return QString(); };
   for (int i = 0; i < 2; ++i) {
-    testsupport::click(f.m->Command2);
+    testsupport::click(f.m->ctl<QPushButton>("Command2"));
     EXPECT_EQ(f.m->filemode, "01") << "cancel " << i + 1 << " after a document's import";
     EXPECT_EQ(f.m->request().filemode, "01");
     EXPECT_EQ(f.m->request().importpath, cases[0].path);
-    EXPECT_EQ(f.m->RichTextBox26->toPlainText(), QStringLiteral("文本文件的内容"));
-    EXPECT_EQ(f.m->Text21->text(), QStringLiteral("笔记"));
+    EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文本文件的内容"));
+    EXPECT_EQ(f.m->ctl<QLineEdit>("Text21")->text(), QStringLiteral("笔记"));
     EXPECT_EQ(f.m->shownViewer(), "rich");
   }
   // A document that cannot be read: said, and the save will not convert it.
@@ -278,7 +278,7 @@ TEST(Manager, ImportByClassAndCancel) {
     testsupport::MessageRecorder m;
     const QString bad = file("坏的.doc", "not a word document");
     f.m->chooseFile = [&] { return bad; };
-    testsupport::click(f.m->Command2);
+    testsupport::click(f.m->ctl<QPushButton>("Command2"));
     waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
     EXPECT_EQ(f.m->filemode, "00");
     ASSERT_EQ(m.messages.size(), 1u);
@@ -286,24 +286,24 @@ TEST(Manager, ImportByClassAndCancel) {
   }
   // 试播 of a video plays it.
   f.m->chooseFile = [&] { return cases[2].path; };
-  testsupport::click(f.m->Command2);
-  testsupport::click(f.m->Command7);
+  testsupport::click(f.m->ctl<QPushButton>("Command2"));
+  testsupport::click(f.m->ctl<QPushButton>("Command7"));
   EXPECT_EQ(f.m->shownViewer(), "player");
   // 取消: back to browsing.
-  testsupport::click(f.m->Command25);
+  testsupport::click(f.m->ctl<QPushButton>("Command25"));
   EXPECT_TRUE(f.m->editstate.isEmpty());
   EXPECT_EQ(f.m->filemode, "00");
-  EXPECT_TRUE(f.m->Command23->isEnabled());
-  EXPECT_FALSE(f.m->Command2->isEnabled());
-  EXPECT_FALSE(f.m->Command25->isEnabled());
-  EXPECT_TRUE(f.m->MSHFlexGrid1->isEnabled());
-  EXPECT_TRUE(f.m->Command7->isHidden());
+  EXPECT_TRUE(f.m->ctl<QPushButton>("Command23")->isEnabled());
+  EXPECT_FALSE(f.m->ctl<QPushButton>("Command2")->isEnabled());
+  EXPECT_FALSE(f.m->ctl<QPushButton>("Command25")->isEnabled());
+  EXPECT_TRUE(f.m->ctl<QTableView>("MSHFlexGrid1")->isEnabled());
+  EXPECT_TRUE(f.m->ctl<QPushButton>("Command7")->isHidden());
   // While modifying ("修改" disabled) the import is refused.
-  f.m->Command22->setEnabled(false);
+  f.m->ctl<QPushButton>("Command22")->setEnabled(false);
   testsupport::MessageRecorder m;
-  testsupport::click(f.m->Command23);
-  f.m->Command22->setEnabled(false);
-  testsupport::click(f.m->Command2);
+  testsupport::click(f.m->ctl<QPushButton>("Command23"));
+  f.m->ctl<QPushButton>("Command22")->setEnabled(false);
+  testsupport::click(f.m->ctl<QPushButton>("Command2"));
   ASSERT_EQ(m.messages.size(), 1u);
   EXPECT_TRUE(m.messages[0].text.startsWith(QStringLiteral("内容修改不了")));
 }
@@ -315,23 +315,23 @@ TEST(Manager, NewCategoryNeedsAChosenBigCategory) {
   ManagerFixture f;
   std::vector<std::pair<QString, QString>> opened;
   f.m->openEditor = [&](const QString& mode, const QString& code) { opened.emplace_back(mode, code); };
-  testsupport::click(f.m->Command23);
+  testsupport::click(f.m->ctl<QPushButton>("Command23"));
   f.chooseBig(QStringLiteral("开发工具"));
-  testsupport::click(f.m->Command3);
+  testsupport::click(f.m->ctl<QPushButton>("Command3"));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], std::make_pair(QStringLiteral("no"), QStringLiteral("010002")));
   // A return to the window lists the big categories again, none chosen:
   // the name shown still names one.
   f.m->activation();
-  testsupport::click(f.m->Command3);
+  testsupport::click(f.m->ctl<QPushButton>("Command3"));
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1].second, "010002");
   for (int i = 0; i < 2; ++i) {
-    f.m->Combo23->setFocus();
-    f.m->Combo23->lineEdit()->selectAll();
-    QTest::keyClicks(f.m->Combo23, "Tools");
+    f.m->ctl<QComboBox>("Combo23")->setFocus();
+    f.m->ctl<QComboBox>("Combo23")->lineEdit()->selectAll();
+    QTest::keyClicks(f.m->ctl<QComboBox>("Combo23"), "Tools");
     testsupport::MessageRecorder m;
-    testsupport::click(f.m->Command3);
+    testsupport::click(f.m->ctl<QPushButton>("Command3"));
     EXPECT_EQ(opened.size(), 2u) << "round " << i + 1 << ": no editor";
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_EQ(m.messages[0].text, QStringLiteral("请先选择大类，再用“新增”建立它的下级分类！"));
@@ -343,21 +343,21 @@ TEST(Manager, NewCategoryNeedsAChosenBigCategory) {
 // focus comes back to it.
 TEST(Manager, LeavingAnEmptyBigCategoryAsks) {
   ManagerFixture f;
-  testsupport::click(f.m->Command23);
+  testsupport::click(f.m->ctl<QPushButton>("Command23"));
   f.m->activateWindow();
   waitFor([&] { return f.m->isActiveWindow(); }, 2000);
   for (platform::Answer a : {platform::Answer::Ok, platform::Answer::Cancel, platform::Answer::Ok}) {
-    f.m->Combo23->setFocus();
-    f.m->Combo23->setEditText(QString());
+    f.m->ctl<QComboBox>("Combo23")->setFocus();
+    f.m->ctl<QComboBox>("Combo23")->setEditText(QString());
     testsupport::MessageRecorder m;
     m.answers.push_back(a);
-    QTest::keyClick(f.m->Combo23, Qt::Key_Tab);
+    QTest::keyClick(f.m->ctl<QComboBox>("Combo23"), Qt::Key_Tab);
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_EQ(m.messages[0].text, QStringLiteral("必须添加类别信息"));
     EXPECT_EQ(m.messages[0].title, QStringLiteral("资源管理"));
     EXPECT_EQ(m.messages[0].buttons, platform::Buttons::OkCancel);
-    EXPECT_EQ(f.m->Combo23->currentText(), QStringLiteral("技术文档"));
-    EXPECT_EQ(f.m->Combo23->hasFocus(), a == platform::Answer::Ok);
+    EXPECT_EQ(f.m->ctl<QComboBox>("Combo23")->currentText(), QStringLiteral("技术文档"));
+    EXPECT_EQ(f.m->ctl<QComboBox>("Combo23")->hasFocus(), a == platform::Answer::Ok);
   }
 }
 
@@ -366,8 +366,8 @@ TEST(Manager, LeavingAnEmptyBigCategoryAsks) {
 // refills them), and a double click on a category picks it.
 TEST(Manager, PickerRowsAndItsRootAfterAnActivation) {
   ManagerFixture f;
-  testsupport::click(f.m->Command23);
-  QTreeWidget* t = f.m->TreeView1;
+  testsupport::click(f.m->ctl<QPushButton>("Command23"));
+  QTreeWidget* t = f.m->ctl<QTreeWidget>("TreeView1");
   f.chooseBig(QStringLiteral("开发工具"));
   ASSERT_FALSE(t->isHidden());
   for (QTreeWidgetItemIterator it(t); *it; ++it) {
@@ -395,7 +395,7 @@ TEST(Manager, PickerRowsAndItsRootAfterAnActivation) {
     EXPECT_FALSE(t->isHidden()) << "the picker stays";
     QTreeWidgetItem* sound = root->child(0);
     doubleClick(sound);
-    EXPECT_EQ(f.m->Text1->text(), QStringLiteral("声音"));
+    EXPECT_EQ(f.m->ctl<QLineEdit>("Text1")->text(), QStringLiteral("声音"));
     EXPECT_EQ(f.m->pickedcode, "0200020001");
     EXPECT_TRUE(t->isHidden());
     f.chooseBig(QStringLiteral("音频视频"));
@@ -411,30 +411,30 @@ TEST(Manager, DeleteNamesItsResourceAndNotTheRowBeforeAnAdd) {
   const QString pic = dir.filePath(QStringLiteral("截图.jpg"));
   testsupport::writeFile(pic, "not really a picture");
   for (int round = 0; round < 2; ++round) {
-    f.clickRow(f.m->model->rowOf(QStringLiteral("02000200011001")));  // 提示音
+    f.clickRow(f.m->listModel().rowOf(QStringLiteral("02000200011001")));  // 提示音
     ASSERT_EQ(f.m->rowcode, "02000200011001");
     {
       testsupport::MessageRecorder m;
       m.answers.push_back(platform::Answer::Cancel);
-      testsupport::click(f.m->Command26);
+      testsupport::click(f.m->ctl<QPushButton>("Command26"));
       ASSERT_EQ(m.messages.size(), 1u);
       EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("提示音"))) << m.messages[0].text.toStdString();
     }
-    testsupport::click(f.m->Command23);
+    testsupport::click(f.m->ctl<QPushButton>("Command23"));
     f.m->chooseFile = [&] { return pic; };
-    testsupport::click(f.m->Command2);
-    f.m->Text21->setText(QStringLiteral("截图%1").arg(round));
+    testsupport::click(f.m->ctl<QPushButton>("Command2"));
+    f.m->ctl<QLineEdit>("Text21")->setText(QStringLiteral("截图%1").arg(round));
     f.chooseBig(QStringLiteral("技术文档"));
-    f.m->TreeView1->setCurrentItem(f.m->TreeView1->topLevelItem(0)->child(0));
+    f.m->ctl<QTreeWidget>("TreeView1")->setCurrentItem(f.m->ctl<QTreeWidget>("TreeView1")->topLevelItem(0)->child(0));
     f.m->pickByDoubleClick();
     {
       testsupport::MessageRecorder m;
-      testsupport::click(f.m->Command24);
+      testsupport::click(f.m->ctl<QPushButton>("Command24"));
       ASSERT_EQ(m.messages.size(), 1u);
       EXPECT_EQ(m.messages[0].text, QStringLiteral("保存成功!!"));
     }
     testsupport::MessageRecorder m;
-    testsupport::click(f.m->Command26);
+    testsupport::click(f.m->ctl<QPushButton>("Command26"));
     ASSERT_EQ(m.messages.size(), 1u) << "no question: nothing is loaded";
     EXPECT_EQ(m.messages[0].text, QStringLiteral("请在表格中选择要删除的数据!!!"));
     EXPECT_TRUE(resourceByCode(*f.s.db, QStringLiteral("02000200011001")).has_value());
@@ -456,24 +456,24 @@ TEST(Manager, ATextTooLongForTheBoxIsRefused) {
       {"中文长文本.txt", QByteArray("\xe5\xad\x97").repeated(kMaxContentChars + 1), true},
       {"刚好.txt", QByteArray("line of text\n").repeated(kMaxContentChars / 13), false},
   };
-  testsupport::click(f.m->Command23);
+  testsupport::click(f.m->ctl<QPushButton>("Command23"));
   for (const Case& c : cases) {
     const QString path = dir.filePath(QString::fromUtf8(c.name));
     testsupport::writeFile(path, c.bytes);
     f.m->chooseFile = [&] { return path; };
     testsupport::MessageRecorder m;
-    testsupport::click(f.m->Command2);
+    testsupport::click(f.m->ctl<QPushButton>("Command2"));
     ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait)) << c.name;
     if (c.refused) {
       ASSERT_EQ(m.messages.size(), 1u) << c.name;
       EXPECT_TRUE(m.messages[0].text.contains(QString::fromUtf8(c.name))) << m.messages[0].text.toStdString();
       EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("太长"))) << m.messages[0].text.toStdString();
-      EXPECT_TRUE(f.m->RichTextBox26->toPlainText().isEmpty()) << c.name;
+      EXPECT_TRUE(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText().isEmpty()) << c.name;
       EXPECT_EQ(f.m->filemode, "00") << c.name << ": the save will not convert it";
     } else {
       EXPECT_TRUE(m.messages.empty()) << c.name;
       EXPECT_EQ(f.m->filemode, "01");
-      EXPECT_EQ(f.m->RichTextBox26->toPlainText().size(), (kMaxContentChars / 13) * 13);
+      EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText().size(), (kMaxContentChars / 13) * 13);
     }
   }
 }
@@ -483,15 +483,15 @@ TEST(Manager, ATextTooLongForTheBoxIsRefused) {
 TEST(Manager, AnUnplayableFileIsSaidInThePlayer) {
   ManagerFixture f;
   for (int round = 0; round < 2; ++round) {
-    f.clickRow(f.m->model->rowOf(QStringLiteral("02000200011001")));  // 提示音: "RIFF" only
+    f.clickRow(f.m->listModel().rowOf(QStringLiteral("02000200011001")));  // 提示音: "RIFF" only
     ASSERT_EQ(f.m->shownViewer(), "player");
-    platform::MediaView* v = f.m->WindowsMediaPlayer1;
+    platform::MediaView* v = f.m->ctl<platform::MediaView>("WindowsMediaPlayer1");
     ASSERT_TRUE(waitFor([&] { return v->messageLabel()->isVisible(); }, 30000)) << "round " << round + 1;
     EXPECT_TRUE(v->messageLabel()->text().contains(QStringLiteral("02000200011001.wav"))) << v->messageLabel()->text().toStdString();
     EXPECT_EQ(testsupport::coverAt(v->playPauseButton()), nullptr);
     EXPECT_EQ(testsupport::coverAt(v->volumeSlider()), nullptr);
     EXPECT_TRUE(v->positionSlider()->isVisible());
-    f.clickRow(f.m->model->rowOf(QStringLiteral("01000100011001")));
+    f.clickRow(f.m->listModel().rowOf(QStringLiteral("01000100011001")));
     EXPECT_EQ(f.m->shownViewer(), "web");
   }
 }
@@ -517,6 +517,46 @@ TEST(Manager, StartRemovesTheLeftoversOfASaveCutShort) {
     EXPECT_TRUE(QFileInfo(s.folder() + QStringLiteral("/.hidden/keep")).isFile());
     EXPECT_TRUE(QFileInfo(outside.filePath(QStringLiteral("keep"))).isFile()) << "a link is not followed";
     EXPECT_TRUE(QFileInfo(s.folder() + QStringLiteral("/技术文档/01000100011001.htm")).isFile());
+    delete m.data();
+  }
+}
+
+// A manager that goes while a document of its import is being read takes
+// no late answer, and the next manager reads its import as the first would.
+TEST(Manager, ClosedWhileReadingADocument) {
+  personaltest::Store s;
+  personaltest::fillSample(s);
+  shell::Services services{s.g};
+  QTemporaryDir dir;
+  const QString gate = dir.filePath(QStringLiteral("gate"));
+  const QString converter = personaltest::fakeConverter(
+      dir, QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done; printf '文档的文字' > \"$OUT/$BASE.txt\"").arg(gate));
+  const QString doc = dir.filePath(QStringLiteral("说明.rtf"));
+  testsupport::writeFile(doc, "{\\rtf1 x}");
+  for (bool closedEarly : {true, false}) {
+    SCOPED_TRACE(closedEarly ? "closed while reading" : "left to finish");
+    QFile::remove(gate);
+    QPointer<frm_zygl> m = new frm_zygl(services, [] {});
+    m->converterProgram = converter;
+    m->chooseFile = [&] { return doc; };
+    m->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data()));
+    testsupport::click(m->ctl<QPushButton>("Command23"));
+    testsupport::click(m->ctl<QPushButton>("Command2"));
+    ASSERT_TRUE(m->converting());
+    EXPECT_EQ(m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), readingNotice());
+    if (closedEarly) {
+      m->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_TRUE(m.isNull());
+      testsupport::writeFile(gate, "go");
+      // Whatever the reading would have posted is dropped with the window.
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+      continue;
+    }
+    testsupport::writeFile(gate, "go");
+    ASSERT_TRUE(waitFor([&] { return !m->converting(); }, personaltest::kConversionWait));
+    EXPECT_EQ(m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文档的文字"));
     delete m.data();
   }
 }

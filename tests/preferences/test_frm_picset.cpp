@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 
 #include "preferences/frm_picset.h"
@@ -14,6 +16,10 @@ using testsupport::readFile;
 using testsupport::writeFile;
 
 namespace {
+
+// The dialog's controls, as its form registers them.
+QAbstractButton* button(frm_picset& d, const char* name, int index = -1) { return d.ctl<QAbstractButton>(name, index); }
+QLabel* image(frm_picset& d) { return d.ctl<QLabel>("Image1"); }
 
 void settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -29,18 +35,18 @@ TEST(FrmPicset, ConfirmStoresTheSkinAndDressesTheWindow) {
   ASSERT_FALSE(d.isNull());
   EXPECT_EQ(d->windowTitle(), QStringLiteral("Halmeno---个人设置"));
   EXPECT_FALSE(d->isModal());
-  ASSERT_EQ(d->Option1.size(), 5u);
-  EXPECT_EQ(d->Option1[4]->text(), QStringLiteral("蓝色天空  "));
-  EXPECT_EQ(d->Label1->property("Tag").toString(), r.root.path("cadrum/"));
+  ASSERT_EQ(d->indexes("Option1"), (QList<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(d->text("Option1", 4), QStringLiteral("蓝色天空  "));
+  EXPECT_EQ(d->tag("Label1"), r.root.path("cadrum/"));
   // No skin file: the first skin and its preview.
   EXPECT_EQ(d->selectedOption(), 0);
-  EXPECT_EQ(pixelOf(d->Image1), previewColour(0));
+  EXPECT_EQ(pixelOf(image(*d)), previewColour(0));
   // Opening again brings the same dialog to the front.
   EXPECT_EQ(r.window->panels().preferences->openSkinChooser(), d.data());
 
-  d->Option1[4]->click();
-  EXPECT_EQ(pixelOf(d->Image1), previewColour(4));
-  d->Command1->click();
+  button(*d, "Option1", 4)->click();
+  EXPECT_EQ(pixelOf(image(*d)), previewColour(4));
+  button(*d, "Command1")->click();
   settle();
   EXPECT_TRUE(d.isNull());
   EXPECT_EQ(readFile(r.skinFile()), "4\r\n");
@@ -59,10 +65,10 @@ TEST(FrmPicset, ActivationSelectsTheStoredSkin) {
     prefstest::SkinRoot r;
     writeFile(r.skinFile(), c.content);
     frm_picset d(r.host());
-    d.Option1[2]->click();
+    button(d, "Option1", 2)->click();
     d.activation();
     EXPECT_EQ(d.selectedOption(), c.option) << c.content;
-    EXPECT_EQ(pixelOf(d.Image1), previewColour(c.option)) << c.content;
+    EXPECT_EQ(pixelOf(image(d)), previewColour(c.option)) << c.content;
   }
 }
 
@@ -74,10 +80,10 @@ TEST(FrmPicset, ReturnAndFailuresChangeNothing) {
     QPointer<frm_picset> d = new frm_picset(r.host());
     d->show();
     settle();
-    d->Option1[1]->click();
-    d->Command3->click();  // "默认" does nothing
+    button(*d, "Option1", 1)->click();
+    button(*d, "Command3")->click();  // "默认" does nothing
     ASSERT_FALSE(d.isNull());
-    d->Command2->click();
+    button(*d, "Command2")->click();
     settle();
     EXPECT_TRUE(d.isNull());
   }
@@ -89,8 +95,8 @@ TEST(FrmPicset, ReturnAndFailuresChangeNothing) {
   QFile::remove(r.root.path("cadrum/5173982377/004.bmp"));
   {
     frm_picset d(r.host());
-    d.Option1[3]->click();
-    EXPECT_TRUE(d.Image1->pixmap().isNull());
+    button(d, "Option1", 3)->click();
+    EXPECT_TRUE(image(d)->pixmap().isNull());
   }
 
   // A skin file that cannot be written: a message names it, the dialog stays
@@ -101,8 +107,8 @@ TEST(FrmPicset, ReturnAndFailuresChangeNothing) {
   QPointer<frm_picset> d = new frm_picset(r.host());
   d->show();
   settle();
-  d->Option1[4]->click();
-  d->Command1->click();
+  button(*d, "Option1", 4)->click();
+  button(*d, "Command1")->click();
   settle();
   ASSERT_FALSE(d.isNull());
   ASSERT_EQ(rec.messages.size(), 1u);
@@ -120,7 +126,7 @@ TEST(FrmPicset, AnUnconfirmedPickSurvivesAnotherActivation) {
   d.show();
   settle();
   EXPECT_EQ(d.selectedOption(), 1);
-  d.Option1[3]->click();
+  button(d, "Option1", 3)->click();
   // The user goes to the main window and comes back.
   QEvent activate(QEvent::WindowActivate);
   QCoreApplication::sendEvent(&d, &activate);
@@ -128,5 +134,5 @@ TEST(FrmPicset, AnUnconfirmedPickSurvivesAnotherActivation) {
   d.show();
   settle();
   EXPECT_EQ(d.selectedOption(), 3);
-  EXPECT_EQ(pixelOf(d.Image1), previewColour(3));
+  EXPECT_EQ(pixelOf(image(d)), previewColour(3));
 }

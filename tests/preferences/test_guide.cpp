@@ -72,12 +72,12 @@ TEST(UsageGuide, NextStartsTheGuideAndWritesTheMarker) {
     QPointer<tysm> guide = g;
     g->show();
     settle();
-    EXPECT_FALSE(g->Command3->isVisible());
-    EXPECT_TRUE(g->Command1->isVisible());
-    EXPECT_TRUE(g->Command2->isVisible());
-    testsupport::click(g->Command1);
-    EXPECT_TRUE(g->Command3->isVisible());
-    EXPECT_FALSE(g->Command1->isEnabled());
+    EXPECT_FALSE(g->control("Command3")->isVisible());
+    EXPECT_TRUE(g->control("Command1")->isVisible());
+    EXPECT_TRUE(g->control("Command2")->isVisible());
+    testsupport::click(g->control("Command1"));
+    EXPECT_TRUE(g->control("Command3")->isVisible());
+    EXPECT_FALSE(g->control("Command1")->isEnabled());
     EXPECT_EQ(g->guideStarted(), c.program);
     if (c.program) {
       EXPECT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(ran); }, 10000));
@@ -89,8 +89,8 @@ TEST(UsageGuide, NextStartsTheGuideAndWritesTheMarker) {
 
     // The next load shows the enter button at once.
     tysm next(root.root(), [] {}, [] {});
-    EXPECT_FALSE(next.Command3->isHidden());
-    testsupport::click(g->Command3);
+    EXPECT_FALSE(next.control("Command3")->isHidden());
+    testsupport::click(g->control("Command3"));
     settle();
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(quits, 0);
@@ -108,7 +108,7 @@ TEST(UsageGuide, QuitEndsTheProgramAndTheWindowIsOnTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const QPoint off = g.geometry().center() - screen.center();
   EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
-  testsupport::click(g.Command2);
+  testsupport::click(g.control("Command2"));
   EXPECT_EQ(quits, 1);
 }
 
@@ -127,8 +127,8 @@ TEST(UsageGuide, TheFirstLaunchShowsTheGuideAndThenTheMainWindow) {
     ASSERT_NE(guide, nullptr);
     settle();
     EXPECT_EQ(s.mainWindow(), nullptr);
-    testsupport::click(guide->Command1);
-    testsupport::click(guide->Command3);
+    testsupport::click(guide->control("Command1"));
+    testsupport::click(guide->control("Command3"));
     EXPECT_TRUE(testsupport::waitFor([&] { return s.mainWindow() && s.mainWindow()->isVisible(); }, 20000));
     EXPECT_EQ(code, -1);
     EXPECT_TRUE(s.guide() == nullptr || !s.guide()->isVisible());

@@ -63,8 +63,8 @@ struct ExportWindow : Window {
   QString cccc(const QString& rel) { return root.path("cccc/" + rel); }
   void exportBranch(const QString& nodekey) {
     st().nodekey = nodekey;
-    panel->Command17_Click();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !panel->exporting(); }));
+    panel->exporter().Command17_Click();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel->exporter().exporting(); }));
   }
 };
 

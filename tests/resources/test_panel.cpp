@@ -62,7 +62,7 @@ TEST(Execode, ProgramsPagesAndRowsThatAreNotThere) {
   // A bz that leads out of the data folder starts nothing.
   w.panel->callexecode("979100010002", "f");
   EXPECT_TRUE(said(m, "数据被破坏"));
-  EXPECT_EQ(w.panel->launcher().isRunning("outside.sh"), false);
+  EXPECT_EQ(w.panel->programs().launcher().isRunning("outside.sh"), false);
 }
 
 TEST(TreeDoubleClick, ActsOnlyWhileAutomaticRunningIsOn) {
@@ -72,13 +72,13 @@ TEST(TreeDoubleClick, ActsOnlyWhileAutomaticRunningIsOn) {
   w.c("Frame13")->show();
   // "自动执行": nothing at all, not even the hit-count line.
   w.shell->setText("Command91", "自动执行");
-  w.panel->TreeView1_DblClick();
+  w.panel->programs().TreeView1_DblClick();
   EXPECT_TRUE(w.shown("Frame13"));
   EXPECT_FALSE(w.tree()->topLevelItem(0)->isExpanded());
   // "停止运行": a group opens, the related-link labels go.
   w.shell->setText("Command91", "停止运行");
   w.st().linkson = 1;
-  w.panel->TreeView1_DblClick();
+  w.panel->programs().TreeView1_DblClick();
   EXPECT_FALSE(w.shown("Frame13"));
   EXPECT_TRUE(w.tree()->topLevelItem(0)->isExpanded());
   EXPECT_EQ(w.st().linkson, 0);
@@ -277,7 +277,7 @@ struct Library : Window {
     clickNode("a" + group);
     waitPictures();
   }
-  void waitPictures() { ASSERT_TRUE(testsupport::waitFor([&] { return !panel->thumbnailsPending(); })); }
+  void waitPictures() { ASSERT_TRUE(testsupport::waitFor([&] { return !panel->library().thumbnailsPending(); })); }
   int thumbnails() { return int(shell->indexes("Image7").size()); }
   bool hasPicture(int i) {
     const auto* l = c<QLabel>("Image7", i);

@@ -46,9 +46,9 @@ struct Quiz : Window {
   QMap<QString, QString> answers;
   int draws = 0;
   Quiz() : Window(quizRows) {
-    panel->setRandom([this](int all) { return draws++ % all; });
-    panel->setChoiceReader([this](std::function<void(const QString&)> done) {
-      done(answers.value(panel->questionShown(), "您选择的是：A"));
+    panel->quiz().setRandom([this](int all) { return draws++ % all; });
+    panel->quiz().setChoiceReader([this](std::function<void(const QString&)> done) {
+      done(answers.value(panel->quiz().questionShown(), "您选择的是：A"));
     });
     showWindow();
     click("Picture16", 3);
@@ -126,7 +126,7 @@ TEST(Quiz, NoOrCancelKeepsTheQuestion) {
   for (auto answer : {platform::Answer::No, platform::Answer::Cancel}) {
     m.answers.push_back(answer);
     w.click("Command50");
-    EXPECT_EQ(w.panel->questionShown(), bh(kTest, 1));
+    EXPECT_EQ(w.panel->quiz().questionShown(), bh(kTest, 1));
     EXPECT_EQ(w.text("Label15", 0), "");
     EXPECT_EQ(w.text("Label33"), "");
     EXPECT_EQ(w.st().quizcount, 1);
@@ -177,14 +177,14 @@ TEST(Quiz, TheFeedbackEndsAtTheFourthTickOrUnderAnotherSection) {
   QTimer* t6 = w.shell->timer("Timer6");
   EXPECT_TRUE(t6->isActive());
   EXPECT_TRUE(w.shown("Flash1"));
-  for (int i = 0; i < 3; ++i) w.panel->Timer6_Timer();
+  for (int i = 0; i < 3; ++i) w.panel->quiz().Timer6_Timer();
   EXPECT_TRUE(w.shown("Flash1"));
-  w.panel->Timer6_Timer();
+  w.panel->quiz().Timer6_Timer();
   EXPECT_FALSE(t6->isActive());
   EXPECT_FALSE(w.shown("Flash1"));
   w.click("Command50");
   w.st().label5 = "实例资源库";
-  w.panel->Timer6_Timer();
+  w.panel->quiz().Timer6_Timer();
   EXPECT_FALSE(t6->isActive());
   EXPECT_FALSE(w.shown("Flash1"));
 }
@@ -279,7 +279,7 @@ TEST(Quiz, AnsweredInTheQuestionPageAndGraded) {
   Window w(realQuestionRows);
   w.shell->showPages = true;
   int draws = 0;
-  w.panel->setRandom([&](int all) { return draws++ % all; });
+  w.panel->quiz().setRandom([&](int all) { return draws++ % all; });
   w.showWindow();
   w.click("Picture16", 3);
   auto* page = w.c<platform::PageView>("WebBrowser1");

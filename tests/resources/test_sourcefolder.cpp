@@ -151,7 +151,7 @@ struct CopyWindow : Window {
   QStringList opened;
   CopyWindow()
       : Window([](databuilder::DataRootBuilder& b) { b.addRecord("ymzx", "102681200001", "数组"); }) {
-    panel->setFolderOpener([this](const QString& f) { opened << f; });
+    panel->sourceCopies().setFolderOpener([this](const QString& f) { opened << f; });
     auto* sections = shell->service<navigation::Sections>();
     sections->treeFromNodes({{"m102681200001", "数组/排序", 1, -1}}, false, 0);
     select("m102681200001");
@@ -159,7 +159,7 @@ struct CopyWindow : Window {
   QString download() { return root.path("源码文件夹"); }
   void copy(const QString& source) {
     panel->openfold(source, download(), 1);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !panel->copying(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel->sourceCopies().copying(); }));
   }
 };
 
@@ -234,7 +234,7 @@ TEST(SourceFolder, AFifoIsPassedOverAndALongCopyCanBeCancelled) {
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), "取消");
     testsupport::click(cancel);
-    EXPECT_FALSE(w.panel->copying());
+    EXPECT_FALSE(w.panel->sourceCopies().copying());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(testsupport::waitFor([&] { return !QFileInfo::exists(target); })) << target.toStdString();
     EXPECT_TRUE(w.opened.isEmpty());

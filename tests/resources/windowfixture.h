@@ -7,7 +7,13 @@
 #include <memory>
 
 #include "display/locator.h"
+#include "resources/export.h"
+#include "resources/library.h"
+#include "resources/linkpanel.h"
 #include "resources/panel.h"
+#include "resources/programs.h"
+#include "resources/quiz.h"
+#include "resources/sourcecopy.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/fixture.h"

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "platform/sysfolder.h"
 #include "shell/form.h"
@@ -13,25 +14,38 @@
 
 namespace testsupport {
 
-DataRoot::DataRoot(bool skeleton) {
+void writeSkeletonRoot(databuilder::DataRootBuilder& b) {
+  b.writeSkeleton();
+  b.content();
+  // A data root always has its other database files (link databases,
+  // favourites …): the record opener looks up related links.
+  b.writeOtherDatabases();
+  b.finish();
+  // The usage guide was seen: a program started on this root goes straight
+  // into its start-up chain (the guide's own tests remove the marker).
+  writeFile(b.root() + "/getview.ini", "\"890982getviewdone\"\r\n");
+}
+
+void DataRoot::pointHomesHere() {
   root_ = dir_.path() + "/prog";
   QDir().mkpath(root_);
   oldXdg_ = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", (dir_.path() + "/xdg").toUtf8());
   oldCache_ = qgetenv("XDG_CACHE_HOME");
   qputenv("XDG_CACHE_HOME", (dir_.path() + "/cache").toUtf8());
+}
+
+DataRoot::DataRoot(bool skeleton) {
+  pointHomesHere();
   builder_ = std::make_unique<databuilder::DataRootBuilder>(root_, databuilder::Passwords{kContentPassword, kLinksPassword});
-  if (skeleton) {
-    builder_->writeSkeleton();
-    builder_->content();
-    // A data root always has its other database files (link databases,
-    // favourites …): the record opener looks up related links.
-    builder_->writeOtherDatabases();
-    builder_->finish();
-    // The usage guide was seen: a program started on this root goes straight
-    // into its start-up chain (the guide's own tests remove the marker).
-    writeFile(root_ + "/getview.ini", "\"890982getviewdone\"\r\n");
-  }
+  if (skeleton) writeSkeletonRoot(*builder_);
+}
+
+DataRoot::DataRoot(const CopyOf& from) {
+  pointHomesHere();
+  QString reason;
+  if (!copyTree(from.folder, dir_.path(), &reason)) ADD_FAILURE() << "cannot copy " << from.folder.toStdString() << ": " << reason.toStdString();
+  builder_ = std::make_unique<databuilder::DataRootBuilder>(root_, databuilder::Passwords{kContentPassword, kLinksPassword});
 }
 
 DataRoot::~DataRoot() {
@@ -115,6 +129,34 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool copyTree(const QString& from, const QString& to, QString* reason) {
+  const auto fail = [&](const QString& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (!QFileInfo(from).isDir()) return fail(from + ": not a folder");
+  if (!QDir().mkpath(to)) return fail(to + ": cannot make the folder");
+  const QDir base(from);
+  QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo fi = it.nextFileInfo();
+    const QString target = to + "/" + base.relativeFilePath(fi.filePath());
+    if (fi.isSymLink()) {
+      // The link's own text, so that a relative link stays inside the copy.
+      std::error_code ec;
+      const std::filesystem::path linked = std::filesystem::read_symlink(fi.filePath().toStdString(), ec);
+      if (!ec) std::filesystem::create_symlink(linked, target.toStdString(), ec);
+      if (ec) return fail(target + ": " + QString::fromStdString(ec.message()));
+    } else if (fi.isDir()) {
+      if (!QDir().mkpath(target)) return fail(target + ": cannot make the folder");
+    } else {
+      QFile source(fi.filePath());
+      if (!source.copy(target)) return fail(target + ": " + source.errorString());
+    }
+  }
+  return true;
 }
 
 QMap<QString, QByteArray> snapshot(const QString& folder) {

@@ -24,11 +24,23 @@ namespace testsupport {
 inline const QString kContentPassword = QStringLiteral("test-content-pw");
 inline const QString kLinksPassword = QStringLiteral("test-links-pw");
 
+// A folder laid out as a DataRoot's (prog/ the program folder, xdg/ and
+// cache/ its system and cache folders' homes), to start a DataRoot from.
+struct CopyOf {
+  QString folder;
+};
+
 class DataRoot {
  public:
   // skeleton: the numbered folders, components and lumtrace.ini.
   explicit DataRoot(bool skeleton = true);
+  // A copy of a whole folder made elsewhere (builtDemo's): the test may
+  // write into it. Its builder has no database open: a record added through
+  // it makes the content database anew (write rows with SQL instead).
+  explicit DataRoot(const CopyOf& from);
   ~DataRoot();
+  DataRoot(const DataRoot&) = delete;
+  DataRoot& operator=(const DataRoot&) = delete;
 
   QString root() const { return root_; }
   QString path(const QString& rel) const { return root_ + "/" + rel; }
@@ -38,11 +50,20 @@ class DataRoot {
   store::Globals globals(bool openConnection = true);
 
  private:
+  void pointHomesHere();
   QTemporaryDir dir_;
   QString root_;
   QByteArray oldXdg_, oldCache_;
   std::unique_ptr<databuilder::DataRootBuilder> builder_;
 };
+
+// The numbered folders, components, lumtrace.ini, the content database and
+// the other database files, as DataRoot(true) leaves its root.
+void writeSkeletonRoot(databuilder::DataRootBuilder& b);
+
+// Copies everything under from into to (made when missing), links kept as
+// links. False, with the reason, when a file could not be copied.
+bool copyTree(const QString& from, const QString& to, QString* reason = nullptr);
 
 // Outside a MessageRecorder, a message or text box would wait for a click
 // that never comes: each one fails the test instead (installed for every

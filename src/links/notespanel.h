@@ -1,0 +1,65 @@
+#pragma once
+// The notes panel Frame24 over the page: the note of the record on screen
+// (its title and text), "添加开发心得", the list of notes to open, "删除",
+// "关闭", and the check box that offers the view-note button "查看心得"
+// with query results. Page-toolbar item 5 opens it.
+#include <QObject>
+#include <memory>
+#include <span>
+
+#include "links/notes.h"
+#include "shell/form.h"
+
+namespace links {
+
+class OnceMessages;
+
+class NotesPanel : public QObject {
+  Q_OBJECT
+
+ public:
+  NotesPanel(shell::Form& s, std::shared_ptr<OnceMessages> messages);
+  NotesPanel(const NotesPanel&) = delete;
+  NotesPanel& operator=(const NotesPanel&) = delete;
+
+  static std::span<const shell::ControlSpec> controls();
+
+  // The panel shown (page-toolbar item 5), its list read the first time.
+  void show();
+  // The panel hidden; raised over the label panel when it shows.
+  void close();
+  void raiseIfShown();
+  // The record just opened: its note and title, while the panel shows.
+  void noteFor(const QString& note, const QString& title);
+  void noteTitle(const QString& title);
+  // "添加开发心得" on or off.
+  void enableAdding(bool on);
+  // The view-note button offered (or taken away).
+  void offerNoteButton(bool on);
+  // The check box of the view-note button is offered while the maintenance
+  // controls show.
+  void offerFlagOption(bool on);
+
+  void Command44_Click();
+  void Command43_Click();
+  void Combo7_Click();
+  void Combo7_KeyDown(int key);
+  void Command42_Click();
+  void Command45_Click();
+  void option7_Click();
+
+ Q_SIGNALS:
+  // The panel came up: the favourites panel makes way.
+  void shown();
+
+ private:
+  bool load();
+  void add(const QString& bodyText);
+
+  shell::Form& s_;
+  std::shared_ptr<OnceMessages> messages_;
+  Notes notes_;
+  bool loaded_ = false;
+};
+
+}  // namespace links
