@@ -234,8 +234,8 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   // to a section's start.
   if (s.services().has<navigation::Sections>()) {
     auto* nav = s.service<navigation::Sections>();
-    QObject::connect(nav, &navigation::Sections::sectionSwitched, frame4, [this] { sectionSwitched(); });
-    QObject::connect(nav, &navigation::Sections::sectionTreePlaced, frame4, [this] { enablePaneToggle(); });
+    QObject::connect(nav, &navigation::Sections::sectionSwitched, this, [this] { sectionSwitched(); });
+    QObject::connect(nav, &navigation::Sections::sectionTreePlaced, this, [this] { enablePaneToggle(); });
   }
 
   // Record opening: the opener offered to the other subsystems, the tree
