@@ -1,7 +1,5 @@
 #include "navigation/subsection.h"
 #include "display/service.h"
-#include "links/service.h"
-#include "resources/service.h"
 #include "search/service.h"
 
 #include <QCoreApplication>
@@ -93,12 +91,6 @@ void prologue(shell::Form& h, Sections& announcer, int index, ErrorOnce& err) {
   // Every panel puts its own controls back to a section's start (links,
   // resources, display, search and the frame react; a batch run ends).
   Q_EMIT announcer.sectionSwitched(tabOf(st.activetab), index);
-  if (auto* l = h.service<links::Links>()) {
-    l->closePanels();
-    // The related links belong to the record of the section left.
-    l->hideLinkPanels();
-  }
-  if (auto* r = h.service<resources::Resources>()) r->sectionSwitched();
   st.activesection = index;
   // In the new tree every node opens at its first click, the one shown last too.
   st.lastnodekey.clear();
@@ -123,7 +115,6 @@ void blockSteps(shell::Form& h, Sections& announcer, int tab) {
   if (tab < 2) h.enable(QStringLiteral("Command91"), true);
   Q_EMIT announcer.sectionTreeBegun(tab);
   h.state().listfilled = 1;
-  if (auto* r = h.service<resources::Resources>()) r->hideThumbnailButtons();
   h.enableWindow(false);
   QCoreApplication::processEvents();
   mainwindow::mainFrame(h).showPanes();
