@@ -122,7 +122,7 @@ void Panel::placeMarkingRow() {
 }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Form& s) : s_(s) {
+Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   using shell::Event;
   s.addRects(kRects);
   for (int i = 0; i < 9; ++i) {
@@ -222,12 +222,20 @@ Panel::Panel(shell::Form& s) : s_(s) {
   });
   // The frame's timers follow the page.
   if (auto* page = s.ctl<platform::PageView>(QStringLiteral("WebBrowser1"))) {
-    QObject::connect(page, &platform::PageView::loadFinished, frame4, [this] { mainwindow::mainFrame(s_).pageLoaded(); });
-    QObject::connect(page, &platform::PageView::focused, frame4, [this] { mainwindow::mainFrame(s_).pageFocused(); });
+    QObject::connect(page, &platform::PageView::loadFinished, this, &ContentPage::pageLoaded);
+    QObject::connect(page, &platform::PageView::focused, this, &ContentPage::pageFocused);
     // A click in the page ends menu mode; the focus alone does not, as it
     // comes back with the window's activation too (after a dialog, before
     // the click on a menu title that activated the window).
     QObject::connect(page, &platform::PageView::pressed, frame4, [this] { mainwindow::mainFrame(s_).closeMenus(); });
+  }
+
+  // The section switch, as navigation announces it: the content pane back
+  // to a section's start.
+  if (s.services().has<navigation::Sections>()) {
+    auto* nav = s.service<navigation::Sections>();
+    QObject::connect(nav, &navigation::Sections::sectionSwitched, this, [this] { sectionSwitched(); });
+    QObject::connect(nav, &navigation::Sections::sectionTreePlaced, this, [this] { enablePaneToggle(); });
   }
 
   // Record opening: the opener offered to the other subsystems, the tree
@@ -240,6 +248,7 @@ Panel::Panel(shell::Form& s) : s_(s) {
   overlays_ = std::make_unique<Overlays>(s, [this]() -> PageAssembler& { return opener_->assembler(); });
   opener_ = std::make_unique<Opener>(s, *reading_, *overlays_);
   treeClick_ = std::make_unique<TreeClick>(s, *opener_, *overlays_, *reading_);
+  s.services().provide<ContentPage>(this);
   s.services().provide<Records>(opener_.get());
   s.services().provide<Pane>(overlays_.get());
   if (auto* sections = s.service<navigation::Sections>())
@@ -258,6 +267,7 @@ Panel::~Panel() {
   s_.services().withdraw<Records>(opener_.get());
   s_.services().withdraw<AutoReading>(reading_.get());
   s_.services().withdraw<Pages>(this);
+  s_.services().withdraw<ContentPage>(this);
 }
 
 platform::PageView::PictureFit Panel::pictureFit(const QString& path) const {
@@ -348,10 +358,8 @@ void Panel::sectionSwitched() {
   s_.enable(QStringLiteral("Frame4"), true);
   s_.show(QStringLiteral("WebBrowser1"));
   s_.hide(QStringLiteral("Text15"));
-}
-
-void Panel::hideThumbnailButtons() {
-  if (auto* r = s_.service<resources::Resources>()) r->hideThumbnailButtons();
+  // Automatic reading ends with the section it read.
+  reading_->stop();
 }
 
 void Panel::enablePaneToggle() { s_.enable(QStringLiteral("Label2"), true, kPaneItem); }

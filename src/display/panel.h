@@ -21,7 +21,7 @@ class QAbstractButton;
 
 namespace display {
 
-class Panel : public Pages {
+class Panel : public ContentPage, public Pages {
  public:
   // After the frame: the content pane lies in its Picture1.
   explicit Panel(shell::Form& s);
@@ -53,9 +53,11 @@ class Panel : public Pages {
   // its caption area; exactly one mode stays on.
   void check1_Click(int index);
   void Label25_Click(int index);
-  void sectionSwitched() override;
-  void hideThumbnailButtons() override;
-  void enablePaneToggle() override;
+  // A sub-section switch began: the page toolbar is enabled and the page
+  // shown, the code view hides; automatic reading stops.
+  void sectionSwitched();
+  // The page toolbar's pane toggle (item 7) is enabled.
+  void enablePaneToggle();
 
   // The marking boxes and automatic scrolling's box at their style's size,
   // the row within the toolbar's picture.

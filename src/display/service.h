@@ -78,6 +78,22 @@ class AutoReading : public QObject {
   void readingChanged(bool running);
 };
 
+// The content pane's page as it announces itself: listeners react with
+// their own controls (the frame's timers follow the page).
+class ContentPage : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr const char* kService = "display.contentpage";
+  explicit ContentPage(QObject* parent = nullptr) : QObject(parent) {}
+  ~ContentPage() override = default;
+
+ Q_SIGNALS:
+  // The page of the content pane finished loading.
+  void pageLoaded();
+  // The page of the content pane took the focus.
+  void pageFocused();
+};
+
 // WebBrowser1, the page view of the content pane.
 class Pages {
  public:
@@ -113,14 +129,6 @@ class Pages {
   virtual platform::PageView* contentPage() const = 0;
   virtual platform::PageView* offScreenPage() const = 0;
   // ---- The content pane as the other panels need it changed.
-  // A sub-section switch begins: the page toolbar is enabled and the page
-  // shown; the code view, the picture library's bar, the quiz record bar
-  // and the thumbnails' restore button hide.
-  virtual void sectionSwitched() = 0;
-  // The thumbnail buttons hide (the section's tree is coming).
-  virtual void hideThumbnailButtons() = 0;
-  // The page toolbar's pane toggle (item 7) is enabled.
-  virtual void enablePaneToggle() = 0;
 };
 
 // ---- For the resources subsystem: what its toolbar and its launching ask

@@ -5,6 +5,7 @@
 #include "display/service.h"
 #include "links/authoringpanel.h"
 #include "links/favouritespanel.h"
+#include "navigation/service.h"
 #include "links/messages.h"
 #include "links/notespanel.h"
 #include "links/relatedpanel.h"
@@ -43,6 +44,14 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
       if (r.keywords && !r.offScreen) golinknear(r.keywords->technology, r.keywords->instance);
     });
 
+  // The section switch, as navigation announces it: the favourites and
+  // notes panels close, the related links of the record left go.
+  if (s.services().has<navigation::Sections>()) {
+    auto* nav = s.service<navigation::Sections>();
+    connect(nav, &navigation::Sections::sectionSwitched, favourites_.get(), &FavouritesPanel::close);
+    connect(nav, &navigation::Sections::sectionSwitched, notes_.get(), &NotesPanel::close);
+    connect(nav, &navigation::Sections::sectionSwitched, related_.get(), &RelatedPanel::hideLinkPanels);
+  }
   s.services().provide<Links>(this);
 }
 

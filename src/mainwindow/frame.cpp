@@ -11,6 +11,7 @@
 #include "mainwindow/mainframe.h"
 #include "mainwindow/menuentries.h"
 #include "mainwindow/statusline.h"
+#include "navigation/service.h"
 #include "navigation/subsection.h"
 #include "platform/geometry.h"
 #include "platform/launcher.h"
@@ -370,9 +371,10 @@ void Frame::Timer4_Timer() {
   box->setText(text.mid(from));
   box->setToolTip(text.trimmed());
   box->setCursorPosition(0);  // the box shows the text from its start
-  if (st.tableref.isEmpty()) {
+  auto* nav = st.tableref.isEmpty() ? s_.service<navigation::Sections>() : nullptr;
+  if (nav) {
     try {
-      st.tableref = navigation::contentTableRef(s_.globals(), QStringLiteral("jszx"));
+      nav->setTreeSource({navigation::contentTableRef(s_.globals(), QStringLiteral("jszx")), {}, {}});
     } catch (const store::Error&) {
       // The next tick tries again.
     }

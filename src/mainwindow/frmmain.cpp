@@ -5,6 +5,8 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/skinpictures.h"
 #include "platform/geometry.h"
+#include "display/service.h"
+#include "navigation/service.h"
 #include "resources/service.h"
 
 #include <QTimer>
@@ -18,15 +20,21 @@ const QString kMarkingTimer = QStringLiteral("Timer3");
 
 }  // namespace
 
-QStringList laterServices() { return {}; }
-
 frmmain::frmmain(shell::Services& services, QWidget* parent, PanelKinds kinds)
     : QWidget(parent), shell::Form(*this, services, {}, std::make_unique<MainLayout>()) {
   setObjectName(QStringLiteral("frmmain"));
   setWindowTitle(platform::programTitle);
-  services.expectLater(laterServices());
   services.provide<MainFrame>(this);
   panels_ = std::make_unique<Panels>(*this, kinds);
+  // A sub-section opens: the keywords may be marked in its pages again.
+  if (services.has<navigation::Sections>())
+    connect(services.get<navigation::Sections>(), &navigation::Sections::sectionSwitched, this, [this] { allowMarking(); });
+  // The frame's timers follow the content pane's page.
+  if (services.has<display::ContentPage>()) {
+    auto* page = services.get<display::ContentPage>();
+    connect(page, &display::ContentPage::pageLoaded, panels_->frame, &Frame::pageLoaded);
+    connect(page, &display::ContentPage::pageFocused, panels_->frame, &Frame::pageFocused);
+  }
   onResize([this] {
     if (state().formstarted == QLatin1String("ok")) relayout();
   });
@@ -36,6 +44,7 @@ frmmain::frmmain(shell::Services& services, QWidget* parent, PanelKinds kinds)
 frmmain::~frmmain() {
   detachHandlers();
   ticks_.clear();
+  panels_->deleteAll();
   panels_.reset();
   services().withdraw<MainFrame>(this);
 }
@@ -68,15 +77,8 @@ void frmmain::closeMenus() {
   hideMenuPanels();
 }
 
-void frmmain::pageLoaded() { panels_->frame->pageLoaded(); }
-void frmmain::pageFocused() { panels_->frame->pageFocused(); }
 
 // ---- The frame's controls changed for the panels.
-
-void frmmain::sectionOpened() {
-  allowMarking();
-  if (auto* r = service<resources::Resources>()) r->sectionSwitched();
-}
 
 void frmmain::allowMarking() { setTag(kMarkingTimer, QStringLiteral("yes")); }
 

@@ -14,9 +14,6 @@
 
 namespace mainwindow {
 
-// The services the subsystems still to come provide.
-QStringList laterServices();
-
 class frmmain : public QWidget, public shell::Form, public MainFrame {
   Q_OBJECT
  public:
@@ -55,8 +52,6 @@ class frmmain : public QWidget, public shell::Form, public MainFrame {
   void onToolbarItem(int n, std::function<void()> h) override { toolbarItems_.insert(n, std::move(h)); }
   bool toolbarItem(int n) override;
   QPixmap skinPicture(int number) override;
-  void pageLoaded() override;
-  void pageFocused() override;
   void holdMarking() override;
   bool markingAllowed() const override;
   void onMarkingTick(QObject* context, std::function<void()> h) override;
@@ -65,7 +60,6 @@ class frmmain : public QWidget, public shell::Form, public MainFrame {
   void stopQuizFeedback() override;
   void enableContentToolbar(bool on) override;
   void lockPanes(bool locked) override;
-  void sectionOpened() override;
   void allowMarking() override;
   void startMarking() override;
   void showContentPane() override;

@@ -35,9 +35,6 @@ class MainFrame {
   virtual QPixmap skinPicture(int number) = 0;
   // The window's geometry rules (the panes, the refit after a tree refill).
   virtual MainLayout& mainLayout() = 0;
-  // The page of the content pane finished loading, or took the focus.
-  virtual void pageLoaded() = 0;
-  virtual void pageFocused() = 0;
 
   // ---- For the search views and the wait bar ----
   // The keyword marks of the next page held (allowMarking below gives the
@@ -59,10 +56,6 @@ class MainFrame {
   virtual void lockPanes(bool locked) = 0;
 
   // ---- The frame's controls as the panels need them changed.
-  // A sub-section opens: the keywords may be marked again, and the
-  // resources subsystem's controls go back to a section's start (the
-  // toolbar's download hides, the quiz feedback stops …).
-  virtual void sectionOpened() = 0;
   // The keywords may be marked in the page shown (the marking timer's
   // go-ahead); startMarking starts that timer.
   virtual void allowMarking() = 0;

@@ -5,10 +5,15 @@
 // links (over display's page), resources (the toolbar under the page, the
 // bars and thumbnails over it), preferences and the personal resource
 // manager's menu entry. They reach each other
-// through the services each provides.
+// through the services each provides and the signals those announce.
+//
+// Every panel is a QObject child of the form's widget and has no other
+// owner: the window deletes them, the last composed first, before its own
+// parts go (Panels only points at them).
 #include <QFlags>
 #include <QStringList>
-#include <memory>
+#include <QObject>
+#include <vector>
 
 #include "display/panel.h"
 #include "links/panel.h"
@@ -45,17 +50,36 @@ PanelKinds withContainers(PanelKinds kinds);
 // The services of the panels left out of `kinds`.
 QStringList servicesLeftOut(PanelKinds kinds);
 
+// A panel that is no QObject of its own, made a child of the form through
+// this holder.
+template <class P>
+class PanelHolder : public QObject {
+ public:
+  PanelHolder(shell::Form& s, QObject* parent) : QObject(parent), panel(s) {}
+  P panel;
+};
+
 struct Panels {
+  // Composes the panels as children of the form's widget.
   explicit Panels(shell::Form& s, PanelKinds kinds = kAllPanels);
-  std::unique_ptr<Frame> frame;
-  std::unique_ptr<navigation::Panel> navigation;
-  std::unique_ptr<search::Panel> search;
-  std::unique_ptr<display::Panel> display;
-  std::unique_ptr<links::Panel> links;
-  std::unique_ptr<resources::Panel> resources;
-  std::unique_ptr<preferences::Panel> preferences;
+  Panels(const Panels&) = delete;
+  Panels& operator=(const Panels&) = delete;
+  // The panels deleted, the last composed first (the window's teardown).
+  void deleteAll();
+
+  Frame* frame = nullptr;
+  navigation::Panel* navigation = nullptr;
+  search::Panel* search = nullptr;
+  display::Panel* display = nullptr;
+  links::Panel* links = nullptr;
+  resources::Panel* resources = nullptr;
+  preferences::Panel* preferences = nullptr;
   // The personal resource manager (the system menu's entry 7).
-  std::unique_ptr<personal::Panel> personal;
+  personal::Panel* personal = nullptr;
+
+ private:
+  // The QObjects that own the panels, in the order they were composed.
+  std::vector<QObject*> owners_;
 };
 
 }  // namespace mainwindow

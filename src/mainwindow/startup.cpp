@@ -48,18 +48,16 @@ void frmmain::loadHandler() {
   treeSwitch->setPalette(caption);
 
   const QString jszx = navigation::contentTableRef(g, QStringLiteral("jszx"));
-  st.tableref = jszx;
-  st.treesql = "select  name,xxbh   from " + jszx + "  order by xxbh";
-  st.listsql = "select name,xxbh  from " + jszx + " where eee is not null ";
+  panels_->navigation->setTreeSource({jszx, "select  name,xxbh   from " + jszx + "  order by xxbh",
+                                       "select name,xxbh  from " + jszx + " where eee is not null "});
   st.namesql = "select name,xxbh  from " + jszx + " where eee is not null order by name";
   panels_->navigation->setLabel5(QStringLiteral("技术中心"));
   l.r(QStringLiteral("HScroll1")).left = 0;
   l.r(QStringLiteral("Frame15")).left = -50;
   l.r(QStringLiteral("Frame5")).top = 50;
   l.r(QStringLiteral("Frame5")).left = 10;
-  st.tableref = jszx;
+  panels_->navigation->setTreeSource({jszx, std::nullopt, QStringLiteral("select  name ,xxbh from ")});
   st.tableref2 = jszx;
-  st.listsql = QStringLiteral("select  name ,xxbh from ");
   shell::Form::hide(QStringLiteral("Frame13"));
   control(QStringLiteral("Picture14"))->setStyleSheet(QStringLiteral("QLabel#Picture14{background:rgb(254,255,230);}"));
   setTag(QStringLiteral("Command4"), QStringLiteral("mulu"));

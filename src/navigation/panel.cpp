@@ -12,7 +12,6 @@
 #include "platform/geometry.h"
 #include "mainwindow/mainframe.h"
 #include "navigation/service.h"
-#include "search/service.h"
 
 namespace navigation {
 
@@ -70,7 +69,7 @@ int tabOf(const QString& activetab) {
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Form& s) : s_(s) {
+Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
   using shell::Event;
   s.addRects(kRects);
   s.addControls(kControls);
@@ -120,7 +119,7 @@ void Panel::switchSection(int index) {
   treeUnderCaption();
   mainwindow::mainFrame(s_).mainLayout().navRules();
   s_.applyLayout();
-  Label1_Click(s_, index);
+  Label1_Click(s_, *this, index);
   // The buttons under the tree are back whatever a query view hid: the
   // section opens on its tree.
   s_.setTag(kTreeSwitch, QStringLiteral("mulu"));
@@ -139,6 +138,13 @@ int Panel::treeFromQuery(store::Statement& rows, bool expandFirstThree) {
 }
 
 void Panel::setLabel5(const QString& caption) { navigation::setLabel5(s_, caption); }
+
+void Panel::setTreeSource(const TreeSource& source) {
+  shell::MainState& st = s_.state();
+  if (source.tableref) st.tableref = *source.tableref;
+  if (source.treesql) st.treesql = *source.treesql;
+  if (source.listsql) st.listsql = *source.listsql;
+}
 
 int Panel::treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool expandAll, int selected) {
   CodeTreeBuilder b({});
@@ -304,18 +310,17 @@ bool Panel::catalogueSwitchEnabled() const {
 // ---- the tree switch ----
 
 void Panel::Command4_Click() {
-  auto* views = s_.service<search::Views>();
   // The pane turns to the view it does not show, whoever put the one it
   // shows there ("查询设置" puts the result list in the tree's place).
   const QTreeWidget* t = tree();
   if (t && t->isHidden()) {
     s_.setTag(kTreeSwitch, QStringLiteral("mulu"));
     showTree(true);
-    if (views) views->resultListClosed();
+    Q_EMIT treeShownInPane();
   } else {
     // The other view of the pane is the result list.
     s_.setTag(kTreeSwitch, QStringLiteral("chaxun"));
-    if (views) views->resultListShown();
+    Q_EMIT resultsShownInPane();
     showTree(false);
   }
   if (auto* reading = s_.service<display::AutoReading>()) reading->stop();

@@ -28,6 +28,7 @@ class Panel : public navigation::Sections {
   void switchSection(int index) override;
   void showLabelRow(int tab) override;
   void setLabel5(const QString& caption) override;
+  void setTreeSource(const TreeSource& source) override;
   int treeFromQuery(store::Statement& rows, bool expandFirstThree) override;
   int treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool expandAll, int selected) override;
   void showTree(bool visible) override;

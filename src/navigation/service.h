@@ -1,6 +1,7 @@
 #pragma once
 // What the navigation subsystem offers the others: the sub-section switch,
 // the title rows, the caption of the open section and the tree.
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -49,16 +50,33 @@ struct NodeInfo {
   bool firstChildHasChildren = false;
 };
 
-class Sections {
+// What the open view's tree and lists are read from: the state's tableref,
+// treesql and listsql. A value left out is kept.
+struct TreeSource {
+  std::optional<QString> tableref;
+  std::optional<QString> treesql;
+  std::optional<QString> listsql;
+};
+
+// The navigation panel: what others may ask of it, and what it announces.
+// A sub-section switch announces itself in three steps, in this order:
+// sectionSwitched, then sectionTreeBegun, then sectionTreePlaced; each
+// panel reacts with its own controls only.
+class Sections : public QObject {
+  Q_OBJECT
  public:
   static constexpr const char* kService = "navigation.sections";
-  virtual ~Sections() = default;
+  explicit Sections(QObject* parent = nullptr) : QObject(parent) {}
+  ~Sections() override = default;
   // The sub-section switch of the current tab (the click on its title).
   virtual void switchSection(int index) = 0;
   // The title row of a tab, rebuilt.
   virtual void showLabelRow(int tab) = 0;
   // The caption of the open section: label5 and the Label5 control.
   virtual void setLabel5(const QString& caption) = 0;
+  // Navigation owns the tree's source (TreeSource above): the start-up and
+  // the query views that fill the tree or the title list set it here.
+  virtual void setTreeSource(const TreeSource& source) = 0;
   // tree_change: TreeView1 from an open query with the columns xxbh and
   // name in code order, read to its end and closed; nodes 1 to 3 expanded
   // when asked. Returns the rows read (a failing read stops quietly).
@@ -135,6 +153,28 @@ class Sections {
   // A node click reaches h as well, after the record opener has taken it
   // (the node's key).
   virtual void onNodeClickAfter(std::function<void(const QString& key)> h) = 0;
+
+ Q_SIGNALS:
+  // A sub-section switch began (tab 0 to 3, -1 for none; the section's
+  // title index): the menus are closed and the hover reset, the state still
+  // names the section left. A listener puts its own controls back to a
+  // section's start (a run it owns ends, the panels of the record left
+  // close).
+  void sectionSwitched(int tab, int section);
+  // The section's tree is about to be built (before pending events run):
+  // what must not be used while the tree fills closes.
+  void sectionTreeBegun(int tab);
+  // The tree is placed under the section caption (its height in twips),
+  // before it is filled: the panels laid out around the tree follow it.
+  void sectionTreePlaced(int tab, int treeHeight);
+
+  // The navigation pane shows the tree again (a section's tree built, the
+  // tree switch turned back to it): whatever a query view showed in the
+  // tree's place goes.
+  void treeShownInPane();
+  // The tree switch gave the pane to the result list: the query views show
+  // it where the tree was.
+  void resultsShownInPane();
 };
 
 }  // namespace navigation

@@ -1,6 +1,5 @@
 #include "navigation/subsection.h"
 #include "display/service.h"
-#include "links/service.h"
 #include "search/service.h"
 
 #include <QCoreApplication>
@@ -82,22 +81,16 @@ void clearTree(shell::Form& h) {
   if (QTreeWidget* tree = treeOf(h)) tree->clear();
 }
 
-void prologue(shell::Form& h, int index, ErrorOnce& err) {
+int tabOf(const QString& activetab) {
+  return sectionCount(activetab) > 0 ? activetab.toInt() : -1;
+}
+
+void prologue(shell::Form& h, Sections& announcer, int index, ErrorOnce& err) {
   shell::MainState& st = h.state();
-  mainwindow::MainFrame& frame = mainwindow::mainFrame(h);
-  frame.hoverReset();
-  // (The resources subsystem's bars, thumbnails and "下一页" go back too.)
-  frame.sectionOpened();
-  if (auto* l = h.service<links::Links>()) {
-    l->closePanels();
-    // The related links belong to the record of the section left.
-    l->hideLinkPanels();
-  }
-  auto* pages = h.service<display::Pages>();
-  if (pages) pages->sectionSwitched();
-  // A batch run ends: records open on screen again.
-  if (auto* b = h.service<search::Batch>()) b->stop();
-  if (auto* views = h.service<search::Views>()) views->sectionSwitched();
+  mainwindow::mainFrame(h).hoverReset();
+  // Every panel puts its own controls back to a section's start (links,
+  // resources, display, search and the frame react; a batch run ends).
+  Q_EMIT announcer.sectionSwitched(tabOf(st.activetab), index);
   st.activesection = index;
   // In the new tree every node opens at its first click, the one shown last too.
   st.lastnodekey.clear();
@@ -111,20 +104,15 @@ void prologue(shell::Form& h, int index, ErrorOnce& err) {
   }
   h.show(QStringLiteral("TreeView1"));
   h.enable(QStringLiteral("Frame5"), true);
-  // Automatic reading ends (its owner sets the run button).
-  if (auto* reading = h.service<display::AutoReading>()) reading->stop();
   // The two panes, with the splitter between them.
   restorePanes(h);
   h.show(QStringLiteral("Frame5"));
 }
 
-void blockSteps(shell::Form& h, int tab) {
-  auto* views = h.service<search::Views>();
-  auto* pages = h.service<display::Pages>();
+void blockSteps(shell::Form& h, Sections& announcer, int tab) {
   if (tab < 2) h.enable(QStringLiteral("Command91"), true);
-  if (views) views->sectionTreeAhead(tab);
+  Q_EMIT announcer.sectionTreeBegun(tab);
   h.state().listfilled = 1;
-  if (pages) pages->hideThumbnailButtons();
   h.enableWindow(false);
   QCoreApplication::processEvents();
   mainwindow::mainFrame(h).showPanes();
@@ -132,8 +120,7 @@ void blockSteps(shell::Form& h, int tab) {
   h.set(tree, shell::Edge::Top, h.get(QStringLiteral("Image11"), shell::Edge::Top) + h.get(QStringLiteral("Image11"), shell::Edge::Height));
   h.set(tree, shell::Edge::Height, mainwindow::mainFrame(h).navigationPaneHeight() - 850);
   h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);
-  if (views) views->sectionTreePlaced(tab, h.get(tree, shell::Edge::Height));
-  if (pages) pages->enablePaneToggle();
+  Q_EMIT announcer.sectionTreePlaced(tab, h.get(tree, shell::Edge::Height));
   h.enable(QStringLiteral("Command4"), true);
   h.show(QStringLiteral("Frame5"));
   h.state().panelmode = QStringLiteral("000");
@@ -166,7 +153,7 @@ void runSection(shell::Form& h, const Section& s, ErrorOnce& err) {
   auto tail = [&] {
     if (s.startform) startform(h);
     h.show(QStringLiteral("TreeView1"));
-    if (auto* views = h.service<search::Views>()) views->resultListClosed();
+    if (auto* nav = h.service<Sections>()) Q_EMIT nav->treeShownInPane();
   };
 
   if (s.builder == Builder::ByRoot) {
@@ -273,8 +260,7 @@ void loadjszx(shell::Form& h) {
   ErrorOnce err(h);
   QCoreApplication::processEvents();
   mainwindow::mainFrame(h).showContentPane();
-  auto* views = h.service<search::Views>();
-  if (views) views->queryPanelsClosed();
+  if (auto* views = h.service<search::Views>()) views->queryPanelsClosed();
   const QString tree = QStringLiteral("TreeView1");
   h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);
   h.set(QStringLiteral("Command91"), shell::Edge::Top, h.get(QStringLiteral("Command4"), shell::Edge::Top));
@@ -300,20 +286,21 @@ void loadjszx(shell::Form& h) {
   }
   const BuildResult r = tree_change(h, rows, Finish{Expand::Keep, true});
   err.note(r.error);
-  if (r.rows > 0 && views) views->resultListClosed();
+  if (r.rows > 0)
+    if (auto* nav = h.service<Sections>()) Q_EMIT nav->treeShownInPane();
 }
 
-void Label1_Click(shell::Form& h, int index) {
+void Label1_Click(shell::Form& h, Sections& announcer, int index) {
   struct End {
     shell::Form& h;
     ~End() { h.enableWindow(true); }
   } end{h};
   ErrorOnce err(h);
-  prologue(h, index, err);
+  prologue(h, announcer, index, err);
   const QString& tab = h.state().activetab;
-  const int t = sectionCount(tab) > 0 ? tab.toInt() : -1;
+  const int t = tabOf(tab);
   if (t < 0) return;
-  blockSteps(h, t);
+  blockSteps(h, announcer, t);
   if (const Section* s = findSection(tab, index)) runSection(h, *s, err);
 }
 

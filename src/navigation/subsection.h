@@ -45,8 +45,11 @@ void loadjszx(shell::Form& h);
 // The caption of the open section: label5 and the Label5 control.
 void setLabel5(shell::Form& h, const QString& caption);
 
-// The sub-section switch for the label index of the current tab.
-void Label1_Click(shell::Form& h, int index);
+class Sections;
+
+// The sub-section switch for the label index of the current tab; the
+// switch's steps are announced through `announcer`'s signals.
+void Label1_Click(shell::Form& h, Sections& announcer, int index);
 
 // The table references live in store/ (one home for the content and
 // personal databases); the names stay reachable here for the callers that

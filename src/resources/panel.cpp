@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "resources/export.h"
+#include "navigation/service.h"
 #include "resources/library.h"
 #include "resources/linkpanel.h"
 #include "resources/programs.h"
@@ -84,6 +85,22 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   s.on(Event::Click, QStringLiteral("Command50"), [this](const shell::Input&) {
     inLibrary() ? library_->Command50_Click() : quiz_->Command50_Click();
   });
+  // The section switch, as navigation announces it: each part goes back to
+  // a section's start with its own controls.
+  if (s.services().has<navigation::Sections>()) {
+    auto* nav = s.service<navigation::Sections>();
+    connect(nav, &navigation::Sections::sectionSwitched, quiz_, [q = quiz_] {
+      q->hideRecordBar();
+      q->stopFeedback();
+    });
+    connect(nav, &navigation::Sections::sectionSwitched, library_, [l = library_] {
+      l->hideBar();
+      l->sectionSwitched();
+    });
+    connect(nav, &navigation::Sections::sectionSwitched, toolbar_, [t = toolbar_] { t->sectionSwitched(); });
+    // The section's tree is coming: its thumbnail buttons go.
+    connect(nav, &navigation::Sections::sectionTreeBegun, library_, [l = library_] { l->hideThumbnailButtons(); });
+  }
   s.services().provide<Resources>(this);
 }
 
@@ -121,7 +138,6 @@ void Panel::hideRecordBars() {
   quiz_->hideRecordBar();
   library_->hideBar();
 }
-void Panel::hideThumbnailButtons() { library_->hideThumbnailButtons(); }
 void Panel::hideRestoreButton() { library_->hideRestoreButton(); }
 void Panel::preparePictureBar(int pageWidth) { library_->preparePictureBar(pageWidth); }
 void Panel::pictureBarForGroup(bool entered) { library_->pictureBarForGroup(entered); }

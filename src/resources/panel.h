@@ -42,14 +42,15 @@ class Panel : public QObject, public Resources {
   void treeviewtest() override;
   void thumbnails() override;
   void killprocessbyname(const QString& fileName) override;
-  void sectionSwitched() override;
+  // A sub-section opens: every part back to a section's start (what the
+  // section switch's announcement runs, part by part).
+  void sectionSwitched();
   void toolbarAtStart() override;
   void enableToolbar(bool on) override;
   void showToolbarButton(int index, bool visible) override;
   void enableToolbarButton(int index, bool on) override;
   void setShownPicture(const QString& path) override;
   void hideRecordBars() override;
-  void hideThumbnailButtons() override;
   void hideRestoreButton() override;
   void preparePictureBar(int pageWidth) override;
   void pictureBarForGroup(bool entered) override;

@@ -33,11 +33,6 @@ class Resources {
   virtual void killprocessbyname(const QString& fileName) = 0;
 
   // ---- The subsystem's controls as the other panels need them changed.
-  // A sub-section opens: the bars, the thumbnails and the restore button
-  // go, "下一页" comes back, the feedback stops; the toolbar's picture
-  // download hides, its quiz tree button shows, that and the story button
-  // are enabled.
-  virtual void sectionSwitched() = 0;
   // The toolbar as the start-up leaves it: the tree buttons (3, 4) only.
   virtual void toolbarAtStart() = 0;
   // The toolbar's pictures 0 to 4 on or off (the advanced query).
@@ -49,8 +44,6 @@ class Resources {
   virtual void setShownPicture(const QString& path) = 0;
   // The quiz record bar and the picture library's bar hidden.
   virtual void hideRecordBars() = 0;
-  // The thumbnail buttons (Command48, Command51) hidden.
-  virtual void hideThumbnailButtons() = 0;
   // The restore button "恢复缩略图" hidden (a record replaced the picture).
   virtual void hideRestoreButton() = 0;
   // The picture library's bar for a group node of the tree click: first

@@ -228,9 +228,8 @@ void Advanced::Command21_Click() {
 // ---- The query views ----
 
 void Advanced::Command9_Click() {
-  shell::MainState& st = s_.state();
-  st.tableref = QStringLiteral("search11");
   navigation::Sections& nav = sections();
+  nav.setTreeSource({QStringLiteral("search11"), {}, {}});
   display::Pages& pages = *s_.service<display::Pages>();
   nav.setLabel5(QStringLiteral("高级查询"));
   // The suggestions of the keyword box close with the search row's view.
@@ -315,7 +314,7 @@ void Advanced::Command8_Click() {
       const QString ref = g.sharedconn->tableRef(store::joinPath(g.roots.dbroot, QStringLiteral("个人资源管理/per.mdb")),
                                                  g.config.requirePassword(QStringLiteral("content")),
                                                  QStringLiteral("percode"));
-      st.treesql = QStringLiteral("select name,xxbh from ") + ref + QStringLiteral(" order by name");
+      sections().setTreeSource({{}, QStringLiteral("select name,xxbh from ") + ref + QStringLiteral(" order by name"), {}});
       // An empty table lists nothing: the lines of the list before never
       // stand as its titles.
       results_.fill(fillFrom(st.treesql), false, false);
@@ -410,6 +409,7 @@ void Advanced::Picture4_Click() {
   pulse_->stop();
   if (s_.tag(kFrame21) == QLatin1String("zn")) {
     s_.stopTimer(QStringLiteral("Timer5"));
+  runStartedOrStopped();
     s_.hide(kFrame21);
     formenable(QStringLiteral("no"));
     mainwindow::mainFrame(s_).stopQuizFeedback();
@@ -426,6 +426,7 @@ void Advanced::Picture4_Click() {
   }
   s_.hide(kFrame21);
   s_.stopTimer(QStringLiteral("Timer5"));
+  runStartedOrStopped();
   formenable(QStringLiteral("no"));
   mainwindow::mainFrame(s_).stopQuizFeedback();
   s_.service<display::Pages>()->showPage(true);
@@ -437,6 +438,7 @@ void Advanced::Picture4_Click() {
 void Advanced::Picture4_DblClick() {
   cancelWork();
   s_.stopTimer(QStringLiteral("Timer5"));
+  runStartedOrStopped();
   s_.hide(kFrame21);
   formenable(QStringLiteral("no"));
   mainwindow::mainFrame(s_).stopQuizFeedback();

@@ -60,6 +60,12 @@ class Advanced : public QObject {
   // "00" while records open for a batch run or its query (off-screen),
   // "11" otherwise.
   QString batchmode = QStringLiteral("11");
+  // Called after the batch run's timer (Timer5) was started or stopped
+  // here or in the other query parts: the panel announces the change.
+  std::function<void()> runTouched;
+  void runStartedOrStopped() {
+    if (runTouched) runTouched();
+  }
 
  private:
   void wire();

@@ -272,6 +272,7 @@ void BatchOptions::Label14_MouseMove() {
   QTimer* timer = s_.timer(kTimer5);
   const bool running = timer && timer->isActive();
   s_.stopTimer(kTimer5);
+  adv_.runStartedOrStopped();
   if (!running) return;
   // A stopped run leaves neither its bar nor the off-screen page mode, and
   // the run itself hears that it ended.
@@ -294,21 +295,22 @@ int BatchOptions::filteredTree(bool expandFirstThree) {
   shell::MainState& st = s_.state();
   const QString text = s_.ctl<QComboBox>(QStringLiteral("Combo2"))->currentText();
   const QString pattern = QStringLiteral("%") + store::likeEscape(text) + QStringLiteral("%");
+  navigation::Sections* sections = s_.service<navigation::Sections>();
+  if (!sections) return 0;
   store::Statement rows;
   try {
     store::Globals& g = s_.globals();
-    st.tableref = store::contentTableRef(g, QStringLiteral("jszx"));
-    st.treesql = QStringLiteral("select distinct * from ") + st.tableref +
-                 QStringLiteral("  where eee is null or  name like ?1 escape '\\' or mark like ?1 escape '\\' order by xxbh");
+    const QString ref = store::contentTableRef(g, QStringLiteral("jszx"));
+    sections->setTreeSource({ref, QStringLiteral("select distinct * from ") + ref +
+                                      QStringLiteral("  where eee is null or  name like ?1 escape '\\' or mark like ?1 escape '\\' order by xxbh"),
+                             {}});
     rows = store::sharedConnection(g).prepare(st.treesql);
     rows.bind(1, pattern);
   } catch (const store::Error&) {
-    st.tableref.clear();
+    sections->setTreeSource({QString(), {}, {}});
     clearTree();
     return 0;
   }
-  navigation::Sections* sections = s_.service<navigation::Sections>();
-  if (!sections) return 0;
   return sections->treeFromQuery(rows, expandFirstThree);
 }
 
@@ -317,8 +319,9 @@ void BatchOptions::Label7_Click() {
   s_.service<navigation::Sections>()->setLabel5(kStudyCentre);
   filteredTree(false);
   // The list query is kept as text; nothing runs it.
-  st.listsql = QStringLiteral("select name as link,eee,jbnr,jbmc from ") + st.tableref +
-               QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'");
+  s_.service<navigation::Sections>()->setTreeSource(
+      {{}, {}, QStringLiteral("select name as link,eee,jbnr,jbmc from ") + st.tableref +
+                   QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'")});
   s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/0000001.jpg")));
   mainwindow::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
@@ -329,8 +332,9 @@ void BatchOptions::tyb() {
   if (st.label5 == kTechCentre) return;
   s_.service<navigation::Sections>()->setLabel5(kTechCentre);
   const int rows = filteredTree(true);
-  st.listsql = QStringLiteral("select name,xxbh  from ") + st.tableref +
-               QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'");
+  s_.service<navigation::Sections>()->setTreeSource(
+      {{}, {}, QStringLiteral("select name,xxbh  from ") + st.tableref +
+                   QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'")});
   if (rows == 0) return clearTree();
   mainwindow::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();

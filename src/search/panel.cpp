@@ -188,7 +188,7 @@ bool lockedOut(const store::Error& e) {
 std::span<const shell::ControlSpec> Panel::controls() { return kControls; }
 std::span<const shell::RectSpec> Panel::rects() { return kRects; }
 
-Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
+Panel::Panel(shell::Form& s) : Batch(s.window()), s_(s) {
   s.addRects(kRects);
   s.addControls(kControls);
   // The smart query's batch run: its timer, and records on screen.
@@ -251,7 +251,21 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   smart_ = std::make_unique<Smart>(s, *advanced_, [&g] { return openReader(g); });
   batchOptions_ = std::make_unique<BatchOptions>(s, *advanced_, [&g] { return openReader(g); },
                                                  [this] { return smart_->checkedBoxes(); });
+  advanced_->runTouched = [this] { announceRun(); };
   wire();
+  // The section switch: each step resets this panel's own controls.
+  if (auto* nav = s.service<navigation::Sections>()) {
+    // A batch run ends with the section it ran in: records open on screen again.
+    connect(nav, &navigation::Sections::sectionSwitched, this, [this] {
+      stop();
+      sectionSwitched();
+    });
+    connect(nav, &navigation::Sections::sectionTreeBegun, this, &Panel::sectionTreeBegun);
+    connect(nav, &navigation::Sections::sectionTreePlaced, this, &Panel::sectionTreePlaced);
+    // The pane between the tree and the result list, as navigation turns it.
+    connect(nav, &navigation::Sections::treeShownInPane, this, &Panel::resultListClosed);
+    connect(nav, &navigation::Sections::resultsShownInPane, this, &Panel::resultListShown);
+  }
   // The options are read at start, while the option handlers are idle.
   if (s.state().optionguard == 0) datalistviewhow();
   QTimer::singleShot(0, this, [this] { checkIndex(); });
@@ -509,7 +523,9 @@ void Panel::Combo2_Change() {
   } catch (const store::Error&) {
   }
   if (branch != Branch::None)
-    st.treesql = scanSql(branch == Branch::Personal ? personalQuery() : typeaheadQuery(), [](const QString& t) { return t; });
+    if (auto* nav = s_.service<navigation::Sections>())
+      nav->setTreeSource(
+          {{}, scanSql(branch == Branch::Personal ? personalQuery() : typeaheadQuery(), [](const QString& t) { return t; }), {}});
   suggestWorker_->submit([this, branch, text, suggest, personal, pw](platform::Worker::Ticket& t) {
     Hits list, suggestions;
     try {
@@ -712,6 +728,14 @@ bool Panel::running() const {
 void Panel::stop() {
   s_.stopTimer(QStringLiteral("Timer5"));
   advanced_->batchmode = QStringLiteral("11");
+  announceRun();
+}
+
+void Panel::announceRun() {
+  const bool now = running();
+  if (now == runAnnounced_) return;
+  runAnnounced_ = now;
+  Q_EMIT batchRunChanged(now);
 }
 
 void Panel::cancelWork() {
@@ -734,7 +758,7 @@ void Panel::sectionSwitched() {
   s_.hide(QStringLiteral("Frame20"));
 }
 
-void Panel::sectionTreeAhead(int tab) {
+void Panel::sectionTreeBegun(int tab) {
   if (tab >= 2) s_.enable(QStringLiteral("Command3"), true);
   s_.hide(QStringLiteral("List5"));
   s_.hide(QStringLiteral("Frame99"));

@@ -24,7 +24,7 @@ class Smart;
 class BatchOptions;
 class Highlight;
 
-class Panel : public QObject, public Batch, public Views {
+class Panel : public Batch, public Views {
  public:
   // After the navigation panel: the query panels lie in its frame.
   explicit Panel(shell::Form& s);
@@ -65,9 +65,6 @@ class Panel : public QObject, public Batch, public Views {
   void cancelWork() override;
 
   // Views.
-  void sectionSwitched() override;
-  void sectionTreeAhead(int tab) override;
-  void sectionTreePlaced(int tab, int treeHeight) override;
   void queryPanelsClosed() override;
   void resultListClosed() override;
   void resultListShown() override;
@@ -109,6 +106,14 @@ class Panel : public QObject, public Batch, public Views {
   QString historyRef();
   void openRow(int row);
   void setBusy(bool on);
+  // The section switch's steps, as navigation announces them: the search
+  // row and the query panels back to a section's start.
+  void sectionSwitched();
+  void sectionTreeBegun(int tab);
+  void sectionTreePlaced(int tab, int treeHeight);
+  // batchRunChanged when the run's timer started or stopped since the last
+  // announcement.
+  void announceRun();
 
   shell::Form& s_;
   ResultModel results_;
@@ -122,6 +127,7 @@ class Panel : public QObject, public Batch, public Views {
   bool historyErrorShown_ = false;
   bool historyWriteShown_ = false;  // a failed write of the history is said once
   bool treeBeforeHistory_ = true;
+  bool runAnnounced_ = false;  // the run state batchRunChanged said last
   int lastOpened_ = -1;
   QElapsedTimer openedAt_;
   std::unique_ptr<Advanced> advanced_;

@@ -3,14 +3,17 @@
 // query. While it runs, the record opener sends pages off-screen and tells
 // the run which page it sent; a section switch or the wait window's stop
 // ends it. Nothing outside search/ touches the run's timer or mode.
+#include <QObject>
 #include <QString>
 
 namespace search {
 
-class Batch {
+class Batch : public QObject {
+  Q_OBJECT
  public:
   static constexpr const char* kService = "search.batch";
-  virtual ~Batch() = default;
+  explicit Batch(QObject* parent = nullptr) : QObject(parent) {}
+  ~Batch() override = default;
   // True while records open for a batch run (or its query): their pages go
   // off-screen, with no history, marking, link panels or page buttons.
   virtual bool offScreen() const = 0;
@@ -23,6 +26,10 @@ class Batch {
   // The wait bar's cancel: every piece of search work that is running ends
   // (queries, the run, the batch retrieval).
   virtual void cancelWork() = 0;
+
+ Q_SIGNALS:
+  // The run's timer started (true) or stopped (false), whoever ended it.
+  void batchRunChanged(bool running);
 };
 
 // The search panel's controls as the other panels need them changed: each
@@ -32,22 +39,6 @@ class Views {
  public:
   static constexpr const char* kService = "search.views";
   virtual ~Views() = default;
-  // A sub-section switch begins: the result list, the search history, the
-  // wait bar and the smart query's continue panel close; the back button
-  // returns to the search, the search button is enabled and the advanced
-  // button shown.
-  virtual void sectionSwitched() = 0;
-  // The switch is about to build the tree of tab 0 to 3 (before it lets
-  // pending events run): the suggestion list and the history's order panel
-  // close; on tabs 2 and 3 the search button is enabled.
-  virtual void sectionTreeAhead(int tab) = 0;
-  // The switch has placed the tree of that tab (its height in twips): the
-  // query panels close, the result list goes under the keyword box (tab 1),
-  // the search history takes the tree's height less 300 at the result
-  // list's top, the large query buttons and the back button hide, the
-  // settings button is enabled on tabs 2 and 3 only, and the advanced
-  // button is enabled there.
-  virtual void sectionTreePlaced(int tab, int treeHeight) = 0;
   // Every query panel closes (the hit count, the smart query's panels, the
   // scope and the multi-keyword panel).
   virtual void queryPanelsClosed() = 0;

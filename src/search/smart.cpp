@@ -304,6 +304,7 @@ void Smart::Command34_Click() {
   // A new query ends the one still running.
   if (querying_ || extracting_) {
     s_.stopTimer(QStringLiteral("Timer5"));
+    adv_.runStartedOrStopped();
     cancelled();
   }
   navigation::Sections& nav = sections();
@@ -461,6 +462,7 @@ void Smart::startRun() {
   if (s_.isVisible(QStringLiteral("Frame21"))) {
     extracting_ = true;
     if (QTimer* t5 = s_.timer(QStringLiteral("Timer5"))) t5->start();
+    adv_.runStartedOrStopped();
     stepSoon();
   }
   Command28_Click();
@@ -585,6 +587,7 @@ void Smart::endRun() {
   slots_.setCurrent(report_);
   setWhole(true);
   s_.stopTimer(QStringLiteral("Timer5"));
+  adv_.runStartedOrStopped();
   adv_.batchmode = QStringLiteral("11");
   pages().showPage(true);
   s_.hide(QStringLiteral("Frame21"));
@@ -622,6 +625,7 @@ void Smart::setautospeed(const QString& speed) {
   for (const auto& [word, ms] : kSpeeds)
     if (word == speed) t5->setInterval(ms);
   t5->start();
+  adv_.runStartedOrStopped();
 }
 
 // ---- The report ----

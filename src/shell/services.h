@@ -54,14 +54,14 @@ class Services {
     const QString name = QString::fromLatin1(T::kService);
     if (impls_.value(name) == static_cast<void*>(impl)) impls_.remove(name);
   }
-  // The offered implementation. A service that a subsystem still to come
-  // provides (see expectLater) is nullptr quietly, and the caller does
-  // nothing; any other missing service is reported (a test fails).
+  // The offered implementation. A service of a panel the host composed
+  // without (see leaveOut) is nullptr quietly, and the caller does nothing;
+  // any other missing service is reported (a test fails).
   template <class T>
   T* get() const {
     const QString name = QString::fromLatin1(T::kService);
     if (void* p = impls_.value(name)) return static_cast<T*>(p);
-    if (!later_.contains(name) && !leftOut_.contains(name)) reportMissingService(name);
+    if (!leftOut_.contains(name)) reportMissingService(name);
     return nullptr;
   }
   // True when T is offered now; never reported.
@@ -70,9 +70,6 @@ class Services {
     return impls_.contains(QString::fromLatin1(T::kService));
   }
 
-  // The services the subsystems still to come provide: until then asking
-  // for one is no error.
-  void expectLater(const QStringList& names) { later_ = names; }
   // The services of the panels a host composed without (a test host with
   // some panels only): asking for one is no error either.
   void leaveOut(const QStringList& names) { leftOut_ = names; }
@@ -81,7 +78,6 @@ class Services {
   store::Globals& g_;
   MainState st_;
   QHash<QString, void*> impls_;
-  QStringList later_;
   QStringList leftOut_;
 };
 

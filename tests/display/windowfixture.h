@@ -94,14 +94,12 @@ struct Window : testsupport::FormDriver {
     void treeviewtest() override { ++w.quizzes; }
     void thumbnails() override { ++w.thumbnails; }
     void killprocessbyname(const QString& fileName) override { real().killprocessbyname(fileName); }
-    void sectionSwitched() override { real().sectionSwitched(); }
     void toolbarAtStart() override { real().toolbarAtStart(); }
     void enableToolbar(bool on) override { real().enableToolbar(on); }
     void showToolbarButton(int index, bool visible) override { real().showToolbarButton(index, visible); }
     void enableToolbarButton(int index, bool on) override { real().enableToolbarButton(index, on); }
     void setShownPicture(const QString& path) override { real().setShownPicture(path); }
     void hideRecordBars() override { real().hideRecordBars(); }
-    void hideThumbnailButtons() override { real().hideThumbnailButtons(); }
     void hideRestoreButton() override { real().hideRestoreButton(); }
     void preparePictureBar(int pageWidth) override { real().preparePictureBar(pageWidth); }
     void pictureBarForGroup(bool entered) override { real().pictureBarForGroup(entered); }

@@ -9,6 +9,7 @@
 #include "navigation/service.h"
 #include "navfixture.h"
 #include "search/panel.h"
+#include "search/smart.h"
 
 namespace {
 
@@ -308,4 +309,53 @@ TEST(Switch, TheButtonsUnderTheTreeComeBackAndTheTreeSwitchTurnsThePane) {
     EXPECT_TRUE(h.tree->isHidden());
     EXPECT_FALSE(h.c("datalist2")->isHidden());
   }
+}
+
+// The switch announces its three steps once each, in order, with the tab and
+// section; each panel reacts through its own connection, once per switch,
+// and a batch run the switch ends says so once. Used twice in a row: a
+// listener connected twice, or a step announced out of order, shows here.
+TEST(Switch, AnnouncesItsStepsOncePerSwitchInOrder) {
+  navtest::Host h(navtest::fillSections);
+  auto* nav = h.shell->service<navigation::Sections>();
+  auto* batch = h.shell->service<search::Batch>();
+  QStringList heard;
+  std::vector<bool> runs;
+  QObject listener;
+  QObject::connect(nav, &navigation::Sections::sectionSwitched, &listener,
+                   [&](int tab, int section) { heard << QStringLiteral("switched %1 %2").arg(tab).arg(section); });
+  QObject::connect(nav, &navigation::Sections::sectionTreeBegun, &listener,
+                   [&](int tab) { heard << QStringLiteral("begun %1").arg(tab); });
+  QObject::connect(nav, &navigation::Sections::sectionTreePlaced, &listener,
+                   [&](int tab, int height) { heard << QStringLiteral("placed %1 %2").arg(tab).arg(height > 0); });
+  QObject::connect(batch, &search::Batch::batchRunChanged, &listener,
+                   [&](bool running) { runs.push_back(running); });
+  struct Case {
+    const char* name;
+    QString tab;
+    int section;
+    bool runBefore;
+    QStringList expected;
+    std::vector<bool> runs;
+  };
+  const Case cases[] = {
+      {"a plain switch", "2", 1, false, {"switched 2 1", "begun 2", "placed 2 1"}, {}},
+      {"the same switch again", "2", 1, false, {"switched 2 1", "begun 2", "placed 2 1"}, {}},
+      {"a running batch run ends with it", "0", 2, true, {"switched 0 2", "begun 0", "placed 0 1"}, {true, false}},
+      {"a start-up tab has no tree", "8", 0, false, {"switched -1 0"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard.clear();
+    runs.clear();
+    if (c.runBefore) h.shell->panels().search->smart().setautospeed(QStringLiteral("快速"));
+    h.pick(c.tab, c.section);
+    EXPECT_EQ(heard, c.expected);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_FALSE(batch->running());
+  }
+  // The display panel's and the frame's own reactions ran with the switch:
+  // the page shown, the keywords may be marked.
+  EXPECT_FALSE(h.c("WebBrowser1")->isHidden());
+  EXPECT_EQ(h.shell->timer("Timer3")->property("Tag").toString(), "yes");
 }

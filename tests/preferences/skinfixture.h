@@ -41,6 +41,7 @@ struct RecordingSections : navigation::Sections {
   void switchSection(int index) override { switches.push_back(index); }
   void showLabelRow(int) override { ++labelRows; }
   void setLabel5(const QString&) override {}
+  void setTreeSource(const navigation::TreeSource&) override {}
   // The skin tests build no trees.
   int treeFromQuery(store::Statement& rows, bool) override {
     rows.close();

@@ -33,7 +33,7 @@ struct Window : testsupport::FormDriver {
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
     form = shell.get();
-    panel = shell->panels().resources.get();
+    panel = shell->panels().resources;
     shell::MainState& s = st();
     s.activetab = "2";
     s.browsermode = "11";

@@ -30,7 +30,7 @@ struct ShellHost : testsupport::FormDriver {
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g);
     form = shell.get();
-    panel = shell->panels().search.get();
+    panel = shell->panels().search;
     if (beforeShow) beforeShow(shell->state());
     // The tab panes, as the window's start-up shows them.
     shell->show(QStringLiteral("usekz"));

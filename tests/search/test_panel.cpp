@@ -66,7 +66,7 @@ struct Host : testsupport::FormDriver {
     if (before) before(root);
     shell = std::make_unique<testsupport::FakeShell>(g);
     form = shell.get();
-    panel = shell->panels().search.get();
+    panel = shell->panels().search;
     st().activetab = "2";
     // Every section leaves its list query here.
     st().listsql = "select name,xxbh from jszx";

@@ -636,3 +636,42 @@ TEST(Smart, TheWaitBarsDoubleClickStopsTheRun) {
   ASSERT_TRUE(h.extracted());
   EXPECT_EQ(h.smart().report().lines.size(), 7);
 }
+
+// The run says when it starts and when it ends, once each, however it
+// ends; run again in the same window it says so again (a listener that
+// heard a second start, or no end, would leave its controls wrong).
+TEST(Smart, TheRunAnnouncesItsStartAndEndOnceHoweverItEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(Host&)> end;  // nothing: the run ends by itself
+  };
+  const Case cases[] = {
+      {"read to its end", nullptr},
+      {"the wait bar's cancel", [](Host& h) { h.click("Picture4"); }},
+      {"a section switch", [](Host& h) { h.shell->service<navigation::Sections>()->switchSection(1); }},
+  };
+  Host h;
+  h.shell->state().activetab = "2";
+  auto* batch = h.shell->service<search::Batch>();
+  QSignalSpy said(batch, &search::Batch::batchRunChanged);
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+      said.clear();
+      h.boxes({0});
+      h.query("数组");
+      ASSERT_TRUE(h.queried());
+      if (c.end) {
+        ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }, 30000));
+        c.end(h);
+      } else {
+        ASSERT_TRUE(h.extracted());
+      }
+      EXPECT_FALSE(batch->running());
+      ASSERT_EQ(said.size(), 2);
+      EXPECT_TRUE(said[0][0].toBool());
+      EXPECT_FALSE(said[1][0].toBool());
+      h.records.opened.clear();
+    }
+  }
+}

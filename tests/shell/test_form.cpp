@@ -214,16 +214,16 @@ struct Offered {
   static constexpr const char* kService = "test.offered";
   virtual ~Offered() = default;
 };
-struct Later {
-  static constexpr const char* kService = "test.later";
+struct LeftOut {
+  static constexpr const char* kService = "test.leftout";
 };
 }  // namespace
 
-TEST(FormServices, AMissingServiceIsReportedOneStillToComeIsQuiet) {
+TEST(FormServices, AMissingServiceIsReportedOneLeftOutIsQuiet) {
   Host h;
   testsupport::NameRecorder names;
-  h.services.expectLater({"test.later"});
-  EXPECT_EQ(h.form.service<Later>(), nullptr);
+  h.services.leaveOut({"test.leftout"});
+  EXPECT_EQ(h.form.service<LeftOut>(), nullptr);
   EXPECT_TRUE(names.missingServices.isEmpty());
   EXPECT_EQ(h.form.service<Offered>(), nullptr);
   EXPECT_EQ(names.missingServices, QStringList{"test.offered"});

@@ -47,9 +47,6 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   platform::PageView* contentPage() const override { return pages().contentPage(); }
   platform::PageView* offScreenPage() const override { return pages().offScreenPage(); }
   // The rest of Pages: the display panel's own.
-  void sectionSwitched() override { panel_->sectionSwitched(); }
-  void hideThumbnailButtons() override { panel_->hideThumbnailButtons(); }
-  void enablePaneToggle() override { panel_->enablePaneToggle(); }
   void enableWindow(bool on) override {
     enables.push_back(on);
     frmmain::enableWindow(on);
