@@ -192,29 +192,6 @@ bool allPlain(const QList<QTreeWidgetItem*>& roots) {
 // ends (after the deletion under way) with the tree.
 class Reaper : public QObject {
  public:
-  explicit Reaper(QTreeWidget& tree) : QObject(&tree) { setObjectName(QStringLiteral("navigation.reaper")); }
-  static Reaper& of(QTreeWidget& tree) {
-    auto* r = tree.findChild<Reaper*>(QStringLiteral("navigation.reaper"), Qt::FindDirectChildrenOnly);
-    return r ? *r : *new Reaper(tree);
-  }
-  // Takes the items out of the tree (the view forgets them in one step) and
-  // deletes them: on the thread when every one is a plain node item, here
-  // otherwise (a value set on an item may hold pictures, which belong to
-  // the window's thread).
-  void clear(QTreeWidget& tree) {
-    if (tree.topLevelItemCount() == 0) return;
-    tree.selectionModel()->clear();
-    QList<QTreeWidgetItem*> old = tree.invisibleRootItem()->takeChildren();
-    if (!allPlain(old)) {
-      qDeleteAll(old);
-      return;
-    }
-    // A job the worker drops unrun deletes its items where it is dropped.
-    auto items = std::make_shared<Items>(std::move(old));
-    worker_.submit([items](platform::Worker::Ticket&) mutable { items.reset(); }, {});
-  }
-
- private:
   struct Items {
     explicit Items(QList<QTreeWidgetItem*> l) : list(std::move(l)) {}
     ~Items() { qDeleteAll(list); }
@@ -222,6 +199,30 @@ class Reaper : public QObject {
     Items& operator=(const Items&) = delete;
     QList<QTreeWidgetItem*> list;
   };
+
+  explicit Reaper(QTreeWidget& tree) : QObject(&tree) { setObjectName(QStringLiteral("navigation.reaper")); }
+  static Reaper& of(QTreeWidget& tree) {
+    auto* r = tree.findChild<Reaper*>(QStringLiteral("navigation.reaper"), Qt::FindDirectChildrenOnly);
+    return r ? *r : *new Reaper(tree);
+  }
+  // Takes the items out of the tree: the view forgets them in one step, as
+  // QTreeWidget::clear has it (the selection cleared first).
+  static std::shared_ptr<Items> take(QTreeWidget& tree) {
+    if (tree.topLevelItemCount() == 0) return nullptr;
+    tree.selectionModel()->clear();
+    return std::make_shared<Items>(tree.invisibleRootItem()->takeChildren());
+  }
+  // Deletes taken items: on the thread when every one is a plain node
+  // item, here otherwise (a value set on an item may hold pictures, which
+  // belong to the window's thread).
+  void drop(std::shared_ptr<Items> items) {
+    if (!items || !allPlain(items->list)) return;
+    // The job holds the only reference: the items go where the job goes
+    // (a job the worker drops unrun deletes them where it is dropped).
+    worker_.submit([items = std::move(items)](platform::Worker::Ticket&) mutable { items.reset(); }, {});
+  }
+
+ private:
   platform::Worker worker_;
 };
 
@@ -232,7 +233,7 @@ void fillTree(QTreeWidget& tree, const Tree& t) {
   tree.setUpdatesEnabled(false);
   const int n = int(t.nodes.size());
   std::vector<QTreeWidgetItem*> items(n);
-  Reaper::of(tree).clear(tree);
+  Reaper::of(tree).drop(Reaper::take(tree));
   QList<QTreeWidgetItem*> top;
   for (int i = 0; i < n; ++i) {
     const Node& node = t.nodes[i];
@@ -307,7 +308,7 @@ bool SlicedTree::make(int count) {
 void SlicedTree::attach(QTreeWidget& tree) {
   const bool updates = tree.updatesEnabled();
   tree.setUpdatesEnabled(false);
-  Reaper::of(tree).clear(tree);
+  Reaper::of(tree).drop(Reaper::take(tree));
   tree.addTopLevelItems(roots_);
   if (!roots_.isEmpty()) tree.setCurrentItem(roots_.front());
   roots_.clear();
