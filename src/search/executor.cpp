@@ -373,6 +373,27 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
   return headByWalking(std::move(walks), first);
 }
 
+bool Executor::fewerCandidates(const Query& q, const QString& keyword, int first, const IndexState& state) {
+  if (first <= 0 || q.source != Source::Content || !state.ready) return false;
+  const QString grams = gramMatch(keyword), titleGrams = titleGramMatch(keyword);
+  qint64 found = 0;
+  for (const Part& part : q.parts) {
+    const QString& t = part.table;
+    const bool content = part.field == Field::Content;
+    if (part.field == Field::TitleOrContent || (content ? grams.isEmpty() || !state.serves(t)
+                                                        : titleGrams.isEmpty() || !state.servesTitles(t)))
+      return false;  // a part the index does not narrow: its rows are unknown
+    const QString gram = content ? gramTable(t) : titleGramTable(t);
+    store::Statement st = db_.prepare(QStringLiteral("select (select count(*) from (select rowid from %1 where %1 match ?1 "
+                                                     "limit ?2)) + (select count(*) from (%2 limit ?2))")
+                                          .arg(gram, dirtyRows(t)));
+    st.bind(1, content ? grams : titleGrams).bind(2, qint64(first) - found);
+    found += st.next() ? st.integer(0) : first;
+    if (found >= first) return false;
+  }
+  return true;
+}
+
 Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
   Hits out;
   while (rows.next()) {
@@ -470,8 +491,11 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   store::Database::Transaction tx(db_);
   const IndexState state = readIndexState(db_);
   // The scan's own first rows while they come as cheaply as the scan has
-  // them (a common keyword), else a plan of the index's.
-  std::optional<Hits> walked = walkHead(q, keyword, first, state);
+  // them (a common keyword), else a plan of the index's. Fewer candidates
+  // than first rows in all the parts: the walk would read every part to its
+  // share and give up, and the candidates are the cheaper answer.
+  std::optional<Hits> walked =
+      fewerCandidates(q, keyword, first, state) ? std::nullopt : walkHead(q, keyword, first, state);
   if (isStale()) return;
   const Plan head = walked ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
   if (walked || head.sql.contains(QLatin1String(" indexed by "))) {
