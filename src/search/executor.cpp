@@ -376,22 +376,24 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
 bool Executor::fewerCandidates(const Query& q, const QString& keyword, int first, const IndexState& state) {
   if (first <= 0 || q.source != Source::Content || !state.ready) return false;
   const QString grams = gramMatch(keyword), titleGrams = titleGramMatch(keyword);
-  qint64 found = 0;
+  // One statement counts every part's candidates, each up to `first`.
+  QStringList counts;
   for (const Part& part : q.parts) {
     const QString& t = part.table;
     const bool content = part.field == Field::Content;
     if (part.field == Field::TitleOrContent || (content ? grams.isEmpty() || !state.serves(t)
                                                         : titleGrams.isEmpty() || !state.servesTitles(t)))
       return false;  // a part the index does not narrow: its rows are unknown
-    const QString gram = content ? gramTable(t) : titleGramTable(t);
-    store::Statement st = db_.prepare(QStringLiteral("select (select count(*) from (select rowid from %1 where %1 match ?1 "
-                                                     "limit ?2)) + (select count(*) from (%2 limit ?2))")
-                                          .arg(gram, dirtyRows(t)));
-    st.bind(1, content ? grams : titleGrams).bind(2, qint64(first) - found);
-    found += st.next() ? st.integer(0) : first;
-    if (found >= first) return false;
+    // ?1 the page-text terms, ?2 the title terms, ?3 the count that is enough.
+    counts << QStringLiteral("(select count(*) from (select rowid from %1 where %1 match ?%2 limit ?3)) + "
+                             "(select count(*) from (%3 limit ?3))")
+                  .arg(content ? gramTable(t) : titleGramTable(t), content ? QStringLiteral("1") : QStringLiteral("2"),
+                       dirtyRows(t));
   }
-  return true;
+  if (counts.isEmpty()) return false;
+  store::Statement st = db_.prepare(QStringLiteral("select ") + counts.join(QStringLiteral(" + ")));
+  st.bind(1, grams).bind(2, titleGrams).bind(3, qint64(first));
+  return st.next() && st.integer(0) < first;
 }
 
 Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
@@ -494,10 +496,12 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   // them (a common keyword), else a plan of the index's. Fewer candidates
   // than first rows in all the parts: the walk would read every part to its
   // share and give up, and the candidates are the cheaper answer.
-  std::optional<Hits> walked =
-      fewerCandidates(q, keyword, first, state) ? std::nullopt : walkHead(q, keyword, first, state);
+  const bool fewer = fewerCandidates(q, keyword, first, state);
+  std::optional<Hits> walked = fewer ? std::nullopt : walkHead(q, keyword, first, state);
   if (isStale()) return;
-  const Plan head = walked ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
+  // Fewer candidates than first rows: a walk would read its whole table, and
+  // the first batch is every row of the candidates' plan.
+  const Plan head = walked || fewer ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
   if (walked || head.sql.contains(QLatin1String(" indexed by "))) {
     // The first rows by a plan of their own that walks the dense parts in
     // the final order, then the rest by candidates. The rest goes on after
