@@ -187,8 +187,8 @@ bool allPlain(const QList<QTreeWidgetItem*>& roots) {
 }
 
 // Deletes the items a tree held on a thread of its own: twenty thousand
-// items take longer to delete than to make, and the new tree should not
-// wait for the old one to go. Lives as a child of the tree, so the thread
+// items take about as long to delete as to make, and the new tree should
+// not wait for the old one to go. Lives as a child of the tree, so the thread
 // ends (after the deletion under way) with the tree.
 class Reaper : public QObject {
  public:
