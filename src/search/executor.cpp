@@ -376,22 +376,22 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
 bool Executor::fewerCandidates(const Query& q, const QString& keyword, int first, const IndexState& state) {
   if (first <= 0 || q.source != Source::Content || !state.ready) return false;
   const QString grams = gramMatch(keyword), titleGrams = titleGramMatch(keyword);
-  // One statement counts every part's candidates, each up to `first`.
-  QStringList counts;
+  // One statement reads the parts' candidates in turn and stops at `first`
+  // (a common keyword's first part has them all).
+  QStringList sets;
   for (const Part& part : q.parts) {
     const QString& t = part.table;
     const bool content = part.field == Field::Content;
     if (part.field == Field::TitleOrContent || (content ? grams.isEmpty() || !state.serves(t)
                                                         : titleGrams.isEmpty() || !state.servesTitles(t)))
       return false;  // a part the index does not narrow: its rows are unknown
-    // ?1 the page-text terms, ?2 the title terms, ?3 the count that is enough.
-    counts << QStringLiteral("(select count(*) from (select rowid from %1 where %1 match ?%2 limit ?3)) + "
-                             "(select count(*) from (%3 limit ?3))")
-                  .arg(content ? gramTable(t) : titleGramTable(t), content ? QStringLiteral("1") : QStringLiteral("2"),
-                       dirtyRows(t));
+    // ?1 the page-text terms, ?2 the title terms.
+    sets << QStringLiteral("select rowid from %1 where %1 match ?%2")
+                .arg(content ? gramTable(t) : titleGramTable(t), content ? QStringLiteral("1") : QStringLiteral("2"))
+         << dirtyRows(t);
   }
-  if (counts.isEmpty()) return false;
-  store::Statement st = db_.prepare(QStringLiteral("select ") + counts.join(QStringLiteral(" + ")));
+  if (sets.isEmpty()) return false;
+  store::Statement st = db_.prepare(QStringLiteral("select count(*) from (%1 limit ?3)").arg(sets.join(QStringLiteral(" union all "))));
   st.bind(1, grams).bind(2, titleGrams).bind(3, qint64(first));
   return st.next() && st.integer(0) < first;
 }
