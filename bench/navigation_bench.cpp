@@ -15,6 +15,7 @@
 #include "display/service.h"
 #include "navigation/service.h"
 #include "reporter.h"
+#include "search/index.h"
 #include "navigation/sections.h"
 #include "navigation/subsection.h"
 #include "support/fakeshell.h"
@@ -27,8 +28,17 @@ const QString kTable = QStringLiteral("slzx");
 
 int records = 100000;
 
+// The search index built before the window opens, as a user has it after
+// the first start: the window's check then finds nothing to do, and no
+// build on the worker writes the database while the reads are measured.
+bool indexBuilt(bench::SyntheticRoot& root) {
+  search::refreshIndex(*root.globals().sharedconn);
+  return true;
+}
+
 struct Fixture {
   bench::SyntheticRoot root{records};
+  bool indexed = indexBuilt(root);
   testsupport::FakeShell window{root.globals()};
   QTreeWidget* tree = window.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
 

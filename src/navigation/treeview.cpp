@@ -6,7 +6,10 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cmath>
+#include <memory>
 #include <vector>
+
+#include "platform/worker.h"
 
 namespace navigation {
 
@@ -114,22 +117,30 @@ QIcon treeImage(int index) {
 
 namespace {
 
-// A node's item keeps its key and picture number beside its title and
-// answers them as data of column 0, as if set there: a section's tree of
-// tens of thousands of nodes is made and deleted at every switch, and two
-// stored values per item were a good share of that. A value set later
+// A node's item keeps its key, title and picture number in its own fields
+// and answers them as data of column 0, as if set there: a section's tree
+// of tens of thousands of nodes is made and deleted at every switch, and
+// the stored values cost three allocations per item. A value set later
 // through setData is stored and answered as usual.
 class NodeItem : public QTreeWidgetItem {
  public:
-  NodeItem(const QString& key, const QString& text, int image)
-      : QTreeWidgetItem(QStringList{text}), key_(key), image_(image) {}
+  NodeItem(const QString& key, const QString& text, int image) : key_(key), text_(text), image_(image) {}
   QVariant data(int column, int role) const override {
-    if (column == 0 && role == kKeyRole && ownKey_) return key_;
-    if (column == 0 && role == Qt::DecorationRole && ownIcon_) return treeImage(image_);
+    if (column == 0) {
+      if (role == kKeyRole && ownKey_) return key_;
+      if ((role == Qt::DisplayRole || role == Qt::EditRole) && ownText_) return text_;
+      if (role == Qt::DecorationRole && ownIcon_) return treeImage(image_);
+    }
     return QTreeWidgetItem::data(column, role);
   }
   void setData(int column, int role, const QVariant& value) override {
+    touched_ = true;
     if (column == 0 && role == kKeyRole) ownKey_ = false;
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+      // The base keeps one text for both roles: it takes over the other one too.
+      if (ownText_) QTreeWidgetItem::setData(0, Qt::DisplayRole, text_);
+      ownText_ = false;
+    }
     if (column == 0 && role == Qt::DecorationRole) ownIcon_ = false;
     QTreeWidgetItem::setData(column, role, value);
   }
@@ -139,24 +150,90 @@ class NodeItem : public QTreeWidgetItem {
     for (int i = 0; i < childCount(); ++i) copy->addChild(child(i)->clone());
     return copy;
   }
+  // Whether the item holds no value but its own fields (none set through
+  // setData): such an item can be deleted on another thread once no view
+  // holds it.
+  bool plain() const { return !touched_; }
+  void read(QDataStream& in) override {
+    // What is read is all the item holds.
+    touched_ = true;
+    ownKey_ = ownText_ = ownIcon_ = false;
+    QTreeWidgetItem::read(in);
+  }
 
  private:
   QString key_;
+  QString text_;
   int image_;
   bool ownKey_ = true;
+  bool ownText_ = true;
   bool ownIcon_ = true;
+  bool touched_ = false;
 };
 
 QTreeWidgetItem* makeItem(const QString& key, const QString& text, int image) { return new NodeItem(key, text, image); }
+
+// Whether every item of the subtrees is a plain NodeItem.
+bool allPlain(const QList<QTreeWidgetItem*>& roots) {
+  std::vector<const QTreeWidgetItem*> stack(roots.begin(), roots.end());
+  while (!stack.empty()) {
+    const QTreeWidgetItem* i = stack.back();
+    stack.pop_back();
+    const auto* n = dynamic_cast<const NodeItem*>(i);
+    if (!n || !n->plain()) return false;
+    for (int c = 0; c < i->childCount(); ++c) stack.push_back(i->child(c));
+  }
+  return true;
+}
+
+// Deletes the items a tree held on a thread of its own: twenty thousand
+// items take about as long to delete as to make, and the new tree should
+// not wait for the old one to go. Lives as a child of the tree, so the thread
+// ends (after the deletion under way) with the tree.
+class Reaper : public QObject {
+ public:
+  struct Items {
+    explicit Items(QList<QTreeWidgetItem*> l) : list(std::move(l)) {}
+    ~Items() { qDeleteAll(list); }
+    Items(const Items&) = delete;
+    Items& operator=(const Items&) = delete;
+    QList<QTreeWidgetItem*> list;
+  };
+
+  explicit Reaper(QTreeWidget& tree) : QObject(&tree) { setObjectName(QStringLiteral("navigation.reaper")); }
+  static Reaper& of(QTreeWidget& tree) {
+    auto* r = tree.findChild<Reaper*>(QStringLiteral("navigation.reaper"), Qt::FindDirectChildrenOnly);
+    return r ? *r : *new Reaper(tree);
+  }
+  // Takes the items out of the tree: the view forgets them in one step, as
+  // QTreeWidget::clear has it (the selection cleared first).
+  static std::shared_ptr<Items> take(QTreeWidget& tree) {
+    if (tree.topLevelItemCount() == 0) return nullptr;
+    tree.selectionModel()->clear();
+    return std::make_shared<Items>(tree.invisibleRootItem()->takeChildren());
+  }
+  // Deletes taken items: on the thread when every one is a plain node
+  // item, here otherwise (a value set on an item may hold pictures, which
+  // belong to the window's thread).
+  void drop(std::shared_ptr<Items> items) {
+    if (!items || !allPlain(items->list)) return;
+    // The job holds the only reference: the items go where the job goes
+    // (a job the worker drops unrun deletes them where it is dropped).
+    worker_.submit([items = std::move(items)](platform::Worker::Ticket&) mutable { items.reset(); }, {});
+  }
+
+ private:
+  platform::Worker worker_;
+};
 
 }  // namespace
 
 void fillTree(QTreeWidget& tree, const Tree& t) {
   const bool updates = tree.updatesEnabled();
   tree.setUpdatesEnabled(false);
-  tree.clear();
   const int n = int(t.nodes.size());
   std::vector<QTreeWidgetItem*> items(n);
+  Reaper::of(tree).drop(Reaper::take(tree));
   QList<QTreeWidgetItem*> top;
   for (int i = 0; i < n; ++i) {
     const Node& node = t.nodes[i];
@@ -231,7 +308,7 @@ bool SlicedTree::make(int count) {
 void SlicedTree::attach(QTreeWidget& tree) {
   const bool updates = tree.updatesEnabled();
   tree.setUpdatesEnabled(false);
-  tree.clear();
+  Reaper::of(tree).drop(Reaper::take(tree));
   tree.addTopLevelItems(roots_);
   if (!roots_.isEmpty()) tree.setCurrentItem(roots_.front());
   roots_.clear();

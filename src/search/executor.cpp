@@ -373,6 +373,29 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
   return headByWalking(std::move(walks), first);
 }
 
+bool Executor::fewerCandidates(const Query& q, const QString& keyword, int first, const IndexState& state) {
+  if (first <= 0 || q.source != Source::Content || !state.ready) return false;
+  const QString grams = gramMatch(keyword), titleGrams = titleGramMatch(keyword);
+  // One statement reads the parts' candidates in turn and stops at `first`
+  // (a common keyword's first part has them all).
+  QStringList sets;
+  for (const Part& part : q.parts) {
+    const QString& t = part.table;
+    const bool content = part.field == Field::Content;
+    if (part.field == Field::TitleOrContent || (content ? grams.isEmpty() || !state.serves(t)
+                                                        : titleGrams.isEmpty() || !state.servesTitles(t)))
+      return false;  // a part the index does not narrow: its rows are unknown
+    // ?1 the page-text terms, ?2 the title terms.
+    sets << QStringLiteral("select rowid from %1 where %1 match ?%2")
+                .arg(content ? gramTable(t) : titleGramTable(t), content ? QStringLiteral("1") : QStringLiteral("2"))
+         << dirtyRows(t);
+  }
+  if (sets.isEmpty()) return false;
+  store::Statement st = db_.prepare(QStringLiteral("select count(*) from (%1 limit ?3)").arg(sets.join(QStringLiteral(" union all "))));
+  st.bind(1, grams).bind(2, titleGrams).bind(3, qint64(first));
+  return st.next() && st.integer(0) < first;
+}
+
 Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
   Hits out;
   while (rows.next()) {
@@ -470,10 +493,15 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   store::Database::Transaction tx(db_);
   const IndexState state = readIndexState(db_);
   // The scan's own first rows while they come as cheaply as the scan has
-  // them (a common keyword), else a plan of the index's.
-  std::optional<Hits> walked = walkHead(q, keyword, first, state);
+  // them (a common keyword), else a plan of the index's. Fewer candidates
+  // than first rows in all the parts: the walk would read every part to its
+  // share and give up, and the candidates are the cheaper answer.
+  const bool fewer = fewerCandidates(q, keyword, first, state);
+  std::optional<Hits> walked = fewer ? std::nullopt : walkHead(q, keyword, first, state);
   if (isStale()) return;
-  const Plan head = walked ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
+  // Fewer candidates than first rows: a walk would read its whole table, and
+  // the first batch is every row of the candidates' plan.
+  const Plan head = walked || fewer ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
   if (walked || head.sql.contains(QLatin1String(" indexed by "))) {
     // The first rows by a plan of their own that walks the dense parts in
     // the final order, then the rest by candidates. The rest goes on after

@@ -72,6 +72,9 @@ class Executor {
   // part's table walked in order, while every part finds its rows within
   // its share of rows read; nothing otherwise.
   std::optional<Hits> walkHead(const Query& q, const QString& keyword, int first, const IndexState& state);
+  // Whether the index narrows every part and all their candidates (the rows
+  // changed since the build included) are fewer than `first`.
+  bool fewerCandidates(const Query& q, const QString& keyword, int first, const IndexState& state);
   // Whether a table's title candidates are an eighth of its rows or more.
   bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   // The statement with the keyword's parameters bound: the pattern ?1, and

@@ -244,3 +244,85 @@ TEST(TreeView, NextselectionStepsPastAnAncestorAndEndsAfterTheLast) {
     }
   }
 }
+
+namespace {
+
+// An item of the caller's own that says when it is deleted.
+struct WatchedItem : QTreeWidgetItem {
+  explicit WatchedItem(bool& gone) : QTreeWidgetItem(QStringList{"watched"}), gone_(gone) {}
+  ~WatchedItem() override { gone_ = true; }
+  bool& gone_;
+};
+
+// A section tree of `roots` roots with `per` chapters each.
+Tree wideTree(int roots, int per, const QString& title) {
+  std::vector<Row> rows;
+  for (int r = 0; r < roots; ++r) {
+    const QString root = QStringLiteral("1026%1").arg(4100 + r);
+    rows.push_back({root, title + QString::number(r)});
+    for (int c = 1; c <= per; ++c) rows.push_back({root + QStringLiteral("%1").arg(c, 4, 10, QChar(u'0')), title});
+  }
+  return buildSectionTree(rows, 1);
+}
+
+}  // namespace
+
+TEST(TreeView, RefillsInARowEachShowOnlyTheirOwnNodes) {
+  // The items a fill replaces are let go in the background; fills in a
+  // row, through both ways of filling, each leave exactly their nodes.
+  auto tw = std::make_unique<QTreeWidget>();
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const QString title = QStringLiteral("round %1 ").arg(round);
+    Tree t = wideTree(20 + round, 50, title);
+    applyFinish(t, {Expand::Node1, true});
+    if (round % 2 == 0) {
+      fillTree(*tw, t);
+    } else {
+      std::vector<TreeNode> nodes;
+      for (const Node& n : t.nodes) nodes.push_back({n.key, n.text, n.image, n.parent});
+      SlicedTree prepared(std::move(nodes));
+      while (!prepared.make(100)) {
+      }
+      prepared.attach(*tw);
+    }
+    const auto items = navtest::allItems(*tw);
+    ASSERT_EQ(items.size(), t.nodes.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(nodeKey(items[i]), t.nodes[i].key);
+      EXPECT_EQ(items[i]->text(0), t.nodes[i].text);
+    }
+    EXPECT_EQ(navtest::selectedNode(*tw), 1);
+  }
+  // The tree goes at once after a fill: what it let go is not waited for by
+  // anyone but the tree itself.
+  tw.reset();
+}
+
+TEST(TreeView, ReplacedItemsHoldingValuesOfTheirOwnGoAtTheFill) {
+  // Items that are not plain nodes (the caller's own, or a node given a
+  // picture of its own) are deleted on the window's thread, before the fill
+  // returns; a node's text set later is its text.
+  struct Case {
+    const char* name;
+    bool asChild;  // the caller's item under a node, else at the top
+  } cases[] = {{"the caller's item at the top", false}, {"the caller's item under a node", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTreeWidget tw;
+    fillTree(tw, sample());
+    QTreeWidgetItem* node = tw.topLevelItem(0);
+    node->setIcon(0, treeImage(3));
+    node->setText(0, QStringLiteral("renamed"));
+    EXPECT_EQ(node->text(0), QStringLiteral("renamed"));
+    EXPECT_EQ(node->data(0, Qt::EditRole).toString(), QStringLiteral("renamed"));
+    bool gone = false;
+    auto* watched = new WatchedItem(gone);
+    if (c.asChild) node->addChild(watched);
+    else tw.addTopLevelItem(watched);
+    fillTree(tw, sample());
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(tw.topLevelItem(0)->text(0), QStringLiteral("R1"));
+    EXPECT_EQ(navtest::allItems(tw).size(), sample().nodes.size());
+  }
+}
