@@ -336,12 +336,11 @@ void Frame::Picture9_MouseMove(QPoint pos) {
 // ---- hover states ----
 
 void Frame::setcommandchange() {
-  const QString tag = s_.tag(QStringLiteral("Frame5"));
   for (int number : kBigButtons) {
-    if (tag != QString::number(number)) continue;
+    if (litBigButton_ != number) continue;
     const QPixmap normal = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonNormal);
     if (QWidget* b = s_.control(bigButton(number)); b && !normal.isNull()) platform::PictureButton::setFace(b, normal);
-    s_.setTag(QStringLiteral("Frame5"), QString());
+    litBigButton_ = 0;
   }
 }
 
@@ -349,7 +348,7 @@ void Frame::bigButtonHover(int number) {
   setcommandchange();
   const QPixmap hover = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonHover);
   if (QWidget* b = s_.control(bigButton(number)); b && !hover.isNull()) platform::PictureButton::setFace(b, hover);
-  s_.setTag(QStringLiteral("Frame5"), QString::number(number));
+  litBigButton_ = number;
 }
 
 // ---- the status line and the page view ----

@@ -36,11 +36,12 @@ class Frame : public QObject {
   void Picture9_MouseMove(QPoint pos);
 
   // ---- Hover states
-  // The big button whose number Frame5's Tag holds gets its picture at
-  // rest back, and the Tag is emptied.
+  // The big button lit last gets its picture at rest back; none is lit.
   void setcommandchange();
   // The big button Command<number> (27, 14 or 15) under the pointer.
   void bigButtonHover(int number);
+  // The number of the big button lit by the pointer, 0 when none is.
+  int litBigButton() const { return litBigButton_; }
 
   // ---- The status line and the page view
   void Timer4_Timer();
@@ -61,6 +62,8 @@ class Frame : public QObject {
   int cursorX() const;
 
   shell::Form& s_;
+  // The big button the pointer lit (its hover picture shows), 0 for none.
+  int litBigButton_ = 0;
   // Starts the update program; made at the first click on the notice.
   std::unique_ptr<platform::Launcher> launcher_;
 };

@@ -1,8 +1,8 @@
 #include "preferences/panel.h"
 
-#include <QRadioButton>
 
 #include "mainwindow/mainframe.h"
+#include "search/service.h"
 
 namespace preferences {
 
@@ -30,7 +30,8 @@ Panel::Panel(shell::Form& s) : s_(s) {
 
 void Panel::loadinfoset() {
   const SettingsRead r = preferences::loadinfoset(s_.state(), s_.globals());
-  if (auto* option = s_.ctl<QRadioButton>(QStringLiteral("Option4"), r.searchOption)) option->setChecked(true);
+  // The search row is search's: it chooses the mode itself.
+  if (s_.services().has<search::Views>()) s_.services().get<search::Views>()->chooseKeywordMode(r.searchOption);
   // The floating window and the taskbar program are not part of this
   // program: their actions start nothing.
   // The daily tip shows with the main window: it is read while the window,

@@ -811,6 +811,10 @@ void Panel::advancedEnabled() { s_.enable(QStringLiteral("Command9"), true); }
 
 void Panel::resourceFileOpened(const QString& fileName) { s_.setText(QStringLiteral("Text7"), fileName); }
 
+void Panel::chooseKeywordMode(int index) {
+  if (auto* option = s_.ctl<QRadioButton>(QStringLiteral("Option4"), index)) option->setChecked(true);
+}
+
 bool Panel::linkEditorShown() const { return s_.isVisible(QStringLiteral("Frame6")); }
 
 void Panel::queryReturnClosed() {

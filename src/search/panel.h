@@ -69,6 +69,7 @@ class Panel : public Batch, public Views {
   void resultListClosed() override;
   void resultListShown() override;
   void hitCountClosed() override;
+  void chooseKeywordMode(int index) override;
   void advancedEnabled() override;
   void resourceFileOpened(const QString& fileName) override;
   bool linkEditorShown() const override;

@@ -48,6 +48,9 @@ class Views {
   virtual void resultListShown() = 0;
   // The hit-count line closes (a tree click, a record fetched).
   virtual void hitCountClosed() = 0;
+  // The keyword search's mode as the start-up settings give it: option
+  // `index` of the search row (0 the titles, 1 the full text) chosen.
+  virtual void chooseKeywordMode(int index) = 0;
   // The advanced button is enabled (a record opened without keywords).
   virtual void advancedEnabled() = 0;
   // The file name of the picture or video just opened, into the smart

@@ -270,21 +270,21 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
   struct Step {
     const char* what;
     const char* control;
-    const char* tag;
+    int lit;                // the frame's lit big button, 0 none
     const char* litButton;  // "" none
   } steps[] = {
-      {"over Command27", "Command27", "27", "Command27"},
-      {"on to Command14", "Command14", "14", "Command14"},
-      {"over the navigation frame", "Frame5", "", ""},
-      {"over Command15", "Command15", "15", "Command15"},
-      {"over the content pane", "Picture1", "", ""},
-      {"over Command27 again", "Command27", "27", "Command27"},
-      {"over the tree: nothing of the buttons changes", "TreeView1", "27", "Command27"},
+      {"over Command27", "Command27", 27, "Command27"},
+      {"on to Command14", "Command14", 14, "Command14"},
+      {"over the navigation frame", "Frame5", 0, ""},
+      {"over Command15", "Command15", 15, "Command15"},
+      {"over the content pane", "Picture1", 0, ""},
+      {"over Command27 again", "Command27", 27, "Command27"},
+      {"over the tree: nothing of the buttons changes", "TreeView1", 27, "Command27"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     QTest::mouseMove(win.w.get(), win.bare(s.control));
-    EXPECT_EQ(win.w->tag("Frame5"), s.tag);
+    EXPECT_EQ(win.w->panels().frame->litBigButton(), s.lit);
     for (const char* b : {"Command27", "Command14", "Command15"})
       EXPECT_TRUE(faceOf(win.w->control(b)) == (QString(b) == s.litButton ? lit : rest)) << b;
   }
