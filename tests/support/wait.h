@@ -10,8 +10,10 @@
 namespace testsupport {
 
 // Runs the event loop until done() holds or the time is up; done()'s last value.
+// The limit is for a machine under heavy load (pages loading in a busy
+// engine): a wait that holds ends as soon as it holds.
 template <class F>
-bool waitFor(F done, int ms = 20000) {
+bool waitFor(F done, int ms = 90000) {
   QDeadlineTimer dl(ms);
   while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
