@@ -119,16 +119,21 @@ void Overlays::showCode(const QString& text) {
   auto* box = s_.ctl<QPlainTextEdit>(kCodeText);
   if (!box) return;
   box->setPlainText(text);
-  const shell::TwipRect page = s_.layout().r(kPage);
-  shell::Layout& l = s_.layout();
-  l.setLeft(kCodeText, page.left);
-  l.setTop(kCodeText, page.top);
-  l.setWidth(kCodeText, page.width);
-  l.setHeight(kCodeText, page.height);
-  s_.applyLayout();
+  overPage(kCodeText);
   box->show();
   box->raise();
   s_.hide(kPage);
+}
+
+void Overlays::overPage(const QString& name) {
+  // Over the page, as large as it is now.
+  const shell::TwipRect page = s_.layout().r(kPage);
+  shell::Layout& l = s_.layout();
+  l.setLeft(name, page.left);
+  l.setTop(name, page.top);
+  l.setWidth(name, page.width);
+  l.setHeight(name, page.height);
+  s_.applyLayout();
 }
 
 // ---- the video viewer ----
@@ -143,15 +148,7 @@ void Overlays::playVideo(const QString& path) {
       if (!why.isEmpty()) s_.message(why, platform::MessageKind::Warning);
     });
   }
-  // Over the page, as large as it is now.
-  const shell::TwipRect page = s_.layout().r(kPage);
-  shell::Layout& l = s_.layout();
-  const QString name = QStringLiteral("MediaView1");
-  l.setLeft(name, page.left);
-  l.setTop(name, page.top);
-  l.setWidth(name, page.width);
-  l.setHeight(name, page.height);
-  s_.applyLayout();
+  overPage(QStringLiteral("MediaView1"));
   media_->show();
   media_->raise();
   if (!media_->play(path)) {

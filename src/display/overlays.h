@@ -53,6 +53,8 @@ class Overlays : public QObject, public Pane {
   void shellbzszcj(const QString& path) override;
 
  private:
+  // The control called name laid over the page, as large as the page is now.
+  void overPage(const QString& name);
   void showCode(const QString& text);
   void toggleButton(bool visible);
 
