@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <thread>
@@ -82,9 +83,32 @@ std::unique_ptr<store::Database> openReader(store::Globals& g) {
 
 using bench::StallMeter;
 
+// What a wait allows before the benchmark gives up, naming what it waited
+// for: far more than any step takes on a loaded machine.
+constexpr auto kWaitLimit = std::chrono::seconds(120);
+
+[[noreturn]] void gaveUp(const char* what) {
+  std::fprintf(stderr, "smart_bench: no %s after %lld s\n", what, static_cast<long long>(kWaitLimit.count()));
+  std::fflush(stdout);
+  std::exit(1);
+}
+
 // Runs the window thread's event loop until done() holds.
-void waitFor(const std::function<bool()>& done) {
-  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+void waitFor(const std::function<bool()>& done, const char* what) {
+  const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) gaveUp(what);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+}
+
+// Waits, without the window's events, until a worker's job has set flag.
+void spinUntil(const std::atomic<bool>& flag, const char* what) {
+  const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+  while (!flag) {
+    if (std::chrono::steady_clock::now() > deadline) gaveUp(what);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
 }
 
 struct Keyword {
@@ -135,7 +159,7 @@ struct Fixture {
     bool done = false;
     const auto c = QObject::connect(view.get(), &platform::PageView::loadFinished, [&](bool) { done = true; });
     view->navigate(path);
-    waitFor([&] { return done; });
+    waitFor([&] { return done; }, "page loaded");
     QObject::disconnect(c);
   }
 
@@ -214,7 +238,7 @@ void BM_QueryOnWorker(benchmark::State& state, const QString& keyword, const std
           failure = f.reason;
           done = true;
         });
-    waitFor([&] { return done; });
+    waitFor([&] { return done; }, "answer from the query on the worker");
     if (!failure.isEmpty()) {
       state.SkipWithError(qPrintable(failure));
       break;
@@ -254,7 +278,7 @@ void BM_Report(benchmark::State& state) {
       marked = n;
       answered = true;
     });
-    waitFor([&] { return answered; });
+    waitFor([&] { return answered; }, "answer to the marking");
     const Clock::time_point t4 = Clock::now();
     samples["stall/report"].push_back(meter.stop());
     auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
@@ -293,7 +317,7 @@ void BM_Cancel(benchmark::State& state) {
         opened = true;
       },
       unexpected);
-  while (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  spinUntil(opened, "database opened on the worker");
   if (openFailed) return state.SkipWithError("the content database cannot be opened");
   int interrupted = 0, stale = 0, finished = 0;
   for (auto _ : state) {
@@ -311,7 +335,7 @@ void BM_Cancel(benchmark::State& state) {
       endedAt = Clock::now().time_since_epoch().count();
       ended = true;
     }, unexpected);
-    while (!started) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    spinUntil(started, "query started on the worker");
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     const Clock::time_point t = Clock::now();
     worker.cancel();
@@ -321,7 +345,8 @@ void BM_Cancel(benchmark::State& state) {
           next = true;
         },
         unexpected);
-    while (!ended || !next) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    spinUntil(ended, "end of the cancelled query");
+    spinUntil(next, "start of the request after the cancel");
     const double toEnd = std::chrono::duration<double, std::milli>(Clock::duration(endedAt.load()) - t.time_since_epoch()).count();
     const double toNext = std::chrono::duration<double, std::milli>(Clock::duration(nextAt.load()) - t.time_since_epoch()).count();
     state.SetIterationTime(toEnd / 1000.0);

@@ -6,7 +6,7 @@
 
 using display::History;
 
-TEST(History, ThirtyFirstPushDropsTheOldest) {
+TEST(PageHistory, ThirtyFirstPushDropsTheOldest) {
   History h;
   for (int i = 1; i <= 31; ++i) EXPECT_TRUE(h.historypush(QStringLiteral("a%1").arg(i), QStringLiteral("t%1").arg(i)));
   EXPECT_EQ(h.historycount(), 30);
@@ -20,7 +20,7 @@ TEST(History, ThirtyFirstPushDropsTheOldest) {
   EXPECT_EQ(h.historypos(), 0);
 }
 
-TEST(History, EmptyOrBlockedPushAddsNothing) {
+TEST(PageHistory, EmptyOrBlockedPushAddsNothing) {
   struct Case {
     const char* name;
     QString entry, nav;
@@ -42,7 +42,7 @@ TEST(History, EmptyOrBlockedPushAddsNothing) {
   }
 }
 
-TEST(History, EachPushLeavesThePositionOnTheNewEntry) {
+TEST(PageHistory, EachPushLeavesThePositionOnTheNewEntry) {
   History h;
   h.pushFromTreeClick("a102641010001", "one");
   h.pushFromTreeClick("a102641010002", "two");

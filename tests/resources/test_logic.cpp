@@ -15,7 +15,7 @@ using namespace resources;
 
 namespace {
 
-TEST(Execode, TheRowDecidesWhatRuns) {
+TEST(ExecodeRow, TheRowDecidesWhatRuns) {
   QTemporaryDir dir;
   const QString data = dir.filePath("cadrum"), res = dir.filePath("prog/cadrum/3235162897");
   QDir().mkpath(data);
@@ -222,7 +222,7 @@ TEST(Download, CopiesAsksBeforeReplacingFallsBackAndSaysWhy) {
   }
 }
 
-TEST(Quiz, GradingOfBothAnswerForms) {
+TEST(QuizScoring, GradingOfBothAnswerForms) {
   struct Case {
     const char* name;
     QString da, answer;
@@ -254,7 +254,7 @@ TEST(Quiz, GradingOfBothAnswerForms) {
   EXPECT_EQ(grade("您选择的是：", "B", true).line, "上一题正确答案:B" + gap + "你选择的是：放弃");
 }
 
-TEST(Quiz, ScoreAndRecord) {
+TEST(QuizScoring, ScoreAndRecord) {
   EXPECT_EQ(scoreLine(2, 3), "本次测试正确率：66%");  // cut, not rounded
   EXPECT_EQ(scoreLine(10, 10), "本次测试正确率：100%");
   EXPECT_EQ(scoreLine(0, 1), "本次测试正确率：0%");
@@ -264,7 +264,7 @@ TEST(Quiz, ScoreAndRecord) {
   EXPECT_EQ(quizFolderRel("a703100990001"), "");
 }
 
-TEST(Quiz, DrawsWithoutRepeatsAndRunsOut) {
+TEST(QuizScoring, DrawsWithoutRepeatsAndRunsOut) {
   // A clock that keeps giving used indexes still ends: a free one is left.
   int calls = 0;
   const auto stubborn = [&calls](int all) { return calls++ < 50 ? 0 : all - 1; };

@@ -30,7 +30,7 @@ struct History {
 
 }  // namespace
 
-TEST(History, LinesInByteColumns) {
+TEST(KeywordHistory, LinesInByteColumns) {
   const QString date = QStringLiteral("2024-05-01");
   struct Case {
     const char* why;
@@ -57,7 +57,7 @@ TEST(History, LinesInByteColumns) {
   EXPECT_EQ(store::encodeText(header.left(header.indexOf(u'次'))).size(), 22);  // the count heading at byte 22
 }
 
-TEST(History, OneRowPerKeywordInBothOrders) {
+TEST(KeywordHistory, OneRowPerKeywordInBothOrders) {
   History h;
   h.record("数组", "2024-03-01T10:00:00");
   h.record("php", "2024-04-02T09:00:00");
@@ -85,7 +85,7 @@ TEST(History, OneRowPerKeywordInBothOrders) {
   EXPECT_TRUE(rows[0].line.startsWith(QString(9, u'组') + "   "));
 }
 
-TEST(History, KeywordListFile) {
+TEST(KeywordHistory, KeywordListFile) {
   testsupport::DataRoot root(false);
   const QString path = root.path("cadrum/coolsys.ini");
   struct Case {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include "app/app.h"
 #include "mainwindow/frmmain.h"
@@ -30,6 +31,8 @@ struct SplashRun : startup::Chain {
     g.roots.programFolder = root.root();
     g.config = store::Config::fromFile(root.root() + "/lumtrace.ini");
   }
+  // A splash a failed case leaves behind ticks no more on a root that is gone.
+  ~SplashRun() { delete form; }
   void quit(int code) override { quitCode = code; }
   bool anotherInstance() override { return false; }
   bool showMain() override {
@@ -72,13 +75,22 @@ TEST(Form3, ReachesTheMainWindowAfterFourTicks) {
 // leaves its dots.
 TEST(Form3, TicksAfterALateOneComeSooner) {
   SplashRun r;
-  r.make()->start();
+  r.make();
+  // What the first tick left, seen right after it (the next one may follow
+  // within a millisecond).
+  int ticksAtFirst = -1, intervalAfterFirst = -1;
+  QObject::connect(r.form->Timer1, &QTimer::timeout, [&] {
+    if (ticksAtFirst >= 0) return;
+    ticksAtFirst = r.form->splashticks;
+    intervalAfterFirst = r.form->Timer1->interval();
+  });
+  r.form->start();
   ASSERT_TRUE(r.form->Timer1->isActive());
   QThread::msleep(700);  // the thread busy past three ticks' time
   QDeadlineTimer dl(5000);
-  while (r.form->splashticks < 1 && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  ASSERT_EQ(r.form->splashticks, 1);
-  EXPECT_LT(r.form->Timer1->interval(), 200);
+  while (ticksAtFirst < 0 && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(ticksAtFirst, 1);
+  EXPECT_LT(intervalAfterFirst, 200);
   r.wait();
   EXPECT_TRUE(r.mainShown);
   EXPECT_EQ(r.dotsAtMain, "........");

@@ -219,7 +219,7 @@ void writeAnimations(DataRootBuilder& b) {
     const int frames = 12;
     QStringList files;
     for (int f = 0; f < frames; ++f) {
-      QImage img(240, 160, QImage::Format_ARGB32);
+      QImage img(240, 160, QImage::Format_RGB32);
       img.fill(Qt::white);
       QPainter p(&img);
       p.setRenderHint(QPainter::Antialiasing);
@@ -234,6 +234,7 @@ void writeAnimations(DataRootBuilder& b) {
       p.drawEllipse(QPointF(x + 72, 130), 10, 10);
       QPen pen(c, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
       p.setPen(pen);
+      p.setBrush(Qt::NoBrush);
       const qreal grow = std::min(1.0, (f + 1) / 6.0);
       if (right) {
         QPainterPath tick;
@@ -250,7 +251,9 @@ void writeAnimations(DataRootBuilder& b) {
       p.drawText(QRectF(0, 0, 140, 40), Qt::AlignCenter, right ? QStringLiteral("答对了！") : QStringLiteral("答错了"));
       p.end();
       const QString file = tmp.filePath(QStringLiteral("f%1.png").arg(f, 2, 10, QChar('0')));
-      if (!img.save(file)) fail(file, QStringLiteral("无法写入"));
+      // Frames with a palette of their own: the GIF writer then takes their
+      // colours as they are instead of reducing each frame's (seconds a frame).
+      if (!img.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither).save(file)) fail(file, QStringLiteral("无法写入"));
       files << file;
     }
     const QString target = b.dataPath(kAnimations + (right ? QStringLiteral("/车动画1.gif") : QStringLiteral("/车动画3.gif")));

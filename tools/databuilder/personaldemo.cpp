@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
+#include <future>
 
 #include "databuilder/databuilder.h"
 #include "mediamaker/paint.h"
@@ -238,6 +239,9 @@ QStringList writePersonalDemo(DataRootBuilder& b) {
   g.roots = store::Roots::forProgramFolder(b.root());
   g.config = store::Config::fromFile(b.root() + QStringLiteral("/lumtrace.ini"));
   auto db = personal::openStore(g);
+  // The import samples go to a folder of their own, their Word document
+  // converted (seconds) while the resources are written.
+  std::future<QStringList> samples = std::async(std::launch::async, writeImportSamples, b.root());
   QStringList report;
   if (db->scalar(QStringLiteral("select count(*) from pertype")).toLongLong() == 0) {
     int converted = 0;
@@ -304,7 +308,7 @@ QStringList writePersonalDemo(DataRootBuilder& b) {
                   .arg(converted);
   }
   store::refreshIndex(*db, personal::indexTables());
-  report << writeImportSamples(b.root());
+  report << samples.get();
   return report;
 }
 
