@@ -161,18 +161,14 @@ void Opener::open(const QString& code, bool fromTree) {
                                            row->jbnr.isEmpty() ? row->name : row->jbnr};
   opened.note = decodeNote(row->bz).text;
 
-  if (row->jbmc == QLatin1String("no") || row->jbmc.isEmpty()) {
-    const auto* sections = s_.service<navigation::Sections>();
-    if (sections && sections->catalogueSwitchEnabled())
-      if (auto* views = s_.service<search::Views>()) views->advancedEnabled();
-  }
+  opened.keywordless = row->jbmc == QLatin1String("no") || row->jbmc.isEmpty();
   if (road == Road::Source && !row->mark.isEmpty()) sourceFolder(row->mark);
 
   if (road == Road::Picture || road == Road::Video) {
     // A batch run reads pages only: it neither shows pictures nor plays.
     if (batch) return;
     linksBeside_ = true;
-    pictureOrVideo(code, *row, road == Road::Video, fromTree);
+    opened.mediaFile = pictureOrVideo(code, *row, road == Road::Video, fromTree);
     if (!linksBeside_) opened.source = opened.video = QString();
     return;
   }
@@ -214,21 +210,27 @@ void Opener::sourceFolder(const QString& mark) {
   if (auto* r = resourcesOf(s_)) r->openfold(*folder, st.sourcefold, 1);
 }
 
-void Opener::pictureOrVideo(const QString& code, const RecordRow& row, bool video, bool fromTree) {
+std::optional<QString> Opener::pictureOrVideo(const QString& code, const RecordRow& row, bool video, bool fromTree) {
   shell::MainState& st = s_.state();
   overlays_.killprocessbyname(st.lastresfile);
-  if (row.columns.eee.isEmpty()) return;
+  if (row.columns.eee.isEmpty()) return std::nullopt;
   const auto file = locator::mediaFile(row.columns);
   const auto path = file ? locator::contentPath(contentRoot(), file.value) : std::nullopt;
   if (!path) {
     s_.message(damagedMessage, platform::MessageKind::Warning);
-    return;
+    return std::nullopt;
   }
   st.lastresfile = file.value.fileName();
-  if (auto* views = s_.service<search::Views>()) views->resourceFileOpened(st.lastresfile);
+  const std::optional<QString> shown = st.lastresfile;
   pageReplaced(fromTree);
-  if (video) return overlays_.playVideo(*path);
-  if (st.browsermode != QLatin1String("11")) return s_.service<display::Pages>()->navigate(*path);
+  if (video) {
+    overlays_.playVideo(*path);
+    return shown;
+  }
+  if (st.browsermode != QLatin1String("11")) {
+    s_.service<display::Pages>()->navigate(*path);
+    return shown;
+  }
   if (auto* r = resourcesOf(s_)) r->setShownPicture(*path);
   const QString stem = code.left(12);
   if (stem == QLatin1String("220131810001") || stem == QLatin1String("220131610002")) {
@@ -238,11 +240,12 @@ void Opener::pictureOrVideo(const QString& code, const RecordRow& row, bool vide
     // The record's link buttons do not show beside it either.
     linksBeside_ = false;
     for (int i : {kToggle, kDownload}) button(i, false);
-    return;
+    return shown;
   }
   s_.service<display::Pages>()->navigate(*path);
   button(kToggle, false);
   button(kDownload, true);
+  return shown;
 }
 
 Opener::PageEnd Opener::assembledPage(const QString& code, const RecordRow& row, bool fromTree, Failure& fail) {

@@ -87,7 +87,8 @@ class Opener : public Records {
   // fromTree: the tree click opens a leaf of a table it does not look up
   // itself; lastnodekey stays the clicked node's.
   void open(const QString& code, bool fromTree);
-  void pictureOrVideo(const QString& code, const RecordRow& row, bool video, bool fromTree);
+  // The file name of the picture or video shown, if one was.
+  std::optional<QString> pictureOrVideo(const QString& code, const RecordRow& row, bool video, bool fromTree);
   PageEnd assembledPage(const QString& code, const RecordRow& row, bool fromTree, Failure& fail);
   void closingSteps();
   // A batch run is opening records: their pages go off-screen.

@@ -41,6 +41,11 @@ struct OpenedRecord {
   // The title its assembled page was shown under (the notes panel's
   // title), when one was shown.
   std::optional<QString> shownTitle;
+  // Its row names no technology keyword (the column empty or "no"): the
+  // advanced query is offered for it.
+  bool keywordless = false;
+  // The file name of the picture or video it opened, when it opened one.
+  std::optional<QString> mediaFile;
 };
 
 class Records : public QObject {

@@ -9,7 +9,6 @@
 #include "links/service.h"
 #include "mainwindow/mainframe.h"
 #include "resources/service.h"
-#include "search/service.h"
 #include "store/globals.h"
 #include "store/paths.h"
 
@@ -36,7 +35,6 @@ void TreeClick::TreeView1_NodeClick(const QString& key, const Node& node) {
   reading_.nodeClicked();
   st.scrollpos = 0;
   mainwindow::mainFrame(s_).allowMarking();
-  if (auto* views = s_.service<search::Views>()) views->hitCountClosed();
   st.nodekey = key;
   const QChar kind = key.isEmpty() ? QChar() : key.at(0);
   if (kind == QLatin1Char('f') || kind == QLatin1Char('y')) {

@@ -8,8 +8,8 @@
 #include "links/authoring.h"
 #include "links/messages.h"
 #include "links/relatedpanel.h"
-#include "mainwindow/mainframe.h"
 #include "navigation/service.h"
+#include "resources/service.h"
 #include "search/service.h"
 
 namespace links {
@@ -24,6 +24,7 @@ constexpr shell::ControlSpec kControls[] = {
     // The authoring tools' buttons.
     {"Command56", -1, Kind::Button, "", "导航技术关键字", false},
     {"Command57", -1, Kind::Button, "", "导航实例关键字", false},
+    {"Command16", -1, Kind::Button, "", "修改文件夹", false},
 };
 
 // The authoring panel: built after the table above (its frame is a group box).
@@ -49,6 +50,8 @@ constexpr shell::RectSpec kRects[] = {
     {"Text17", {0, 0, 1200, 285}},
     {"Command56", {11355, 90, 1725, 240}},
     {"Command57", {9960, 45, 1470, 240}},
+    // In the menu row, clear of the menu titles and of the search row.
+    {"Command16", {5700, 45, 3395, 285}},
     // The authoring panel and its controls.
     {"authorPanel", {4200, 2600, 7200, 5400}},
     {"authorTables", {120, 480, 1000, 4200}},
@@ -93,7 +96,6 @@ AuthoringPanel::AuthoringPanel(shell::Form& s, const RelatedPanel& related)
   s.on(Event::Click, QStringLiteral("Command56"), [this](const shell::Input&) { Command56_Click(); });
   s.on(Event::Click, QStringLiteral("Command57"), [this](const shell::Input&) { Command57_Click(); });
   s.on(Event::Click, QStringLiteral("Command16"), [this](const shell::Input&) { Command16_Click(); });
-  if (s.text(QStringLiteral("Command16")).isEmpty()) s.setText(QStringLiteral("Command16"), QStringLiteral("修改文件夹"));
   s.on(Event::Click, QStringLiteral("authorKeywords"), [this](const shell::Input&) {
     if (auto* item = s_.ctl<QListWidget>(QStringLiteral("authorKeywords"))->currentItem()) viewlist7is(item->text());
   });
@@ -183,7 +185,8 @@ void AuthoringPanel::viewlist7is(const QString& isfromlist7) {
 
 void AuthoringPanel::addmainlinkdec(const QString& howdec) {
   LinkAdd in;
-  in.text16 = s_.text(QStringLiteral("Text16"));
+  auto* resources = s_.service<resources::Resources>();
+  in.text16 = resources ? resources->linkEditorText() : QString();
   in.nameBox = s_.text(QStringLiteral("authorName"));
   in.keywordBox = s_.text(QStringLiteral("authorKeyword"));
   in.text17 = s_.text(QStringLiteral("Text17"));
@@ -199,12 +202,12 @@ void AuthoringPanel::addmainlinkdec(const QString& howdec) {
     case LinkAddResult::Outcome::Added: return;
     case LinkAddResult::Outcome::EmptyInput:
       s_.message(r.message);
-      s_.enable(QStringLiteral("Command17"), true);
+      if (resources) resources->enableExport(true);
       return;
     case LinkAddResult::Outcome::NoRecord:
       s_.message(r.message);
       s_.service<display::Pages>()->enablePageToolbar(true);
-      s_.enable(QStringLiteral("Command17"), true);
+      if (resources) resources->enableExport(true);
       // The result list in the tree's place.
       s_.service<search::Views>()->resultListShown();
       s_.service<navigation::Sections>()->showTree(false);
@@ -214,8 +217,9 @@ void AuthoringPanel::addmainlinkdec(const QString& howdec) {
 
 void AuthoringPanel::toggleMaintenance() {
   maintenance_ = !maintenance_;
-  for (const char* name : mainwindow::kMaintenanceControls) s_.setVisible(QString::fromLatin1(name), maintenance_);
+  for (const char* name : {"Command56", "Command57", "Command16"}) s_.setVisible(QString::fromLatin1(name), maintenance_);
   if (!maintenance_) s_.hide(kPanel);
+  if (auto* resources = s_.service<resources::Resources>()) resources->showMaintenanceTools(maintenance_);
   Q_EMIT maintenanceChanged(maintenance_);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/geometry.h"
 #include "platform/pageview.h"
 #include "store/failure.h"
+#include "store/textfile.h"
 
 namespace links {
 
@@ -132,7 +133,21 @@ void NotesPanel::enableAdding(bool on) { s_.enable(kAdd, on); }
 
 void NotesPanel::offerNoteButton(bool on) { s_.setVisible(QStringLiteral("Command45"), on); }
 
-void NotesPanel::offerFlagOption(bool on) { s_.enable(kFlag, on); }
+bool NotesPanel::loadFlag() {
+  store::ItemReader flag(noteFlagPath(s_.globals().roots));
+  if (!flag.isOpen()) return false;
+  const QString v = flag.next();
+  if (v == QLatin1String("0") || v == QLatin1String("1")) {
+    s_.state().notebtnflag = v;
+    s_.ctl<QCheckBox>(kFlag)->setChecked(v == QLatin1String("1"));
+  }
+  return true;
+}
+
+void NotesPanel::offerFlagOption(bool on) {
+  s_.setVisible(kFlag, on);
+  s_.enable(kFlag, on);
+}
 
 void NotesPanel::Command44_Click() {
   auto* page = s_.service<display::Pages>()->contentPage();

@@ -39,6 +39,7 @@ class NotesPanel : public QObject {
   // The check box of the view-note button is offered while the maintenance
   // controls show.
   void offerFlagOption(bool on);
+  bool loadFlag();
 
   void Command44_Click();
   void Command43_Click();

@@ -72,6 +72,7 @@ void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {
 void Panel::noteFor(const QString& note, const QString& title) { notes_->noteFor(note, title); }
 void Panel::noteTitle(const QString& title) { notes_->noteTitle(title); }
 void Panel::clearLabelLinks() { related_->clearLabelLinks(); }
+bool Panel::loadNoteFlag() { return notes_->loadFlag(); }
 void Panel::hideLinkPanels() { related_->hideLinkPanels(); }
 void Panel::hideLinkLists() { related_->hideLinkLists(); }
 

@@ -35,6 +35,7 @@ class Panel : public QObject, public Links {
   void noteFor(const QString& note, const QString& title);
   void noteTitle(const QString& title);
   void clearLabelLinks() override;
+  bool loadNoteFlag() override;
   void hideLinkPanels() override;
   void hideLinkLists() override;
   void enableAdding(bool on) override;

@@ -10,6 +10,10 @@ class Links {
   virtual ~Links() = default;
   // The label panel's links unloaded (a node that is no record).
   virtual void clearLabelLinks() = 0;
+  // The note-button flag read from its file (its first item, 1 or 0) into
+  // the running state and the notes panel's check box; false when the file
+  // cannot be read.
+  virtual bool loadNoteFlag() = 0;
 
   // ---- For the search views ----
   // The related-link panels over the page hidden (the instance list, the

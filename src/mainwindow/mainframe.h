@@ -69,14 +69,6 @@ class MainFrame {
   virtual void onTick(std::function<void()> h) = 0;
 };
 
-// The maintenance controls of the main window, hidden at start: the
-// author's tools that the maintenance shortcut (Ctrl+Shift+F12) shows and
-// hides: the link tools' two buttons, the source folder button, the export
-// tool's button, the note-button check box of the notes panel and the
-// source and video link editor.
-inline constexpr const char* kMaintenanceControls[] = {"Command56", "Command57", "Command16", "Command17", "option7",
-                                                       "Frame6"};
-
 // The main window's frame, for a panel of the main window.
 inline MainFrame& mainFrame(shell::Form& f) { return *f.service<MainFrame>(); }
 

@@ -1,17 +1,16 @@
 // The main window's start-up: the creation step, the load step nested in it,
 // activeform and the hand-over to the skin and the third tab.
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QTimer>
 
 #include "mainwindow/frmmain.h"
 
 #include <QPalette>
 #include "display/service.h"
+#include "links/service.h"
 #include "resources/service.h"
 #include "search/service.h"
 #include "navigation/subsection.h"
@@ -58,7 +57,6 @@ void frmmain::loadHandler() {
   l.r(QStringLiteral("Frame5")).left = 10;
   panels_->navigation->setTreeSource({jszx, std::nullopt, QStringLiteral("select  name ,xxbh from ")});
   st.tableref2 = jszx;
-  shell::Form::hide(QStringLiteral("Frame13"));
   control(QStringLiteral("Picture14"))->setStyleSheet(QStringLiteral("QLabel#Picture14{background:rgb(254,255,230);}"));
   setTag(QStringLiteral("Command4"), QStringLiteral("mulu"));
   shell::TwipRect& c4 = l.r(QStringLiteral("Command4"));
@@ -93,24 +91,11 @@ void frmmain::activeform() {
     st.historycount = 0;
     st.hoverindex = 1;
     r("HScroll1").top = r("datalist2").top + r("datalist2").height - 10;
-    // The note-button flag: its first item is 1 or 0.
-    store::ItemReader flag(g.roots.dataFile(QStringLiteral("1997258251/779809876576.htm")));
-    if (flag.isOpen()) {
-      const QString v = flag.next();
-      if (v == QLatin1String("0") || v == QLatin1String("1")) {
-        st.notebtnflag = v;
-        if (auto* o7 = ctl<QCheckBox>(QStringLiteral("option7"))) o7->setChecked(v == QLatin1String("1"));
-      }
-      st.activetab = shell::kTabAfterNoteFlag;
-    }
+    // The note-button flag, read by its owner.
+    if (auto* links = service<links::Links>(); links && links->loadNoteFlag()) st.activetab = shell::kTabAfterNoteFlag;
 
     // The layout part.
-    auto* hs = ctl<QScrollBar>(QStringLiteral("HScroll1"));
-    hs->setValue(0);
-    const int dw = r("datalist2").width;
-    hs->setMaximum(platform::cint(dw / 3.0));
-    hs->setSingleStep(platform::cint(dw / 20.0));
-    hs->setPageStep(platform::cint(dw / 10.0));
+    service<search::Views>()->resultListScrollReset(r("datalist2").width);
     r("Picture2").left = 10;
     r("datalist2").left = 20;
     r("TreeView1").left = 10;
@@ -171,8 +156,6 @@ bool frmmain::startup() {
   shell::MainState& st = state();
   store::Globals& g = globals();
   // Creation step; the load step runs at the first use of a control.
-  auto* hs = ctl<QScrollBar>(QStringLiteral("HScroll1"));
-  hs->setMinimum(0);
   try {
     loadHandler();
   } catch (const store::Error& e) {
@@ -180,9 +163,6 @@ bool frmmain::startup() {
             platform::MessageKind::Critical);
     return false;
   }
-  hs->setMaximum(1000);
-  hs->setPageStep(200);
-  hs->setSingleStep(100);
   st.sourcefold = store::joinPath(g.roots.programFolder, QStringLiteral("源码文件夹"));
   service<display::Pages>()->navigate(g.roots.dataFile(kStartPicture));
   st.activetab = shell::kTabBeforeSettings;

@@ -98,7 +98,7 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
   s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
   s.on(Event::NodeClick, QStringLiteral("TreeView1"), [this](const shell::Input& in) {
     if (nodeClick_) nodeClick_(in.text, findNode(in.text));
-    if (nodeClickAfter_) nodeClickAfter_(in.text);
+    Q_EMIT nodeClicked(in.text);
   });
   s.on(Event::Click, QStringLiteral("Command91"), [this](const shell::Input&) {
     if (runButton_) runButton_();

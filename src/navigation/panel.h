@@ -61,7 +61,6 @@ class Panel : public navigation::Sections {
   void onRunButton(std::function<void()> h) override;
   void setRunCaption(const QString& caption) override;
   bool catalogueSwitchEnabled() const override;
-  void onNodeClickAfter(std::function<void(const QString& key)> h) override { nodeClickAfter_ = std::move(h); }
 
   // The position lists of the title rows, kept in the tabs' Tags.
   void setlabelall();
@@ -90,7 +89,6 @@ class Panel : public navigation::Sections {
   mainwindow::LabelRows rows_;
   bool switching_ = false;
   std::function<void(const QString&, const std::optional<NodeInfo>&)> nodeClick_;
-  std::function<void(const QString&)> nodeClickAfter_;  // the plug-in leaves
   std::function<void()> runButton_;
 };
 

@@ -148,13 +148,10 @@ class Sections : public QObject {
   // The catalogue switch under the tree is enabled.
   virtual bool catalogueSwitchEnabled() const = 0;
 
-  // ---- The plug-in manager (personal/): the plug-in tab's leaves show
-  // the records' texts.
-  // A node click reaches h as well, after the record opener has taken it
-  // (the node's key).
-  virtual void onNodeClickAfter(std::function<void(const QString& key)> h) = 0;
-
  Q_SIGNALS:
+  // A node of the tree was clicked (its key), after the record opener took
+  // the click: the hit-count line closes, a plug-in's leaf shows its text.
+  void nodeClicked(const QString& key);
   // A sub-section switch began (tab 0 to 3, -1 for none; the section's
   // title index): the menus are closed and the hover reset, the state still
   // names the section left. A listener puts its own controls back to a

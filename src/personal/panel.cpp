@@ -30,7 +30,7 @@ Panel::Panel(shell::Form& s) : s_(s) {
   // manager, and a plug-in's leaf shows its text.
   s.on(shell::Event::Click, QStringLiteral("Commandcj1"), [this](const shell::Input&) { openPlugins(); });
   if (auto* sections = s.service<navigation::Sections>())
-    sections->onNodeClickAfter([this](const QString& key) { showPlugin(key); });
+    nodeClicked_ = QObject::connect(sections, &navigation::Sections::nodeClicked, [this](const QString& key) { showPlugin(key); });
 }
 
 // The plug-in manager is a child of the main window, which deletes it. The
@@ -38,6 +38,7 @@ Panel::Panel(shell::Form& s) : s_(s) {
 // parent keeps them above it): they go with the panel whose procedures they
 // call.
 Panel::~Panel() {
+  QObject::disconnect(nodeClicked_);
   delete browser_.data();
   delete manager_.data();
   delete editor_.data();

@@ -49,6 +49,7 @@ class Panel {
   QPointer<frm_type> editor_;
   QPointer<frm_cjgl> plugins_;
   QString pluginTag_;
+  QMetaObject::Connection nodeClicked_;
 };
 
 }  // namespace personal

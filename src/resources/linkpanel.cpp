@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 
 #include "display/service.h"
-#include "search/service.h"
 #include "store/database.h"
 #include "store/failure.h"
 #include "store/globals.h"
@@ -79,8 +78,7 @@ LinkEditor::LinkEditor(shell::Form& s) : QObject(s.window()), s_(s) {
       if (!r.viaRecordOpener) return;
       s_.setText(QStringLiteral("Text16"), r.code);
       if (r.offScreen || r.source.isEmpty()) return;
-      if (const auto* views = s_.service<search::Views>(); views && views->linkEditorShown())
-        s_.setText(QStringLiteral("Text16"), r.title);
+      if (s_.isVisible(kFrame)) s_.setText(QStringLiteral("Text16"), r.title);
     });
 
   s.on(Event::Click, QStringLiteral("Command11"), [this](const shell::Input&) { Command11_Click(); });

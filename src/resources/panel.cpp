@@ -143,5 +143,10 @@ void Panel::preparePictureBar(int pageWidth) { library_->preparePictureBar(pageW
 void Panel::pictureBarForGroup(bool entered) { library_->pictureBarForGroup(entered); }
 void Panel::stopQuizFeedback() { quiz_->stopFeedback(); }
 QString Panel::nextCaption() const { return s_.text(QStringLiteral("Command50")); }
+QString Panel::linkEditorText() const { return s_.text(QStringLiteral("Text16")); }
+void Panel::enableExport(bool on) { s_.enable(QStringLiteral("Command17"), on); }
+void Panel::showMaintenanceTools(bool shown) {
+  for (const char* name : {"Command17", "Frame6"}) s_.setVisible(QString::fromLatin1(name), shown);
+}
 
 }  // namespace resources

@@ -56,6 +56,9 @@ class Panel : public QObject, public Resources {
   void pictureBarForGroup(bool entered) override;
   void stopQuizFeedback() override;
   QString nextCaption() const override;
+  QString linkEditorText() const override;
+  void enableExport(bool on) override;
+  void showMaintenanceTools(bool shown) override;
   int toolbarButtonsRight() const override;
 
   // ---- The parts, each a child of the window

@@ -57,6 +57,14 @@ class Resources {
   // The caption of the quiz's next button (Command50).
   virtual QString nextCaption() const = 0;
 
+  // ---- For the link authoring tools: what the link editor's box (Text16)
+  // holds, a record's code or title; the export button (Command17) enabled.
+  virtual QString linkEditorText() const = 0;
+  virtual void enableExport(bool on) = 0;
+  // The maintenance shortcut's: the export button and the source and video
+  // link editor (Frame6) shown or hidden.
+  virtual void showMaintenanceTools(bool shown) = 0;
+
   // ---- For the links panel: its label panel, folded onto the bar under the
   // page, starts right of the bar's buttons that show.
   // The right end of the shown toolbar buttons, twips in the bar; 0 when none

@@ -53,7 +53,6 @@ constexpr shell::ControlSpec kControls[] = {
     {"Command9", -1, Kind::Button, "", "高级", true},
     {"Command99", -1, Kind::Button, "", "查询记录", true},
     {"Command8", -1, Kind::Button, "", "查询设置", true},
-    {"Command16", -1, Kind::Button, "", "", false},
     {"Label4", -1, Kind::Text, "", "", false},
     // Result lists and query panels in the navigation frame.
     {"HScroll1", -1, Kind::Scroll, "Frame5", "", false},
@@ -107,9 +106,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Option4(0)", {1425, 45, 1350, 285}},
     {"Option4(1)", {2850, 45, 1350, 285}},
     {"List5", {3735, 2450, 2500, 1800}},
-    // A maintenance button: in the menu row, clear of the menu titles and
-    // of the search row.
-    {"Command16", {5700, 45, 3395, 285}},
     {"datalist2", {20, 420, 3460, 6000}},
     {"HScroll1", {0, 6410, 3460, 255}},
     {"dataList6", {10, 420, 3460, 5900}},
@@ -265,7 +261,13 @@ Panel::Panel(shell::Form& s) : Batch(s.window()), s_(s) {
     // The pane between the tree and the result list, as navigation turns it.
     connect(nav, &navigation::Sections::treeShownInPane, this, &Panel::resultListClosed);
     connect(nav, &navigation::Sections::resultsShownInPane, this, &Panel::resultListShown);
+    // A click in the tree closes the hit-count line.
+    connect(nav, &navigation::Sections::nodeClicked, this, &Panel::hitCountClosed);
   }
+  // The record opener is composed after this panel.
+  s.services().whenProvided<display::Records>(this, [this](display::Records* records) {
+    connect(records, &display::Records::recordOpened, this, &Panel::recordOpened);
+  });
   // The options are read at start, while the option handlers are idle.
   if (s.state().optionguard == 0) datalistviewhow();
   QTimer::singleShot(0, this, [this] { checkIndex(); });
@@ -331,6 +333,13 @@ void Panel::wire() {
     if (in.button == Qt::LeftButton) datalist2_Click(rowAt(in));
   });
   s.on(Event::DblClick, QStringLiteral("datalist2"), [this, rowAt](const shell::Input& in) { datalist2_DblClick(rowAt(in)); });
+  // The scroll bar's range as drawn; the start sets it for the list's width.
+  if (auto* bar = s.ctl<QScrollBar>(QStringLiteral("HScroll1"))) {
+    bar->setMinimum(0);
+    bar->setMaximum(1000);
+    bar->setPageStep(200);
+    bar->setSingleStep(100);
+  }
   QObject::connect(s.ctl<QScrollBar>(QStringLiteral("HScroll1")), &QScrollBar::valueChanged, ctx,
                    [this] { HScroll1_Change(); });
   s.on(Event::DblClick, QStringLiteral("List5"), [this](const shell::Input&) { List5_DblClick(); });
@@ -800,6 +809,14 @@ void Panel::queryPanelsClosed() {
 
 void Panel::resultListShown() { s_.show(QStringLiteral("datalist2")); }
 
+void Panel::resultListScrollReset(int listWidth) {
+  auto* bar = s_.ctl<QScrollBar>(QStringLiteral("HScroll1"));
+  bar->setValue(0);
+  bar->setMaximum(platform::cint(listWidth / 3.0));
+  bar->setSingleStep(platform::cint(listWidth / 20.0));
+  bar->setPageStep(platform::cint(listWidth / 10.0));
+}
+
 void Panel::resultListClosed() {
   s_.hide(QStringLiteral("datalist2"));
   s_.hide(QStringLiteral("HScroll1"));
@@ -807,15 +824,20 @@ void Panel::resultListClosed() {
 
 void Panel::hitCountClosed() { s_.hide(QStringLiteral("Frame13")); }
 
-void Panel::advancedEnabled() { s_.enable(QStringLiteral("Command9"), true); }
 
-void Panel::resourceFileOpened(const QString& fileName) { s_.setText(QStringLiteral("Text7"), fileName); }
+void Panel::recordOpened(const display::OpenedRecord& r) {
+  // A record without a technology keyword offers the advanced query.
+  if (r.found && r.keywordless)
+    if (const auto* sections = s_.service<navigation::Sections>(); sections && sections->catalogueSwitchEnabled())
+      s_.enable(QStringLiteral("Command9"), true);
+  // The picture or video opened, into the smart query's keyword box.
+  if (r.mediaFile) s_.setText(QStringLiteral("Text7"), *r.mediaFile);
+}
 
 void Panel::chooseKeywordMode(int index) {
   if (auto* option = s_.ctl<QRadioButton>(QStringLiteral("Option4"), index)) option->setChecked(true);
 }
 
-bool Panel::linkEditorShown() const { return s_.isVisible(QStringLiteral("Frame6")); }
 
 void Panel::queryReturnClosed() {
   s_.hide(QStringLiteral("Command25"));

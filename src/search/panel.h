@@ -17,6 +17,10 @@
 class QListView;
 class QListWidget;
 
+namespace display {
+struct OpenedRecord;
+}
+
 namespace search {
 
 class Advanced;
@@ -46,6 +50,9 @@ class Panel : public Batch, public Views {
   void datalist2_Click(int row);
   void datalist2_DblClick(int row);
   void HScroll1_Change();
+  // What a record opened changes here.
+  void recordOpened(const display::OpenedRecord& r);
+  void resultListScrollReset(int listWidth) override;
   // The search options file: one line replaced; the start-up reader.
   void setdatalistviewhow(int setdatalistviewhowis, int setdatalistviewhowwhere);
   void datalistviewhow();
@@ -70,9 +77,6 @@ class Panel : public Batch, public Views {
   void resultListShown() override;
   void hitCountClosed() override;
   void chooseKeywordMode(int index) override;
-  void advancedEnabled() override;
-  void resourceFileOpened(const QString& fileName) override;
-  bool linkEditorShown() const override;
   void queryReturnClosed() override;
 
   const ResultModel& results() const { return results_; }

@@ -46,18 +46,14 @@ class Views {
   virtual void resultListClosed() = 0;
   // The result list shown (where the tree was).
   virtual void resultListShown() = 0;
+  // The result list's horizontal scroll bar (HScroll1) back at its start,
+  // its range and steps set for a list `listWidth` twips wide.
+  virtual void resultListScrollReset(int listWidth) = 0;
   // The hit-count line closes (a tree click, a record fetched).
   virtual void hitCountClosed() = 0;
   // The keyword search's mode as the start-up settings give it: option
   // `index` of the search row (0 the titles, 1 the full text) chosen.
   virtual void chooseKeywordMode(int index) = 0;
-  // The advanced button is enabled (a record opened without keywords).
-  virtual void advancedEnabled() = 0;
-  // The file name of the picture or video just opened, into the smart
-  // query's keyword box.
-  virtual void resourceFileOpened(const QString& fileName) = 0;
-  // The source-link editor is shown.
-  virtual bool linkEditorShown() const = 0;
 
   // ---- For the resources subsystem's toolbar: every click closes the
   // query views' return button "返回查询界面" and the batch retrieval frame.

@@ -17,9 +17,12 @@
 // when it goes); a consumer links that target only and asks get<Records>().
 // The shell knows none of the interfaces.
 #include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "shell/mainstate.h"
 #include "store/globals.h"
@@ -46,7 +49,11 @@ class Services {
   // puts a recorder in place of the real one).
   template <class T>
   void provide(T* impl) {
-    impls_.insert(QString::fromLatin1(T::kService), static_cast<void*>(impl));
+    const QString name = QString::fromLatin1(T::kService);
+    impls_.insert(name, static_cast<void*>(impl));
+    // Those who waited for it, once.
+    for (Waiting& w : pending_.take(name))
+      if (w.context) w.then(static_cast<void*>(impl));
   }
   // Takes impl back, if it is still the one offered.
   template <class T>
@@ -64,6 +71,15 @@ class Services {
     if (!leftOut_.contains(name)) reportMissingService(name);
     return nullptr;
   }
+  // Runs then(impl) once T is offered: at once when it is, else when it is
+  // first provided (a panel composed after the one asking connects to its
+  // signals this way). Nothing runs once context is gone.
+  template <class T>
+  void whenProvided(QObject* context, std::function<void(T*)> then) {
+    const QString name = QString::fromLatin1(T::kService);
+    if (void* p = impls_.value(name)) return then(static_cast<T*>(p));
+    pending_[name].push_back({context, [then = std::move(then)](void* p) { then(static_cast<T*>(p)); }});
+  }
   // True when T is offered now; never reported.
   template <class T>
   bool has() const {
@@ -79,6 +95,11 @@ class Services {
   MainState st_;
   QHash<QString, void*> impls_;
   QStringList leftOut_;
+  struct Waiting {
+    QPointer<QObject> context;
+    std::function<void(void*)> then;
+  };
+  QHash<QString, std::vector<Waiting>> pending_;
 };
 
 }  // namespace shell

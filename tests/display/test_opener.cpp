@@ -129,6 +129,8 @@ TEST(Opener, EachRoadLeavesItsState) {
   EXPECT_EQ(w.c<QLineEdit>("Text14")->text(), picturePath);
   EXPECT_TRUE(w.shown("Picture16", 5));
   EXPECT_EQ(w.st().lastresfile, kVideoFile.fileName());
+  // The smart query's keyword box takes the name of the file opened last.
+  EXPECT_EQ(w.shell->text("Text7"), kVideoFile.fileName());
   auto* video = w.overlays().mediaView();
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(video->file(), w.data(kVideoFile.rel()));

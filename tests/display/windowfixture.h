@@ -105,6 +105,9 @@ struct Window : testsupport::FormDriver {
     void pictureBarForGroup(bool entered) override { real().pictureBarForGroup(entered); }
     void stopQuizFeedback() override { real().stopQuizFeedback(); }
     QString nextCaption() const override { return real().nextCaption(); }
+    QString linkEditorText() const override { return real().linkEditorText(); }
+    void enableExport(bool on) override { real().enableExport(on); }
+    void showMaintenanceTools(bool shown) override { real().showMaintenanceTools(shown); }
     int toolbarButtonsRight() const override { return real().toolbarButtonsRight(); }
   } resources{*this};
 
@@ -132,14 +135,16 @@ struct Window : testsupport::FormDriver {
       items[key] = item;
     }
   }
-  // A click on the node: selected first, as the tree does, then handed to
-  // the tree click with the node as navigation finds it (the window need
-  // not be shown).
+  // A click on the node: selected first, as the tree does, then the form's
+  // node click, which navigation hands to the tree click with the node as
+  // it finds it and then announces (the window need not be shown).
   void clickNode(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == key) tree()->setCurrentItem(*it);
-    auto* sections = shell->service<navigation::Sections>();
-    shell->panels().display->treeClick().TreeView1_NodeClick(key, sections ? sections->findNode(key) : std::nullopt);
+    shell::Input in;
+    in.text = key;
+    if (!shell->dispatch(shell::Event::NodeClick, QStringLiteral("TreeView1"), in))
+      shell->panels().display->treeClick().TreeView1_NodeClick(key, std::nullopt);
   }
   QTreeWidgetItem* node(const QString& key) {
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)

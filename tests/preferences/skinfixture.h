@@ -77,7 +77,6 @@ struct RecordingSections : navigation::Sections {
   void onRunButton(std::function<void()>) override {}
   void setRunCaption(const QString&) override {}
   bool catalogueSwitchEnabled() const override { return false; }
-  void onNodeClickAfter(std::function<void(const QString&)>) override {}
 };
 
 // Every number a skin folder holds.

@@ -239,6 +239,28 @@ TEST(FormServices, AMissingServiceIsReportedOneLeftOutIsQuiet) {
   EXPECT_EQ(names.missingServices, QStringList{"test.offered"});  // has() is never reported
 }
 
+// A panel composed before the one it listens to connects once that one is
+// offered: at once when it already is, else when it comes, once; never for
+// a listener that has gone meanwhile.
+TEST(FormServices, WhenProvidedRunsOnceForEachListenerStillThere) {
+  Host h;
+  Offered first, second;
+  std::vector<Offered*> heard, goneHeard;
+  auto* gone = new QObject;
+  QObject here;
+  h.services.whenProvided<Offered>(&here, [&](Offered* o) { heard.push_back(o); });
+  h.services.whenProvided<Offered>(gone, [&](Offered* o) { goneHeard.push_back(o); });
+  delete gone;
+  EXPECT_TRUE(heard.empty());
+  h.services.provide<Offered>(&first);
+  h.services.provide<Offered>(&second);  // a replacement wakes nobody again
+  EXPECT_EQ(heard, std::vector<Offered*>{&first});
+  EXPECT_TRUE(goneHeard.empty());
+  // Offered already: at once.
+  h.services.whenProvided<Offered>(&here, [&](Offered* o) { heard.push_back(o); });
+  EXPECT_EQ(heard, (std::vector<Offered*>{&first, &second}));
+}
+
 TEST(FormWindow, ActivationFiresOnFirstShowAndOnAReturnFromAnotherWindowOnly) {
   Host h;
   int activations = 0;
