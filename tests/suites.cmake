@@ -3,7 +3,7 @@
 # application, the page engine and the test host start once per suite
 # rather than once per test. A suite of one test keeps its full name. The
 # tests named slow run each in a process of its own, labelled `slow`, and
-# leave their suite's run. Run after every build of the executable:
+# leave their suite's run; a suite named slow ("Suite.*") runs whole in one. Run after every build of the executable:
 #
 #   cmake -D EXE=<test executable> -D OUT=<file ctest includes>
 #         -D SLOW="<Suite.Test|Suite.*|...>" -P suites.cmake
@@ -51,12 +51,20 @@ endmacro()
 
 set(matched "")
 foreach(suite IN LISTS suites)
+  # A suite named slow as a whole runs in one process of its own (its tests
+  # share what the first of them builds).
+  if("${suite}.*" IN_LIST slow)
+    string(APPEND out "add_test([==[${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS slow COST 50)\n")
+    list(APPEND matched "${suite}.*")
+    continue()
+  endif()
   set(rest "")
   foreach(test IN LISTS "tests_${suite}")
     set(full "${suite}.${test}")
-    if("${full}" IN_LIST slow OR "${suite}.*" IN_LIST slow)
+    if("${full}" IN_LIST slow)
       one_test("${full}" "${full}" slow 50)
-      list(APPEND matched "${full}" "${suite}.*")
+      list(APPEND matched "${full}")
     else()
       list(APPEND rest "${full}")
     endif()
