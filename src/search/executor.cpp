@@ -13,27 +13,39 @@ namespace search {
 
 namespace {
 
-// Where the titles that begin with the keyword end, in NOCASE order as in
-// binary order: the keyword in small letters with its last character's
-// successor (any bytes may follow the keyword in a title, 0xff too); every
-// text for none.
+// Where the titles that begin with the keyword end, in binary order: the
+// keyword in small letters with its last character's successor (any bytes
+// may follow the keyword in a title, 0xff too); every text for none, and
+// for a last character that has no successor.
 const QString kPrefixEnd = QStringLiteral(
-    "(case when length(?2) = 0 then x'ff' else substr(lower(?2), 1, length(?2) - 1) || "
-    "char(unicode(substr(lower(?2), -1)) + 1) end)");
+    "(case when length(?2) = 0 or unicode(substr(?2, -1)) >= 1114111 then x'ff' else "
+    "substr(lower(?2), 1, length(?2) - 1) || char(unicode(substr(lower(?2), -1)) + 1) end)");
 
-// Titles that begin with the keyword, ASCII letters folded as LIKE folds
-// them: a range of the NOCASE index, and blobs, which sort after all text.
-QString prefixCandidates(const QString& table) {
-  return QStringLiteral(
-             "rowid in (select rowid from %1 where name collate nocase >= ?2 and name collate nocase < %2 "
-             "union all select rowid from %1 where name >= x'')")
-      .arg(table, kPrefixEnd);
+// The titles that begin with the keyword, ASCII letters folded, in binary
+// order: none sorts before the keyword in capitals or after it in small
+// letters (SQLite's upper and lower change A-Z only). Blobs are left out.
+const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < ") + kPrefixEnd;
+
+// A prefix search ("K%") on titles as the scan answers it: SQLite reads the
+// NOCASE index on name as the range of the texts whose first bytes are K's,
+// ASCII letters folded, and does not test LIKE on them. LIKE alone would
+// read a stray continuation byte after K's last character as part of that
+// character and say no. When K's last byte is '@' SQLite tests LIKE on the
+// range as well (its successor is a letter, which NOCASE folds).
+QString prefixRangeTest(const QString& keyword) {
+  QString test = QStringLiteral(
+      "typeof(name) = 'text' and cast(substr(cast(name as blob), 1, length(cast(?2 as blob))) as text) = ?2 "
+      "collate nocase");
+  if (keyword.endsWith(u'@')) test += QStringLiteral(" and name like ?1 escape '\\'");
+  return test;
 }
 
-// The same titles in binary order: none sorts before the keyword in capitals
-// or after it in small letters (SQLite's upper and lower change A-Z only).
-// Blobs are left out, which is exact where LIKE never matches a blob.
-const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < ") + kPrefixEnd;
+// Whether SQLite gives a column of this declared type text affinity.
+bool textAffinity(const QString& declared) {
+  const QString t = declared.toUpper();
+  return !t.contains(QLatin1String("INT")) &&
+         (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")));
+}
 
 QString dirtyRows(const QString& table) {
   return QStringLiteral("select rid from lum_search_dirty where tab = '%1'").arg(table);
@@ -270,6 +282,20 @@ bool Executor::walkSooner(const Part& part, const QString& gram, const QString& 
   return double(rows) * double(limit) / matches <= candidates / (indexAlone ? 1.0 : kWalkShare);
 }
 
+std::optional<QString> Executor::prefixTest(const Part& part, const QString& keyword) {
+  // No wildcard-free start: SQLite tests LIKE on every row.
+  if (keyword.isEmpty()) return QString();
+  // Blobs are searched by a second range where LIKE matches them; a column
+  // without text affinity may be left to LIKE (a number-like keyword).
+  if (!likeIgnoresBlobs()) return std::nullopt;
+  const char* declared = nullptr;
+  if (sqlite3_table_column_metadata(db_.handle(), nullptr, part.table.toUtf8().constData(), "name", &declared, nullptr,
+                                    nullptr, nullptr, nullptr) != SQLITE_OK ||
+      !textAffinity(QString::fromUtf8(declared ? declared : "")))
+    return std::nullopt;
+  return prefixRangeTest(keyword);
+}
+
 bool Executor::manyTitles(const QString& table, const QString& match, const IndexState& state) {
   const qint64 share = std::max<qint64>(200, state.rows.value(table) / 8);
   store::Statement st = db_.prepare(
@@ -301,12 +327,17 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
         narrowing = gramCandidates(gram, t);
       }
     };
+    QString test;
     if (indexed && part.field == Field::Title && q.match == Match::Prefix) {
-      if (mayWalk && likeIgnoresBlobs()) {
-        from = walk;
-        narrowing = kPrefixRange;
-      } else {
-        narrowing = prefixCandidates(t);
+      // Every row: the scan's own part, which SQLite reads through the
+      // NOCASE title index. The first rows: a walk of the titles in order
+      // from the keyword's place, each tested as that range tests it.
+      if (mayWalk) {
+        if (const std::optional<QString> range = prefixTest(part, keyword)) {
+          from = walk;
+          narrowing = kPrefixRange;
+          test = *range;
+        }
       }
     } else if (indexed && part.field == Field::Title) {
       if (!titleGrams.isEmpty() && state.servesTitles(t)) {
@@ -321,7 +352,7 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
     } else if (indexed && part.field == Field::Content && !grams.isEmpty() && state.serves(t)) {
       byGrams(gramTable(t), grams);
     }
-    parts << partSql(part, from, narrowing);
+    parts << partSql(part, from, narrowing, test);
   }
   p.sql = combine(q, parts, limit, offset);
   p.parts = parts;
@@ -359,8 +390,14 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
   for (const Part& part : q.parts) {
     if (!titled.contains(part.table) || !db_.hasTable(part.table)) return std::nullopt;
     const QString from = part.table + QStringLiteral(" indexed by ") + orderIndex(part.table);
+    QString test;
+    if (q.match == Match::Prefix && part.field == Field::Title) {
+      const std::optional<QString> range = prefixTest(part, keyword);
+      if (!range) return std::nullopt;
+      test = *range;
+    }
     // The part's test as a column of every row walked.
-    const QString sql = partSql(part, from);
+    const QString sql = partSql(part, from, {}, test);
     const qsizetype where = sql.indexOf(QLatin1String(" where "));
     const bool indexAlone = part.field == Field::Title && part.condition != Condition::Keywords;
     const int most = indexAlone ? kHeadWalkIndex : kHeadWalkRows;

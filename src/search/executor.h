@@ -75,6 +75,10 @@ class Executor {
   // Whether the index narrows every part and all their candidates (the rows
   // changed since the build included) are fewer than `first`.
   bool fewerCandidates(const Query& q, const QString& keyword, int first, const IndexState& state);
+  // The test that answers a title part of a prefix search as the scan does
+  // when the part is read otherwise (in title order): "" for the part's own
+  // LIKE; nothing when only the scan's own statement can tell.
+  std::optional<QString> prefixTest(const Part& part, const QString& keyword);
   // Whether a table's title candidates are an eighth of its rows or more.
   bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   // The statement with the keyword's parameters bound: the pattern ?1, and
