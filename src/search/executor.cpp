@@ -361,10 +361,19 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
 
 Executor::Rows Executor::open(const Plan& p, const Query& q, const QString& keyword) {
   const bool merge = p.parts.size() > 1 && q.order() == Order::NameCode && p.sql.endsWith(QLatin1String(" order by name, xxbh"));
-  if (!merge) return Rows(prepare(p.sql, q, keyword));
+  // Rowids bound as ?4: each arm's own, or the one part's.
+  auto bindRowids = [&](store::Statement& st, qsizetype arm) {
+    if (arm < p.rowids.size() && !p.rowids[arm].isEmpty()) st.bind(4, p.rowids[arm]);
+  };
+  if (!merge) {
+    store::Statement st = prepare(p.sql, q, keyword);
+    if (p.parts.size() == 1) bindRowids(st, 0);
+    return Rows(std::move(st));
+  }
   std::vector<store::Statement> arms;
-  for (const QString& part : p.parts) {
-    arms.push_back(prepare(part + QStringLiteral(" order by name, xxbh"), q, keyword));
+  for (qsizetype i = 0; i < p.parts.size(); ++i) {
+    arms.push_back(prepare(p.parts[i] + QStringLiteral(" order by name, xxbh"), q, keyword));
+    bindRowids(arms.back(), i);
   }
   return Rows(std::move(arms));
 }
@@ -410,27 +419,57 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
   return headByWalking(std::move(walks), first);
 }
 
-bool Executor::fewerCandidates(const Query& q, const QString& keyword, int first, const IndexState& state) {
-  if (first <= 0 || q.source != Source::Content || !state.ready) return false;
+std::optional<QStringList> Executor::fewerCandidates(const Query& q, const QString& keyword, int first,
+                                                     const IndexState& state) {
+  if (first <= 0 || q.source != Source::Content || !state.ready) return std::nullopt;
   const QString grams = gramMatch(keyword), titleGrams = titleGramMatch(keyword);
-  // One statement reads the parts' candidates in turn and stops at `first`
-  // (a common keyword's first part has them all).
+  // One statement reads the parts' candidates in turn, each with its part's
+  // number, and stops at `first` (a common keyword's first part has them all).
   QStringList sets;
-  for (const Part& part : q.parts) {
+  for (size_t i = 0; i < q.parts.size(); ++i) {
+    const Part& part = q.parts[i];
     const QString& t = part.table;
     const bool content = part.field == Field::Content;
     if (part.field == Field::TitleOrContent || (content ? grams.isEmpty() || !state.serves(t)
                                                         : titleGrams.isEmpty() || !state.servesTitles(t)))
-      return false;  // a part the index does not narrow: its rows are unknown
+      return std::nullopt;  // a part the index does not narrow: its rows are unknown
     // ?1 the page-text terms, ?2 the title terms.
-    sets << QStringLiteral("select rowid from %1 where %1 match ?%2")
+    sets << QStringLiteral("select %3, rowid from %1 where %1 match ?%2")
                 .arg(content ? gramTable(t) : titleGramTable(t), content ? QStringLiteral("1") : QStringLiteral("2"))
-         << dirtyRows(t);
+                .arg(i)
+         << QStringLiteral("select %1, rid from (%2)").arg(i).arg(dirtyRows(t));
   }
-  if (sets.isEmpty()) return false;
-  store::Statement st = db_.prepare(QStringLiteral("select count(*) from (%1 limit ?3)").arg(sets.join(QStringLiteral(" union all "))));
+  if (sets.isEmpty()) return std::nullopt;
+  store::Statement st = db_.prepare(sets.join(QStringLiteral(" union all ")) + QStringLiteral(" limit ?3"));
   st.bind(1, grams).bind(2, titleGrams).bind(3, qint64(first));
-  return st.next() && st.integer(0) < first;
+  std::vector<QStringList> rowids(q.parts.size());
+  int read = 0;
+  while (st.next()) {
+    rowids[size_t(st.integer(0))] << QString::number(st.integer(1));
+    ++read;
+  }
+  if (read >= first) return std::nullopt;
+  QStringList out;
+  for (const QStringList& r : rowids) out << u'[' + r.join(u',') + u']';
+  return out;
+}
+
+Executor::Plan Executor::candidatesPlan(const Query& q, const QStringList& candidates) {
+  Plan p;
+  for (size_t i = 0; i < q.parts.size(); ++i) {
+    const Part& part = q.parts[i];
+    // A prefix part is read by the scan's own statement, as in every plan
+    // of every row.
+    if (part.field == Field::Title && q.match == Match::Prefix) {
+      p.parts << partSql(part, source(q, part.table));
+      p.rowids << QString();
+    } else {
+      p.parts << partSql(part, source(q, part.table), QStringLiteral("rowid in (select value from json_each(?4))"));
+      p.rowids << candidates[qsizetype(i)];
+    }
+  }
+  p.sql = combine(q, p.parts);
+  return p;
 }
 
 Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
@@ -533,11 +572,13 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   // them (a common keyword), else a plan of the index's. Fewer candidates
   // than first rows in all the parts: the walk would read every part to its
   // share and give up, and the candidates are the cheaper answer.
-  const bool fewer = fewerCandidates(q, keyword, first, state);
+  const std::optional<QStringList> few = fewerCandidates(q, keyword, first, state);
+  const bool fewer = few.has_value();
   std::optional<Hits> walked = fewer ? std::nullopt : walkHead(q, keyword, first, state);
   if (isStale()) return;
   // Fewer candidates than first rows: a walk would read its whole table, and
-  // the first batch is every row of the candidates' plan.
+  // the first batch is every row of the candidates' plan, narrowed to the
+  // candidates already read.
   const Plan head = walked || fewer ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
   if (walked || head.sql.contains(QLatin1String(" indexed by "))) {
     // The first rows by a plan of their own that walks the dense parts in
@@ -576,7 +617,7 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     sink(std::move(rows), true);
     return tx.commit();
   }
-  Rows st = open(plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
+  Rows st = open(fewer ? candidatesPlan(q, *few) : plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
   Hits rows;
   bool sent = false;
   while (st.next()) {
