@@ -157,9 +157,9 @@ QString likePattern(const Query& q, const QString& keyword) {
 
 QString keywordRefusal(const QString& keyword, int patternLimit) { return store::likeRefusal(keyword, patternLimit); }
 
-QString partSql(const Part& p, const QString& source, const QString& narrowing) {
-  QString sql = QStringLiteral("select name,xxbh from ") + source + QStringLiteral(" where (") + test(p.field) +
-                condition(p.condition) + u')';
+QString partSql(const Part& p, const QString& source, const QString& narrowing, const QString& test) {
+  QString sql = QStringLiteral("select name,xxbh from ") + source + QStringLiteral(" where (") +
+                (test.isEmpty() ? search::test(p.field) : test) + condition(p.condition) + u')';
   if (!narrowing.isEmpty()) sql += QStringLiteral(" and ") + narrowing;
   return sql;
 }

@@ -94,8 +94,8 @@ QString keywordRefusal(const QString& keyword, int patternLimit = kLikePatternLi
 
 // SQL of one part: "select name,xxbh from <source> where (<test> [and
 // <condition>])" followed by " and <narrowing>" when one is given. The
-// pattern is ?1.
-QString partSql(const Part& p, const QString& source, const QString& narrowing = {});
+// test is the field's LIKE (the pattern is ?1), or `test` when given.
+QString partSql(const Part& p, const QString& source, const QString& narrowing = {}, const QString& test = {});
 // The parts joined by " union ", then the order of the query, then the
 // limit and offset when given (limit < 0: none).
 QString combine(const Query& q, const QStringList& parts, int limit = -1, int offset = 0);

@@ -13,27 +13,39 @@ namespace search {
 
 namespace {
 
-// Where the titles that begin with the keyword end, in NOCASE order as in
-// binary order: the keyword in small letters with its last character's
-// successor (any bytes may follow the keyword in a title, 0xff too); every
-// text for none.
+// Where the titles that begin with the keyword end, in binary order: the
+// keyword in small letters with its last character's successor (any bytes
+// may follow the keyword in a title, 0xff too); every text for none, and
+// for a last character that has no successor.
 const QString kPrefixEnd = QStringLiteral(
-    "(case when length(?2) = 0 then x'ff' else substr(lower(?2), 1, length(?2) - 1) || "
-    "char(unicode(substr(lower(?2), -1)) + 1) end)");
+    "(case when length(?2) = 0 or unicode(substr(?2, -1)) >= 1114111 then x'ff' else "
+    "substr(lower(?2), 1, length(?2) - 1) || char(unicode(substr(lower(?2), -1)) + 1) end)");
 
-// Titles that begin with the keyword, ASCII letters folded as LIKE folds
-// them: a range of the NOCASE index, and blobs, which sort after all text.
-QString prefixCandidates(const QString& table) {
-  return QStringLiteral(
-             "rowid in (select rowid from %1 where name collate nocase >= ?2 and name collate nocase < %2 "
-             "union all select rowid from %1 where name >= x'')")
-      .arg(table, kPrefixEnd);
+// The titles that begin with the keyword, ASCII letters folded, in binary
+// order: none sorts before the keyword in capitals or after it in small
+// letters (SQLite's upper and lower change A-Z only). Blobs are left out.
+const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < ") + kPrefixEnd;
+
+// A prefix search ("K%") on titles as the scan answers it: SQLite reads the
+// NOCASE index on name as the range of the texts whose first bytes are K's,
+// ASCII letters folded, and does not test LIKE on them. LIKE alone would
+// read a stray continuation byte after K's last character as part of that
+// character and say no. When K's last byte is '@' SQLite tests LIKE on the
+// range as well (its successor is a letter, which NOCASE folds).
+QString prefixRangeTest(const QString& keyword) {
+  QString test = QStringLiteral(
+      "typeof(name) = 'text' and cast(substr(cast(name as blob), 1, length(cast(?2 as blob))) as text) = ?2 "
+      "collate nocase");
+  if (keyword.endsWith(u'@')) test += QStringLiteral(" and name like ?1 escape '\\'");
+  return test;
 }
 
-// The same titles in binary order: none sorts before the keyword in capitals
-// or after it in small letters (SQLite's upper and lower change A-Z only).
-// Blobs are left out, which is exact where LIKE never matches a blob.
-const QString kPrefixRange = QStringLiteral("name >= upper(?2) and name < ") + kPrefixEnd;
+// Whether SQLite gives a column of this declared type text affinity.
+bool textAffinity(const QString& declared) {
+  const QString t = declared.toUpper();
+  return !t.contains(QLatin1String("INT")) &&
+         (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")));
+}
 
 QString dirtyRows(const QString& table) {
   return QStringLiteral("select rid from lum_search_dirty where tab = '%1'").arg(table);
@@ -270,6 +282,20 @@ bool Executor::walkSooner(const Part& part, const QString& gram, const QString& 
   return double(rows) * double(limit) / matches <= candidates / (indexAlone ? 1.0 : kWalkShare);
 }
 
+std::optional<QString> Executor::prefixTest(const Part& part, const QString& keyword) {
+  // No wildcard-free start: SQLite tests LIKE on every row.
+  if (keyword.isEmpty()) return QString();
+  // Blobs are searched by a second range where LIKE matches them; a column
+  // without text affinity may be left to LIKE (a number-like keyword).
+  if (!likeIgnoresBlobs()) return std::nullopt;
+  const char* declared = nullptr;
+  if (sqlite3_table_column_metadata(db_.handle(), nullptr, part.table.toUtf8().constData(), "name", &declared, nullptr,
+                                    nullptr, nullptr, nullptr) != SQLITE_OK ||
+      !textAffinity(QString::fromUtf8(declared ? declared : "")))
+    return std::nullopt;
+  return prefixRangeTest(keyword);
+}
+
 bool Executor::manyTitles(const QString& table, const QString& match, const IndexState& state) {
   const qint64 share = std::max<qint64>(200, state.rows.value(table) / 8);
   store::Statement st = db_.prepare(
@@ -301,12 +327,17 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
         narrowing = gramCandidates(gram, t);
       }
     };
+    QString test;
     if (indexed && part.field == Field::Title && q.match == Match::Prefix) {
-      if (mayWalk && likeIgnoresBlobs()) {
-        from = walk;
-        narrowing = kPrefixRange;
-      } else {
-        narrowing = prefixCandidates(t);
+      // Every row: the scan's own part, which SQLite reads through the
+      // NOCASE title index. The first rows: a walk of the titles in order
+      // from the keyword's place, each tested as that range tests it.
+      if (mayWalk) {
+        if (const std::optional<QString> range = prefixTest(part, keyword)) {
+          from = walk;
+          narrowing = kPrefixRange;
+          test = *range;
+        }
       }
     } else if (indexed && part.field == Field::Title) {
       if (!titleGrams.isEmpty() && state.servesTitles(t)) {
@@ -321,7 +352,7 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
     } else if (indexed && part.field == Field::Content && !grams.isEmpty() && state.serves(t)) {
       byGrams(gramTable(t), grams);
     }
-    parts << partSql(part, from, narrowing);
+    parts << partSql(part, from, narrowing, test);
   }
   p.sql = combine(q, parts, limit, offset);
   p.parts = parts;
@@ -330,10 +361,19 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
 
 Executor::Rows Executor::open(const Plan& p, const Query& q, const QString& keyword) {
   const bool merge = p.parts.size() > 1 && q.order() == Order::NameCode && p.sql.endsWith(QLatin1String(" order by name, xxbh"));
-  if (!merge) return Rows(prepare(p.sql, q, keyword));
+  // Rowids bound as ?4: each arm's own, or the one part's.
+  auto bindRowids = [&](store::Statement& st, qsizetype arm) {
+    if (arm < p.rowids.size() && !p.rowids[arm].isEmpty()) st.bind(4, p.rowids[arm]);
+  };
+  if (!merge) {
+    store::Statement st = prepare(p.sql, q, keyword);
+    if (p.parts.size() == 1) bindRowids(st, 0);
+    return Rows(std::move(st));
+  }
   std::vector<store::Statement> arms;
-  for (const QString& part : p.parts) {
-    arms.push_back(prepare(part + QStringLiteral(" order by name, xxbh"), q, keyword));
+  for (qsizetype i = 0; i < p.parts.size(); ++i) {
+    arms.push_back(prepare(p.parts[i] + QStringLiteral(" order by name, xxbh"), q, keyword));
+    bindRowids(arms.back(), i);
   }
   return Rows(std::move(arms));
 }
@@ -359,8 +399,14 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
   for (const Part& part : q.parts) {
     if (!titled.contains(part.table) || !db_.hasTable(part.table)) return std::nullopt;
     const QString from = part.table + QStringLiteral(" indexed by ") + orderIndex(part.table);
+    QString test;
+    if (q.match == Match::Prefix && part.field == Field::Title) {
+      const std::optional<QString> range = prefixTest(part, keyword);
+      if (!range) return std::nullopt;
+      test = *range;
+    }
     // The part's test as a column of every row walked.
-    const QString sql = partSql(part, from);
+    const QString sql = partSql(part, from, {}, test);
     const qsizetype where = sql.indexOf(QLatin1String(" where "));
     const bool indexAlone = part.field == Field::Title && part.condition != Condition::Keywords;
     const int most = indexAlone ? kHeadWalkIndex : kHeadWalkRows;
@@ -373,27 +419,57 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
   return headByWalking(std::move(walks), first);
 }
 
-bool Executor::fewerCandidates(const Query& q, const QString& keyword, int first, const IndexState& state) {
-  if (first <= 0 || q.source != Source::Content || !state.ready) return false;
+std::optional<QStringList> Executor::fewerCandidates(const Query& q, const QString& keyword, int first,
+                                                     const IndexState& state) {
+  if (first <= 0 || q.source != Source::Content || !state.ready) return std::nullopt;
   const QString grams = gramMatch(keyword), titleGrams = titleGramMatch(keyword);
-  // One statement reads the parts' candidates in turn and stops at `first`
-  // (a common keyword's first part has them all).
+  // One statement reads the parts' candidates in turn, each with its part's
+  // number, and stops at `first` (a common keyword's first part has them all).
   QStringList sets;
-  for (const Part& part : q.parts) {
+  for (size_t i = 0; i < q.parts.size(); ++i) {
+    const Part& part = q.parts[i];
     const QString& t = part.table;
     const bool content = part.field == Field::Content;
     if (part.field == Field::TitleOrContent || (content ? grams.isEmpty() || !state.serves(t)
                                                         : titleGrams.isEmpty() || !state.servesTitles(t)))
-      return false;  // a part the index does not narrow: its rows are unknown
+      return std::nullopt;  // a part the index does not narrow: its rows are unknown
     // ?1 the page-text terms, ?2 the title terms.
-    sets << QStringLiteral("select rowid from %1 where %1 match ?%2")
+    sets << QStringLiteral("select %3, rowid from %1 where %1 match ?%2")
                 .arg(content ? gramTable(t) : titleGramTable(t), content ? QStringLiteral("1") : QStringLiteral("2"))
-         << dirtyRows(t);
+                .arg(i)
+         << QStringLiteral("select %1, rid from (%2)").arg(i).arg(dirtyRows(t));
   }
-  if (sets.isEmpty()) return false;
-  store::Statement st = db_.prepare(QStringLiteral("select count(*) from (%1 limit ?3)").arg(sets.join(QStringLiteral(" union all "))));
+  if (sets.isEmpty()) return std::nullopt;
+  store::Statement st = db_.prepare(sets.join(QStringLiteral(" union all ")) + QStringLiteral(" limit ?3"));
   st.bind(1, grams).bind(2, titleGrams).bind(3, qint64(first));
-  return st.next() && st.integer(0) < first;
+  std::vector<QStringList> rowids(q.parts.size());
+  int read = 0;
+  while (st.next()) {
+    rowids[size_t(st.integer(0))] << QString::number(st.integer(1));
+    ++read;
+  }
+  if (read >= first) return std::nullopt;
+  QStringList out;
+  for (const QStringList& r : rowids) out << u'[' + r.join(u',') + u']';
+  return out;
+}
+
+Executor::Plan Executor::candidatesPlan(const Query& q, const QStringList& candidates) {
+  Plan p;
+  for (size_t i = 0; i < q.parts.size(); ++i) {
+    const Part& part = q.parts[i];
+    // A prefix part is read by the scan's own statement, as in every plan
+    // of every row.
+    if (part.field == Field::Title && q.match == Match::Prefix) {
+      p.parts << partSql(part, source(q, part.table));
+      p.rowids << QString();
+    } else {
+      p.parts << partSql(part, source(q, part.table), QStringLiteral("rowid in (select value from json_each(?4))"));
+      p.rowids << candidates[qsizetype(i)];
+    }
+  }
+  p.sql = combine(q, p.parts);
+  return p;
 }
 
 Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
@@ -496,11 +572,13 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   // them (a common keyword), else a plan of the index's. Fewer candidates
   // than first rows in all the parts: the walk would read every part to its
   // share and give up, and the candidates are the cheaper answer.
-  const bool fewer = fewerCandidates(q, keyword, first, state);
+  const std::optional<QStringList> few = fewerCandidates(q, keyword, first, state);
+  const bool fewer = few.has_value();
   std::optional<Hits> walked = fewer ? std::nullopt : walkHead(q, keyword, first, state);
   if (isStale()) return;
   // Fewer candidates than first rows: a walk would read its whole table, and
-  // the first batch is every row of the candidates' plan.
+  // the first batch is every row of the candidates' plan, narrowed to the
+  // candidates already read.
   const Plan head = walked || fewer ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
   if (walked || head.sql.contains(QLatin1String(" indexed by "))) {
     // The first rows by a plan of their own that walks the dense parts in
@@ -539,7 +617,7 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     sink(std::move(rows), true);
     return tx.commit();
   }
-  Rows st = open(plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
+  Rows st = open(fewer ? candidatesPlan(q, *few) : plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
   Hits rows;
   bool sent = false;
   while (st.next()) {

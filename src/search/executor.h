@@ -60,6 +60,9 @@ class Executor {
   struct Plan {
     QString sql;
     QStringList parts;  // the arms of its union
+    // Per arm, where it is narrowed to rowids read before: a JSON array of
+    // them, bound as ?4.
+    QStringList rowids;
   };
   Plan plan(const Query& q, const QString& keyword, Path path, const IndexState& state, int limit, int offset);
   QString source(const Query& q, const QString& table);
@@ -72,9 +75,18 @@ class Executor {
   // part's table walked in order, while every part finds its rows within
   // its share of rows read; nothing otherwise.
   std::optional<Hits> walkHead(const Query& q, const QString& keyword, int first, const IndexState& state);
-  // Whether the index narrows every part and all their candidates (the rows
-  // changed since the build included) are fewer than `first`.
-  bool fewerCandidates(const Query& q, const QString& keyword, int first, const IndexState& state);
+  // When the index narrows every part and all their candidates (the rows
+  // changed since the build included) are fewer than `first`: each part's
+  // candidates, a JSON array of rowids; nothing otherwise.
+  std::optional<QStringList> fewerCandidates(const Query& q, const QString& keyword, int first,
+                                             const IndexState& state);
+  // The every-row plan with each part narrowed to the candidates that
+  // fewerCandidates read (the same rows: read in the same transaction).
+  Plan candidatesPlan(const Query& q, const QStringList& candidates);
+  // The test that answers a title part of a prefix search as the scan does
+  // when the part is read otherwise (in title order): "" for the part's own
+  // LIKE; nothing when only the scan's own statement can tell.
+  std::optional<QString> prefixTest(const Part& part, const QString& keyword);
   // Whether a table's title candidates are an eighth of its rows or more.
   bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   // The statement with the keyword's parameters bound: the pattern ?1, and

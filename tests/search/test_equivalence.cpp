@@ -304,6 +304,24 @@ TEST(Equivalence, ValuesAnOutsideToolWrote) {
         "('1026510002', cast(x'ff' as text), '1', '数组')",
         "insert into ymzx (xxbh, name, eee) values ('1026810001', cast(x'e695b0e7bb84f4908080' as text), '1')"},
        {"数组", "组", "A", "", "数"}},
+      {"a stray byte after a whole character: the type-ahead's range holds it, LIKE alone does not",
+       {"insert into jszx (xxbh, name, eee, mark) values ('1026410001', cast(x'e695b0e7bb8480' as text), '1', '数组'), "
+        "('1026410002', cast(x'e695b0e7bb84bf' as text), '1', '数组')",
+        "insert into slzx (xxbh, name, eee, mark) values ('1026450001', cast(x'e695b0e7bb84bf' as text), '1', '数组')"},
+       {"数组", "数", "数组@"}},
+      {"a keyword ending in the last character there is: the type-ahead's range runs to the end of the texts",
+       {"insert into jszx (xxbh, name, eee, mark) values ('1026410001', '数组\U0010FFFF', '1', '数组'), "
+        "('1026410002', '数组\U0010FFFF\U0010FFFF变量', '1', '数组'), ('1026410003', '数组@' || cast(x'80' as text), '1', "
+        "'数组')"},
+       {"数组\U0010FFFF", "\U0010FFFF", "数组@"}},
+      {"a title column without text affinity: a number is kept as one, a number-like keyword is LIKE's alone",
+       {"create table jszx_u (id integer primary key, xxbh text, name, eee text, fff text, ggg text, hhh text, mark "
+        "text, bz text, jbmc text, jbnr text, link1 text, link2 text)",
+        "insert into jszx_u select * from jszx", "drop table jszx", "alter table jszx_u rename to jszx",
+        "insert into jszx (xxbh, name, eee, mark) values ('1026410001', 12, '1', '数组'), ('1026410002', "
+        "cast(x'e695b0e7bb8480' as text), '1', '数组'), ('1026410003', '1' || cast(x'80' as text), '1', '数组'), "
+        "('1026410004', '-5', '1', '数组')"},
+       {"1", "12", "-", "数组", "数"}},
       {"a NUL in a title and in page text: the index reads up to it, as LIKE does",
        {"insert into jszx (xxbh, name, eee, mark) values ('1026410001', '数组' || char(0) || '变量', '1', "
         "'字符串' || char(0) || '函数'), ('1026410002', char(0) || '数组', '1', char(0) || '字符串')",
