@@ -47,7 +47,12 @@ struct WaitWindow {
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.data()));
   }
-  ~WaitWindow() { delete form.data(); }
+  ~WaitWindow() {
+    delete form.data();
+    // The double-clicks on the wait window leave the test's mouse with its
+    // button down; the tests that come after move it.
+    QTest::mouseRelease(&main, Qt::LeftButton);
+  }
   void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 }  // namespace
