@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/worker.h"
 
 namespace navigation {
 
@@ -134,7 +133,6 @@ class NodeItem : public QTreeWidgetItem {
     return QTreeWidgetItem::data(column, role);
   }
   void setData(int column, int role, const QVariant& value) override {
-    touched_ = true;
     if (column == 0 && role == kKeyRole) ownKey_ = false;
     if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
       // The base keeps one text for both roles: it takes over the other one too.
@@ -150,13 +148,8 @@ class NodeItem : public QTreeWidgetItem {
     for (int i = 0; i < childCount(); ++i) copy->addChild(child(i)->clone());
     return copy;
   }
-  // Whether the item holds no value but its own fields (none set through
-  // setData): such an item can be deleted on another thread once no view
-  // holds it.
-  bool plain() const { return !touched_; }
   void read(QDataStream& in) override {
     // What is read is all the item holds.
-    touched_ = true;
     ownKey_ = ownText_ = ownIcon_ = false;
     QTreeWidgetItem::read(in);
   }
@@ -168,63 +161,19 @@ class NodeItem : public QTreeWidgetItem {
   bool ownKey_ = true;
   bool ownText_ = true;
   bool ownIcon_ = true;
-  bool touched_ = false;
 };
 
 QTreeWidgetItem* makeItem(const QString& key, const QString& text, int image) { return new NodeItem(key, text, image); }
 
-// Whether every item of the subtrees is a plain NodeItem.
-bool allPlain(const QList<QTreeWidgetItem*>& roots) {
-  std::vector<const QTreeWidgetItem*> stack(roots.begin(), roots.end());
-  while (!stack.empty()) {
-    const QTreeWidgetItem* i = stack.back();
-    stack.pop_back();
-    const auto* n = dynamic_cast<const NodeItem*>(i);
-    if (!n || !n->plain()) return false;
-    for (int c = 0; c < i->childCount(); ++c) stack.push_back(i->child(c));
-  }
-  return true;
+// Takes the items out of the tree in one step, as QTreeWidget::clear has it
+// (the selection cleared first), and deletes them here. On a thread of their
+// own they took longer: freeing what the window's thread allocates contends
+// with the new tree's allocations for the allocator's lock.
+void clearItems(QTreeWidget& tree) {
+  if (tree.topLevelItemCount() == 0) return;
+  tree.selectionModel()->clear();
+  qDeleteAll(tree.invisibleRootItem()->takeChildren());
 }
-
-// Deletes the items a tree held on a thread of its own: twenty thousand
-// items take about as long to delete as to make, and the new tree should
-// not wait for the old one to go. Lives as a child of the tree, so the thread
-// ends (after the deletion under way) with the tree.
-class Reaper : public QObject {
- public:
-  struct Items {
-    explicit Items(QList<QTreeWidgetItem*> l) : list(std::move(l)) {}
-    ~Items() { qDeleteAll(list); }
-    Items(const Items&) = delete;
-    Items& operator=(const Items&) = delete;
-    QList<QTreeWidgetItem*> list;
-  };
-
-  explicit Reaper(QTreeWidget& tree) : QObject(&tree) { setObjectName(QStringLiteral("navigation.reaper")); }
-  static Reaper& of(QTreeWidget& tree) {
-    auto* r = tree.findChild<Reaper*>(QStringLiteral("navigation.reaper"), Qt::FindDirectChildrenOnly);
-    return r ? *r : *new Reaper(tree);
-  }
-  // Takes the items out of the tree: the view forgets them in one step, as
-  // QTreeWidget::clear has it (the selection cleared first).
-  static std::shared_ptr<Items> take(QTreeWidget& tree) {
-    if (tree.topLevelItemCount() == 0) return nullptr;
-    tree.selectionModel()->clear();
-    return std::make_shared<Items>(tree.invisibleRootItem()->takeChildren());
-  }
-  // Deletes taken items: on the thread when every one is a plain node
-  // item, here otherwise (a value set on an item may hold pictures, which
-  // belong to the window's thread).
-  void drop(std::shared_ptr<Items> items) {
-    if (!items || !allPlain(items->list)) return;
-    // The job holds the only reference: the items go where the job goes
-    // (a job the worker drops unrun deletes them where it is dropped).
-    worker_.submit([items = std::move(items)](platform::Worker::Ticket&) mutable { items.reset(); }, {});
-  }
-
- private:
-  platform::Worker worker_;
-};
 
 }  // namespace
 
@@ -233,7 +182,7 @@ void fillTree(QTreeWidget& tree, const Tree& t) {
   tree.setUpdatesEnabled(false);
   const int n = int(t.nodes.size());
   std::vector<QTreeWidgetItem*> items(n);
-  Reaper::of(tree).drop(Reaper::take(tree));
+  clearItems(tree);
   QList<QTreeWidgetItem*> top;
   for (int i = 0; i < n; ++i) {
     const Node& node = t.nodes[i];
@@ -308,7 +257,7 @@ bool SlicedTree::make(int count) {
 void SlicedTree::attach(QTreeWidget& tree) {
   const bool updates = tree.updatesEnabled();
   tree.setUpdatesEnabled(false);
-  Reaper::of(tree).drop(Reaper::take(tree));
+  clearItems(tree);
   tree.addTopLevelItems(roots_);
   if (!roots_.isEmpty()) tree.setCurrentItem(roots_.front());
   roots_.clear();
