@@ -1,10 +1,10 @@
 #include "links/favouritespanel.h"
 
 #include <QListWidget>
-#include <QPointer>
 
 #include "display/service.h"
 #include "links/messages.h"
+#include "links/pagetext.h"
 #include "links/recordtables.h"
 #include "mainwindow/mainframe.h"
 #include "platform/pageview.h"
@@ -103,15 +103,7 @@ void FavouritesPanel::bookmark() {
 }
 
 void FavouritesPanel::Command36_Click() {
-  auto* page = s_.service<display::Pages>()->contentPage();
-  if (!page) return;
-  // The page answers later: the button waits for it.
-  s_.enable(kAdd, false);
-  page->bodyText([this, self = QPointer<FavouritesPanel>(this)](const QString& text) {
-    if (!self) return;
-    s_.enable(kAdd, true);
-    add(text);
-  });
+  withPageText(s_, this, kAdd, [this](const QString& text) { add(text); });
 }
 
 void FavouritesPanel::add(const QString& bodyText) {

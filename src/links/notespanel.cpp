@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 
 #include "display/service.h"
 #include "links/messages.h"
+#include "links/pagetext.h"
 #include "links/recordtables.h"
 #include "mainwindow/mainframe.h"
 #include "navigation/service.h"
@@ -150,15 +150,7 @@ void NotesPanel::offerFlagOption(bool on) {
 }
 
 void NotesPanel::Command44_Click() {
-  auto* page = s_.service<display::Pages>()->contentPage();
-  if (!page) return;
-  // The page answers later: the button waits for it.
-  s_.enable(kAdd, false);
-  page->bodyText([this, self = QPointer<NotesPanel>(this)](const QString& text) {
-    if (!self) return;
-    s_.enable(kAdd, true);
-    add(text);
-  });
+  withPageText(s_, this, kAdd, [this](const QString& text) { add(text); });
 }
 
 void NotesPanel::add(const QString& bodyText) {
