@@ -18,7 +18,6 @@
 #include "preferences/settingsfiles.h"
 #include "store/failure.h"
 #include "store/paths.h"
-#include "store/textfile.h"
 
 namespace mainwindow {
 
