@@ -153,7 +153,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
                shell::TwipRect{mainwindow::kMenuIconLeft, e.iconTop, mainwindow::kMenuIconSize, mainwindow::kMenuIconSize});
       s.addControl(pictureLabel(menuPicture(QStringLiteral("Image22_%1").arg(e.entry))), QStringLiteral("Image22"),
                    e.entry, panel)
-          ->show();
+          ->setVisible(mainwindow::entryShows(m, e));
     }
     for (const mainwindow::MenuEntryPlace& e : m.entries) {
       l.define(shell::controlKey(QStringLiteral("Label28"), e.entry),
@@ -161,7 +161,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
       const MenuEntry* entry = findMenuEntry(e.entry);
       auto* caption = new QLabel(entry ? QString::fromUtf8(entry->caption) : QString());
       caption->setStyleSheet(QStringLiteral("background:transparent;"));
-      s.addControl(caption, QStringLiteral("Label28"), e.entry, panel)->show();
+      s.addControl(caption, QStringLiteral("Label28"), e.entry, panel)->setVisible(mainwindow::entryShows(m, e));
       caption->setCursor(Qt::PointingHandCursor);
     }
   }
