@@ -17,6 +17,7 @@
 #include "platform/launcher.h"
 #include "platform/pageview.h"
 #include "platform/picturebutton.h"
+#include "platform/plaintext.h"
 #include "preferences/skin.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/skinpictures.h"
@@ -368,7 +369,7 @@ void Frame::Timer4_Timer() {
   const int from = tickerScroll(int(text.size()), tickerShown_,
                                 [&](int k) { return fm.horizontalAdvance(text.mid(k)) <= room; });
   box->setText(text.mid(from));
-  box->setToolTip(text.trimmed());
+  platform::setPlainToolTip(box, text.trimmed());  // the texts are data
   box->setCursorPosition(0);  // the box shows the text from its start
   auto* nav = st.tableref.isEmpty() ? s_.service<navigation::Sections>() : nullptr;
   if (nav) {
