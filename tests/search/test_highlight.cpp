@@ -333,3 +333,63 @@ TEST(Highlight, TheCountLineCoversNoRowAndItsClickChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first widget found over any point of control (every third pixel),
+// nullptr when none covers it.
+QWidget* coverAnywhere(QWidget* control) {
+  for (int y = 1; y < control->height() - 1; y += 3)
+    for (int x = 1; x < control->width() - 1; x += 3)
+      if (QWidget* over = testsupport::coverAt(control, QPoint(x, y))) return over;
+  return nullptr;
+}
+
+}  // namespace
+
+// The search history opened while the hit-count line shows: its filter box
+// and sort options are whole and take clicks (the line was painted over the
+// sort options), and the line is back when the history closes.
+TEST(Highlight, TheHistorysSortRowIsNotCoveredByTheCountLine) {
+  std::vector<searchtest::Row> rows;
+  for (int i = 0; i < 8; ++i)
+    rows.push_back({"jszx", QStringLiteral("10264101%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("数组 %1").arg(i), "1", "正文"});
+  searchtest::ShellHost h(rows);
+  h.shell->mainLayout().windowRules();
+  h.shell->applyLayout();
+  h.shell->ctl<QComboBox>("Combo2")->setEditText("数组");
+  h.click("Command3");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->searching(); }, 30000));
+  auto* page = h.shell->ctl<platform::PageView>("WebBrowser1");
+  h.shell->show("WebBrowser1");
+  QSignalSpy loaded(page, &platform::PageView::loadFinished);
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/p.htm";
+  testsupport::writeFile(file, "<html><head><meta charset=\"utf-8\"></head><body><p>数组</p></body></html>");
+  page->navigate(file);
+  ASSERT_TRUE(loaded.wait(30000));
+  search::Highlight& hl = h.panel->highlight();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.shell->state().highlight1 = "数组";
+    h.shell->setTag("Timer3", "yes");
+    hl.Timer3_Timer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hl.marking(); }, 10000));
+    ASSERT_TRUE(h.shell->isVisible("Frame13"));
+    h.click("Command99");
+    ASSERT_TRUE(h.shell->isVisible("Frame99"));
+    for (const auto& [name, index] : {std::pair{"Combo99", -1}, {"Option99", 0}, {"Option99", 1}}) {
+      QWidget* c = h.c(name, index);
+      EXPECT_EQ(testsupport::describe(coverAnywhere(c)), "(nothing)") << testsupport::describe(c);
+    }
+    testsupport::click(h.c("Option99", 0), QPoint(6, 8));
+    EXPECT_TRUE(h.shell->ctl<QAbstractButton>("Option99", 0)->isChecked());
+    testsupport::click(h.c("Option99", 1), QPoint(6, 8));
+    EXPECT_TRUE(h.shell->ctl<QAbstractButton>("Option99", 1)->isChecked());
+    // Closed: the list and its count as they were.
+    h.click("Command99");
+    EXPECT_FALSE(h.shell->isVisible("Frame99"));
+    EXPECT_TRUE(h.shell->isVisible("datalist2"));
+    EXPECT_TRUE(h.shell->isVisible("Frame13"));
+  }
+}
