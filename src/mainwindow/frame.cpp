@@ -17,6 +17,7 @@
 #include "platform/launcher.h"
 #include "platform/pageview.h"
 #include "platform/picturebutton.h"
+#include "platform/plaintext.h"
 #include "preferences/skin.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/skinpictures.h"
@@ -153,7 +154,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
                shell::TwipRect{mainwindow::kMenuIconLeft, e.iconTop, mainwindow::kMenuIconSize, mainwindow::kMenuIconSize});
       s.addControl(pictureLabel(menuPicture(QStringLiteral("Image22_%1").arg(e.entry))), QStringLiteral("Image22"),
                    e.entry, panel)
-          ->show();
+          ->setVisible(mainwindow::entryShows(m, e));
     }
     for (const mainwindow::MenuEntryPlace& e : m.entries) {
       l.define(shell::controlKey(QStringLiteral("Label28"), e.entry),
@@ -161,7 +162,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
       const MenuEntry* entry = findMenuEntry(e.entry);
       auto* caption = new QLabel(entry ? QString::fromUtf8(entry->caption) : QString());
       caption->setStyleSheet(QStringLiteral("background:transparent;"));
-      s.addControl(caption, QStringLiteral("Label28"), e.entry, panel)->show();
+      s.addControl(caption, QStringLiteral("Label28"), e.entry, panel)->setVisible(mainwindow::entryShows(m, e));
       caption->setCursor(Qt::PointingHandCursor);
     }
   }
@@ -368,7 +369,7 @@ void Frame::Timer4_Timer() {
   const int from = tickerScroll(int(text.size()), tickerShown_,
                                 [&](int k) { return fm.horizontalAdvance(text.mid(k)) <= room; });
   box->setText(text.mid(from));
-  box->setToolTip(text.trimmed());
+  platform::setPlainToolTip(box, text.trimmed());  // the texts are data
   box->setCursorPosition(0);  // the box shows the text from its start
   auto* nav = st.tableref.isEmpty() ? s_.service<navigation::Sections>() : nullptr;
   if (nav) {

@@ -77,4 +77,8 @@ const MenuEntryPlace* menuEntryPlace(int entry) {
   return nullptr;
 }
 
+bool entryShows(const MenuPanelPlace& panel, const MenuEntryPlace& entry) {
+  return entry.top + kMenuEntryHeight <= panel.height && entry.iconTop + kMenuIconSize <= panel.height;
+}
+
 }  // namespace mainwindow

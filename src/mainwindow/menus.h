@@ -47,6 +47,10 @@ std::vector<TitlePlace> titlePlaces(std::span<const int> captionWidths);
 int panelOfEntry(int entry);
 // The place of entry n, nullptr for an index that is no entry.
 const MenuEntryPlace* menuEntryPlace(int entry);
+// Whether an entry of a panel is shown: one whose caption or icon reaches
+// below the panel's lower edge is meant to be unseen, and shows not at all
+// rather than as a sliver along that edge.
+bool entryShows(const MenuPanelPlace& panel, const MenuEntryPlace& entry);
 
 inline constexpr int kMenuAreaHeight = 330;
 inline constexpr int kMenuPanelTop = 310;

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -145,11 +147,10 @@ void skinSteps(PlanBuilder& b, int skin, int tab) {
   for (const char* c : {"Command3", "Command9", "Command99"}) b.background(c, -1, colour::white);
   for (const char* c : {"Command3", "Command9", "Command99"}) b.picture(c, -1, 771);
   for (const char* c : {"Combo2", "Combo3", "Picture13", "Command8"}) b.background(c, -1, colour::white);
-  // 8. Search options and the search row's labels.
-  for (int i = 0; i <= 1; ++i) {
-    b.background("Option4", i, colour::optionBrown);
-    b.foreground("Option4", i, colour::buttonText);
-  }
+  // 8. Search options and the search row's labels. The options show the
+  // colour of the box they stand in, as on skin 0: an orange background of
+  // their own stood out as a block on the white row of these skins.
+  for (int i = 0; i <= 1; ++i) b.foreground("Option4", i, colour::buttonText);
   for (const char* c : {"Label12", "Label13", "Label14"}) b.foreground(c, -1, colour::buttonText);
   // 9. The automatic-scrolling controls.
   b.background("check1", 0, colour::checkDark);
@@ -242,6 +243,42 @@ void setBackground(QWidget* w, const QColor& c) {
     if (!(box && role == QPalette::Base)) p.setColor(role, c);
   w->setPalette(p);
   w->setAutoFillBackground(true);
+}
+
+// The contrast of two colours, 1 (none) to 21 (black on white), by their
+// relative luminance.
+double contrastRatio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A greyed caption on `back`: the caption's own colour faded toward the
+// background as far as it can still be read there (a contrast of 3.5 : 1),
+// so a greyed control looks greyed on every skin's colour and stays
+// readable.
+QColor greyedOn(const QColor& text, const QColor& back) {
+  constexpr double kReadable = 3.5;
+  for (int step = 14; step > 0; --step) {
+    const double t = step / 20.0;
+    const QColor c = QColor::fromRgbF(float(text.redF() * (1 - t) + back.redF() * t),
+                                      float(text.greenF() * (1 - t) + back.greenF() * t),
+                                      float(text.blueF() * (1 - t) + back.blueF() * t));
+    if (contrastRatio(c, back) >= kReadable) return c;
+  }
+  return text;
+}
+
+// The greyed captions of a control whose colours the skin set follow them.
+void fitGreyedCaptions(QWidget* w) {
+  QPalette p = w->palette();
+  const QColor back = p.color(QPalette::Active, qobject_cast<QAbstractButton*>(w) ? QPalette::Button : QPalette::Window);
+  for (auto role : {QPalette::WindowText, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, role, greyedOn(p.color(QPalette::Active, role), back));
+  w->setPalette(p);
 }
 
 void setForeground(QWidget* w, const QColor& c) {
@@ -430,9 +467,11 @@ SkinResult applySkinPlan(shell::Form& host, const SkinPlan& plan) {
         break;
       case SkinStep::Background:
         if (w) setBackground(w, colourFromNumber(s.colour));
+        if (w) fitGreyedCaptions(w);
         break;
       case SkinStep::Foreground:
         if (w) setForeground(w, colourFromNumber(s.colour));
+        if (w) fitGreyedCaptions(w);
         break;
       case SkinStep::DefaultColours:
         if (w) {

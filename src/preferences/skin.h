@@ -66,7 +66,6 @@ inline constexpr qint64 white = 16777215;
 inline constexpr qint64 black = 0;
 inline constexpr qint64 orange = 33023;          // RGB 255, 128, 0
 inline constexpr qint64 paleYellow = 12648447;   // RGB 255, 255, 192
-inline constexpr qint64 optionBrown = 7775204;   // RGB 228, 163, 118
 inline constexpr qint64 checkBlue = 12294451;    // RGB 51, 153, 187
 inline constexpr qint64 checkDark = 2565927;     // RGB 39, 39, 39
 inline constexpr qint64 menuGrey = 14737632;     // RGB 224, 224, 224

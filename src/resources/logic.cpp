@@ -196,7 +196,7 @@ Download copyPicture(const QString& source, const QString& picdownfold, const QS
       case Copy::Declined: d.declined = true; return d;
       case Copy::Written:
         d.copied = true;
-        d.message = QStringLiteral("图片已下载到 “%1“ 目录下,文件名为“图片0001.jpg”!!").arg(QDir::toNativeSeparators(d.folder));
+        d.message = QStringLiteral("图片已下载到 “%1” 目录下,文件名为“图片0001.jpg”!!").arg(QDir::toNativeSeparators(d.folder));
         return d;
       case Copy::Failed: break;
     }

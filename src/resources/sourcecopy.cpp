@@ -8,6 +8,7 @@
 #include "navigation/service.h"
 #include "platform/launcher.h"
 #include "platform/messages.h"
+#include "platform/plaintext.h"
 #include "resources/sourcecopy.h"
 #include "resources/sourcefolder.h"
 #include "store/database.h"
@@ -56,7 +57,7 @@ void SourceCopies::startCopy() {
     progress_->setAutoClose(false);
     connect(progress_, &QProgressDialog::canceled, this, [this] { cancelCopy(); });
   }
-  progress_->setLabelText(QStringLiteral("正在复制源码到 ") + QDir::toNativeSeparators(c.target));
+  platform::setPlainLabel(progress_, QStringLiteral("正在复制源码到 ") + QDir::toNativeSeparators(c.target));
   progress_->setRange(0, 0);
   progress_->setValue(0);
   copier_.submit(

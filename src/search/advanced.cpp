@@ -92,8 +92,8 @@ Advanced::Advanced(shell::Form& s, ResultModel& results, platform::Worker::Opene
   words->setStyleSheet(QStringLiteral("QLineEdit{background:#C0C0C0;color:#000000;}"));
   s.control(QStringLiteral("Command9"))
       ->setToolTip(QStringLiteral("按技术的字母顺序对技术进行列表显示，适合快速检索"));
-  // The title list is reached from the search row, right of the history button.
-  s.control(QStringLiteral("Command8"))->setStyleSheet(QStringLiteral("QPushButton#Command8{background:#FF8000;}"));
+  // The title list is reached from the search row, right of the history
+  // button; the skin gives it its colours.
   s.control(QStringLiteral("Command8"))->setToolTip(QStringLiteral("根据技术分类，形成循序渐进的技术列表，适合学习和查询"));
   pulse_ = new QTimer(this);
   pulse_->setInterval(kPulseMs);

@@ -11,6 +11,7 @@
 #include "search/advanced.h"
 #include "search/catalogue.h"
 #include "search/highlight.h"
+#include "platform/plaintext.h"
 #include "store/database.h"
 #include "store/failure.h"
 #include "store/globals.h"
@@ -46,6 +47,8 @@ const QString kOption5 = QStringLiteral("Option5");
 const QString kTimer5 = QStringLiteral("Timer5");
 // The Tag of a keyword button: this letter, then the hit count.
 const QString kTagLetter = QStringLiteral("k");
+// The keyword a choice button stands for.
+constexpr const char* kKeywordProperty = "keyword";
 const QString kTechCentre = QStringLiteral("技术中心");
 const QString kStudyCentre = QStringLiteral("学习中心");
 constexpr int kRootImage = 6;
@@ -195,8 +198,10 @@ void BatchOptions::showRetrieval(const std::vector<KeywordHits>& results) {
     auto* button = s_.ctl<QRadioButton>(kOption5, i);
     // No keyword is chosen yet.
     s_.setChecked(kOption5, false, i);
-    button->setText(r.keyword);
-    button->setToolTip(r.keyword);
+    // The keyword is data: its caption and tooltip show it as it stands.
+    button->setProperty(kKeywordProperty, r.keyword);
+    button->setText(platform::plainCaption(r.keyword));
+    platform::setPlainToolTip(button, r.keyword);
     s_.setTag(kOption5, kTagLetter + QString::number(count), i);
     button->show();
   }
@@ -253,7 +258,7 @@ void BatchOptions::Option5_Click(int index) {
     if (k == 0) {
       // The level above the first hit holds them all.
       if (c.size() < 4) break;
-      nodes.push_back({c.left(c.size() - 4), button->text(), kRootImage, -1});
+      nodes.push_back({c.left(c.size() - 4), button->property(kKeywordProperty).toString(), kRootImage, -1});
     }
     nodes.push_back({QStringLiteral("m") + c, hits_.cell(k, index + 1), kHitImage, 0});
   }
@@ -262,7 +267,7 @@ void BatchOptions::Option5_Click(int index) {
   layoutPanel(int(s_.indexes(kOption5).size()));
   // An empty tree has no node to select: the rest waits for hits.
   if (shown == 0) return;
-  setHighlightWords(s_.state(), {button->toolTip()});
+  setHighlightWords(s_.state(), {button->property(kKeywordProperty).toString()});
   sections->showTree(true);
 }
 

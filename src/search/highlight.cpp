@@ -163,6 +163,9 @@ void Highlight::runPass(std::size_t i) {
 void Highlight::showCount() {
   // The line stands under the list (or the tree) that fills the pane,
   // never over a row: a list reaching past the pane's foot ends above it.
+  // The search history in the pane has no count, and its filter row
+  // stands where the line would.
+  if (s_.isVisible(QStringLiteral("Frame99"))) return;
   shell::Layout& l = s_.layout();
   const QString frame = QStringLiteral("Frame13");
   const QString list = QStringLiteral("datalist2");

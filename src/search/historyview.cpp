@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "platform/plaintext.h"
+
 namespace search {
 
 namespace {
@@ -66,7 +68,7 @@ void setHistoryCells(QListWidgetItem* item, const QString& keyword, const QStrin
   item->setData(kKeywordRole, keyword);
   item->setData(kCountRole, count);
   item->setData(kDateRole, date);
-  item->setToolTip(keyword);
+  item->setToolTip(platform::plainToolTip(keyword));
 }
 
 HistoryCells historyCells(const QListWidgetItem* item) {

@@ -617,9 +617,14 @@ void Panel::Command99_Click() {
     s_.hide(QStringLiteral("dataList6"));
     s_.service<navigation::Sections>()->showTree(treeBeforeHistory_);
     s_.setVisible(QStringLiteral("datalist2"), !treeBeforeHistory_);
+    s_.setVisible(QStringLiteral("Frame13"), countBeforeHistory_);
     return;
   }
   treeBeforeHistory_ = !s_.isVisible(QStringLiteral("datalist2"));
+  // The hit count stands under the list it counts for, where the filter
+  // row now stands: it goes and comes back with that list.
+  countBeforeHistory_ = s_.isVisible(QStringLiteral("Frame13"));
+  s_.hide(QStringLiteral("Frame13"));
   // The filter row just above the button under the tree, the list down to it.
   shell::Layout& l = s_.layout();
   const int filterTop =

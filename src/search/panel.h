@@ -132,6 +132,7 @@ class Panel : public Batch, public Views {
   bool historyErrorShown_ = false;
   bool historyWriteShown_ = false;  // a failed write of the history is said once
   bool treeBeforeHistory_ = true;
+  bool countBeforeHistory_ = false;  // the hit-count line showed when the history opened
   bool runAnnounced_ = false;  // the run state batchRunChanged said last
   int lastOpened_ = -1;
   QElapsedTimer openedAt_;

@@ -1,10 +1,14 @@
 #include "search/resultmodel.h"
 
+#include "platform/plaintext.h"
+
 namespace search {
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= lines_.size()) return {};
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return lines_[index.row()];
+  if (role == Qt::DisplayRole) return lines_[index.row()];
+  // The titles are data: the tooltip shows them as they are.
+  if (role == Qt::ToolTipRole) return platform::plainToolTip(lines_[index.row()]);
   return {};
 }
 

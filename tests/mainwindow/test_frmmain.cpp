@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -57,6 +59,28 @@ double contrast(const QColor& a, const QColor& b) {
   };
   const double la = lum(a), lb = lum(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a control's caption with its face as drawn: the face is
+// the colour most pixels around the caption have, the caption the colour
+// that stands out most from it.
+double drawnCaptionContrast(QAbstractButton* b) {
+  const QImage img = b->grab().toImage();
+  const qreal dpr = img.devicePixelRatio();
+  const QFontMetrics fm = b->fontMetrics();
+  QRect caption(0, 0, fm.horizontalAdvance(b->text()) + 4, fm.height());
+  caption.moveCenter(b->rect().center());
+  caption &= b->rect().adjusted(3, 3, -3, -3);  // not the frame
+  const QRect at(caption.topLeft() * dpr, caption.size() * dpr);
+  QHash<QRgb, int> counts;
+  for (int y = at.top(); y <= at.bottom(); ++y)
+    for (int x = at.left(); x <= at.right(); ++x) ++counts[img.pixel(x, y)];
+  QRgb face = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > counts.value(face)) face = it.key();
+  double most = 1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) most = std::max(most, contrast(QColor(it.key()), QColor(face)));
+  return most;
 }
 
 }  // namespace
@@ -191,6 +215,23 @@ TEST(Frmmain, EverySkinFindsAllItsPictures) {
       const QColor text = b->palette().color(QPalette::ButtonText);
       EXPECT_GE(contrast(text, back), 3.0) << skin << " " << name << ": " << text.name().toStdString() << " on "
                                             << back.name().toStdString();
+    }
+    // On the first tab the title list's button is greyed: its caption can
+    // still be read on the skin's colour (it was grey on orange). The
+    // search options show the colour of their box (they stood as orange
+    // blocks on the white row).
+    win.showForInput();
+    win.click("Image9", 0);
+    auto* titles = win.w->ctl<QAbstractButton>("Command8");
+    ASSERT_FALSE(titles->isEnabled());
+    EXPECT_GE(drawnCaptionContrast(titles), 3.0) << skin;
+    QWidget* box = win.w->control("Picture13");
+    const QImage row = box->grab().toImage();
+    const QColor boxColour = row.pixelColor(box->width() - 3, box->height() / 2);
+    for (int i : {0, 1}) {
+      QWidget* option = win.w->control("Option4", i);
+      const QPoint margin = option->mapTo(box, QPoint(option->width() - 3, option->height() / 2));
+      EXPECT_EQ(row.pixelColor(margin).name().toStdString(), boxColour.name().toStdString()) << skin << " option " << i;
     }
   }
 }

@@ -133,6 +133,41 @@ TEST(MenuBar, TheEntryBarStaysOnTheEntryHoveredLast) {
   EXPECT_EQ(win.w->control("Image23", 5)->y(), top);
 }
 
+// Every entry a panel shows lies whole inside it, at the panel's own size;
+// the help panel's last entry, meant to lie unseen below the panel's foot,
+// shows not at all (its caption and icon showed as a sliver along the foot).
+TEST(MenuBar, EveryEntryShownLiesWholeInItsPanel) {
+  Window win;
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  const auto titles = mainwindow::menuTitles();
+  const auto panels = mainwindow::menuPanels();
+  for (int round = 0; round < 2; ++round) {
+    for (int t = 0; t < int(titles.size()); ++t) {
+      if (!titles[t].visible) continue;
+      SCOPED_TRACE(std::string(panels[t].control) + " round " + std::to_string(round));
+      win.click("Label8", t);
+      QWidget* panel = win.w->control(panels[t].control);
+      ASSERT_TRUE(panel->isVisible());
+      EXPECT_EQ(panel->size(), QSize(platform::px(panels[t].width), platform::px(panels[t].height)));
+      const QRect whole(panel->mapTo(win.w.get(), QPoint(0, 0)), panel->size());
+      for (const mainwindow::MenuEntryPlace& e : panels[t].entries) {
+        // The bar of the entry under the pointer comes along.
+        if (win.shown("Label28", e.entry)) win.moveTo("Label28", e.entry);
+        for (const auto& [part, index] : {std::pair{"Label28", e.entry}, {"Image22", e.entry}, {"Image23", panels[t].bar}}) {
+          QWidget* c = win.w->control(part, index);
+          if (!c->isVisible()) continue;
+          const QRect r(c->mapTo(win.w.get(), QPoint(0, 0)), c->size());
+          EXPECT_GE(r.top(), whole.top()) << part << "(" << index << ") at entry " << e.entry;
+          EXPECT_LE(r.bottom(), whole.bottom()) << part << "(" << index << ") at entry " << e.entry;
+        }
+      }
+    }
+    for (const char* part : {"Label28", "Image22"}) EXPECT_FALSE(win.shown(part, 34)) << part;
+    win.clickBare("Imagebar");
+  }
+}
+
 TEST(MenuBar, TheHelpPanelClosesNearItsLeftAndRightEdges) {
   Window win;
   ASSERT_TRUE(win.start());

@@ -20,6 +20,7 @@
 #include "platform/pageview.h"
 #include "mainwindow/menus.h"
 #include "store/textfile.h"
+#include "support/richtext.h"
 
 namespace {
 
@@ -117,6 +118,31 @@ TEST(Ticker, RunsInTheStatusLineAndFillsAnEmptySectionTable) {
   // The content database's technology table, attached as every section table is.
   EXPECT_TRUE(win.st().tableref.endsWith(".jszx")) << win.st().tableref.toStdString();
   EXPECT_INVARIANTS(win.st(), win.g.sharedconn.get());
+}
+
+// A ticker text is data: its tooltip shows its markup as letters (a line
+// of the ticker file drew bold letters and a picture of the user's).
+TEST(Ticker, TheTooltipShowsMarkupAsText) {
+  const QStringList items = {QStringLiteral("★<b>粗体</b><img src=file:///home/user/Pictures/a.png>"),
+                             QStringLiteral("★<font color=red>&lt;红&gt;</font> 与 &amp;")};
+  Window win([&](testsupport::DataRoot& r) {
+    r.builder().writeDataFile("5508974623/801108901036.ini", {'"' + items[0] + "\",\"" + items[1] + '"'});
+  });
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  auto* box = win.w->ctl<QLineEdit>("Text2");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    win.st().tickercount = 0;
+    win.w->timer("Timer4")->start(20);  // the ticks' pace does not matter here
+    for (const QString& item : items) {
+      SCOPED_TRACE(item.toStdString());
+      // The ticker shows an item without its first character.
+      const QString text = item.mid(1);
+      ASSERT_TRUE(maintest::waitFor([&] { return box->text().startsWith(text.left(3)); }));
+      EXPECT_EQ(testsupport::shownText(box->toolTip()), text);
+    }
+  }
 }
 
 TEST(UpdateNotice, ReadsTheFirstOfAtMostSixItems) {

@@ -101,7 +101,7 @@ TEST(Setpicis, SettingsBySkin) {
     const char* skinfold;
     const char* menutextcolor;
     qint64 menuTitles, searchBoxes, searchButtons, checks, searchLabels;
-    qint64 options;        // -1: not touched
+    qint64 optionText;     // -1: not touched
     bool imagebar2Cleared;
     int imagebar3;         // picture number on Imagebar3
     bool navButtons;       // Command4/Command91 get 709
@@ -110,13 +110,13 @@ TEST(Setpicis, SettingsBySkin) {
       {0, "/cadrum/5765653177/", "14737632", colour::white, colour::orange, colour::paleYellow, colour::checkBlue,
        colour::highlightText, -1, true, 7031, false, 3120, 525},
       {1, "/cadrum/5765653177/", "14737632", colour::white, colour::white, colour::white, colour::checkDark,
-       colour::buttonText, colour::optionBrown, false, 7041, false, 3120, 525},
+       colour::buttonText, colour::buttonText, false, 7041, false, 3120, 525},
       {2, "/cadrum/5765653277/", "-2147483643", colour::white, colour::white, colour::white, colour::checkDark,
-       colour::buttonText, colour::optionBrown, false, 7041, true, 3120, 525},
+       colour::buttonText, colour::buttonText, false, 7041, true, 3120, 525},
       {3, "/cadrum/5765653377/", "0", colour::black, colour::white, colour::white, colour::checkDark,
-       colour::buttonText, colour::optionBrown, false, 7041, true, 3120, 525},
+       colour::buttonText, colour::buttonText, false, 7041, true, 3120, 525},
       {4, "/cadrum/5765653477/", "0", colour::black, colour::white, colour::white, colour::checkDark,
-       colour::buttonText, colour::optionBrown, false, 7041, true, 2735, 600},
+       colour::buttonText, colour::buttonText, false, 7041, true, 2735, 600},
   };
   prefstest::SkinRoot r;
   for (const Row& w : rows) {
@@ -136,8 +136,11 @@ TEST(Setpicis, SettingsBySkin) {
     EXPECT_EQ(colourOf(p, C::Background, "check1", 1), w.checks);
     EXPECT_EQ(colourOf(p, C::Background, "Check6"), w.checks);
     EXPECT_EQ(colourOf(p, C::Foreground, "check6label"), colour::white);
-    EXPECT_EQ(colourOf(p, C::Background, "Option4", 0), w.options);
-    EXPECT_EQ(colourOf(p, C::Foreground, "Option4", 1), w.options < 0 ? -1 : colour::buttonText);
+    // The options take the colour of the box they stand in, on every skin.
+    for (int i : {0, 1}) {
+      EXPECT_EQ(colourOf(p, C::Background, "Option4", i), -1) << i;
+      EXPECT_EQ(colourOf(p, C::Foreground, "Option4", i), w.optionText) << i;
+    }
     EXPECT_EQ(findStep(p, C::ClearPicture, "Imagebar2") != nullptr, w.imagebar2Cleared);
     ASSERT_NE(findStep(p, C::Picture, "Imagebar3"), nullptr);
     EXPECT_EQ(findStep(p, C::Picture, "Imagebar3")->number, w.imagebar3);
@@ -198,7 +201,9 @@ TEST(Setpicis, DressesTheWindowAndKeepsTheOpenSection) {
   EXPECT_EQ(pixelOf(r.w("Command4")), pictureColour(3, 709));
   EXPECT_EQ(pixelOf(r.w("Picture16", 2)), pictureColour(3, 202));
   EXPECT_EQ(pixelOf(r.w("Command9")), pictureColour(3, 771));
-  EXPECT_EQ(r.w("Option4", 0)->palette().color(QPalette::Window), QColor(228, 163, 118));
+  // The search options show the box they stand in, their captions dark.
+  EXPECT_FALSE(r.w("Option4", 0)->autoFillBackground());
+  EXPECT_EQ(r.w("Option4", 0)->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::ButtonText));
   EXPECT_EQ(r.w("Label27", 0)->palette().color(QPalette::WindowText), QColor(Qt::black));
   EXPECT_EQ(r.w("check1", 1)->palette().color(QPalette::Window), QColor(39, 39, 39));
   EXPECT_TRUE(r.w("check1", 1)->autoFillBackground());

@@ -163,7 +163,7 @@ TEST(Download, CopiesAsksBeforeReplacingFallsBackAndSaysWhy) {
   EXPECT_TRUE(asked.isEmpty());
   EXPECT_EQ(d.folder, folder + "/");
   EXPECT_EQ(testsupport::readFile(folder + "/图片0001.jpg"), "picture one");
-  EXPECT_EQ(d.message, "图片已下载到 “" + QDir::toNativeSeparators(folder + "/") + "“ 目录下,文件名为“图片0001.jpg”!!");
+  EXPECT_EQ(d.message, "图片已下载到 “" + QDir::toNativeSeparators(folder + "/") + "” 目录下,文件名为“图片0001.jpg”!!");
   // A second download asks first; "no" keeps the file and says nothing.
   testsupport::writeFile(source, "picture two");
   answer = false;

@@ -400,7 +400,9 @@ TEST(PictureLibrary, TheSinglePictureAndBack) {
       EXPECT_TRUE(m.messages[0].text.contains("图片0001.jpg"));
     }
     if (r.replaced) {
-      EXPECT_TRUE(m.messages.back().text.startsWith("图片已下载到 “"));
+      // The folder stands between a pair of quotation marks.
+      EXPECT_EQ(m.messages.back().text, "图片已下载到 “" + QDir::toNativeSeparators(folder + "/") +
+                                            "” 目录下,文件名为“图片0001.jpg”!!");
     }
     const QByteArray bytes = testsupport::readFile(folder + "/图片0001.jpg");
     EXPECT_EQ(bytes == "the user's own", !r.replaced);

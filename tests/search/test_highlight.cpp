@@ -257,25 +257,58 @@ TEST(Highlight, SetbedMarksTheBoxTextWithThePagesOwnLettersAndCountsNothing) {
   EXPECT_EQ(h.label7(), "old");
 }
 
+// The search panels on the main window's shell, laid out as the window's
+// size lays them out, over records titled "数组 nn", with a page holding
+// that word to mark.
+struct CountHost : searchtest::ShellHost {
+  QTemporaryDir dir;
+  explicit CountHost(int records) : ShellHost(rowsOf(records)) {
+    shell->mainLayout().windowRules();
+    shell->applyLayout();
+  }
+  static std::vector<searchtest::Row> rowsOf(int n) {
+    std::vector<searchtest::Row> rows;
+    for (int i = 0; i < n; ++i)
+      rows.push_back({"jszx", QStringLiteral("10264101%1").arg(i, 2, 10, QChar(u'0')),
+                      QStringLiteral("数组 %1").arg(i, 2, 10, QChar(u'0')), "1", "正文"});
+    return rows;
+  }
+  // A click on 搜索 for the word, to the search's end.
+  bool searched() {
+    shell->ctl<QComboBox>("Combo2")->setEditText("数组");
+    click("Command3");
+    return QTest::qWaitFor([&] { return !panel->searching(); }, 30000);
+  }
+  // The page in WebBrowser1, loaded.
+  bool pageLoaded() {
+    auto* page = shell->ctl<platform::PageView>("WebBrowser1");
+    shell->show("WebBrowser1");
+    QSignalSpy loaded(page, &platform::PageView::loadFinished);
+    const QString file = dir.path() + "/p.htm";
+    testsupport::writeFile(file, "<html><head><meta charset=\"utf-8\"></head><body><p>数组</p></body></html>");
+    page->navigate(file);
+    return loaded.wait(30000);
+  }
+  // A marking run for the word, to its end.
+  bool marked() {
+    shell->state().highlight1 = "数组";
+    shell->setTag("Timer3", "yes");
+    panel->highlight().Timer3_Timer();
+    return QTest::qWaitFor([&] { return !panel->highlight().marking(); }, 10000);
+  }
+};
+
 // A result list taller than the pane, a record opened from it and marked:
 // the hit-count line stands under the list's visible foot, the rows stay
 // clickable, and a click on the line changes nothing.
 TEST(Highlight, TheCountLineCoversNoRowAndItsClickChangesNothing) {
-  std::vector<searchtest::Row> rows;
-  for (int i = 0; i < 60; ++i)
-    rows.push_back({"jszx", QStringLiteral("10264101%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("数组 %1").arg(i, 2, 10, QChar(u'0')), "1", "正文"});
-  searchtest::ShellHost h(rows);
-  // The panes as the window's size lays them out.
-  h.shell->mainLayout().windowRules();
-  h.shell->applyLayout();
+  CountHost h(60);
   struct Opened : display::Records {
     QStringList codes;
     void gototree(const QString& code) override { codes << code; }
   } opened;
   h.shell->services().provide<display::Records>(&opened);
-  h.shell->ctl<QComboBox>("Combo2")->setEditText("数组");
-  h.click("Command3");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->searching(); }, 30000));
+  ASSERT_TRUE(h.searched());
   ASSERT_EQ(h.panel->results().rowCount(), 60);
   // The list reaching past the pane's foot, the way back at its foot.
   shell::Layout& l = h.shell->layout();
@@ -283,21 +316,10 @@ TEST(Highlight, TheCountLineCoversNoRowAndItsClickChangesNothing) {
   h.shell->show("Command25");
   l.setHeight("datalist2", h.shell->navigationPaneHeight() + 3000);
   h.shell->applyLayout();
-  auto* page = h.shell->ctl<platform::PageView>("WebBrowser1");
-  h.shell->show("WebBrowser1");
-  QSignalSpy loaded(page, &platform::PageView::loadFinished);
-  QTemporaryDir dir;
-  const QString file = dir.path() + "/p.htm";
-  testsupport::writeFile(file, "<html><head><meta charset=\"utf-8\"></head><body><p>数组</p></body></html>");
-  page->navigate(file);
-  ASSERT_TRUE(loaded.wait(30000));
-  search::Highlight& hl = h.panel->highlight();
+  ASSERT_TRUE(h.pageLoaded());
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    h.shell->state().highlight1 = "数组";
-    h.shell->setTag("Timer3", "yes");
-    hl.Timer3_Timer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hl.marking(); }, 10000));
+    ASSERT_TRUE(h.marked());
     ASSERT_TRUE(h.shell->isVisible("Frame13"));
     QWidget* line = h.c("Frame13");
     QWidget* list = h.c("datalist2");
@@ -333,3 +355,45 @@ TEST(Highlight, TheCountLineCoversNoRowAndItsClickChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first widget found over any point of control (every third pixel),
+// nullptr when none covers it.
+QWidget* coverAnywhere(QWidget* control) {
+  for (int y = 1; y < control->height() - 1; y += 3)
+    for (int x = 1; x < control->width() - 1; x += 3)
+      if (QWidget* over = testsupport::coverAt(control, QPoint(x, y))) return over;
+  return nullptr;
+}
+
+}  // namespace
+
+// The search history opened while the hit-count line shows: its filter box
+// and sort options are whole and take clicks (the line was painted over the
+// sort options), and the line is back when the history closes.
+TEST(Highlight, TheHistorysSortRowIsNotCoveredByTheCountLine) {
+  CountHost h(8);
+  ASSERT_TRUE(h.searched());
+  ASSERT_TRUE(h.pageLoaded());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(h.marked());
+    ASSERT_TRUE(h.shell->isVisible("Frame13"));
+    h.click("Command99");
+    ASSERT_TRUE(h.shell->isVisible("Frame99"));
+    for (const auto& [name, index] : {std::pair{"Combo99", -1}, {"Option99", 0}, {"Option99", 1}}) {
+      QWidget* c = h.c(name, index);
+      EXPECT_EQ(testsupport::describe(coverAnywhere(c)), "(nothing)") << testsupport::describe(c);
+    }
+    testsupport::click(h.c("Option99", 0), QPoint(6, 8));
+    EXPECT_TRUE(h.shell->ctl<QAbstractButton>("Option99", 0)->isChecked());
+    testsupport::click(h.c("Option99", 1), QPoint(6, 8));
+    EXPECT_TRUE(h.shell->ctl<QAbstractButton>("Option99", 1)->isChecked());
+    // Closed: the list and its count as they were.
+    h.click("Command99");
+    EXPECT_FALSE(h.shell->isVisible("Frame99"));
+    EXPECT_TRUE(h.shell->isVisible("datalist2"));
+    EXPECT_TRUE(h.shell->isVisible("Frame13"));
+  }
+}

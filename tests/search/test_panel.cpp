@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "navigation/service.h"
+#include "search/batchoptions.h"
 #include "search/catalogue.h"
 #include "search/history.h"
 #include "search/historyview.h"
@@ -25,6 +27,7 @@
 #include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/invariants.h"
+#include "support/richtext.h"
 
 namespace {
 
@@ -406,6 +409,60 @@ TEST(SearchPanel, SearchHistoryPanel) {
   EXPECT_FALSE(h.c("TreeView1")->isHidden());
   EXPECT_TRUE(history->isHidden());
   EXPECT_INVARIANTS(h.st(), h.g.sharedconn.get());
+}
+
+// Titles and keywords are data: where the search shows them in a tooltip or
+// a caption, markup shows as its letters (a title's picture tag drew a
+// picture of the user's in the result list's tooltip) and an "&" stays.
+TEST(SearchPanel, MarkupInTitlesAndKeywordsShowsAsText) {
+  const QString title = QStringLiteral("<b>粗体</b><img src=file:///home/user/Pictures/a.png> & 数组");
+  const QString keyword = QStringLiteral("<b>粗体</b>");
+  const QString choice = QStringLiteral("A&<i>B</i>");
+  Host h([&](databuilder::DataRootBuilder& b) { searchtest::addRows(b, {{"jszx", "1026410199", title, "1", "正文"}}); });
+  auto* history = h.c<QListWidget>("dataList6");
+  const auto button = [&] { return h.c<QRadioButton>("Option5", 0); };
+  const struct {
+    const char* name;
+    QString source;
+    std::function<QString()> shown;
+  } cases[] = {
+      {"a result line's tooltip", title,
+       [&] {
+         h.search(keyword, "所有内容", false);
+         EXPECT_EQ(h.lines(), QStringList{title});
+         return testsupport::shownText(h.list()->model()->data(h.panel->results().index(0), Qt::ToolTipRole).toString());
+       }},
+      {"a history line's tooltip", keyword,
+       [&] {
+         h.click("Command99");
+         EXPECT_EQ(history->count(), 2);
+         const QString tip = history->count() > 1 ? history->item(1)->toolTip() : QString();
+         h.click("Command99");
+         return testsupport::shownText(tip);
+       }},
+      {"a keyword choice's tooltip", choice,
+       [&] {
+         h.panel->batchOptions().showRetrieval({{choice, {{QStringLiteral("标题"), QStringLiteral("102641010001")}}}});
+         return testsupport::shownText(button()->toolTip());
+       }},
+      {"a keyword choice's caption", choice,
+       [&] {
+         EXPECT_TRUE(QKeySequence::mnemonic(button()->text()).isEmpty());
+         return QString(button()->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+       }},
+      {"the tree of a keyword choice", choice,
+       [&] {
+         testsupport::click(button(), QPoint(6, 8));
+         auto* tree = h.c<QTreeWidget>("TreeView1");
+         EXPECT_EQ(h.st().highlight1, choice);
+         return tree->topLevelItemCount() ? tree->topLevelItem(0)->text(0) : QString();
+       }},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(round));
+      EXPECT_EQ(c.shown(), c.source);
+    }
 }
 
 TEST(SearchPanel, AMissingHistoryFileIsNamed) {
