@@ -376,7 +376,7 @@ Outcome addResource(store::Database& db, const store::Roots& roots, const EditRe
                     const platform::DocumentConverter& converter, const StepCheck& check) {
   const Planned p = planAdd(db, roots, r);
   if (!p.plan) return p.refusal;
-  Staged s = stageAdd(roots, *p.plan, r, converter);
+  Staged s = stageAdd(roots, *p.plan, r, converter, {}, {}, check);
   return commitAdd(db, roots, *p.plan, r, s, check);
 }
 

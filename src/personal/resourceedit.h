@@ -47,7 +47,7 @@ inline const QString kNoContent = QStringLiteral("请录入数据或单击“导
 inline const QString kSharedCode = QStringLiteral("该资源的编号被多条记录共用，不能修改或删除，请先处理重复的记录!!");
 
 // Tests fail a step on purpose: asked before each step by its name
-// ("file", "folder", "row", "set aside", "remove old", and "copy" before
+// ("file", "folder", "row", "set aside", "remove old", and "copy" after
 // each piece of an imported file copied); a reason fails it.
 using StepCheck = std::function<QString(const QString& step)>;
 
@@ -101,7 +101,7 @@ struct Staged {
 // A conversion takes seconds and a copy of a large file as long: the window
 // runs this on its worker unless plan.make is Page. stop ends the converter
 // or the copy (the private folder goes with the Staged); progress hears the
-// copy of the imported file; check is asked "copy" before each piece.
+// copy of the imported file; check is asked "copy" after each piece.
 Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditRequest& r,
                 const platform::DocumentConverter& converter, const platform::DocumentConverter::Stop& stop = {},
                 const CopyProgress& progress = {}, const StepCheck& check = {});
