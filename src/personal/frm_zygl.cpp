@@ -338,7 +338,7 @@ void frm_zygl::keyPressEvent(QKeyEvent* e) {
   // Escape closes the window only while nothing is being added or modified:
   // what is typed or imported is not dropped by a key. 退出 and the close
   // box close it in every state.
-  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && editing()) {
+  if (e->matches(QKeySequence::Cancel) && editing()) {
     e->accept();
     return;
   }
