@@ -14,6 +14,7 @@
 #include "platform/mediaview.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
+#include "platform/privatecopy.h"
 #include "platform/worker.h"
 #include "store/failure.h"
 #include "store/paths.h"
@@ -30,6 +31,10 @@ const QString kEnterMessage = QStringLiteral(
     "本级分类没有下级分类，资源文档必须保存到该级分类的下级分类，可以通过 '新增'按钮建立该分类的下级分类！！");
 
 const QString kNoBigCategory = QStringLiteral("请先选择大类，再用“新增”建立它的下级分类！");
+
+// An import while modifying, and a modify's save that finds the content
+// changed: a modify stores no content.
+const QString kContentFixed = QStringLiteral("内容修改不了,如果要修改内容,请先删除本记录,然后再添加新记录!");
 
 bool isDocument(const QString& ext) {
   return ext == QLatin1String("doc") || ext == QLatin1String("docx") || ext == QLatin1String("rtf") ||
@@ -313,6 +318,7 @@ frm_zygl::frm_zygl(shell::Services& s, std::function<void()> openBrowser, QWidge
   selflexwhere();
   // What a save cut short (the program ended meanwhile) left behind.
   const QStringList leftovers = removeStalePrivateFolders(globals().roots);
+  platform::PrivateCopy::removeStale();
   if (!leftovers.isEmpty())
     QMetaObject::invokeMethod(this, [this, leftovers] { warn(leftovers.join(u'\n')); }, Qt::QueuedConnection);
 }
@@ -325,6 +331,18 @@ frm_zygl::~frm_zygl() {
 void frm_zygl::closeEvent(QCloseEvent* e) {
   WindowsMediaPlayer1->stop();
   QDialog::closeEvent(e);
+  if (e->isAccepted()) previewCopy_.reset();
+}
+
+void frm_zygl::keyPressEvent(QKeyEvent* e) {
+  // Escape closes the window only while nothing is being added or modified:
+  // what is typed or imported is not dropped by a key. 退出 and the close
+  // box close it in every state.
+  if (e->matches(QKeySequence::Cancel) && editing()) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }
 
 void frm_zygl::failed(const QString& doing, const QString& file, const QString& reason) {
@@ -444,6 +462,8 @@ void frm_zygl::showOnly(QWidget* v) {
 
 void frm_zygl::showStored(const QString& jblb, const QString& bz) {
   const QString path = storedFile(globals().roots, bz).value_or(QString());
+  // A picture being imported no longer shows.
+  previewCopy_.reset();
   const QString kind = jblb.trimmed();
   const QChar last = kind.isEmpty() ? QChar() : kind.back();
   if (last == u'1') {
@@ -670,7 +690,7 @@ bool frm_zygl::eventFilter(QObject* o, QEvent* e) {
 void frm_zygl::import() {
   if (converting_) return;
   if (!Command22->isEnabled()) {
-    platform::showMessage(this, QStringLiteral("内容修改不了,如果要修改内容,请先删除本记录,然后再添加新记录!"));
+    platform::showMessage(this, kContentFixed);
     return;
   }
   const QString path = chooseFile ? chooseFile() : QString();
@@ -703,7 +723,7 @@ void frm_zygl::import() {
   } else {
     filemode = QStringLiteral("11");
     if (c == QLatin1String("2")) {
-      WebBrowser25->navigate(path);
+      showPrivately(path);
       showOnly(WebBrowser25);
     } else if (c == QLatin1String("3")) {
       RichTextBox26->setPlainText(QDir::toNativeSeparators(path));
@@ -719,20 +739,46 @@ void frm_zygl::import() {
 
 void frm_zygl::preview() {
   if (importpath.isEmpty()) return;
+  previewOf(importpath, false);
+}
+
+void frm_zygl::previewOf(const QString& file, bool stored) {
   const QString c = ressavehow(extensionOf(importpath));
   if (c == QLatin1String("2")) {
-    WebBrowser25->navigate(importpath);
+    // The stored copy lies in the program's folder; the file being imported
+    // shows from a private copy, never from the user's folder.
+    if (stored) {
+      WebBrowser25->navigate(file);
+      previewCopy_.reset();
+    } else {
+      showPrivately(file);
+    }
   } else if (c == QLatin1String("3")) {
     showOnly(WindowsMediaPlayer1);
-    if (!WindowsMediaPlayer1->play(importpath)) {
+    if (!WindowsMediaPlayer1->play(file)) {
       RichTextBox26->setPlainText(WindowsMediaPlayer1->error());
       showOnly(RichTextBox26);
     }
   } else if (c == QLatin1String("4") || c == QLatin1String("5")) {
-    WebBrowser25->navigate(importpath);
+    // The browser stays hidden for these: it loads nothing (a page of the
+    // user's folder would read its neighbours). The box names the file.
     RichTextBox26->setPlainText(QDir::toNativeSeparators(importpath));
     showOnly(RichTextBox26);
   }
+}
+
+void frm_zygl::showPrivately(const QString& file) {
+  QString why;
+  std::unique_ptr<platform::PrivateCopy> copy = platform::PrivateCopy::make(file, &why);
+  if (!copy) {
+    WebBrowser25->navigate(QStringLiteral("about:blank"));
+    previewCopy_.reset();
+    warn(why);
+    return;
+  }
+  WebBrowser25->navigate(copy->path());
+  // The copy shown before goes.
+  previewCopy_ = std::move(copy);
 }
 
 EditRequest frm_zygl::request() const {
@@ -776,6 +822,7 @@ void frm_zygl::startModifying() {
   Combo24->setFocus();
   MSHFlexGrid1->hide();
   filemode = QStringLiteral("00");
+  contentAtModify_ = RichTextBox26->toPlainText();
 }
 
 void frm_zygl::save() {
@@ -789,6 +836,9 @@ void frm_zygl::save() {
   const EditRequest r = request();
   const store::Roots& roots = globals().roots;
   if (editstate == QStringLiteral("修改")) {
+    // The content box is open while modifying, but a modify stores no
+    // content: a change typed there is not dropped without a word.
+    if (RichTextBox26->toPlainText() != contentAtModify_) platform::showMessage(this, kContentFixed);
     Outcome o;
     try {
       o = modifyResource(*perconn, roots, rowcode, r, stepCheck);
@@ -821,29 +871,82 @@ void frm_zygl::save() {
     if (p.refusal.duplicateTitle) Text21->setFocus();
     return;
   }
-  if (p.plan->make != AddPlan::Make::Conversion) {
+  if (p.plan->make == AddPlan::Make::Page) {
+    // Typed content: a page of the box's text, written at once.
     Staged staged = stageAdd(roots, *p.plan, r, platform::DocumentConverter(converterProgram));
     finishAdd(*p.plan, r, staged);
     return;
   }
-  // The conversion runs on the worker; clicks on the buttons wait for it.
+  stageOnWorker(*p.plan, r);
+}
+
+void frm_zygl::stageOnWorker(const AddPlan& plan, const EditRequest& r) {
+  // A conversion, or a copy of a file of any size: on the worker, with a
+  // word and a cancel. Clicks on the buttons wait for it.
   setConverting(true);
+  if (!saving_) {
+    saving_ = new QProgressDialog(this);
+    saving_->setWindowTitle(platform::programTitle);
+    saving_->setWindowModality(Qt::WindowModal);
+    saving_->setCancelButtonText(QStringLiteral("取消"));
+    saving_->setMinimumDuration(400);
+    saving_->setAutoReset(false);
+    saving_->setAutoClose(false);
+    QObject::connect(saving_, &QProgressDialog::canceled, this, [this] { cancelSave(); });
+  }
+  saving_->setLabelText(QStringLiteral("正在保存 ") + QDir::toNativeSeparators(r.importpath));
+  saving_->setRange(0, 0);
+  saving_->setValue(0);
   convertWorker_->submit(
-      [this, plan = *p.plan, r, roots, program = converterProgram](platform::Worker::Ticket& t) {
-        const Staged staged =
-            stageAdd(roots, plan, r, platform::DocumentConverter(program), [&t] { return t.stale(); });
+      [this, plan, r, roots = globals().roots, program = converterProgram, check = stepCheck](platform::Worker::Ticket& t) {
+        qint64 shownAt = -1;
+        const Staged staged = stageAdd(
+            roots, plan, r, platform::DocumentConverter(program), [&t] { return t.stale(); },
+            [&](qint64 done, qint64 all) {
+              // At most a hundred steps reach the window.
+              if (done != all && shownAt >= 0 && (done - shownAt) * 100 < all) return;
+              shownAt = done;
+              t.post([this, done, all] { saveProgress(done, all); });
+            },
+            check);
+        // Cancelled: the private folder goes with staged, nothing is stored.
+        if (t.stale()) return;
         t.post([this, plan, r, staged] {
-          setConverting(false);
+          endSaveProgress();
           Staged s = staged;
           finishAdd(plan, r, s);
           Q_EMIT converted();
         });
       },
       [this](const platform::Worker::Failure& f) {
-        setConverting(false);
-        failed(QStringLiteral("转换文档"), f.file.isEmpty() ? importpath : f.file, f.reason);
+        endSaveProgress();
+        failed(QStringLiteral("保存资源"), f.file.isEmpty() ? importpath : f.file, f.reason);
         Q_EMIT converted();
       });
+}
+
+void frm_zygl::saveProgress(qint64 done, qint64 all) {
+  if (!saving_ || all <= 0) return;
+  saving_->setRange(0, 1000);
+  saving_->setValue(int(done * 1000 / all));
+}
+
+void frm_zygl::endSaveProgress() {
+  setConverting(false);
+  if (saving_) {
+    saving_->reset();
+    saving_->hide();
+  }
+}
+
+void frm_zygl::cancelSave() {
+  if (!converting_) return;
+  // The job sees its request superseded: the copy or the converter stops
+  // and its private folder goes; what it would post is dropped. The edit
+  // goes on.
+  convertWorker_->cancel();
+  endSaveProgress();
+  Q_EMIT converted();
 }
 
 void frm_zygl::finishAdd(const AddPlan& plan, const EditRequest& r, Staged& staged) {
@@ -860,8 +963,9 @@ void frm_zygl::finishAdd(const AddPlan& plan, const EditRequest& r, Staged& stag
     return;
   }
   platform::showMessage(this, QStringLiteral("保存成功!!"));
-  // The file just stored, previewed (typed content has none).
-  if (r.filemode == QLatin1String("11")) preview();
+  // The file just stored, previewed from its stored copy (typed content has
+  // none).
+  if (r.filemode == QLatin1String("11")) previewOf(plan.bigFolder + u'/' + plan.storedName, true);
   commonEnd();
 }
 

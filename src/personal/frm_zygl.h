@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
@@ -29,6 +30,7 @@
 namespace platform {
 class MediaView;
 class PageView;
+class PrivateCopy;
 class Worker;
 }  // namespace platform
 
@@ -99,9 +101,10 @@ class frm_zygl : public QDialog, public shell::Form {
   // Opens the category editor (set by the opener): mode "yes" for "类别管理",
   // "no" with the chosen big category's code for "新增".
   std::function<void(const QString& mode, const QString& bigCode)> openEditor;
-  // A document's text is read, or a document converted for the save, off
-  // the window's thread; settled when not. Meanwhile "保存", "删除", "取消",
-  // "修改" and "导入资源" ignore clicks.
+  // A document's text is read, or an imported file converted or copied for
+  // the save, off the window's thread; settled when not. Meanwhile "保存",
+  // "删除", "取消", "修改" and "导入资源" ignore clicks. A save says so in a
+  // progress window whose "取消" stops it, storing nothing.
   bool converting() const { return converting_; }
   // The converter's program ("" finds the office suite's; tests give a fake).
   QString converterProgram;
@@ -123,6 +126,7 @@ class frm_zygl : public QDialog, public shell::Form {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void showList(const List& l);
@@ -131,6 +135,15 @@ class frm_zygl : public QDialog, public shell::Form {
   void failed(const QString& doing, const QString& file, const QString& reason);
   void warn(const QString& message);
   void finishAdd(const AddPlan& plan, const EditRequest& r, Staged& staged);
+  // The stored file made on the worker, said in the progress window.
+  void stageOnWorker(const AddPlan& plan, const EditRequest& r);
+  void saveProgress(qint64 done, qint64 all);
+  void cancelSave();
+  void endSaveProgress();
+  // A file shown by its import class (a picture from outside the program's
+  // folders from a private copy).
+  void previewOf(const QString& file, bool stored);
+  void showPrivately(const QString& file);
   void commonEnd();  // after a completed save
   void setConverting(bool on);
 
@@ -139,6 +152,12 @@ class frm_zygl : public QDialog, public shell::Form {
   std::unique_ptr<platform::Worker> convertWorker_;
   bool converting_ = false;
   bool wholeList_ = false;  // the grid shows the list selflexwhere loads
+  QPointer<QProgressDialog> saving_;
+  // The picture being imported as the browser shows it: a link or copy
+  // in a private folder, gone with the next one or with the window.
+  std::unique_ptr<platform::PrivateCopy> previewCopy_;
+  // The content box as "修改" found it: a modify stores no content.
+  QString contentAtModify_;
 
   // The controls the window's steps use most (each registered with the form).
   QTableView* MSHFlexGrid1;

@@ -5,10 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <mutex>
-#include <set>
 #include <vector>
 
+#include "platform/privatecopy.h"
 #include "store/failure.h"
 #include "store/guard.h"
 #include "store/paths.h"
@@ -97,32 +96,8 @@ bool holdsAFile(const QString& folder) {
   return !QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
 }
 
-// The private folders in use by this process: an edit's own, which no
-// clean-up removes. Made, and looked at by the clean-up, under the lock.
-std::mutex& privateFoldersLock() {
-  static std::mutex m;
-  return m;
-}
-std::set<QString>& livePrivateFolders() {
-  static std::set<QString> live;
-  return live;
-}
-
 std::shared_ptr<QTemporaryDir> privateFolder(const store::Roots& roots) {
-  std::lock_guard<std::mutex> lock(privateFoldersLock());
-  auto* dir = new QTemporaryDir(personalFolder(roots) + u'/' + kPrivatePrefix + QStringLiteral("XXXXXX"));
-  if (!dir->isValid()) {
-    delete dir;
-    return nullptr;
-  }
-  const QString path = QFileInfo(dir->path()).absoluteFilePath();
-  livePrivateFolders().insert(path);
-  // Removed first, then no longer counted as in use.
-  return std::shared_ptr<QTemporaryDir>(dir, [path](QTemporaryDir* d) {
-    delete d;
-    std::lock_guard<std::mutex> lock(privateFoldersLock());
-    livePrivateFolders().erase(path);
-  });
+  return platform::makePrivateFolder(personalFolder(roots), kPrivatePrefix);
 }
 
 QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
@@ -159,17 +134,7 @@ QString storeFile(store::Database& db) { return db.path(); }
 }  // namespace
 
 QStringList removeStalePrivateFolders(const store::Roots& roots) {
-  QStringList failures;
-  std::lock_guard<std::mutex> lock(privateFoldersLock());
-  const QDir folder(personalFolder(roots));
-  for (const QFileInfo& f : folder.entryInfoList({kPrivatePrefix + u'*'},
-                                                 QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-    const QString path = f.absoluteFilePath();
-    // Only a folder of our own making: the prefix and six characters.
-    if (f.isSymLink() || f.fileName().size() != kPrivatePrefix.size() + 6 || livePrivateFolders().count(path)) continue;
-    if (QString why; !store::removeFolder(path, &why)) failures << store::failureMessage(QStringLiteral("删除临时文件夹"), path, why);
-  }
-  return failures;
+  return platform::removeStalePrivateFolders(personalFolder(roots), kPrivatePrefix);
 }
 
 bool titleTaken(store::Database& db, const QString& title) {
@@ -259,7 +224,21 @@ Planned planAdd(store::Database& db, const store::Roots& roots, const EditReques
 }
 
 Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditRequest& r,
-                const platform::DocumentConverter& converter, const platform::DocumentConverter::Stop& stop) {
+                const platform::DocumentConverter& converter, const platform::DocumentConverter::Stop& stop,
+                const CopyProgress& progress, const StepCheck& check) {
+  // The imported file copied to `to`, piece by piece: heard, checked and
+  // stopped between pieces.
+  const auto copyImport = [&](const QString& to, QString* why) {
+    QString refused;
+    const bool ok = store::copyFileAtomic(r.importpath, to, why, [&](qint64 done, qint64 all) {
+      if (check) refused = check(QStringLiteral("copy"));
+      if (!refused.isEmpty()) return false;
+      if (progress) progress(done, all);
+      return !(stop && stop());
+    });
+    if (!refused.isEmpty()) *why = refused;
+    return ok;
+  };
   Staged s;
   s.dir = privateFolder(roots);
   if (!s.dir) {
@@ -274,7 +253,7 @@ Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditReques
       QString text = r.content;
       if (plan.make == AddPlan::Make::TextPage) {
         // Read again: what is stored is the file's own text.
-        const platform::DocumentConverter::Result read = converter.readText(r.importpath, &text);
+        const platform::DocumentConverter::Result read = converter.readText(r.importpath, &text, stop, kMaxContentChars);
         if (!read.ok) {
           s.failure = store::failureMessage(QStringLiteral("读取文件"), r.importpath, read.error);
           return s;
@@ -287,7 +266,7 @@ Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditReques
       break;
     }
     case AddPlan::Make::Copy:
-      if (!store::copyFileAtomic(r.importpath, file, &why)) {
+      if (!copyImport(file, &why)) {
         s.failure = store::failureMessage(QStringLiteral("复制文件"), r.importpath, why);
         return s;
       }
@@ -296,7 +275,7 @@ Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditReques
       // A copy under the code's name: the converter names the page and its
       // pictures after it, and the user's file may change meanwhile.
       const QString in = s.dir->filePath(QStringLiteral("in/") + plan.code + u'.' + extensionOf(r.importpath));
-      if (!store::makeFolder(QFileInfo(in).absolutePath(), &why) || !store::copyFileAtomic(r.importpath, in, &why)) {
+      if (!store::makeFolder(QFileInfo(in).absolutePath(), &why) || !copyImport(in, &why)) {
         s.failure = store::failureMessage(QStringLiteral("复制文件"), r.importpath, why);
         return s;
       }
@@ -397,7 +376,7 @@ Outcome addResource(store::Database& db, const store::Roots& roots, const EditRe
                     const platform::DocumentConverter& converter, const StepCheck& check) {
   const Planned p = planAdd(db, roots, r);
   if (!p.plan) return p.refusal;
-  Staged s = stageAdd(roots, *p.plan, r, converter);
+  Staged s = stageAdd(roots, *p.plan, r, converter, {}, {}, check);
   return commitAdd(db, roots, *p.plan, r, s, check);
 }
 

@@ -47,8 +47,12 @@ inline const QString kNoContent = QStringLiteral("请录入数据或单击“导
 inline const QString kSharedCode = QStringLiteral("该资源的编号被多条记录共用，不能修改或删除，请先处理重复的记录!!");
 
 // Tests fail a step on purpose: asked before each step by its name
-// ("file", "folder", "row", "set aside", "remove old"); a reason fails it.
+// ("file", "folder", "row", "set aside", "remove old", and "copy" after
+// each piece of an imported file copied); a reason fails it.
 using StepCheck = std::function<QString(const QString& step)>;
+
+// Hears how far the copy of an imported file has come: bytes done, in all.
+using CopyProgress = std::function<void(qint64 done, qint64 all)>;
 
 // True when a resource has this title: compared as LIKE compares text
 // (letter case aside), the title taken literally ("%" and "_" too).
@@ -94,10 +98,13 @@ struct Staged {
   QString failure;  // the message when it could not be made
   bool ok() const { return failure.isEmpty() && !file.isEmpty(); }
 };
-// A conversion takes seconds: the window runs this on its worker when
-// plan.make is Conversion (stop ends the converter).
+// A conversion takes seconds and a copy of a large file as long: the window
+// runs this on its worker unless plan.make is Page. stop ends the converter
+// or the copy (the private folder goes with the Staged); progress hears the
+// copy of the imported file; check is asked "copy" after each piece.
 Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditRequest& r,
-                const platform::DocumentConverter& converter, const platform::DocumentConverter::Stop& stop = {});
+                const platform::DocumentConverter& converter, const platform::DocumentConverter::Stop& stop = {},
+                const CopyProgress& progress = {}, const StepCheck& check = {});
 // The files into place, then the row.
 Outcome commitAdd(store::Database& db, const store::Roots& roots, const AddPlan& plan, const EditRequest& r,
                   Staged& staged, const StepCheck& check = {});

@@ -130,7 +130,8 @@ bool removeFile(const QString& path, QString* error) {
   return false;
 }
 
-bool copyFileAtomic(const QString& from, const QString& to, QString* error) {
+bool copyFileAtomic(const QString& from, const QString& to, QString* error,
+                    const std::function<bool(qint64, qint64)>& progress) {
   const auto fail = [error](const QString& why) {
     if (error) *error = why;
     return false;
@@ -152,6 +153,10 @@ bool copyFileAtomic(const QString& from, const QString& to, QString* error) {
     if (out.write(chunk) != chunk.size()) {
       out.cancelWriting();
       return fail(out.errorString());
+    }
+    if (progress && !progress(in.pos(), in.size())) {
+      out.cancelWriting();
+      return fail(QStringLiteral("复制已停止"));
     }
   }
   if (!out.flush()) {

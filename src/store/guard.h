@@ -49,8 +49,12 @@ bool removeFile(const QString& path, QString* error = nullptr);
 
 // Copies the file from to the file to (a temporary file beside it, then
 // rename), once writeRefusal allows to and readRefusal allows from; an
-// earlier file there is replaced.
-bool copyFileAtomic(const QString& from, const QString& to, QString* error = nullptr);
+// earlier file there is replaced. progress, when given, hears (bytes done,
+// bytes in all) after each piece and stops the copy by answering false: the
+// temporary file goes, nothing is at to that was not there, and error says
+// so. Safe from any thread.
+bool copyFileAtomic(const QString& from, const QString& to, QString* error = nullptr,
+                    const std::function<bool(qint64 done, qint64 all)>& progress = {});
 
 // Copies the folder source, with everything in it but symbolic links (and
 // FIFOs, sockets and devices, which are passed over as well), into

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "personal/store.h"
@@ -32,6 +33,12 @@ inline QString fakeConverter(const QTemporaryDir& dir, const QString& body) {
                       .toUtf8());
   QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
   return path;
+}
+
+// Types text into w as the keyboard does, a key press for each character
+// (Chinese ones too, which QTest::keyClicks cannot send).
+inline void typeText(QWidget* w, const QString& text) {
+  for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 struct Cat {

@@ -314,6 +314,10 @@ TEST(ResourceEdit, AFailureAtAnyStepPutsEverythingBack) {
   auto add = [&](const StepCheck& check) {
     return addResource(*f.s.db, f.s.g.roots, f.request("新文档", "01", doc), converter, check);
   };
+  const QString pic = f.file("截图.jpg", "JPEG");
+  auto copy = [&](const StepCheck& check) {
+    return addResource(*f.s.db, f.s.g.roots, f.request("新截图", "11", pic), converter, check);
+  };
   auto move = [&](const StepCheck& check) {
     EditRequest r = f.request("x");
     r.pickedcode = QStringLiteral("0100020001");
@@ -326,6 +330,7 @@ TEST(ResourceEdit, AFailureAtAnyStepPutsEverythingBack) {
   const Case cases[] = {
       {"add: placing the page", "file", add},       {"add: placing its folder", "folder", add},
       {"add: the row", "row", add},                 {"add: the table refuses", "trigger", add},
+      {"add: copying the document in", "copy", add}, {"add: copying a picture", "copy", copy},
       {"move: the folder", "folder", move},         {"move: the page", "file", move},
       {"move: the row", "row", move},               {"move: the table refuses", "trigger", move},
       {"delete: setting aside", "set aside", remove}, {"delete: the row", "row", remove},
@@ -349,6 +354,7 @@ TEST(ResourceEdit, AFailureAtAnyStepPutsEverythingBack) {
   }
   // And each edit then completes.
   EXPECT_TRUE(add({}).ok);
+  EXPECT_TRUE(copy({}).ok);
   EXPECT_TRUE(move({}).ok);
   EXPECT_FALSE(findForDelete(*f.s.db, QStringLiteral("01000100011001")).row) << "moved away";
 }

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "personal/frm_zygl.h"
 #include "personalfixture.h"
@@ -403,6 +404,66 @@ TEST(Manager, PickerRowsAndItsRootAfterAnActivation) {
   }
 }
 
+// Escape keeps the manager open while an add or a modify is begun: what is
+// typed or imported is not dropped by a key. Each case twice; the close
+// box still closes the window in the middle of an add.
+TEST(Manager, EscapeKeepsABegunEditOpen) {
+  ManagerFixture f;
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("资料.pdf"));
+  testsupport::writeFile(file, "%PDF-1.4");
+  f.m->chooseFile = [&] { return file; };
+  auto* title = f.m->ctl<QLineEdit>("Text21");
+  auto* content = f.m->ctl<QTextEdit>("RichTextBox26");
+  auto* keywords = f.m->ctl<QTextEdit>("Text25");
+  const struct {
+    const char* name;
+    std::function<QWidget*()> begin;  // the widget that has the key
+  } cases[] = {
+      {"a title and content typed",
+       [&]() -> QWidget* {
+         testsupport::click(f.m->ctl<QPushButton>("Command23"));
+         personaltest::typeText(title, QStringLiteral("未保存的标题"));
+         personaltest::typeText(content, QStringLiteral("未保存的内容"));
+         return content;
+       }},
+      {"a file imported",
+       [&]() -> QWidget* {
+         testsupport::click(f.m->ctl<QPushButton>("Command23"));
+         testsupport::click(f.m->ctl<QPushButton>("Command2"));
+         return title;
+       }},
+      {"a modify begun",
+       [&]() -> QWidget* {
+         f.clickRow(f.m->listModel().rowOf(QStringLiteral("01000100011001")));
+         testsupport::click(f.m->ctl<QPushButton>("Command22"));
+         personaltest::typeText(keywords, QStringLiteral("新关键词"));
+         return keywords;
+       }},
+  };
+  for (const auto& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round + 1));
+      QWidget* has = c.begin();
+      const QString state = f.m->editstate, t = title->text(), ct = content->toPlainText(), k = keywords->toPlainText();
+      ASSERT_FALSE(state.isEmpty());
+      QTest::keyClick(has, Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(f.m);
+      EXPECT_TRUE(f.m->isVisible()) << "Escape closed the manager";
+      EXPECT_EQ(f.m->editstate, state);
+      EXPECT_EQ(title->text(), t);
+      EXPECT_EQ(content->toPlainText(), ct);
+      EXPECT_EQ(keywords->toPlainText(), k);
+      testsupport::click(f.m->ctl<QPushButton>("Command25"));
+    }
+  }
+  testsupport::click(f.m->ctl<QPushButton>("Command23"));
+  personaltest::typeText(title, QStringLiteral("标题"));
+  EXPECT_TRUE(f.m->close()) << "the close box closes it while adding";
+  EXPECT_FALSE(f.m->isVisible());
+}
+
 // The delete question names the resource; after an add, "删除" acts on no
 // row loaded before it.
 TEST(Manager, DeleteNamesItsResourceAndNotTheRowBeforeAnAdd) {
@@ -430,6 +491,8 @@ TEST(Manager, DeleteNamesItsResourceAndNotTheRowBeforeAnAdd) {
     {
       testsupport::MessageRecorder m;
       testsupport::click(f.m->ctl<QPushButton>("Command24"));
+      // The file is copied on the worker.
+      ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }));
       ASSERT_EQ(m.messages.size(), 1u);
       EXPECT_EQ(m.messages[0].text, QStringLiteral("保存成功!!"));
     }

@@ -1,63 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <memory>
 
-#include "personal/frm_zygl.h"
-#include "personalfixture.h"
-#include "support/click.h"
+#include "managerwindow.h"
 
 using namespace personal;
+using personaltest::Window;
 using testsupport::click;
 using testsupport::waitFor;
-
-namespace {
-
-// The document manager on the sample store, driven by clicks.
-struct Window {
-  personaltest::Store s;
-  shell::Services services{s.g};
-  QPointer<frm_zygl> m;
-  Window() {
-    personaltest::fillSample(s);
-    m = new frm_zygl(services, [] {});
-    m->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m.data()));
-    waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }, 2000);
-  }
-  ~Window() { delete m.data(); }
-  void clickCode(const QString& code) {
-    const int row = m->listModel().rowOf(code);
-    ASSERT_GE(row, 0) << code.toStdString();
-    QTableView* g = m->ctl<QTableView>("MSHFlexGrid1");
-    click(g->viewport(), g->visualRect(m->listModel().index(row, kColName)).center());
-    ASSERT_EQ(m->rowcode, code);
-  }
-  // A big category chosen from the list, then a category picked.
-  void pick(const QString& big, const QString& category) {
-    m->ctl<QComboBox>("Combo23")->setCurrentIndex(m->ctl<QComboBox>("Combo23")->findText(big));
-    m->combo23click();
-    ASSERT_FALSE(m->ctl<QTreeWidget>("TreeView1")->isHidden());
-    const auto items = m->ctl<QTreeWidget>("TreeView1")->findItems(category, Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(items.size(), 1);
-    m->ctl<QTreeWidget>("TreeView1")->setCurrentItem(items[0]);
-    m->pickByDoubleClick();
-    ASSERT_EQ(m->ctl<QLineEdit>("Text1")->text(), category);
-  }
-  int rowsTitled(const QString& title) {
-    return s.db->scalar(QStringLiteral("select count(*) from percode where name = ?"), title).toInt();
-  }
-  void browsing() {
-    EXPECT_TRUE(m->editstate.isEmpty());
-    EXPECT_EQ(m->filemode, "00");
-    EXPECT_TRUE(m->ctl<QTableView>("MSHFlexGrid1")->isVisible()) << "the list shows";
-    EXPECT_TRUE(m->ctl<QTableView>("MSHFlexGrid1")->isEnabled()) << "and is enabled";
-    EXPECT_TRUE(m->ctl<QPushButton>("Command23")->isEnabled());
-    EXPECT_FALSE(m->ctl<QPushButton>("Command24")->isEnabled());
-  }
-};
-
-}  // namespace
 
 TEST(ManagerSave, TypedContentTwiceInARowThenADuplicate) {
   Window w;
@@ -221,4 +177,134 @@ TEST(ManagerSave, DeleteAsksThenRemovesRowAndFile) {
   EXPECT_TRUE(failed.messages[1].text.contains(QStringLiteral("per.mdb"))) << failed.messages[1].text.toStdString();
   EXPECT_TRUE(QFileInfo(w.s.folder() + QStringLiteral("/技术文档/01000100021001.jpg")).isFile());
   EXPECT_TRUE(resourceByCode(*w.s.db, QStringLiteral("01000100021001")));
+}
+
+// Saving a large imported file copies it on the worker: the window keeps
+// answering (a timer keeps firing) while a progress window names the file,
+// and its "取消" stores nothing: no row, no file, no private folder. Twice,
+// then a small file is saved as usual. The copy is held at its first piece
+// until the test has seen what it checks.
+TEST(ManagerSave, ALargeCopyRunsOnTheWorkerAndItsCancelStoresNothing) {
+  std::atomic<bool> open{false};
+  std::atomic<int> pieces{0};
+  Window w;
+  // Opened in every case before the window goes, so that its worker never
+  // waits past the test.
+  const std::shared_ptr<void> opener(nullptr, [&](void*) { open = true; });
+  QTemporaryDir dir;
+  const QString big = dir.filePath(QStringLiteral("大文件.rar"));
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(2) << 30)) << "a sparse file: no disk is used";
+  }
+  const QString small = dir.filePath(QStringLiteral("小文件.rar"));
+  testsupport::writeFile(small, "Rar!");
+  w.m->stepCheck = [&](const QString& step) {
+    if (step == QLatin1String("copy")) {
+      ++pieces;
+      for (int i = 0; i < 12000 && !open; ++i) QThread::msleep(10);
+    }
+    return QString();
+  };
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(20);
+  const QString bigFolder = w.s.folder() + QStringLiteral("/技术文档");
+  const auto leftovers = [&] {
+    QStringList l = QDir(w.s.folder()).entryList({QStringLiteral(".lumtrace-edit-*")}, QDir::AllEntries | QDir::Hidden);
+    l += QDir(bigFolder).entryList({QStringLiteral("01000100011003*")}, QDir::AllEntries | QDir::Hidden);
+    return l;
+  };
+  // 添加, the file imported and filed under PHP基础, 保存.
+  const auto addAndSave = [&](const QString& file) {
+    click(w.m->ctl<QPushButton>("Command23"));
+    w.m->chooseFile = [file] { return file; };
+    click(w.m->ctl<QPushButton>("Command2"));
+    w.pick(QStringLiteral("技术文档"), QStringLiteral("PHP基础"));
+    click(w.m->ctl<QPushButton>("Command24"));
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    open = false;
+    pieces = 0;
+    testsupport::MessageRecorder msg;
+    addAndSave(big);
+    ASSERT_TRUE(w.m->converting()) << "the click returned with the copy still running";
+    ASSERT_TRUE(waitFor([&] { return pieces > 0; }));
+    const int before = ticks;
+    EXPECT_TRUE(waitFor([&] { return ticks >= before + 3; })) << "the window's events go on during the copy";
+    QProgressDialog* word = w.m->findChild<QProgressDialog*>();
+    ASSERT_TRUE(word);
+    ASSERT_TRUE(waitFor([&] { return word->isVisible(); }));
+    EXPECT_TRUE(word->labelText().contains(QStringLiteral("大文件.rar"))) << word->labelText().toStdString();
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : word->findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("取消")) cancel = b;
+    ASSERT_TRUE(cancel);
+    click(cancel);
+    EXPECT_FALSE(w.m->converting());
+    EXPECT_FALSE(word->isVisible());
+    EXPECT_EQ(w.m->editstate, QStringLiteral("添加")) << "the edit goes on";
+    open = true;
+    EXPECT_TRUE(waitFor([&] { return leftovers().isEmpty(); })) << leftovers().join(u' ').toStdString();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(w.rowsTitled(QStringLiteral("大文件")), 0);
+    EXPECT_TRUE(msg.messages.empty()) << "a cancel says nothing more";
+    click(w.m->ctl<QPushButton>("Command25"));
+    w.browsing();
+  }
+  // A small file after the cancels: saved as usual.
+  testsupport::MessageRecorder msg;
+  addAndSave(small);
+  ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }));
+  ASSERT_EQ(msg.messages.size(), 1u);
+  EXPECT_EQ(msg.messages[0].text, QStringLiteral("保存成功!!"));
+  const auto r = resourceByCode(*w.s.db, QStringLiteral("01000100011003"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->name, QStringLiteral("小文件"));
+  EXPECT_EQ(testsupport::readFile(w.s.folder() + u'/' + r->bz), "Rar!");
+  EXPECT_FALSE(w.m->findChild<QProgressDialog*>()->isVisible());
+  w.browsing();
+}
+
+// A modify stores the attention and the keywords, never the content: text
+// typed into the content box is not dropped without a word. The row's text
+// and its file stay; an unchanged box says nothing. Twice in a row.
+TEST(ManagerSave, AModifySaysTheContentIsNotStored) {
+  Window w;
+  const QString code = QStringLiteral("01000100011001");
+  const QString page = w.s.folder() + QStringLiteral("/技术文档/01000100011001.htm");
+  const QByteArray pageBefore = testsupport::readFile(page);
+  for (int round = 0; round < 3; ++round) {
+    const bool typed = round < 2;
+    SCOPED_TRACE(typed ? "content typed" : "content unchanged");
+    w.clickCode(code);
+    click(w.m->ctl<QPushButton>("Command22"));
+    ASSERT_EQ(w.m->editstate, QStringLiteral("修改"));
+    auto* content = w.m->ctl<QTextEdit>("RichTextBox26");
+    ASSERT_TRUE(content->isVisible() && content->isEnabled());
+    if (typed) {
+      QTest::keyClick(content, Qt::Key_End, Qt::ControlModifier);
+      personaltest::typeText(content, QStringLiteral("追加的文字"));
+    }
+    auto* keywords = w.m->ctl<QTextEdit>("Text25");
+    QTest::keyClick(keywords, Qt::Key_A, Qt::ControlModifier);
+    personaltest::typeText(keywords, QStringLiteral("关键词%1").arg(round));
+    testsupport::MessageRecorder msg;
+    click(w.m->ctl<QPushButton>("Command24"));
+    if (typed) {
+      ASSERT_EQ(msg.messages.size(), 1u);
+      EXPECT_EQ(msg.messages[0].text, QStringLiteral("内容修改不了,如果要修改内容,请先删除本记录,然后再添加新记录!"));
+    } else {
+      EXPECT_TRUE(msg.messages.empty());
+    }
+    w.browsing();
+    const auto r = resourceByCode(*w.s.db, code);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->option, QStringLiteral("关键词%1").arg(round)) << "the keywords are stored";
+    EXPECT_EQ(r->mark, QStringLiteral("变量以美元符号开头")) << "the content is not";
+    EXPECT_EQ(testsupport::readFile(page), pageBefore);
+  }
 }

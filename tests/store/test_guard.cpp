@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -199,6 +200,37 @@ TEST(Guard, CopiesAFolderWithoutItsLinks) {
   why.clear();
   EXPECT_FALSE(store::copyFolderInto(l.base + "/none.files", l.base + "/SELL", &why));
   EXPECT_TRUE(why.isEmpty());
+}
+
+// A file copy is heard piece by piece, and stopped between two pieces it
+// leaves nothing: neither the file nor its temporary beside it, and an
+// earlier file there stays as it was.
+TEST(Guard, ACopyHeardAndStoppedMidwayLeavesNothing) {
+  QTemporaryDir dir;
+  const QString from = dir.path() + "/big.bin", to = dir.path() + "/out/big.bin";
+  writeFile(from, QByteArray(3 * (1 << 20) + 5, 'b'));
+  QDir().mkpath(dir.path() + "/out");
+  QVector<qint64> heard;
+  QString why;
+  ASSERT_TRUE(store::copyFileAtomic(from, to, &why, [&](qint64 done, qint64 all) {
+    EXPECT_EQ(all, 3 * (1 << 20) + 5);
+    heard << done;
+    return true;
+  })) << why.toStdString();
+  EXPECT_EQ(heard, (QVector<qint64>{1 << 20, 2 << 20, 3 << 20, 3 * (1 << 20) + 5}));
+  EXPECT_EQ(readFile(to).size(), 3 * (1 << 20) + 5);
+  for (const char* earlier : {"", "old"}) {
+    SCOPED_TRACE(*earlier ? "over an earlier file" : "no file there");
+    QFile::remove(to);
+    if (*earlier) writeFile(to, earlier);
+    int pieces = 0;
+    EXPECT_FALSE(store::copyFileAtomic(from, to, &why, [&](qint64, qint64) { return ++pieces < 2; }));
+    EXPECT_EQ(pieces, 2);
+    EXPECT_FALSE(why.isEmpty());
+    const QMap<QString, QByteArray> left =
+        *earlier ? QMap<QString, QByteArray>{{"big.bin", "old"}} : QMap<QString, QByteArray>{};
+    EXPECT_EQ(snapshot(dir.path() + "/out"), left);
+  }
 }
 
 TEST(Guard, RenamesWithoutReplacing) {
