@@ -300,4 +300,44 @@ TEST(PageConfinement, APageThatIsNoRegularFileOrLeadsOutIsNotShown) {
   }
 }
 
+// Leaving a data page for a web address the program opens (a menu's web
+// link) opens no road to the network for the page being left: its unload,
+// pagehide and beforeunload handlers, its interval and its beacons send
+// nothing; only the program's own navigation reaches the server. Twice.
+TEST(PageConfinement, ADataPageBeingLeftForTheWebSendsNothing) {
+  CountingServer server;
+  HostileRoot root;
+  const QString out = server.address("");
+  root.writePage(QStringLiteral("<script>"
+                                "var srv = %1;"
+                                "function send(p) {"
+                                " try { navigator.sendBeacon(srv + p + '-beacon', 'SECRET'); } catch (e) {}"
+                                " try { fetch(srv + p + '-fetch', {method: 'POST', body: 'SECRET', keepalive: true, mode: 'no-cors'}).catch(function(){}); } catch (e) {}"
+                                " try { new Image().src = srv + p + '-img'; } catch (e) {}"
+                                " try { var x = new XMLHttpRequest(); x.open('GET', srv + p + '-xhr', false); x.send(); } catch (e) {} }"
+                                "addEventListener('beforeunload', function() { send('/beforeunload'); });"
+                                "addEventListener('pagehide', function() { send('/pagehide'); location.href = srv + '/pagehide-nav'; });"
+                                "addEventListener('unload', function() { send('/unload'); });"
+                                "document.addEventListener('visibilitychange', function() { send('/visibility'); });"
+                                "setInterval(function() { send('/interval'); }, 5);"
+                                "</script>")
+                     .arg(js(out)));
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(loadPage(pv, root.page));
+    ASSERT_TRUE(testsupport::bodyOf(pv).contains(QStringLiteral("记录页")));
+    pv.navigate(server.address("/menu"));
+    ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains("web page"); }));
+    // Late beacons have their chance to arrive.
+    QTest::qWait(500);
+    QStringList got = server.paths;
+    got.removeAll("/favicon.ico");
+    EXPECT_EQ(got, QStringList{"/menu"}) << got.join(' ').toStdString();
+    server.paths.clear();
+  }
+}
+
 #include "test_pageconfine.moc"

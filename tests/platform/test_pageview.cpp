@@ -289,3 +289,4 @@ TEST(Drawing, TheChoiceStaysOutOfTheEnvironmentOfProgramsStartedLater) {
   if (wasSet) qputenv(var, before);
   else qunsetenv(var);
 }
+
