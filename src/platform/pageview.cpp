@@ -42,10 +42,11 @@ namespace {
 constexpr char kPageScheme[] = "lumpage";
 
 // The same web address however it is spelled ("http://h" and "http://h/",
-// a name in its letters or percent-encoded).
+// a name in its letters or percent-encoded, with a place in the page after
+// "#" or without, as its request names it).
 bool sameAddress(const QUrl& a, const QUrl& b) {
   const auto spelled = [](QUrl u) {
-    u = u.adjusted(QUrl::NormalizePathSegments);
+    u = u.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment);
     if (u.path().isEmpty()) u.setPath(QStringLiteral("/"));
     return u.toString(QUrl::FullyEncoded);
   };

@@ -561,7 +561,8 @@ TEST(PageConfinement, ADataPageBeingLeftForTheWebSendsNothing) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(loadPage(pv, root.page));
     ASSERT_TRUE(testsupport::bodyOf(pv).contains(QStringLiteral("记录页")));
-    pv.navigate(server.address("/menu"));
+    // The second time with a place in the page, which its request leaves out.
+    pv.navigate(server.address(round == 0 ? "/menu" : "/menu#part"));
     ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains("web page"); }));
     // Late beacons have their chance to arrive.
     QTest::qWait(500);
