@@ -6,28 +6,31 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QCryptographicHash>
 #include <QHash>
 #include <QMimeDatabase>
-#include <QBuffer>
 #include <QStringDecoder>
 #include <QMutex>
+#include <optional>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
-#include "platform/sysfolder.h"
+#include "platform/pagehome.h"
 #include "store/guard.h"
 
 namespace platform {
@@ -38,65 +41,31 @@ namespace {
 // files are shown: <scheme>://<home>/<absolute path>.
 constexpr char kPageScheme[] = "lumpage";
 
-bool within(const QString& path, const QString& folder) {
-  if (folder.isEmpty()) return false;
-  if (folder == QLatin1String("/")) return true;
-  return path == folder || path.startsWith(folder + u'/');
+// The same web address however it is spelled ("http://h" and "http://h/",
+// a name in its letters or percent-encoded, with a place in the page after
+// "#" or without, as its request names it).
+bool sameAddress(const QUrl& a, const QUrl& b) {
+  const auto spelled = [](QUrl u) {
+    u = u.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveFragment);
+    if (u.path().isEmpty()) u.setPath(QStringLiteral("/"));
+    return u.toString(QUrl::FullyEncoded);
+  };
+  return !a.isEmpty() && spelled(a) == spelled(b);
 }
 
-// The path with its links resolved, or its clean absolute form when nothing
-// is there.
-QString realPath(const QString& path) {
-  const QFileInfo fi(path);
-  const QString c = fi.canonicalFilePath();
-  return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
+bool isWeb(const QUrl& u) {
+  const QString scheme = u.scheme().toLower();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-// The first folder below base on the way to path (base/<first part>), or
-// path itself when it lies directly in base.
-QString firstBelow(const QString& base, const QString& path) {
-  const QString rel = path.mid(base == QLatin1String("/") ? 1 : base.size() + 1);
-  const qsizetype slash = rel.indexOf(u'/');
-  return slash < 0 ? path : QDir::cleanPath(base + u'/' + rel.left(slash));
-}
-
-}  // namespace
-
-PageHome PageHome::ofLocalPage(const QString& path) {
-  const QString abs = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  QString base;
-  for (const QString& g : store::guardedFolders())
-    if (abs != g && within(abs, g) && g.size() > base.size()) base = g;
-  if (base.isEmpty()) {
-    const QString cache = QDir::cleanPath(cacheFolderPath());
-    if (abs != cache && within(abs, cache)) base = cache;
-  }
-  const QString folder = base.isEmpty() ? QFileInfo(abs).absolutePath() : firstBelow(base, abs);
-  return {Kind::Local, realPath(folder)};
-}
-
-bool PageHome::mayServe(const QString& path) const {
-  if (kind != Kind::Local) return false;
-  const QFileInfo fi(path);
-  // The settings file holds the databases' passwords.
-  if (fi.fileName().compare(QLatin1String("lumtrace.ini"), Qt::CaseInsensitive) == 0) return false;
-  // Only a regular file: a FIFO would block the read, a folder would be
-  // listed.
-  if (!fi.isFile() || !store::readRefusal(path).isEmpty()) return false;
-  return within(fi.canonicalFilePath(), folder);
-}
-
-bool PageHome::mayLoad(const QUrl& url) const {
+// Where a page of the data may go, whatever its home: the program's scheme
+// (whose handler serves what the home allows), data:, blob: and about:;
+// no file: address, no web address, no scheme of another program.
+bool localAddress(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
-  if (scheme == QLatin1String("data") || scheme == QLatin1String("blob") || scheme == QLatin1String("about"))
-    return true;
-  // The scheme's handler serves only what the address's home allows.
-  if (scheme == QLatin1String(kPageScheme)) return true;
-  static const QStringList webSchemes = {"http", "https", "ws", "wss"};
-  return kind == Kind::Web && webSchemes.contains(scheme);
+  return scheme == QLatin1String(kPageScheme) || scheme == QLatin1String("data") || scheme == QLatin1String("blob") ||
+         scheme == QLatin1String("about");
 }
-
-namespace {
 
 // The homes named by the addresses handed out, by their host name (a page
 // may be written, its base named, on a worker).
@@ -104,60 +73,78 @@ QMutex& homesLock() {
   static QMutex m;
   return m;
 }
-QHash<QString, QString>& homes() {
-  static QHash<QString, QString> h;
+QHash<QString, PageHome>& homes() {
+  static QHash<QString, PageHome> h;
   return h;
 }
 
-QString hostOf(const QString& folder) {
-  return QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+QString hostOf(const PageHome& home) {
+  return QString::fromLatin1(QCryptographicHash::hash(home.key().toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
-// Serves the files of the data folders: a file the address's home allows,
-// read whole; anything else fails as refused.
+std::optional<PageHome> homeOfHost(const QString& host) {
+  QMutexLocker lock(&homesLock());
+  const auto it = homes().constFind(host);
+  if (it == homes().constEnd()) return std::nullopt;
+  return *it;
+}
+
+// How much of a text file's head tells its code page.
+constexpr qint64 kSniffed = 1 << 20;
+
+// The content type of a file served: by its name; a text that does not name
+// its code page in its head gets one: UTF-8 when its head is, else the data
+// root's code page (as the engine guesses for a file of the disk). A byte
+// order mark speaks for itself.
+QByteArray contentType(const QString& path, QFile& file) {
+  static const QMimeDatabase mimes;
+  QByteArray type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1();
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) type = "text/html";
+  if (!type.startsWith("text/")) return type;
+  const QByteArray head = file.peek(kSniffed);
+  if (head.left(2048).toLower().contains("charset") || head.startsWith("\xEF\xBB\xBF")) return type;
+  // A character cut at the end of the head is no error: the decoder keeps
+  // it for the next bytes.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString decoded = utf8.decode(head);
+  Q_UNUSED(decoded);
+  return type + (utf8.hasError() ? "; charset=GB18030" : "; charset=UTF-8");
+}
+
+// Serves the files of the data folders, judged by the page that asks: the
+// program itself (a page it navigates to) is served what the address's
+// home allows; a page of the program's scheme what its own home allows
+// (another home's files only where it may borrow them); a web page, or a
+// page of no known home, nothing. A file is streamed as the engine reads
+// it, so no file of any size holds up the window.
 class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
   using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
   void requestStarted(QWebEngineUrlRequestJob* job) override {
     const QUrl u = job->requestUrl();
-    QString folder;
-    {
-      QMutexLocker lock(&homesLock());
-      folder = homes().value(u.host());
-    }
     const QString path = u.path(QUrl::FullyDecoded);
-    // Asked for by the program, or by a page of the data (never by a web
-    // page, which has no business with the user's data).
-    const QString from = job->initiator().scheme().toLower();
-    const bool byWeb = from == QLatin1String("http") || from == QLatin1String("https");
-    if (byWeb || folder.isEmpty() || !PageHome{PageHome::Kind::Local, folder}.mayServe(path)) {
+    const std::optional<PageHome> home = homeOfHost(u.host());
+    if (!home || !askerMayReach(job->initiator(), u.host(), *home) || !home->mayServe(path)) {
       job->fail(QWebEngineUrlRequestJob::RequestDenied);
       return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto* file = new QFile(path, job);
+    if (!file->open(QIODevice::ReadOnly)) {
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
       return;
     }
-    auto* bytes = new QBuffer(job);
-    bytes->setData(file.readAll());
-    static const QMimeDatabase mimes;
-    QByteArray type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1();
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) type = "text/html";
-    if (type.startsWith("text/") && !bytes->data().left(2048).toLower().contains("charset")) {
-      // A page that does not name its code page: UTF-8 when its bytes are,
-      // else the data root's code page (as the engine guesses for a file of
-      // the disk). It goes as UTF-8 with a byte order mark, which the engine
-      // takes before any other sign.
-      const QByteArray& b = bytes->data();
-      if (!b.startsWith("\xEF\xBB\xBF")) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(b);
-        bytes->setData("\xEF\xBB\xBF" + (utf8.hasError() ? QStringDecoder("GB18030").decode(b) : text).toUtf8());
-      }
-    }
-    job->reply(type, bytes);
+    job->reply(contentType(path, *file), file);
+  }
+
+ private:
+  static bool askerMayReach(const QUrl& initiator, const QString& host, const PageHome& home) {
+    // The program's own navigation names no page.
+    if (initiator.isEmpty()) return true;
+    if (initiator.scheme().toLower() != QLatin1String(kPageScheme)) return false;
+    if (initiator.host() == host) return true;
+    const std::optional<PageHome> asker = homeOfHost(initiator.host());
+    return asker && asker->mayBorrow(home);
   }
 };
 
@@ -184,10 +171,10 @@ void installSchemeHandler() {
 
 QUrl PageView::urlOf(const QString& path) {
   const PageHome home = PageHome::ofLocalPage(path);
-  const QString host = hostOf(home.folder);
+  const QString host = hostOf(home);
   {
     QMutexLocker lock(&homesLock());
-    homes().insert(host, home.folder);
+    homes().insert(host, home);
   }
   QUrl u;
   u.setScheme(QString::fromLatin1(kPageScheme));
@@ -204,15 +191,15 @@ QString PageView::pathOf(const QUrl& url) {
   return {};
 }
 
-// Web addresses reached from a page are checked here: only a web page the
-// program opened reaches the web.
+// Every request a page makes is checked here (PageView::allowsRequest); a
+// page with no view of the program's (one made ahead) reaches nothing
+// beyond the local addresses.
 class HomeInterceptor : public QWebEngineUrlRequestInterceptor {
  public:
   explicit HomeInterceptor(QObject* parent) : QWebEngineUrlRequestInterceptor(parent) {}
-  std::function<bool(const QUrl&)> allows;
+  std::function<bool(const QWebEngineUrlRequestInfo&)> allows;
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    const QUrl u = info.requestUrl();
-    if (!(allows ? allows(u) : PageHome().mayLoad(u))) info.block(true);
+    if (!(allows ? allows(info) : localAddress(info.requestUrl()))) info.block(true);
   }
 };
 
@@ -234,14 +221,14 @@ class ConfinedPage : public QWebEnginePage {
   }
   void setOwner(PageView* owner) {
     owner_ = owner;
-    interceptor_->allows = [this](const QUrl& u) {
-      return owner_ ? (owner_->home().mayLoad(u) || u == owner_->asked_) : PageHome().mayLoad(u);
+    interceptor_->allows = [this](const QWebEngineUrlRequestInfo& info) {
+      return owner_ ? owner_->allowsRequest(info) : localAddress(info.requestUrl());
     };
   }
 
  protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-    return owner_ ? owner_->acceptNavigation(url, isMainFrame) : PageHome().mayLoad(url);
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    return owner_ ? owner_->acceptNavigation(url, type, isMainFrame) : localAddress(url);
   }
 
  private:
@@ -344,9 +331,40 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
 
 QUrl PageView::url() const { return view_->url(); }
 
-bool PageView::acceptNavigation(const QUrl& url, bool mainFrame) {
-  if (mainFrame && !asked_.isEmpty() && url == asked_) return true;
-  return home_.mayLoad(url);
+bool PageView::acceptNavigation(const QUrl& url, int type, bool mainFrame) {
+  if (localAddress(url)) return true;
+  if (!isWeb(url)) return false;
+  // The program's own navigation, and where the web sends it on.
+  if (mainFrame && !asked_.isEmpty() &&
+      ((type == QWebEnginePage::NavigationTypeTyped && sameAddress(url, asked_)) ||
+       type == QWebEnginePage::NavigationTypeRedirect))
+    return true;
+  // A web page on screen follows its own links; a page of the data never
+  // reaches the web, not even while the web address is on its way.
+  return isWeb(view_->page()->history()->currentItem().url());
+}
+
+bool PageView::allowsRequest(const QWebEngineUrlRequestInfo& info) const {
+  const QUrl u = info.requestUrl();
+  const QUrl from = info.initiator();
+  const bool mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+  const QString scheme = u.scheme().toLower();
+  if (scheme == QLatin1String(kPageScheme)) {
+    // No page makes a request that names no page but the program's own
+    // navigation (a page of no origin of its own is none of ours); the
+    // scheme's handler judges the rest by the page that asks.
+    return !from.isEmpty() || mainFrame;
+  }
+  if (localAddress(u)) return true;
+  static const QStringList webSchemes = {"http", "https", "ws", "wss"};
+  if (!webSchemes.contains(scheme)) return false;
+  // A web page's own requests.
+  if (isWeb(from)) return true;
+  // The program's own navigation to the web address it asked for, and its
+  // redirects; nothing that a page of the data asks, nor anything that no
+  // page asks while a page of the data is the one on screen.
+  return from.isEmpty() && mainFrame && !asked_.isEmpty() &&
+         (sameAddress(u, asked_) || info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeRedirect);
 }
 
 void PageView::showOwnPage(const QString& say, const QString& what, const QUrl& base) {
@@ -363,9 +381,7 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
   const bool local = pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute();
   // A local page comes through the program's scheme, confined to its home.
   const QUrl u = local ? urlOf(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
-  const bool web = u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https");
-  home_ = local ? PageHome::ofLocalPage(pathOrUrl) : web ? PageHome::web() : PageHome();
-  asked_ = local ? QUrl() : u;
+  asked_ = local || !isWeb(u) ? QUrl() : u;
   if (local && !QFileInfo::exists(pathOrUrl)) {
     // A page or picture that is not there: our own page says which file,
     // in place of the engine's error page.
@@ -377,7 +393,6 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
     // never opened.
     const QString why = store::readRefusal(pathOrUrl);
     if (!why.isEmpty()) {
-      home_ = {};
       showOwnPage(why, QDir::toNativeSeparators(pathOrUrl), QUrl());
       return;
     }

@@ -14,35 +14,6 @@ namespace platform {
 
 class ConfinedPage;
 
-// Where a page may load from. A page the program shows from the disk is a
-// document of its data folder: it is served, with its pictures, style sheets
-// and the other files of that folder, through a scheme of the program's own
-// (so its scripts never reach a file: address); nothing else on the disk
-// loads, nor anything from the network, nor any other scheme. A web address
-// the program itself shows may load what the web page needs.
-struct PageHome {
-  enum class Kind { None, Local, Web } kind = Kind::None;
-  // For a local page: the folder its loads are confined to, its links
-  // resolved.
-  QString folder;
-
-  // The home of a local page the program shows: the data folder that holds
-  // it (the first folder below a guarded program folder, or the per-user
-  // page cache), else the page's own folder.
-  static PageHome ofLocalPage(const QString& path);
-  static PageHome web() { return {Kind::Web, {}}; }
-
-  // Whether the file at path is served to a page of this home: a regular
-  // file that lies, its links resolved, inside folder, and is not read
-  // through a link leading out of a guarded folder; the settings file never.
-  bool mayServe(const QString& path) const;
-  // Whether a page of this home may load or navigate to url: the program's
-  // own scheme (its handler serves what mayServe allows); a web address only
-  // inside a web page the program opened; data:, blob: and about:; nothing
-  // else (no file: address, no scheme of another program).
-  bool mayLoad(const QUrl& url) const;
-};
-
 class PageView : public QWidget {
   Q_OBJECT
  public:
@@ -66,7 +37,8 @@ class PageView : public QWidget {
   void navigate(const QString& pathOrUrl, PictureFit fit = PictureFit::Natural);
   // The address under which a local file (or a folder, with a trailing
   // "/") is shown: the program's own scheme, confined to the file's home
-  // (PageHome::ofLocalPage). A page written elsewhere names its base with it.
+  // (PageHome::ofLocalPage, platform/pagehome.h). A page written elsewhere
+  // names its base with it.
   static QUrl urlOf(const QString& path);
   // The local path of such an address (or of a file: one); "" for others.
   static QString pathOf(const QUrl& url);
@@ -95,8 +67,6 @@ class PageView : public QWidget {
   // Called on a right click in the page; returns true when it handled it.
   void setContextMenuHook(std::function<bool(const QPoint&)> hook) { contextHook_ = std::move(hook); }
   bool loading() const { return loading_; }
-  // Where the page shown now may load from.
-  const PageHome& home() const { return home_; }
 
  Q_SIGNALS:
   // A page or picture was asked for (before it loads).
@@ -116,11 +86,20 @@ class PageView : public QWidget {
   // the file or address.
   void showOwnPage(const QString& say, const QString& what, const QUrl& base);
   friend class ConfinedPage;
-  // The page's navigation policy: a navigation leaves the page only to an
-  // address its home allows, or to the web address the program asked for.
-  bool acceptNavigation(const QUrl& url, bool mainFrame);
+  // The page's navigation policy, judged by the page that navigates: the
+  // program's own navigation to the web address it asked for; the
+  // program's scheme, data:, blob: and about:; a web address only inside a
+  // web page that is the one on screen (committed), never from a page of
+  // the data, even while the program's web address is on its way.
+  bool acceptNavigation(const QUrl& url, int type, bool mainFrame);
+  // Whether a request reaches the network or the program's scheme, judged
+  // by the page that makes it (its initiator), never by what the view will
+  // show next: the program's own main-frame navigation to the web address
+  // it asked for (and that navigation's redirects); a web page's own
+  // requests; nothing that a page of the program's scheme, or no page,
+  // makes.
+  bool allowsRequest(const QWebEngineUrlRequestInfo& info) const;
 
-  PageHome home_;
   // The web address the program itself asked for last.
   QUrl asked_;
   // Watches o and the widgets in it for presses (and for widgets added).

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 #include <optional>
 
@@ -288,4 +290,43 @@ TEST(Drawing, TheChoiceStaysOutOfTheEnvironmentOfProgramsStartedLater) {
   }
   if (wasSet) qputenv(var, before);
   else qunsetenv(var);
+}
+
+// A page naming a picture of some gigabytes (a sparse file, which costs no
+// disk) loads while the window goes on answering: the file is handed to the
+// engine as it reads it, never read whole on the window's thread (which
+// froze the window for the whole read). The probe is a timer that must keep
+// ticking while the page loads; its limit is far above any stall a loaded
+// machine makes. Twice in a row.
+TEST(PageView, TheWindowAnswersWhileAPageNamesAHugePicture) {
+  QTemporaryDir d;
+  QFile big(d.path() + "/big.png");
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(qint64(3) << 30));
+  big.close();
+  const QString page = d.path() + "/page.htm";
+  testsupport::writeFile(page, QByteArray("<html><body><p>big</p><img src=\"big.png\" onload=\"window.done='loaded'\" "
+                                          "onerror=\"window.done='error'\"></body></html>"));
+  testsupport::writeFile(d.path() + "/other.htm", QByteArray("<html><body><p>other</p></body></html>"));
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  QElapsedTimer sinceTick;
+  qint64 longest = 0;
+  QTimer probe;
+  probe.setInterval(10);
+  QObject::connect(&probe, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    longest = 0;
+    sinceTick.start();
+    probe.start();
+    ASSERT_TRUE(testsupport::loadPage(pv, page));
+    probe.stop();
+    longest = std::max(longest, sinceTick.elapsed());
+    EXPECT_LT(longest, 15000) << "the window stood still while the picture loaded";
+    // Zeros are no picture.
+    EXPECT_EQ(evaluate(pv, "window.done || ''").toString(), "error");
+    ASSERT_TRUE(testsupport::loadPage(pv, d.path() + "/other.htm"));
+  }
 }

@@ -1,0 +1,58 @@
+#pragma once
+// Where a page the program shows from the disk may load from: its home. A
+// page is a document of its data folder; the program's own stores are never
+// served to it, whatever folder holds them.
+#include <QString>
+
+namespace platform {
+
+struct PageHome {
+  // Where the page lies, which decides how far its home reaches:
+  //  - Data: in a content folder below a guarded program folder (the data
+  //    folder and its numbered folders): the whole first folder below it;
+  //  - Cache: in the per-user cache: the first folder below it;
+  //  - Personal: a stored resource of the personal folder: its own file and
+  //    its own companion folder (<name>.files) only, never the other stored
+  //    documents;
+  //  - Outside: anywhere else (a file of the user's own folders): the file
+  //    itself alone.
+  enum class Place { Data, Cache, Personal, Outside } place = Place::Outside;
+  // The folder whose files it is served ("" for none), its links resolved.
+  QString folder;
+  // A file served besides (the page itself, where its home is no folder),
+  // its links resolved.
+  QString file;
+
+  // The home of a local page (or of a folder, for an address naming one).
+  static PageHome ofLocalPage(const QString& path);
+
+  // Whether the file at path is served to a page of this home: a regular
+  // file that lies, its links resolved, inside its folder or is its file,
+  // that is not read through a link leading out of a guarded folder, and
+  // that is none of the program's stores (isProgramStore).
+  bool mayServe(const QString& path) const;
+
+  // Whether a page of this home may load the files of other, the home of
+  // another address than its own: only a page written outside the data (a
+  // report the program makes from a template) takes the pictures and styles
+  // of a content folder; no page reaches a personal resource, the cache or
+  // a file of the user's folders through another page's address.
+  bool mayBorrow(const PageHome& other) const { return place == Place::Outside && other.place == Place::Data; }
+
+  // One text for the whole home, for naming it.
+  QString key() const;
+};
+
+// Whether the file at path (its links resolved) is one of the program's own
+// stores, never served to a page. Judged by what the file is: its name or
+// its place (databases, settings files, the user file, favourites, search
+// history, the note and skin settings, the first-run marker, the database
+// side files, the settings folder of a data folder) and its head (an SQLite
+// database, journal or write-ahead log, whatever its name).
+bool isProgramStore(const QString& path);
+
+// The companion folder of a page or stored file: its name without its
+// extension, and ".files", beside it ("…/1001.htm" has "…/1001.files").
+QString companionFolderOf(const QString& path);
+
+}  // namespace platform
