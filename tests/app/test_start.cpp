@@ -11,7 +11,7 @@
 #include "support/fixture.h"
 #include "support/wait.h"
 
-TEST(Options, RootIsTheProgramsOnlyOptionAndWhatFollowsTheEnginesMarkerIsTheEngines) {
+TEST(CommandLine, RootIsTheProgramsOnlyOptionAndWhatFollowsTheEnginesMarkerIsTheEngines) {
   const QString exe = QStringLiteral("/opt/lumtrace");
   const struct {
     const char* name;
