@@ -56,7 +56,7 @@ QByteArray joinChromiumFlags(const QByteArrayList& arguments) {
 // A TCP port of the loopback that refuses every connection while the
 // process runs: a socket bound to it that never listens. No other program
 // can take the port meanwhile. Its descriptor is kept open on purpose.
-quint16 closedPort() {
+quint16 reservedClosedPort() {
   static const quint16 port = []() -> quint16 {
     // A port only an administrator could open, should no socket be had.
     const quint16 fallback = 1;
@@ -78,7 +78,7 @@ quint16 closedPort() {
 
 }  // namespace
 
-QByteArrayList confinedEngineSwitches(const QList<QUrl>& webAddresses, quint16 port) {
+QByteArrayList confinedEngineSwitches(const QList<QUrl>& webAddresses, quint16 closedPort) {
   // Loopback addresses are otherwise never sent through the proxy.
   QByteArrayList bypass{"<-loopback>"};
   QByteArrayList rules{"MAP * ~NOTFOUND"};
@@ -95,7 +95,7 @@ QByteArrayList confinedEngineSwitches(const QList<QUrl>& webAddresses, quint16 p
     if (!rules.contains("EXCLUDE " + h)) rules << "EXCLUDE " + h;
   }
   return {"--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
-          "--proxy-server=127.0.0.1:" + QByteArray::number(port),
+          "--proxy-server=127.0.0.1:" + QByteArray::number(closedPort),
           "--proxy-bypass-list=" + bypass.join(','),
           "--host-resolver-rules=" + rules.join(", ")};
 }
@@ -139,7 +139,7 @@ ConfinedEngineArguments::ConfinedEngineArguments(int argc, char** argv, const QL
   EngineStart user;
   for (int i = 0; i < argc; ++i) user.arguments << QByteArray(argv[i]);
   if (qEnvironmentVariableIsSet(kFlagsVariable)) user.chromiumFlags = qgetenv(kFlagsVariable);
-  const EngineStart start = withSwitches(user, confinedEngineSwitches(webAddresses, closedPort()));
+  const EngineStart start = withSwitches(user, confinedEngineSwitches(webAddresses, reservedClosedPort()));
   if (start.chromiumFlags != user.chromiumFlags) {
     usersFlags = user.chromiumFlags;
     flagsReplaced = true;
