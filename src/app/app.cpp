@@ -7,10 +7,13 @@
 #include <QTimer>
 
 #include "mainwindow/frmmain.h"
+#include "mainwindow/menuentries.h"
+#include "platform/engineswitches.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
 #include "platform/singleinstance.h"
 #include "platform/sysfolder.h"
+#include "preferences/settingsfiles.h"
 #include "preferences/tysm.h"
 #include "startup/form3.h"
 #include "startup/setuptemp.h"
@@ -22,6 +25,8 @@ Options parseOptions(const QStringList& args, const QString& executableFolder) {
   o.executableFolder = executableFolder;
   o.programFolder = executableFolder;
   for (int i = 1; i < args.size(); ++i) {
+    // What follows is the page engine's.
+    if (args[i] == QLatin1String("--webEngineArgs")) break;
     if (args[i] == QLatin1String("--root") && i + 1 < args.size()) {
       o.programFolder = QDir(args[++i]).absolutePath();
     } else if (args[i].startsWith(QLatin1String("--root="))) {
@@ -31,6 +36,20 @@ Options parseOptions(const QStringList& args, const QString& executableFolder) {
     }
   }
   return o;
+}
+
+QList<QUrl> menuWebAddresses(const QString& programFolder) {
+  const preferences::WebLinks links =
+      preferences::readWebLinks(preferences::webLinkListPath(store::Roots::forProgramFolder(programFolder)));
+  QList<QUrl> out;
+  const auto add = [&out](const auto& list) {
+    for (const QString& address : list)
+      if (mainwindow::isWebAddress(address)) out << QUrl(address.trimmed());
+  };
+  add(links.upgradelinks);
+  add(links.sitelinks);
+  add(links.forumlinks);
+  return out;
 }
 
 struct Startup::Lock {
@@ -104,6 +123,7 @@ bool Startup::begin() {
   // hidden, so that the fourth tick only shows it.
   QObject::connect(splash, &startup::Form3::onScreen, splash, [this, splash] {
     platform::PageView::prewarm();
+    platform::engineStarted();
     // On the loop's next pass, so that a tick due meanwhile is drawn first.
     QTimer::singleShot(0, splash, [this] { prepareMain(); });
   });

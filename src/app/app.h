@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -23,7 +24,13 @@ struct Options {
   QString error;          // a malformed command line
 };
 
+// The program's own options; those after "--webEngineArgs" are the page
+// engine's.
 Options parseOptions(const QStringList& args, const QString& executableFolder);
+
+// The web addresses the menus may show (the data root's web link list),
+// which the page engine lets through (platform/engineswitches.h).
+QList<QUrl> menuWebAddresses(const QString& programFolder);
 
 // Runs the start-up chain inside a running QApplication. Returns false when
 // the process must end at once (another instance runs). quit ends the event

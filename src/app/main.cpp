@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
 
 #include "app/app.h"
 #include "app/readyprobe.h"
+#include "platform/engineswitches.h"
 #include "platform/rendering.h"
 #include "platform/translations.h"
 
@@ -12,9 +15,16 @@ int main(int argc, char** argv) {
   // The page renderer refuses to start its sandbox as root.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // No page reaches the network by a peer connection or a host name; the
+  // menus' web addresses load (their list is read before anything starts).
+  const QString executable = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+  QStringList given;
+  for (int i = 0; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+  const QString folder = app::parseOptions(given, QFileInfo(executable).absolutePath()).programFolder;
+  platform::ConfinedEngineArguments engine(argc, argv, app::menuWebAddresses(folder));
   platform::chooseSoftwareDrawing();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication a(argc, argv);
+  QApplication a(engine.argc(), engine.argv());
   platform::drawingChosen();
   a.setQuitOnLastWindowClosed(true);
   platform::installTranslations(a);

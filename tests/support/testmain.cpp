@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "platform/engineswitches.h"
 #include "platform/rendering.h"
 #include "support/fixture.h"
 
@@ -10,12 +11,15 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The page view runs its renderer without a sandbox in tests (they may run as root).
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // The page engine starts as the program's does. The tests serve the web
+  // pages the program opens from this machine's loopback.
+  platform::ConfinedEngineArguments engine(argc, argv, {QUrl(QStringLiteral("http://127.0.0.1/"))});
   // Drawn as the program draws.
   platform::chooseSoftwareDrawing();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
+  QApplication app(engine.argc(), engine.argv());
   platform::drawingChosen();
-  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::InitGoogleTest(&engine.argc(), engine.argv());
   testsupport::failOnUnexpectedMessages();
   // A control name that is neither registered nor waiting for its subsystem
   // is a programming error; so is asking for a service nobody provides,
