@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "managerwindow.h"
+#include "platform/pagehome.h"
 #include "platform/pageview.h"
 #include "platform/sysfolder.h"
 
@@ -60,12 +61,17 @@ struct UserFolder {
   QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 };
 
+// Where the page the view shows now may load from.
+platform::PageHome homeOf(const platform::PageView& pv) {
+  return pv.location().startsWith(u'/') ? platform::PageHome::ofLocalPage(pv.location()) : platform::PageHome();
+}
+
 // What a page the manager showed got of the user's folder: "" when nothing
 // was loaded or the page got nothing, else what it says it read.
 std::string whatThePageRead(platform::PageView& pv, const QStringList& navigations, const UserFolder& home) {
   std::string out;
-  if (pv.home().mayServe(home.path("secret.txt")))
-    out += "the page's home serves the user's folder (" + pv.home().folder.toStdString() + "); ";
+  if (homeOf(pv).mayServe(home.path("secret.txt")))
+    out += "the page's home serves the user's folder (" + homeOf(pv).folder.toStdString() + "); ";
   if (navigations.isEmpty()) return out;
   // The page loaded: its script ends every try before it says so.
   const bool said = waitFor([&] {
@@ -163,7 +169,7 @@ TEST(ManagerPreview, APictureShowsFromAPrivateCopyOfItsOwn) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round + 1);
     const QString folder = QFileInfo(before).absolutePath();
-    EXPECT_FALSE(pv->home().mayServe(home.path("secret.txt")));
+    EXPECT_FALSE(homeOf(*pv).mayServe(home.path("secret.txt")));
     EXPECT_TRUE(folder.startsWith(platform::cacheFolderPath() + u'/')) << folder.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"photo.gif"});
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
