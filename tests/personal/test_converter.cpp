@@ -75,15 +75,15 @@ TEST(Converter, RunsItsOwnProfileAndReadsTextFilesItself) {
   QTemporaryDir dir;
   const QString doc = dir.filePath(QStringLiteral("笔记.doc"));
   writeFile(doc, kOle);
-  const DocumentConverter fake(fakeConverter(dir, QStringLiteral("printf '文档的文字' > \"$OUT/$BASE.txt\"")));
+  // The text it gives is the arguments it was given.
+  const DocumentConverter fake(fakeConverter(dir, QStringLiteral("printf '%s' \"$ARGS\" > \"$OUT/$BASE.txt\"")));
   for (int run = 0; run < 2; ++run) {  // twice in a row
-    QString text;
-    const DocumentConverter::Result r = fake.readText(doc, &text);
+    QString args;
+    const DocumentConverter::Result r = fake.readText(doc, &args);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(text, QStringLiteral("文档的文字"));
-    const QString args = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("args"))));
     EXPECT_TRUE(args.contains(QStringLiteral("--headless"))) << args.toStdString();
     EXPECT_TRUE(args.contains(QStringLiteral("-env:UserInstallation=file://"))) << "a profile of its own";
+    EXPECT_TRUE(args.endsWith(QStringLiteral("/笔记.doc"))) << args.toStdString();
   }
   // Text and ini files are read by our own code: UTF-8 when valid, else GB18030.
   const QString utf8 = dir.filePath(QStringLiteral("a.txt")), gb = dir.filePath(QStringLiteral("b.ini"));
