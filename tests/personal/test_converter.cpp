@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "platform/converter.h"
+#include "platform/pagefilter.h"
 #include "personalfixture.h"
 #include "support/fixture.h"
 
@@ -154,6 +155,164 @@ TEST(Converter, APageIsGivenWithoutAReferenceThatLeavesItsFolder) {
       EXPECT_TRUE(given.contains(QStringLiteral("data:image/png;base64,"))) << "its own picture goes inside";
       EXPECT_TRUE(given.contains(QStringLiteral("url(a.files/own.png)")));
       EXPECT_TRUE(given.contains(QStringLiteral("href=\"#top\"")));
+    }
+  }
+}
+
+// Every spelling a browser reads as a reference that leaves the page's
+// folder is dropped, read as the browser reads it (entities decoded, the
+// tokenizer's rules for tags and attributes, style sheets as CSS), while
+// what stays inside (its own files, fragments, raster data pictures, plain
+// text) is kept. "evil.test" stands for any outside address: none may be
+// left in a tag.
+TEST(PageFilter, EverySpellingOfAnOutsideReferenceGoes) {
+  QTemporaryDir dir;
+  QImage pic(2, 2, QImage::Format_RGB32);
+  pic.fill(Qt::red);
+  ASSERT_TRUE(pic.save(dir.filePath(QStringLiteral("own.png"))));
+  QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+  // A data address of a real PNG picture, and one of an SVG picture that
+  // names an outside one.
+  QByteArray png;
+  {
+    QFile f(dir.filePath(QStringLiteral("own.png")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    png = "data:image/png;base64," + f.readAll().toBase64();
+  }
+  struct Case {
+    const char* why;
+    QByteArray html;
+    std::initializer_list<const char*> gone;
+    std::initializer_list<const char*> kept;
+  } cases[] = {
+      // Character references in the value.
+      {"a decimal reference for the colon", "<img src=\"http&#58;//evil.test/a.png\">", {"evil"}, {"<img>"}},
+      {"a decimal reference without ;", "<img src=\"http&#58//evil.test/a.png\">", {"evil"}, {"<img>"}},
+      {"a hex reference for a letter", "<img src=\"&#x68;ttp://evil.test/a.png\">", {"evil"}, {"<img>"}},
+      {"a hex reference without ;, upper-case X", "<img src=\"&#X68ttp://evil.test/\">", {"evil"}, {"<img>"}},
+      {"leading zeros", "<img src=\"http&#0000058;//evil.test/\">", {"evil"}, {"<img>"}},
+      {"a named reference", "<img src=\"http&colon;&sol;&sol;evil.test/\">", {"evil"}, {"<img>"}},
+      {"named references for a tab and a line end inside the scheme",
+       "<img src=\"ht&Tab;tp&NewLine;://evil.test/\">", {"evil"}, {"<img>"}},
+      {"a tab, a line end and a CR inside the scheme", "<img src=\"ht\ttp\r\n://evil.test/\">", {"evil"}, {"<img>"}},
+      {"controls and spaces before the address", "<img src=\" \x01\x1f http://evil.test/\">", {"evil"}, {"<img>"}},
+      {"upper-case names and scheme", "<IMG SRC=\"HTTP://evil.test/\">", {"evil"}, {"<img>"}},
+      // The tokenizer's rules for tags and attributes.
+      {"a > inside a quoted value", "<img alt=\"a>b\" src=\"http://evil.test/\">", {"evil"}, {"alt=\"a&gt;b\""}},
+      {"a slash between the name and the attribute", "<img/src=\"http://evil.test/\">", {"evil"}, {"<img>"}},
+      {"an unquoted value", "<img src=http://evil.test/a.png>", {"evil"}, {"<img>"}},
+      {"a single-quoted value", "<img src='http://evil.test/'>", {"evil"}, {"<img>"}},
+      {"no space after a quoted value", "<img alt=\"x\"src=\"http://evil.test/\">", {"evil"}, {"alt=\"x\""}},
+      {"white space around =", "<img src \n=\n \"http://evil.test/\">", {"evil"}, {"<img>"}},
+      {"a duplicate attribute: the first counts",
+       "<img src=\"own.png\" src=\"http://evil.test/\">", {"evil"}, {"src=\"own.png\""}},
+      {"a duplicate attribute after an outside one", "<img src=\"//evil.test/\" SRC=\"own.png\">", {"evil", "own"}, {"<img>"}},
+      {"a tag the page ends inside", "<p>x</p><img src=\"http://evil.test/", {"evil", "<img"}, {"<p>x</p>"}},
+      // Addresses that leave the folder.
+      {"a network path", "<img src=\"//evil.test/a.png\">", {"evil"}, {"<img>"}},
+      {"backslashes for a network path", "<img src=\"\\\\evil.test\\a.png\">", {"evil"}, {"<img>"}},
+      {"a slash and a backslash", "<img src=\"/\\evil.test/\">", {"evil"}, {"<img>"}},
+      {"an absolute path", "<img src=\"/etc/hostname\">", {"hostname"}, {"<img>"}},
+      {"a file address", "<img src=\"file:///etc/hostname\">", {"hostname"}, {"<img>"}},
+      {"a drive", "<img src=\"C:\\evil.png\">", {"evil"}, {"<img>"}},
+      {"a .. out of the folder", "<img src=\"sub/../../evil.png\">", {"evil"}, {"<img>"}},
+      {"a percent-encoded ..", "<img src=\"%2e%2e/evil.png\">", {"evil"}, {"<img>"}},
+      {"a percent-encoded scheme", "<img src=\"http%3a//evil.test/\">", {"evil"}, {"<img>"}},
+      {"a data address of an SVG picture",
+       "<img src=\"data:image/svg+xml,<svg xmlns='http://www.w3.org/2000/svg'><image href='http://evil.test/'/></svg>\">",
+       {"evil", "svg"}, {"<img>"}},
+      {"a data address named a picture that is none", "<img src=\"data:image/png;base64,PHN2Zz4=\">", {"PHN2"}, {"<img>"}},
+      // Every attribute and element that names an address.
+      {"srcset", "<img srcset=\"own.png 1x, http://evil.test/b.png 2x\">", {"evil"}, {"<img>"}},
+      {"srcset without white space after a comma", "<img srcset=\"own.png 1x,//evil.test/b.png 2x\">", {"evil"}, {"<img>"}},
+      {"a link", "<link rel=\"stylesheet\" href=\"http://evil.test/s.css\">", {"evil"}, {"<link rel=\"stylesheet\">"}},
+      {"a link's preload pictures", "<link rel=preload as=image imagesrcset=\"//evil.test/a.png 1x\">", {"evil"}, {"<link"}},
+      {"an iframe", "<iframe src=\"http://evil.test/f\"></iframe>", {"evil"}, {"<iframe></iframe>"}},
+      {"an iframe's own document", "<iframe srcdoc=\"<img src=http://evil.test/>\"></iframe>", {"evil"}, {"<iframe>"}},
+      {"a frame", "<frameset><frame src=\"http://evil.test/f\"></frameset>", {"evil"}, {"<frame>"}},
+      {"an object", "<object data=\"http://evil.test/o\" codebase=\"http://evil.test/\"></object>", {"evil"}, {"<object>"}},
+      {"an object's parameter", "<object><param name=\"movie\" value=\"http://evil.test/m.swf\"></object>", {"evil"},
+       {"<param name=\"movie\">"}},
+      {"an applet's archives", "<applet code=\"A.class\" archive=\"a.jar,http://evil.test/b.jar\"></applet>", {"evil"},
+       {"code=\"A.class\""}},
+      {"an embed", "<embed src=\"http://evil.test/e.swf\">", {"evil"}, {"<embed>"}},
+      {"a form", "<form action=\"http://evil.test/f\"><button formaction=\"//evil.test/\">b</button></form>", {"evil"},
+       {"<form>", "<button>b</button>"}},
+      {"a video's poster and source", "<video poster=\"http://evil.test/p.png\"><source src=\"//evil.test/v\"></video>",
+       {"evil"}, {"<video>", "<source>"}},
+      {"a table and a body background", "<body background=\"http://evil.test/b.png\"><td background=\"//evil.test/\">",
+       {"evil"}, {"<body>", "<td>"}},
+      {"a quotation's source", "<blockquote cite=\"http://evil.test/q\">q</blockquote>", {"evil"}, {"<blockquote>q"}},
+      {"pings", "<a href=\"#x\" ping=\"own.png http://evil.test/p\">a</a>", {"evil"}, {"<a href=\"#x\">a</a>"}},
+      {"an SVG xlink:href", "<svg><image xlink:href=\"http://evil.test/i.png\" /></svg>", {"evil"}, {"<image />"}},
+      {"an SVG href", "<svg><use href=\"//evil.test/s.svg#a\"></use></svg>", {"evil"}, {"<use>"}},
+      {"an SVG paint server", "<svg><rect fill=\"url(http://evil.test/#g)\" /></svg>", {"evil"}, {"<rect />"}},
+      {"an address in any other attribute", "<div data-x=\"http://evil.test/\" o:href=\"//evil.test/\">d</div>", {"evil"},
+       {"<div>d</div>"}},
+      {"an anchor to a web address keeps its text", "<a href=\"https://evil.test/\">\xe7\xbd\x91\xe5\x9d\x80</a>", {"evil"},
+       {"<a>\xe7\xbd\x91\xe5\x9d\x80</a>"}},
+      {"a script address", "<a href=\"javascript:fetch('//evil.test')\">j</a>", {"evil", "javascript"}, {"<a>j</a>"}},
+      // The page's own base, refresh, scripts and handlers.
+      {"a base address", "<base href=\"http://evil.test/\"><img src=\"own.png\">", {"evil", "<base"},
+       {"<img src=\"own.png\">"}},
+      {"a refresh", "<meta http-equiv=\"refresh\" content=\"0;url=http://evil.test/\">", {"evil", "meta"}, {}},
+      {"a refresh spelled with a reference", "<meta content=\"0;url=http://evil.test/\" http-equiv=\"&#114;efresh\">",
+       {"evil", "meta"}, {}},
+      {"a link header", "<meta http-equiv=Link content=\"<http://evil.test/s.css>; rel=stylesheet\">", {"evil", "meta"}, {}},
+      {"a script with its text", "<script src=\"http://evil.test/s.js\">fetch('http://evil.test/')</script><p>after</p>",
+       {"evil", "script", "fetch"}, {"<p>after</p>"}},
+      {"a script that names its end tag in a string",
+       "<script>x='</scr'+'ipt><img src=http://evil.test/>'</script><p>after</p>", {"evil"}, {"<p>after</p>"}},
+      {"an event handler", "<img src=\"own.png\" onerror=\"fetch('//evil.test')\">", {"evil", "onerror"},
+       {"src=\"own.png\""}},
+      {"a comment", "<!-- <img src=\"http://evil.test/\"> -->x", {"evil", "<!--"}, {"x"}},
+      {"a conditional comment", "<!--[if gte mso 9]><img src=\"http://evil.test/\"><![endif]-->x", {"evil"}, {"x"}},
+      {"a processing instruction", "<?xml-stylesheet href=\"http://evil.test/s.xsl\"?>x", {"evil", "<?"}, {"x"}},
+      {"a doctype", "<!DOCTYPE html SYSTEM \"http://evil.test/d.dtd\">x", {"evil", "DOCTYPE"}, {"x"}},
+      // Style sheets.
+      {"a url in a style attribute", "<p style=\"background:url(http://evil.test/)\">p</p>", {"evil"},
+       {"style=\"background:none\""}},
+      {"a quoted url", "<p style=\"background:url( 'http://evil.test/' )\">p</p>", {"evil"}, {"<p style="}},
+      {"an escape in url's name", "<p style=\"background:u\\72l(http://evil.test/)\">p</p>", {"evil"}, {"<p style="}},
+      {"an escape in the address", "<p style=\"background:url('http\\3a //evil.test/')\">p</p>", {"evil"}, {"<p style="}},
+      {"a reference in the style attribute", "<p style=\"background:url(http&#58;//evil.test/)\">p</p>", {"evil"},
+       {"<p style="}},
+      {"a comment inside url(", "<style>p{background:url(/**/http://evil.test/)}</style>", {"evil"}, {"<style>"}},
+      {"image-set", "<p style=\"background-image:image-set('http://evil.test/a.png' 1x)\">p</p>", {"evil"},
+       {"<p style="}},
+      {"@import of a string", "<style>@import \"http://evil.test/i.css\"; p{color:red}</style>", {"evil", "@import"},
+       {"p{color:red}"}},
+      {"@import of a url, upper-case", "<style>@IMPORT url(//evil.test/i.css);</style>", {"evil", "IMPORT"}, {"<style>"}},
+      {"@import spelled with an escape", "<style>@\\69mport 'http://evil.test/';</style>", {"evil", "mport"},
+       {"<style>"}},
+      {"a font face", "<style>@font-face{font-family:f;src:url(http://evil.test/f.woff)}</style>", {"evil"},
+       {"src:none"}},
+      {"a tag inside a style element is CSS", "<style>p{content:'<img src=x>'}</style>", {"<img"}, {"<style>p{"}},
+      {"a style element's end ends it", "<style>/*</style><img src=http://evil.test/>*/</style>", {"evil"}, {"<img>"}},
+      // What stays.
+      {"its own picture", "<img src=\"own.png\">", {}, {"<img src=\"own.png\">"}},
+      {"a fragment", "<a href=\"#top\">t</a>", {}, {"<a href=\"#top\">t</a>"}},
+      {"a page beside it with a query", "<a href=\"sub/page.htm?x=1#y\">s</a>", {}, {"href=\"sub/page.htm?x=1#y\""}},
+      {"an old name without ; before = stays text in a value", "<a href=\"?a=1&copy=2\">c</a>", {}, {"&amp;copy=2"}},
+      {"a named reference in a value is decoded", "<img alt=\"&copy;&amp;&lt;\" src=own.png>", {},
+       {"alt=\"\xc2\xa9&amp;&lt;\""}},
+      {"a raster data picture", "<img src=\"" + png + "\">", {}, {"data:image/png;base64,"}},
+      {"a text that names an address", "<p>see http://evil.test/ for more</p>", {}, {"see http://evil.test/"}},
+      {"a colon and a space in a title", "<p title=\"Note: x\">n</p>", {}, {"title=\"Note: x\""}},
+      {"a style without addresses", "<p style=\"color:red;font-family:'Noto Sans'\">r</p>", {},
+       {"style=\"color:red;font-family:'Noto Sans'\""}},
+      {"a text that looks like a tag stays text", "&lt;img src=http://evil.test/&gt; a < b", {"<img", "< b"},
+       {"&lt;img", "a &lt; b"}},
+      {"a textarea's tags are text", "<textarea><img src=\"http://evil.test/\"></textarea>", {"<img"},
+       {"<textarea>&lt;img"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const QString html = QStringLiteral("<html><head></head><body>") + QString::fromUtf8(c.html) + QStringLiteral("</body></html>");
+    for (int round = 0; round < 2; ++round) {  // the filter keeps no state
+      const QString out = platform::pageWithoutOutsideReferences(html, dir.path());
+      for (const char* g : c.gone) EXPECT_FALSE(out.contains(QString::fromUtf8(g))) << g << " in\n" << out.toStdString();
+      for (const char* k : c.kept) EXPECT_TRUE(out.contains(QString::fromUtf8(k))) << k << " not in\n" << out.toStdString();
     }
   }
 }
