@@ -3,9 +3,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QImage>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QStringEncoder>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/converter.h"
 #include "platform/pagefilter.h"
@@ -13,13 +25,73 @@
 #include "support/fixture.h"
 
 using platform::DocumentConverter;
+using testsupport::EnvFor;
 using testsupport::readFile;
+using testsupport::waitFor;
 using testsupport::writeFile;
 using personaltest::fakeConverter;
 
 namespace {
 
 const QByteArray kOle = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0');
+
+// Listeners on the machine's own addresses: 127.0.0.1 and, where the
+// machine has one, an address of its network. Each connection that reaches
+// them is counted and closed at once.
+class Listeners {
+ public:
+  Listeners() {
+    QList<QHostAddress> at = {QHostAddress(QHostAddress::LocalHost)};
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+      if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
+        at << a;
+        break;
+      }
+    }
+    for (const QHostAddress& a : at) {
+      auto server = std::make_unique<QTcpServer>();
+      if (!server->listen(a)) continue;
+      QTcpServer* s = server.get();
+      QObject::connect(s, &QTcpServer::newConnection, s, [this, s] { take(s); });
+      servers_.push_back(std::move(server));
+    }
+  }
+  // "host:port" of each listener.
+  QStringList addresses() const {
+    QStringList out;
+    for (const auto& s : servers_) out << s->serverAddress().toString() + u':' + QString::number(s->serverPort());
+    return out;
+  }
+  // The connections that reached them: one whose connect returned is in a
+  // listener's queue already, so asking takes no wait.
+  int reached() {
+    for (const auto& s : servers_) {
+      s->waitForNewConnection(0);
+      take(s.get());
+    }
+    return reached_;
+  }
+
+ private:
+  void take(QTcpServer* s) {
+    while (QTcpSocket* c = s->nextPendingConnection()) {
+      ++reached_;
+      c->abort();
+      delete c;
+    }
+  }
+  std::vector<std::unique_ptr<QTcpServer>> servers_;
+  int reached_ = 0;
+};
+
+// Whether a process runs whose command line holds tag.
+bool processRuns(const QByteArray& tag) {
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+    if (f.open(QIODevice::ReadOnly) && f.readAll().contains(tag)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -95,6 +167,150 @@ TEST(Converter, RunsItsOwnProfileAndReadsTextFilesItself) {
     EXPECT_TRUE(DocumentConverter(QStringLiteral("/nonexistent/soffice")).readText(f, &text).ok);
     EXPECT_EQ(text, QStringLiteral("变量")) << f.toStdString();
   }
+}
+
+// The converter runs with no network (not the machine's own addresses
+// either) and sees nothing outside its job folder: not the user's files
+// (the input's own folder included: it gets a copy of the input), not the
+// system's settings; it writes nowhere else. The fake converter tries each
+// and writes what it managed into its output. Twice in a row.
+TEST(Converter, ItRunsWithoutNetworkAndSeesOnlyItsJobFolder) {
+  QTemporaryDir dir, user;
+  writeFile(user.filePath(QStringLiteral("secret.txt")), "SECRET-OF-THE-USER");
+  const QString doc = user.filePath(QStringLiteral("信.doc"));
+  writeFile(doc, kOle + "INPUT-BYTES");
+  Listeners net;
+  ASSERT_FALSE(net.addresses().isEmpty());
+  QString tries;
+  for (const QString& a : net.addresses())
+    tries += QStringLiteral("bash -c 'echo out > /dev/tcp/%1/%2' && echo reached %1\n").arg(a.section(u':', 0, 0), a.section(u':', 1));
+  const DocumentConverter fake(fakeConverter(
+      dir, QStringLiteral("{\necho ran; cat \"$IN\"; cat '%1' /etc/passwd\n%2"
+                          "touch '%3/written' && echo wrote here; touch '%4/written' && echo wrote there\n"
+                          "} > \"$OUT/$BASE.txt\" 2>/dev/null")
+               .arg(user.filePath(QStringLiteral("secret.txt")), tries, user.path(), dir.path())));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    QString text;
+    const DocumentConverter::Result r = fake.readText(doc, &text);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("ran\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("INPUT-BYTES"))) << "the input is there to convert";
+    for (const char* never : {"SECRET", "root:", "reached", "wrote"})
+      EXPECT_FALSE(text.contains(QString::fromLatin1(never))) << never << " in\n" << text.toStdString();
+    EXPECT_EQ(net.reached(), 0) << net.addresses().join(u' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(user.filePath(QStringLiteral("written"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("written"))));
+  }
+}
+
+// Where the confinement cannot be had (no bwrap, or one that cannot make its
+// namespaces) the converter never runs and the reason names what is missing.
+TEST(Converter, WithoutItsConfinementNothingIsConverted) {
+  QTemporaryDir dir;
+  const QString doc = dir.filePath(QStringLiteral("a.doc"));
+  writeFile(doc, kOle);
+  const QString ran = dir.filePath(QStringLiteral("ran"));
+  const DocumentConverter fake(fakeConverter(dir, QStringLiteral("touch '%1'; printf x > \"$OUT/$BASE.txt\"").arg(ran)));
+  QDir().mkpath(dir.filePath(QStringLiteral("none")));
+  const QString cannot = dir.filePath(QStringLiteral("cannot/bwrap"));
+  writeFile(cannot, "#!/bin/sh\necho 'bwrap: No permissions to create a new namespace' >&2\nexit 1\n");
+  QFile::setPermissions(cannot, QFile::permissions(cannot) | QFile::ExeOwner);
+  struct Case {
+    const char* why;
+    const char* path;  // PATH, in dir
+    std::initializer_list<const char*> said;
+  } cases[] = {
+      {"no bwrap", "none", {"bwrap", "bubblewrap"}},
+      {"a bwrap that cannot make its namespaces", "cannot", {"bwrap", "No permissions to create a new namespace"}},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(c.why);
+      const EnvFor path("PATH", dir.filePath(QString::fromLatin1(c.path)));
+      const DocumentConverter::Result r = fake.convert(doc, DocumentConverter::Target::Text, dir.filePath(QStringLiteral("out")));
+      EXPECT_FALSE(r.ok);
+      for (const char* part : c.said) EXPECT_TRUE(r.error.contains(QString::fromLatin1(part))) << r.error.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(ran)) << "the converter ran unconfined";
+      EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
+    }
+  }
+}
+
+// A conversion stopped (or timed out) ends every process the converter
+// started, not only the first: none is left running with its folder.
+TEST(Converter, AStoppedConversionEndsEveryProcessItStarted) {
+  QTemporaryDir dir;
+  const QString doc = dir.filePath(QStringLiteral("a.doc"));
+  writeFile(doc, kOle);
+  for (int round = 0; round < 2; ++round) {
+    // A child of the converter that would sleep for weeks, named by a number of its own.
+    const QByteArray seconds = QByteArray::number(QRandomGenerator::global()->bounded(3000000, 3999999));
+    const QByteArray tag = QByteArray("sleep", 6) + seconds;  // its command line
+    const DocumentConverter fake(fakeConverter(dir, QStringLiteral("sleep %1 &\nexec sleep 300").arg(QString::fromLatin1(seconds))));
+    const DocumentConverter::Result r = fake.convert(doc, DocumentConverter::Target::Text, dir.filePath(QStringLiteral("out")),
+                                                     [&] { return processRuns(tag); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("取消"))) << r.error.toStdString();
+    EXPECT_TRUE(waitFor([&] { return !processRuns(tag); })) << "the converter's child still runs";
+  }
+}
+
+// A conversion's folder (the converter's profile, about 570 KB, its input
+// and output) is removed when it ends; one left by a conversion whose
+// process was killed goes at the next conversion. Only this program's
+// folders go, and only those nobody holds: a running conversion's of
+// another instance stays until that instance is gone.
+TEST(Converter, FoldersLeftByKilledConversionsGoAtTheNextOne) {
+  QTemporaryDir tmp, dir;
+  const EnvFor tmpdir("TMPDIR", tmp.path());
+  const QString prefix = QString::fromLatin1(DocumentConverter::kJobFolderPrefix);
+  const QString dead = tmp.filePath(prefix + QStringLiteral("k1ll3d"));
+  writeFile(dead + QStringLiteral("/profile/user/registrymodifications.xcu"), "<items/>");
+  writeFile(dead + QStringLiteral("/in/a.doc"), kOle);
+  // Another instance's conversion, running: a process that holds its
+  // folder's lock (and is the only one that holds it).
+  const QString live = tmp.filePath(prefix + QStringLiteral("l1v3ab"));
+  writeFile(live + QStringLiteral("/profile/user/registrymodifications.xcu"), "<items/>");
+  QProcess other;
+  other.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec 9<\"$0\" && flock -n 9 && exec sleep 600"), live});
+  ASSERT_TRUE(other.waitForStarted());
+  const auto held = [&] {
+    const int fd = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_DIRECTORY);
+    const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return !free;
+  };
+  ASSERT_TRUE(waitFor(held));
+  // Not this program's conversions: another name, a file and a link of the prefix.
+  writeFile(tmp.filePath(QStringLiteral("lumtrace-copy-a1b2c3/keep")), "k");
+  writeFile(tmp.filePath(prefix + QStringLiteral("file")), "f");
+  writeFile(tmp.filePath(QStringLiteral("precious/keep")), "p");
+  ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("precious")), tmp.filePath(prefix + QStringLiteral("link"))));
+  const auto folders = [&] {
+    return QDir(tmp.path()).entryList({prefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+  };
+  const QString doc = dir.filePath(QStringLiteral("a.doc"));
+  writeFile(doc, kOle);
+  const DocumentConverter fake(fakeConverter(dir, QStringLiteral("printf x > \"$OUT/$BASE.txt\"")));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    QString text;
+    ASSERT_TRUE(fake.readText(doc, &text).ok);
+    EXPECT_EQ(folders(), QStringList{QFileInfo(live).fileName()}) << "the dead one and its own are gone, the live one stays";
+    EXPECT_EQ(readFile(live + QStringLiteral("/profile/user/registrymodifications.xcu")), "<items/>");
+    EXPECT_EQ(readFile(tmp.filePath(QStringLiteral("lumtrace-copy-a1b2c3/keep"))), "k");
+    EXPECT_EQ(readFile(tmp.filePath(prefix + QStringLiteral("file"))), "f");
+    EXPECT_TRUE(QFileInfo(tmp.filePath(prefix + QStringLiteral("link"))).isSymLink());
+    EXPECT_EQ(readFile(tmp.filePath(QStringLiteral("precious/keep"))), "p");
+  }
+  // The other instance is killed in its turn: its folder goes at the next conversion.
+  other.kill();
+  ASSERT_TRUE(other.waitForFinished());
+  ASSERT_TRUE(waitFor([&] { return !held(); }));
+  QString text;
+  ASSERT_TRUE(fake.readText(doc, &text).ok);
+  EXPECT_TRUE(folders().isEmpty()) << folders().join(u' ').toStdString();
 }
 
 TEST(Converter, ARealPageBecomesAWordDocumentAndItsTextComesBack) {
