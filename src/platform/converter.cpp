@@ -260,6 +260,20 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     r.error = QStringLiteral("没有找到隔离运行文档转换程序所需的 bwrap（请安装 bubblewrap），文档没有转换");
     return r;
   }
+  const QString inExt = QFileInfo(input).suffix().toLower();
+  const bool page = inExt == QLatin1String("htm") || inExt == QLatin1String("html");
+  if (target == Target::Doc && !page) {
+    // A Word document to a Word document goes through a page of its own, so
+    // that what it names outside (a linked picture, an included file) is
+    // dropped as from any page: the document written links nothing outside.
+    const JobFolder between;
+    if (!between.isValid()) {
+      r.error = QStringLiteral("无法建立临时文件夹：") + QDir::toNativeSeparators(QDir::tempPath());
+      return r;
+    }
+    const Result html = convert(input, Target::Html, between.path(), stop);
+    return html.ok ? convert(html.output, Target::Doc, outDir, stop) : html;
+  }
   if (!QDir().mkpath(outDir)) {
     r.error = QStringLiteral("无法建立文件夹：") + QDir::toNativeSeparators(outDir);
     return r;
@@ -283,8 +297,7 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
                       QStringLiteral("--nolockcheck"), QStringLiteral("--nodefault"),
                       QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString()};
   QString ext;
-  const QString inExt = QFileInfo(input).suffix().toLower();
-  if (inExt == QLatin1String("htm") || inExt == QLatin1String("html")) {
+  if (page) {
     // A page: its pictures go inside it and every reference that leaves its
     // folder is dropped, so that the converter reads this one file and the
     // document links nothing outside; the HTML import filter is named (else

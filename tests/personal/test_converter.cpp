@@ -12,7 +12,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -91,6 +94,102 @@ bool processRuns(const QByteArray& tag) {
     if (f.open(QIODevice::ReadOnly) && f.readAll().contains(tag)) return true;
   }
   return false;
+}
+
+// A zip of stored (uncompressed) entries, as a .docx is made.
+QByteArray zipOf(const std::vector<std::pair<QByteArray, QByteArray>>& entries) {
+  const auto crc32 = [](const QByteArray& data) {
+    quint32 c = 0xFFFFFFFFu;
+    for (const char byte : data) {
+      c ^= quint8(byte);
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+  };
+  const auto le16 = [](QByteArray& b, quint32 v) {
+    b += char(v & 0xFF);
+    b += char((v >> 8) & 0xFF);
+  };
+  const auto le32 = [&](QByteArray& b, quint32 v) {
+    le16(b, v & 0xFFFF);
+    le16(b, v >> 16);
+  };
+  QByteArray out, central;
+  for (const auto& [name, data] : entries) {
+    const quint32 offset = quint32(out.size()), crc = crc32(data), size = quint32(data.size());
+    le32(out, 0x04034b50);  // a local header: version, flags, stored, time, date
+    for (const quint32 v : {20u, 0u, 0u, 0u, 0x21u}) le16(out, v);
+    le32(out, crc);
+    le32(out, size);
+    le32(out, size);
+    le16(out, quint32(name.size()));
+    le16(out, 0);
+    out += name + data;
+    le32(central, 0x02014b50);  // its central entry
+    for (const quint32 v : {20u, 20u, 0u, 0u, 0u, 0x21u}) le16(central, v);
+    le32(central, crc);
+    le32(central, size);
+    le32(central, size);
+    for (const quint32 v : {quint32(name.size()), 0u, 0u, 0u, 0u}) le16(central, v);
+    le32(central, 0);
+    le32(central, offset);
+    central += name;
+  }
+  const quint32 at = quint32(out.size());
+  out += central;
+  le32(out, 0x06054b50);  // the end: disks, entries, the central directory's size and place
+  for (const quint32 v : {0u, 0u, quint32(entries.size()), quint32(entries.size())}) le16(out, v);
+  le32(out, quint32(central.size()));
+  le32(out, at);
+  le16(out, 0);
+  return out;
+}
+
+// A Word document (.docx) with a text, a picture linked from picture (an
+// address outside) and a field that includes another one.
+QByteArray docxLinking(const QString& picture, const QString& included) {
+  const QByteArray types =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/word/document.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+  const QByteArray rels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+      "Target=\"word/document.xml\"/></Relationships>";
+  const QByteArray documentRels =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rIdPic\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+      "Target=\"" + picture.toUtf8() + "\" TargetMode=\"External\"/></Relationships>";
+  const QByteArray document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>"
+      "<w:p><w:r><w:t>\xe9\x93\xbe\xe6\x8e\xa5\xe7\x9a\x84\xe5\x9b\xbe\xe7\x89\x87</w:t></w:r></w:p>"
+      "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"952500\" cy=\"952500\"/><wp:docPr id=\"1\" name=\"p\"/>"
+      "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
+      "<pic:nvPicPr><pic:cNvPr id=\"1\" name=\"p.png\"/><pic:cNvPicPr/></pic:nvPicPr>"
+      "<pic:blipFill><a:blip r:link=\"rIdPic\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+      "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"952500\" cy=\"952500\"/></a:xfrm>"
+      "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+      "</wp:inline></w:drawing></w:r></w:p>"
+      "<w:p><w:fldSimple w:instr=\" INCLUDEPICTURE &quot;" + included.toUtf8() + "&quot; \\d \">"
+      "<w:r><w:t>x</w:t></w:r></w:fldSimple></w:p></w:body></w:document>";
+  return zipOf({{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/_rels/document.xml.rels", documentRels},
+                {"word/document.xml", document}});
+}
+
+// Whether bytes (a Word document) hold text, as Latin-1 or as UTF-16.
+bool holds(const QByteArray& bytes, const QString& text) {
+  const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  return bytes.contains(text.toLatin1()) || bytes.contains(utf16);
 }
 
 }  // namespace
@@ -330,6 +429,72 @@ TEST(Converter, ARealPageBecomesAWordDocumentAndItsTextComesBack) {
   QString text;
   ASSERT_TRUE(c.readText(doc.output, &text).ok);
   EXPECT_TRUE(text.contains(QStringLiteral("变量 PHP"))) << text.toStdString();
+}
+
+// Real conversions of a hostile page and of a Word document that links a
+// picture and includes another from outside, on each road the program
+// takes them (a page copied out as Word, a document's text read, a document
+// stored as a page, a document copied out as Word): the converter fetches
+// nothing (listeners on the machine's own addresses hear nothing) and the
+// Word documents written link nothing outside. Twice.
+TEST(Converter, RealConversionsFetchNothingAndLinkNothingOutside) {
+  if (DocumentConverter::findProgram().isEmpty())
+    GTEST_SKIP() << "the office suite's converter (soffice, package libreoffice-writer-nogui) is not installed";
+  Listeners net;
+  const QStringList at = net.addresses();
+  ASSERT_FALSE(at.isEmpty());
+  const QString a = at.first(), b = at.last();
+  QTemporaryDir dir;
+  const QString page = dir.filePath(QStringLiteral("hostile.htm"));
+  writeFile(page, QStringLiteral(
+                      "<html><head><meta charset=\"utf-8\"><base href=\"http://A/\">"
+                      "<link rel=\"stylesheet\" href=\"http://B/s.css\"><meta http-equiv=\"refresh\" content=\"5;url=http://A/r\">"
+                      "<style>@import 'http://A/i.css'; body { background: url(http://B/bg.png) }</style></head><body>"
+                      "<p>正文</p><img src=\"http&#58;//A/1.png\"><img src=\"&#x68;ttp://B/2.png\">"
+                      "<img alt=\"a>b\" src=\"http://A/3.png\"><img/src=\"http://B/4.png\"><img src=\"//A/5.png\">"
+                      "<img src=file:///etc/hostname><img src=\"/etc/hostname\"><img srcset=\"http://B/6.png 2x\">"
+                      "<p style=\"background:u\\72l(http://A/7.png)\">段</p><iframe src=\"http://B/f\"></iframe>"
+                      "<object data=\"http://A/o\"></object><svg><image xlink:href=\"http://B/s.png\"/></svg>"
+                      "<a href=\"http://A/link\">链接</a></body></html>")
+                      .replace(QStringLiteral("//A/"), QStringLiteral("//") + a + u'/')
+                      .replace(QStringLiteral("//B/"), QStringLiteral("//") + b + u'/')
+                      .toUtf8());
+  const QString docx = dir.filePath(QStringLiteral("linked.docx"));
+  writeFile(docx, docxLinking(QStringLiteral("http://") + a + QStringLiteral("/linked.png"), QStringLiteral("http://") + b + QStringLiteral("/included.png")));
+  const DocumentConverter c;
+  // Each conversion on a thread of its own while the listeners listen.
+  const auto run = [&](const std::function<DocumentConverter::Result()>& conversion) {
+    std::future<DocumentConverter::Result> done = std::async(std::launch::async, conversion);
+    EXPECT_TRUE(waitFor([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                        personaltest::kConversionWait));
+    return done.get();
+  };
+  const auto linksNothingOutside = [&](const QString& file) {
+    const QByteArray bytes = readFile(file);
+    EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))) << file.toStdString();
+    for (const QString& outside : {a, b, QStringLiteral("hostname"), QStringLiteral("INCLUDEPICTURE")})
+      EXPECT_FALSE(holds(bytes, outside)) << outside.toStdString() << " in " << file.toStdString();
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    const QString out = dir.filePath(QStringLiteral("out%1").arg(round));
+    const DocumentConverter::Result doc =
+        run([&] { return c.convert(page, DocumentConverter::Target::Doc, out + QStringLiteral("/page")); });
+    ASSERT_TRUE(doc.ok) << doc.error.toStdString();
+    linksNothingOutside(doc.output);
+    QString text;
+    const DocumentConverter::Result read = run([&] { return c.readText(docx, &text); });
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("链接的图片"))) << text.toStdString();
+    const DocumentConverter::Result stored =
+        run([&] { return c.convert(docx, DocumentConverter::Target::Html, out + QStringLiteral("/stored")); });
+    ASSERT_TRUE(stored.ok) << stored.error.toStdString();
+    const DocumentConverter::Result copied =
+        run([&] { return c.convert(docx, DocumentConverter::Target::Doc, out + QStringLiteral("/copied")); });
+    ASSERT_TRUE(copied.ok) << copied.error.toStdString();
+    linksNothingOutside(copied.output);
+    EXPECT_EQ(net.reached(), 0) << at.join(u' ').toStdString();
+  }
 }
 
 // A page is handed to the converter without a reference that leaves its
