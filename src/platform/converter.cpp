@@ -170,8 +170,10 @@ QStringList confinement(const QString& job, const QString& program) {
 }
 
 // Why the converter cannot run confined here ("" when it can): bwrap tried
-// with the conversion's own arguments on a command that does nothing.
-QString confinementRefusal(const QString& bwrap, const QStringList& confined, int timeoutMs) {
+// with the conversion's own arguments on a command that does nothing (it
+// answers at once; the limit is for a loaded machine).
+QString confinementRefusal(const QString& bwrap, const QStringList& confined) {
+  constexpr int timeoutMs = 60000;
   QProcess p;
   p.setProgram(bwrap);
   p.setArguments(confined + QStringList{QStringLiteral("--"), QStringLiteral("true")});
@@ -327,7 +329,7 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
   args << QStringLiteral("--outdir") << outTmp << source;
 
   const QStringList confined = confinement(work.path(), program);
-  if (const QString why = confinementRefusal(bwrap, confined, timeoutMs_); !why.isEmpty()) {
+  if (const QString why = confinementRefusal(bwrap, confined); !why.isEmpty()) {
     r.error = why;
     return r;
   }
