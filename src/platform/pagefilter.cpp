@@ -619,6 +619,12 @@ class Page {
       for (size_t i = 0; i + 1 < tag.attributes.size(); ++i)
         if (tag.attributes[i].name == a.name) a.duplicate = true;  // the first one counts
     };
+    // A character of a value at j: a reference read, NUL replaced.
+    const auto valueChar = [&](char16_t c) {
+      if (c == u'&') return characterReference(s, j, true, tag.attributes.back().value);
+      tag.attributes.back().value += c == 0 ? QChar(0xFFFD) : QChar(c);
+      return j + 1;
+    };
     while (j < n_) {
       const char16_t c = s[j].unicode();
       switch (st) {
@@ -689,24 +695,18 @@ class Page {
           if (c == quote) {
             st = AfterQuoted;
             ++j;
-          } else if (c == u'&') {
-            j = characterReference(s, j, true, tag.attributes.back().value);
           } else {
-            tag.attributes.back().value += c == 0 ? QChar(0xFFFD) : QChar(c);
-            ++j;
+            j = valueChar(c);
           }
           break;
         case Unquoted:
           if (htmlSpace(c)) {
             st = BeforeName;
             ++j;
-          } else if (c == u'&') {
-            j = characterReference(s, j, true, tag.attributes.back().value);
           } else if (c == u'>') {
             return j + 1;
           } else {
-            tag.attributes.back().value += c == 0 ? QChar(0xFFFD) : QChar(c);
-            ++j;
+            j = valueChar(c);
           }
           break;
         case AfterQuoted:
