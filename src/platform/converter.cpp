@@ -305,15 +305,15 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     // document links nothing outside; the HTML import filter is named (else
     // the page opens as a web document and saves as HTML).
     source = work.filePath(QStringLiteral("in/") + base + QStringLiteral(".html"));
-    const QByteArray page = pageWithPictures(input);
+    const QByteArray prepared = pageWithPictures(input);
     QString why;
-    if (page.isEmpty() || !store::writeBytesAtomic(source, page, &why)) {
+    if (prepared.isEmpty() || !store::writeBytesAtomic(source, prepared, &why)) {
       r.error = QStringLiteral("无法准备网页") + (why.isEmpty() ? QString() : QStringLiteral("：") + why);
       return r;
     }
     args << QStringLiteral("--infilter=HTML (StarWriter)");
   } else if (QString why; !store::copyFileAtomic(input, source, &why)) {
-    r.error = QStringLiteral("无法复制文件：") + QDir::toNativeSeparators(source) + QStringLiteral("（") + why + QStringLiteral("）");
+    r.error = QStringLiteral("无法复制文件：") + QDir::toNativeSeparators(input) + QStringLiteral("（") + why + QStringLiteral("）");
     return r;
   }
   if (target == Target::Text) {

@@ -65,7 +65,9 @@ class DocumentConverter {
   // base name with the target's extension. A file already there is
   // replaced only by a finished conversion. Refused, with the reason, where
   // the converter or its confinement is missing or the confinement cannot
-  // be made. A page written (Html) keeps no reference that leaves its folder.
+  // be made. A Word document written (Doc) links nothing outside: a page is
+  // given without such references, any other document goes through a page
+  // of its own first.
   Result convert(const QString& input, Target target, const QString& outDir, const Stop& stop = {}) const;
   // The text of a document: Word documents through convert, plain text
   // files (txt, ini) read by our own code (UTF-8 when valid, else GB18030).
