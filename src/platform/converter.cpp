@@ -5,12 +5,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/pagefilter.h"
 #include "platform/worker.h"
 #include "store/guard.h"
 #include "store/paths.h"
@@ -26,88 +34,15 @@ QByteArray head(const QString& file, qint64 n) {
   return f.read(n);
 }
 
-// Whether a reference of a page in folder names a file inside that folder
-// (a relative path that stays there); a fragment alone counts too.
-bool staysInFolder(const QString& ref, const QString& folder) {
-  QString r = ref.trimmed();
-  if (r.isEmpty() || r.startsWith(u'#')) return true;
-  if (r.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) return true;
-  // A scheme ("http:", "file:", "javascript:"…), a network path or an
-  // absolute one leaves the folder.
-  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-  if (scheme.match(r).hasMatch() || r.startsWith(u'/') || r.startsWith(u'\\')) return false;
-  r = r.section(u'#', 0, 0).section(u'?', 0, 0);
-  return store::safeJoin(folder, QUrl::fromPercentEncoding(r.toUtf8())).has_value();
+// A raster picture of the page's folder as a data address (the converter
+// sees no other file); nothing for a file that is no raster picture.
+std::optional<QString> pictureInside(const QString& file) {
+  const std::optional<QByteArray> bytes = store::readBytes(file);
+  if (!bytes) return std::nullopt;
+  const QString type = rasterPictureType(bytes->left(16));
+  if (type.isEmpty()) return std::nullopt;
+  return QStringLiteral("data:image/") + type + QStringLiteral(";base64,") + QString::fromLatin1(bytes->toBase64());
 }
-
-}  // namespace
-
-QString DocumentConverter::withoutOutsideReferences(const QString& html, const QString& folder) {
-  QString out = html;
-  // A base address would turn every relative reference into a remote one;
-  // a refresh loads another address.
-  static const QRegularExpression base(QStringLiteral("<base\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression refresh(QStringLiteral("<meta\\b[^>]*http-equiv\\s*=\\s*[\"']?refresh[^>]*>"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  out.remove(base);
-  out.remove(refresh);
-  // Attributes that name an address: the reference goes when it leaves the
-  // folder (a link's text stays, as plain text).
-  static const QRegularExpression attr(
-      QStringLiteral("\\s(src|href|background|data|poster|action|formaction|srcset|lowsrc|dynsrc|longdesc|codebase|"
-                     "cite|xlink:href|usemap|profile|manifest|archive|classid)\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]*)"),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression tag(QStringLiteral("<[A-Za-z][^>]*>"));
-  QString cleaned;
-  qsizetype last = 0;
-  for (auto it = tag.globalMatch(out); it.hasNext();) {
-    const QRegularExpressionMatch t = it.next();
-    QString text = t.captured(0);
-    QString kept;
-    qsizetype at = 0;
-    for (auto a = attr.globalMatch(text); a.hasNext();) {
-      const QRegularExpressionMatch m = a.next();
-      QString value = m.captured(2);
-      if (value.startsWith(u'"') || value.startsWith(u'\'')) value = value.mid(1).chopped(1);
-      const bool srcset = m.captured(1).compare(QLatin1String("srcset"), Qt::CaseInsensitive) == 0;
-      bool stays = true;
-      if (srcset) {
-        for (const QString& item : value.split(u',')) stays = stays && staysInFolder(item.trimmed().section(u' ', 0, 0), folder);
-      } else {
-        stays = staysInFolder(value, folder);
-      }
-      kept += QStringView(text).mid(at, m.capturedStart(0) - at);
-      if (stays) kept += m.captured(0);
-      at = m.capturedEnd(0);
-    }
-    kept += QStringView(text).mid(at);
-    cleaned += QStringView(out).mid(last, t.capturedStart(0) - last);
-    cleaned += kept;
-    last = t.capturedEnd(0);
-  }
-  cleaned += QStringView(out).mid(last);
-  // Style sheets: url(…) and @import of an address outside the folder.
-  static const QRegularExpression url(QStringLiteral("url\\(\\s*([\"']?)([^)\"']*)\\1\\s*\\)"),
-                                      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression import(QStringLiteral("@import\\s+([\"'])([^\"']*)\\1[^;]*;?"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  for (const QRegularExpression* re : {&url, &import}) {
-    QString next;
-    qsizetype from = 0;
-    for (auto it = re->globalMatch(cleaned); it.hasNext();) {
-      const QRegularExpressionMatch m = it.next();
-      next += QStringView(cleaned).mid(from, m.capturedStart(0) - from);
-      if (staysInFolder(m.captured(2), folder)) next += m.captured(0);
-      else if (re == &url) next += QStringLiteral("none");
-      from = m.capturedEnd(0);
-    }
-    next += QStringView(cleaned).mid(from);
-    cleaned = next;
-  }
-  return cleaned;
-}
-
-namespace {
 
 // The page with its local pictures put inside it as data addresses and every
 // reference that leaves its folder dropped, as UTF-8 with its charset said,
@@ -117,38 +52,13 @@ QByteArray pageWithPictures(const QString& page) {
   if (!read) return {};
   const QByteArray& bytes = *read;
   const QByteArray start = bytes.left(2048).toLower();
-  QString html = start.contains("charset=utf-8") || start.contains("charset=\"utf-8\"")
-                     ? QString::fromUtf8(bytes)
-                     : QStringDecoder("GB18030").decode(bytes);
-  const QString folder = QFileInfo(page).absolutePath();
-  static const QRegularExpression img(QStringLiteral("(<img\\b[^>]*?\\bsrc\\s*=\\s*)([\"'])([^\"']+)\\2"),
-                                      QRegularExpression::CaseInsensitiveOption);
-  QString out;
-  qsizetype last = 0;
-  for (auto it = img.globalMatch(html); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    const QString src = QUrl::fromPercentEncoding(m.captured(3).toUtf8());
-    QString replaced = m.captured(0);
-    if (!src.contains(u':')) {
-      if (const auto file = store::safeJoin(folder, src)) {
-        if (const std::optional<QByteArray> picture = store::readBytes(*file)) {
-          QString type = QFileInfo(*file).suffix().toLower();
-          if (type == QLatin1String("jpg")) type = QStringLiteral("jpeg");
-          replaced = m.captured(1) + m.captured(2) + QStringLiteral("data:image/") + type + QStringLiteral(";base64,") +
-                     QString::fromLatin1(picture->toBase64()) + m.captured(2);
-        }
-      }
-    }
-    out += QStringView(html).mid(last, m.capturedStart(0) - last);
-    out += replaced;
-    last = m.capturedEnd(0);
-  }
-  out += QStringView(html).mid(last);
-  out = DocumentConverter::withoutOutsideReferences(out, folder);
-  static const QRegularExpression charset(QStringLiteral("<meta[^>]*charset[^>]*>"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  out.remove(charset);
-  static const QRegularExpression headTag(QStringLiteral("<head[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  const QString html = start.contains("charset=utf-8") || start.contains("charset=\"utf-8\"")
+                           ? QString::fromUtf8(bytes)
+                           : QStringDecoder("GB18030").decode(bytes);
+  // The page comes back in a plain form: its own charset declaration gone,
+  // a tag never holds a ">" inside it.
+  QString out = pageWithoutOutsideReferences(html, QFileInfo(page).absolutePath(), pictureInside);
+  static const QRegularExpression headTag(QStringLiteral("<head(\\s[^>]*)?>"));
   const QRegularExpressionMatch h = headTag.match(out);
   const QString meta = QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
   if (h.hasMatch()) out.insert(h.capturedEnd(0), meta);
@@ -156,10 +66,137 @@ QByteArray pageWithPictures(const QString& page) {
   return out.toUtf8();
 }
 
+// A conversion's own folder in the temporary folder, locked (flock on the
+// folder itself) while it lives and removed with what it holds when it goes.
+// A folder of the prefix whose lock nobody holds is left over from a
+// conversion whose process ended without removing it (killed): each new one
+// removes those first. The kernel lets a lock go however its process ends,
+// so a folder in use by a running conversion, of this process or another,
+// is never taken.
+class JobFolder {
+ public:
+  JobFolder() {
+    removeLeftovers();
+    for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) make();
+  }
+  ~JobFolder() {
+    if (fd_ < 0) return;
+    store::removeFolder(path_);  // while it is still held
+    ::close(fd_);
+  }
+  JobFolder(const JobFolder&) = delete;
+  JobFolder& operator=(const JobFolder&) = delete;
+
+  bool isValid() const { return fd_ >= 0; }
+  QString path() const { return path_; }
+  QString filePath(const QString& name) const { return path_ + u'/' + name; }
+
+ private:
+  static QString prefix() { return QString::fromLatin1(DocumentConverter::kJobFolderPrefix); }
+
+  static void removeLeftovers() {
+    const QString temp = QDir::tempPath();
+    const QStringList names = QDir(temp).entryList({prefix() + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot |
+                                                                         QDir::NoSymLinks | QDir::Hidden);
+    for (const QString& name : names) {
+      const QString path = temp + u'/' + name;
+      const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) continue;
+      struct stat st {};
+      // Only this user's, and only while nobody holds it.
+      if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        store::removeFolder(path);
+      ::close(fd);
+    }
+  }
+
+  void make() {
+    QByteArray name = QFile::encodeName(QDir::tempPath() + u'/' + prefix() + QStringLiteral("XXXXXX"));
+    if (!::mkdtemp(name.data())) return;
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    // Another conversion's clean-up may have taken the new folder before
+    // its lock: then it is that one's to remove, and another is made.
+    struct stat held {}, there {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::lstat(name.constData(), &there) != 0 ||
+        held.st_dev != there.st_dev || held.st_ino != there.st_ino) {
+      ::close(fd);
+      return;
+    }
+    fd_ = fd;
+    path_ = QFile::decodeName(name);
+  }
+
+  QString path_;
+  int fd_ = -1;
+};
+
+bool inside(const QString& path, const QString& folder) {
+  return path == folder || path.startsWith(folder + u'/');
+}
+
+// bwrap's arguments before the command: namespaces of its own (no network
+// at all, its own processes, which end with bwrap), no capabilities, a clear
+// environment; the system's program folders read-only, the job folder
+// read-write, nothing else of the machine. The converter's own folder is
+// bound read-only where it lies outside the system's (one of the user's).
+QStringList confinement(const QString& job, const QString& program) {
+  QStringList a = {QStringLiteral("--unshare-all"), QStringLiteral("--cap-drop"), QStringLiteral("ALL"),
+                   QStringLiteral("--die-with-parent"), QStringLiteral("--new-session"), QStringLiteral("--clearenv")};
+  a << QStringLiteral("--setenv") << QStringLiteral("HOME") << job << QStringLiteral("--setenv")
+    << QStringLiteral("TMPDIR") << job + QStringLiteral("/tmp") << QStringLiteral("--setenv") << QStringLiteral("PATH")
+    << QStringLiteral("/usr/local/bin:/usr/bin:/bin");
+  const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString& key : env.keys())
+    if (key == QLatin1String("LANG") || key == QLatin1String("LANGUAGE") || key.startsWith(QLatin1String("LC_")))
+      a << QStringLiteral("--setenv") << key << env.value(key);
+  a << QStringLiteral("--proc") << QStringLiteral("/proc") << QStringLiteral("--dev") << QStringLiteral("/dev")
+    << QStringLiteral("--tmpfs") << QStringLiteral("/tmp") << QStringLiteral("--ro-bind") << QStringLiteral("/usr")
+    << QStringLiteral("/usr");
+  for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+    const QString path = QString::fromLatin1(top);
+    const QFileInfo fi(path);
+    if (fi.isSymLink()) a << QStringLiteral("--symlink") << fi.symLinkTarget() << path;
+    else if (fi.isDir()) a << QStringLiteral("--ro-bind") << path << path;
+  }
+  for (const char* shared : {"/opt", "/etc/libreoffice", "/etc/fonts", "/etc/ld.so.cache", "/var/cache/fontconfig"})
+    a << QStringLiteral("--ro-bind-try") << QString::fromLatin1(shared) << QString::fromLatin1(shared);
+  const QString folder = QFileInfo(QFileInfo(program).canonicalFilePath()).absolutePath();
+  if (!folder.isEmpty() && folder != QLatin1String("/") && !inside(folder, QStringLiteral("/usr")) &&
+      !inside(folder, QStringLiteral("/opt")))
+    a << QStringLiteral("--ro-bind") << folder << folder;
+  a << QStringLiteral("--bind") << job << job << QStringLiteral("--chdir") << job;
+  return a;
+}
+
+// Why the converter cannot run confined here ("" when it can): bwrap tried
+// with the conversion's own arguments on a command that does nothing (it
+// answers at once; the limit is for a loaded machine).
+QString confinementRefusal(const QString& bwrap, const QStringList& confined) {
+  constexpr int timeoutMs = 60000;
+  QProcess p;
+  p.setProgram(bwrap);
+  p.setArguments(confined + QStringList{QStringLiteral("--"), QStringLiteral("true")});
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start();
+  if (!p.waitForStarted(10000)) return QStringLiteral("无法启动 bwrap：") + p.errorString();
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(5000);
+    return QStringLiteral("bwrap 没有回应");
+  }
+  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return {};
+  const QString said = QString::fromLocal8Bit(p.readAll()).trimmed().section(u'\n', 0, 0);
+  return QStringLiteral("无法在隔离的环境（bwrap）中运行文档转换程序，文档没有转换：") +
+         (said.isEmpty() ? QStringLiteral("bwrap 以 %1 结束").arg(p.exitCode()) : said);
+}
+
 }  // namespace
 
 DocumentConverter::DocumentConverter(QString program, int timeoutMs)
     : program_(program.isEmpty() ? findProgram() : std::move(program)), timeoutMs_(timeoutMs) {}
+
+QString DocumentConverter::confinementProgram() { return QStandardPaths::findExecutable(QStringLiteral("bwrap")); }
 
 QString DocumentConverter::findProgram() {
   for (const char* name : {"soffice", "libreoffice"}) {
@@ -215,37 +252,69 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     r.error = why;
     return r;
   }
+  const QString program = QFileInfo(program_).isAbsolute() ? program_ : QStandardPaths::findExecutable(program_);
+  if (program.isEmpty() || !QFileInfo(program).isFile() || !QFileInfo(program).isExecutable()) {
+    r.error = QStringLiteral("无法启动文档转换程序：找不到 ") + QDir::toNativeSeparators(program_);
+    return r;
+  }
+  const QString bwrap = confinementProgram();
+  if (bwrap.isEmpty()) {
+    r.error = QStringLiteral("没有找到隔离运行文档转换程序所需的 bwrap（请安装 bubblewrap），文档没有转换");
+    return r;
+  }
+  const QString inExt = QFileInfo(input).suffix().toLower();
+  const bool page = inExt == QLatin1String("htm") || inExt == QLatin1String("html");
+  if (target == Target::Doc && !page) {
+    // A Word document to a Word document goes through a page of its own, so
+    // that what it names outside (a linked picture, an included file) is
+    // dropped as from any page: the document written links nothing outside.
+    const JobFolder between;
+    if (!between.isValid()) {
+      r.error = QStringLiteral("无法建立临时文件夹：") + QDir::toNativeSeparators(QDir::tempPath());
+      return r;
+    }
+    const Result html = convert(input, Target::Html, between.path(), stop);
+    return html.ok ? convert(html.output, Target::Doc, outDir, stop) : html;
+  }
   if (!QDir().mkpath(outDir)) {
     r.error = QStringLiteral("无法建立文件夹：") + QDir::toNativeSeparators(outDir);
     return r;
   }
-  QTemporaryDir work(QDir::tempPath() + QStringLiteral("/lumtrace-convert-XXXXXX"));
+  const JobFolder work;
   if (!work.isValid()) {
-    r.error = QStringLiteral("无法建立临时文件夹");
+    r.error = QStringLiteral("无法建立临时文件夹：") + QDir::toNativeSeparators(QDir::tempPath());
     return r;
   }
   const QString base = QFileInfo(input).completeBaseName();
-  QString source = input;
+  const QString outTmp = work.filePath(QStringLiteral("out"));
+  for (const QString& folder : {work.filePath(QStringLiteral("in")), work.filePath(QStringLiteral("tmp")), outTmp}) {
+    if (!QDir().mkpath(folder)) {
+      r.error = QStringLiteral("无法建立文件夹：") + QDir::toNativeSeparators(folder);
+      return r;
+    }
+  }
+  // The converter sees the job folder only: the input goes there.
+  QString source = work.filePath(QStringLiteral("in/") + QFileInfo(input).fileName());
   QStringList args = {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                       QStringLiteral("--nolockcheck"), QStringLiteral("--nodefault"),
                       QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString()};
   QString ext;
-  const QString inExt = QFileInfo(input).suffix().toLower();
-  if (inExt == QLatin1String("htm") || inExt == QLatin1String("html")) {
+  if (page) {
     // A page: its pictures go inside it and every reference that leaves its
-    // folder is dropped, so that the converter reads this one file and
-    // fetches nothing; the HTML import filter is named (else the page opens
-    // as a web document and saves as HTML).
-    QDir().mkpath(work.filePath(QStringLiteral("in")));
+    // folder is dropped, so that the converter reads this one file and the
+    // document links nothing outside; the HTML import filter is named (else
+    // the page opens as a web document and saves as HTML).
     source = work.filePath(QStringLiteral("in/") + base + QStringLiteral(".html"));
-    QFile f(source);
-    const QByteArray page = pageWithPictures(input);
-    if (page.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(page) < 0) {
-      r.error = QStringLiteral("无法准备网页");
+    const QByteArray prepared = pageWithPictures(input);
+    QString why;
+    if (prepared.isEmpty() || !store::writeBytesAtomic(source, prepared, &why)) {
+      r.error = QStringLiteral("无法准备网页") + (why.isEmpty() ? QString() : QStringLiteral("：") + why);
       return r;
     }
-    f.close();
     args << QStringLiteral("--infilter=HTML (StarWriter)");
+  } else if (QString why; !store::copyFileAtomic(input, source, &why)) {
+    r.error = QStringLiteral("无法复制文件：") + QDir::toNativeSeparators(input) + QStringLiteral("（") + why + QStringLiteral("）");
+    return r;
   }
   if (target == Target::Text) {
     ext = QStringLiteral("txt");
@@ -257,13 +326,16 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     ext = QStringLiteral("doc");
     args << QStringLiteral("--convert-to") << QStringLiteral("doc:MS Word 97");
   }
-  const QString outTmp = work.filePath(QStringLiteral("out"));
-  QDir().mkpath(outTmp);
   args << QStringLiteral("--outdir") << outTmp << source;
 
+  const QStringList confined = confinement(work.path(), program);
+  if (const QString why = confinementRefusal(bwrap, confined); !why.isEmpty()) {
+    r.error = why;
+    return r;
+  }
   QProcess p;
-  p.setProgram(program_);
-  p.setArguments(args);
+  p.setProgram(bwrap);
+  p.setArguments(confined + QStringList{QStringLiteral("--"), program} + args);
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start();
   if (!p.waitForStarted(10000)) {
@@ -276,13 +348,13 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     const bool stopped = stop && stop();
     if (!stopped && clock.elapsed() < timeoutMs_ && p.state() != QProcess::NotRunning) continue;
     if (p.state() == QProcess::NotRunning) break;
-    p.kill();  // this process only
+    p.kill();  // bwrap: the converter's processes end with it, and only they
     p.waitForFinished(5000);
     r.error = stopped ? QStringLiteral("文档转换已取消") : QStringLiteral("文档转换超时（%1 秒）").arg(timeoutMs_ / 1000);
     return r;
   }
   const QString produced = outTmp + u'/' + base + u'.' + ext;
-  if (p.exitStatus() != QProcess::NormalExit || !QFileInfo(produced).isFile()) {
+  if (p.exitStatus() != QProcess::NormalExit || !QFileInfo(produced).isFile() || QFileInfo(produced).isSymLink()) {
     r.error = QStringLiteral("文档转换程序没有写出文件");
     return r;
   }
@@ -335,7 +407,11 @@ DocumentConverter::Result DocumentConverter::readText(const QString& input, QStr
     r.ok = true;
     return r;
   }
-  QTemporaryDir out(QDir::tempPath() + QStringLiteral("/lumtrace-text-XXXXXX"));
+  const JobFolder out;
+  if (!out.isValid()) {
+    r.error = QStringLiteral("无法建立临时文件夹：") + QDir::toNativeSeparators(QDir::tempPath());
+    return r;
+  }
   r = convert(input, Target::Text, out.path(), stop);
   if (!r.ok) return r;
   const QString output = r.output;

@@ -3,9 +3,21 @@
 // process started with an argument list (never through a shell), with a
 // profile folder of its own (else a suite the user has open would take the
 // job and answer at once without converting) and a timeout that ends that
-// process only. The converter exits 0 also when it wrote nothing, and it
-// reads any bytes named ".doc" as text: the input's signature is checked
-// first and the output's existence after.
+// process and every process it started. The converter exits 0 also when it
+// wrote nothing, and it reads any bytes named ".doc" as text: the input's
+// signature is checked first and the output's existence after.
+//
+// A document is data from anywhere: the converter runs confined (bwrap):
+// without any network, its own processes, no capabilities, the system's
+// program folders read-only and its job folder (a copy of the input, its
+// profile, home and output) read-write; nothing else of the machine. Where
+// the confinement cannot be had, nothing is converted. A page is handed to it
+// without a reference that leaves its folder (platform/pagefilter.h), so
+// that the written document links nothing outside either.
+//
+// Each conversion works in a folder of its own in the temporary folder,
+// named kJobFolderPrefix and a random part and locked while in use; one that
+// nobody holds (its process was killed) is removed by the next conversion.
 //
 // A conversion takes seconds: run it on a platform::Worker (convert blocks).
 #include <QString>
@@ -32,6 +44,8 @@ class DocumentConverter {
 
   // How long one conversion may take unless told otherwise.
   static constexpr int kDefaultTimeoutMs = 120000;
+  // The name of a conversion's folder in the temporary folder begins so.
+  static constexpr const char* kJobFolderPrefix = "lumtrace-convert-";
 
   // program: the converter's executable ("" finds soffice on PATH);
   // timeoutMs: how long one conversion may take.
@@ -39,6 +53,8 @@ class DocumentConverter {
 
   // The converter found on PATH ("" when none).
   static QString findProgram();
+  // The confinement's program (bwrap) found on PATH ("" when none).
+  static QString confinementProgram();
   QString program() const { return program_; }
   bool available() const { return !program_.isEmpty(); }
 
@@ -47,7 +63,11 @@ class DocumentConverter {
   using Stop = std::function<bool()>;
   // Converts input into outDir (created when missing), under the input's
   // base name with the target's extension. A file already there is
-  // replaced only by a finished conversion.
+  // replaced only by a finished conversion. Refused, with the reason, where
+  // the converter or its confinement is missing or the confinement cannot
+  // be made. A Word document written (Doc) links nothing outside: a page is
+  // given without such references, any other document goes through a page
+  // of its own first.
   Result convert(const QString& input, Target target, const QString& outDir, const Stop& stop = {}) const;
   // The text of a document: Word documents through convert, plain text
   // files (txt, ini) read by our own code (UTF-8 when valid, else GB18030).
@@ -59,11 +79,6 @@ class DocumentConverter {
   // document of its extension (doc: OLE2; docx: zip; rtf: "{\rtf"; htm,
   // html: text with a "<"). why says what is wrong.
   static bool signatureMatches(const QString& file, QString* why = nullptr);
-  // The page's HTML as the converter gets it: every reference that leaves
-  // folder (a web address, a "file:" or absolute path, a ".." that leaves
-  // it, a base address, a refresh) is dropped from its tags and style
-  // sheets; a link's text stays as plain text.
-  static QString withoutOutsideReferences(const QString& html, const QString& folder);
   // Text from bytes: UTF-8 when valid, else GB18030.
   static QString decodeText(const QByteArray& bytes);
 

@@ -21,16 +21,17 @@ namespace personaltest {
 inline constexpr int kConversionWait = platform::DocumentConverter::kDefaultTimeoutMs + 60000;
 
 // A converter of our own making: a shell script that does what body says
-// with $OUT (the output folder), $IN (the input) and $BASE (its base name).
+// with $OUT (the output folder), $IN (the input), $BASE (its base name) and
+// $ARGS (all its arguments). It runs confined as the real one: it reads its
+// own folder (dir) and writes only its output.
 inline QString fakeConverter(const QTemporaryDir& dir, const QString& body) {
   static int made = 0;
   const QString path = dir.filePath(QStringLiteral("fake-soffice-%1").arg(++made));
-  testsupport::writeFile(path, (QStringLiteral("#!/bin/sh\necho \"$@\" > '%1/args'\nOUT=\nwhile [ $# -gt 1 ]; do\n"
-                                  "  if [ \"$1\" = --outdir ]; then OUT=$2; fi; shift\ndone\nIN=$1\n"
-                                  "BASE=$(basename \"$IN\"); BASE=${BASE%.*}\n")
-                       .arg(dir.path()) +
-                   body + u'\n')
-                      .toUtf8());
+  testsupport::writeFile(path, (QStringLiteral("#!/bin/sh\nARGS=\"$*\"\nOUT=\nwhile [ $# -gt 1 ]; do\n"
+                                               "  if [ \"$1\" = --outdir ]; then OUT=$2; fi; shift\ndone\nIN=$1\n"
+                                               "BASE=$(basename \"$IN\"); BASE=${BASE%.*}\n") +
+                                body + u'\n')
+                                   .toUtf8());
   QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
   return path;
 }

@@ -67,11 +67,10 @@ TEST(ManagerSave, ADoubleClickOnSaveDuringAConversionStoresOneRow) {
   QTemporaryDir dir;
   // Reading the text is quick; the conversion to a page takes a while.
   w.m->converterProgram = personaltest::fakeConverter(
-      dir, QStringLiteral("case \"$(cat '%1/args')\" in\n"
+      dir, QStringLiteral("case \"$ARGS\" in\n"
                           "  *html:HTML*) sleep 1; printf '<img src=\"%s_html_1.png\">' \"$BASE\" > \"$OUT/$BASE.html\";"
                           " printf PNG > \"$OUT/${BASE}_html_1.png\" ;;\n"
-                          "  *) printf '文档的文字' > \"$OUT/$BASE.txt\" ;;\nesac")
-               .arg(dir.path()));
+                          "  *) printf '文档的文字' > \"$OUT/$BASE.txt\" ;;\nesac"));
   const QString doc = dir.filePath(QStringLiteral("说明.doc"));
   testsupport::writeFile(doc, QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0'));
   for (int round = 0; round < 2; ++round) {

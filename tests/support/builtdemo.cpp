@@ -77,22 +77,6 @@ QString keyOf(const QString& demoDir) {
   return QString::fromLatin1(h.result().toHex().left(16));
 }
 
-// Sets an environment variable while it lives.
-class EnvFor {
- public:
-  EnvFor(const char* name, const QString& value) : name_(name), old_(qgetenv(name)) { qputenv(name, value.toUtf8()); }
-  ~EnvFor() {
-    if (old_.isNull()) qunsetenv(name_);
-    else qputenv(name_, old_);
-  }
-  EnvFor(const EnvFor&) = delete;
-  EnvFor& operator=(const EnvFor&) = delete;
-
- private:
-  const char* name_;
-  QByteArray old_;
-};
-
 // Builds the demo into folder (prog/, xdg/, cache/ and the summary).
 void build(const QString& folder, const QString& demoDir) {
   const EnvFor xdg("XDG_DATA_HOME", folder + "/xdg");

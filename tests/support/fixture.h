@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -109,6 +110,22 @@ class NameRecorder {
 
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// Sets an environment variable while it lives.
+class EnvFor {
+ public:
+  EnvFor(const char* name, const QString& value) : name_(name), old_(qgetenv(name)) { qputenv(name, value.toUtf8()); }
+  ~EnvFor() {
+    if (old_.isNull()) qunsetenv(name_);
+    else qputenv(name_, old_);
+  }
+  EnvFor(const EnvFor&) = delete;
+  EnvFor& operator=(const EnvFor&) = delete;
+
+ private:
+  const char* name_;
+  QByteArray old_;
+};
 
 // Everything under a folder, links not followed: each entry's path below
 // the folder and its contents (a folder's is "<dir>", a link's
