@@ -377,7 +377,7 @@ TEST(PictureLibrary, PagesOfSixteenAndTheirButtons) {
   EXPECT_FALSE(w.enabled("Command49"));
   EXPECT_FALSE(w.enabled("Command50"));
   // The sub-section switch takes them away.
-  w.panel->sectionSwitched();
+  w.switchSection();
   EXPECT_EQ(w.thumbnails(), 1);
   EXPECT_FALSE(w.shown("Image7", 0));
   EXPECT_FALSE(w.shown("Picture18"));
