@@ -108,6 +108,20 @@ struct Host : searchtest::ShellHost {
   bool waitingOn(const QString& code) {
     return testsupport::waitFor([&] { return smart().waitingForPage() && records.opened.endsWith(code); }, 30000);
   }
+  // "自动批量数据检索" over the keywords in the keyword box, its panel shown,
+  // then its way back ("返回").
+  bool retrieved(const QString& keywords) {
+    {
+      auto* box = shell->ctl<QComboBox>("Combo2");
+      const QSignalBlocker quiet(box);
+      box->setEditText(keywords);
+    }
+    click("Command14");
+    if (!testsupport::waitFor([this] { return !panel->batchOptions().retrieving(); }, 30000)) return false;
+    if (!shell->isVisible("Frame18")) return false;
+    click("Command25");
+    return true;
+  }
   // The run's page timeout, fired by the tests rather than waited for.
   QTimer* pageTimeout() { return smart().findChild<QTimer*>("pageTimeout"); }
   QStringList tree() {
@@ -542,15 +556,7 @@ TEST(Smart, ExtractionStartsOverTheSmartQueryTreeOnly) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     h.click("Command32");  // back to the query centre
-    {
-      auto* box = h.shell->ctl<QComboBox>("Combo2");
-      const QSignalBlocker quiet(box);
-      box->setEditText("数组 循环");
-    }
-    h.click("Command14");
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->batchOptions().retrieving(); }, 30000));
-    ASSERT_TRUE(h.shell->isVisible("Frame18"));
-    h.click("Command25");
+    ASSERT_TRUE(h.retrieved("数组 循环"));
     h.records.opened.clear();
     h.click("Command15");
     EXPECT_TRUE(h.smart().extracting());
@@ -576,15 +582,7 @@ TEST(Smart, TheResultTreeStartsBelowTheContinuePanel) {
     ASSERT_TRUE(h.extracted());
   };
   const auto retrieveFirst = [&] {
-    {
-      auto* box = h.shell->ctl<QComboBox>("Combo2");
-      const QSignalBlocker quiet(box);
-      box->setEditText("数组 循环");
-    }
-    h.click("Command14");
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->batchOptions().retrieving(); }, 30000));
-    ASSERT_TRUE(h.shell->isVisible("Frame18"));
-    h.click("Command25");
+    ASSERT_TRUE(h.retrieved("数组 循环"));
     extractAgain();
   };
   struct Road {
