@@ -51,6 +51,8 @@ struct Fixture {
     // The titles' search index, as the window's start-up builds it.
     search::buildIndex(db);
     window.state().browsermode = QStringLiteral("11");
+    // The report is shown through the pane's owner, as in the window.
+    window.showPages = true;
     window.show(QStringLiteral("usekz"));
     window.resize(1280, 900);
     window.show();

@@ -353,9 +353,9 @@ void Opener::updateweb(const QString& code) {
   };
   switch (t.row) {
     case UpdateRow::Program: {
+      // A program that is there but cannot start is said, naming it.
       const auto path = file(QStringLiteral(".exe"));
-      auto* r = resources();
-      if (!path || !r || !r->startProgram(*path).ok) placeholder();
+      if (!path || !overlays_.shellbzszcj(*path)) placeholder();
       return;
     }
     case UpdateRow::ProgramPlaceholder: return s_.service<display::Pages>()->navigate(programPath(placeholderRel));

@@ -118,7 +118,9 @@ void Overlays::showCode(const QString& text) {
   if (!codeAsked_ || s_.state().codefound != 1) return;
   auto* box = s_.ctl<QPlainTextEdit>(kCodeText);
   if (!box) return;
-  box->setPlainText(text);
+  // Code is copied to be run: the no-break spaces a page indents it with
+  // are plain spaces here, as the code has them (tabs stay tabs).
+  box->setPlainText(QString(text).replace(QChar::Nbsp, QLatin1Char(' ')));
   overPage(kCodeText);
   box->show();
   box->raise();
@@ -170,11 +172,12 @@ void Overlays::killprocessbyname(const QString& fileName) {
   if (media_ && QFileInfo(media_->file()).fileName().compare(fileName, Qt::CaseInsensitive) == 0) closeVideo();
 }
 
-void Overlays::shellbzszcj(const QString& path) {
+bool Overlays::shellbzszcj(const QString& path) {
   auto* r = s_.service<resources::Resources>();
   const platform::Launcher::Started started = r ? r->startProgram(path) : platform::Launcher::Started{};
   if (!started.ok)
     s_.message(started.message.isEmpty() ? platform::fileMissingMessage : started.message, platform::MessageKind::Warning);
+  return started.ok;
 }
 
 }  // namespace display

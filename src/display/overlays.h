@@ -49,8 +49,8 @@ class Overlays : public QObject, public Pane {
   void closeVideo();
   void killprocessbyname(const QString& fileName);
   platform::MediaView* mediaView() const { return media_; }
-  // shellbzszcj: starts a program; "文件不存在!!" when it cannot.
-  void shellbzszcj(const QString& path) override;
+  // shellbzszcj: starts a program; false, having said why, when it cannot.
+  bool shellbzszcj(const QString& path) override;
 
  private:
   // The control called name laid over the page, as large as the page is now.

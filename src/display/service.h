@@ -148,8 +148,10 @@ class Pane {
   // The page shown again in place of the code view; the toggle's next
   // click shows the code.
   virtual void showDocument() = 0;
-  // shellbzszcj: starts a program; "文件不存在!!" when it cannot.
-  virtual void shellbzszcj(const QString& path) = 0;
+  // shellbzszcj: starts a program; when it cannot, says why, naming the
+  // file ("文件不存在!!", or a file that is no program of this system), and
+  // answers false.
+  virtual bool shellbzszcj(const QString& path) = 0;
   // A video file played in the viewer over the page.
   virtual void playVideo(const QString& path) = 0;
 };

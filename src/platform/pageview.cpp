@@ -295,6 +295,7 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
   // engine's English one. A load given up for the next one says nothing.
   view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   connect(view_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.url() == requested_) arrived_ = true;
     constexpr int kAborted = -3;
     if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == kAborted) return;
     const QUrl u = info.url();
@@ -412,9 +413,11 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
     return;
   }
   // The page on screen asked for again reads it anew; one asked for while
-  // another was still on its way replaces that one (the last click wins).
-  if (local && u == view_->url() && u == requested_) return reload();
+  // it or another is still on its way is asked for again, replacing that one
+  // (the last click wins; a reload would bring back the page before).
+  if (local && u == view_->url() && u == requested_ && arrived_) return reload();
   requested_ = u;
+  arrived_ = false;
   view_->setUrl(u);
 }
 

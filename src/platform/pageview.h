@@ -108,8 +108,10 @@ class PageView : public QWidget {
   QWebEngineView* view_;
   QString location_;
   bool loading_ = false;
-  // The address last handed to the engine by navigate.
+  // The address last handed to the engine by navigate, and whether it has
+  // arrived (nothing asked for since is on its way).
   QUrl requested_;
+  bool arrived_ = false;
   int elementCount_ = -1;
   std::function<bool(const QPoint&)> contextHook_;
 };

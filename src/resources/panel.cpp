@@ -120,13 +120,6 @@ void Panel::treeviewtest() { quiz_->treeviewtest(); }
 void Panel::thumbnails() { library_->thumbnails(); }
 void Panel::killprocessbyname(const QString& fileName) { programs_->killprocessbyname(fileName); }
 
-void Panel::sectionSwitched() {
-  hideRecordBars();
-  library_->sectionSwitched();
-  quiz_->stopFeedback();
-  toolbar_->sectionSwitched();
-}
-
 void Panel::toolbarAtStart() { toolbar_->atStart(); }
 void Panel::enableToolbar(bool on) { toolbar_->enable(on); }
 void Panel::showToolbarButton(int index, bool visible) { toolbar_->showButton(index, visible); }

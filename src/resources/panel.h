@@ -42,9 +42,6 @@ class Panel : public QObject, public Resources {
   void treeviewtest() override;
   void thumbnails() override;
   void killprocessbyname(const QString& fileName) override;
-  // A sub-section opens: every part back to a section's start (what the
-  // section switch's announcement runs, part by part).
-  void sectionSwitched();
   void toolbarAtStart() override;
   void enableToolbar(bool on) override;
   void showToolbarButton(int index, bool visible) override;

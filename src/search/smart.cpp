@@ -268,6 +268,15 @@ void Smart::Command29_Click() {
 void Smart::showContinuePanel() {
   s_.hide(QStringLiteral("Frame19"));
   s_.hide(QStringLiteral("Frame9"));
+  // The panel at the top of the pane and the result tree under it, however
+  // another view left the tree (the batch retrieval's panel is shorter).
+  shell::Layout& l = s_.layout();
+  l.setTop(kFrame20, 330);
+  l.setLeft(kFrame20, 10);
+  const shell::TwipRect f20 = l.r(kFrame20);
+  sections().placeTree(f20.top + f20.height + 100,
+                       std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - (f20.top + f20.height)));
+  s_.applyLayout();
   s_.show(kFrame20);
 }
 
@@ -314,13 +323,6 @@ void Smart::Command34_Click() {
   loadTemplate();
   pane.placeholderOverPage(s_.globals().roots.dataFile(kPlaceholder));
   pane.showPage(true);
-  shell::Layout& l = s_.layout();
-  l.setTop(kFrame20, 330);
-  l.setLeft(kFrame20, 10);
-  const shell::TwipRect f20 = l.r(kFrame20);
-  nav.placeTree(f20.top + f20.height + 100,
-                std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - (f20.top + f20.height)));
-  s_.applyLayout();
   showContinuePanel();
 
   const QString keyword = s_.text(QStringLiteral("Text7"));
@@ -429,13 +431,13 @@ bool Smart::Command15_Click() {
     s_.message(kNoTree);
     return false;
   }
-  for (const char* name : {"Frame15", "Frame9", "Command27", "Command14", "Command15"}) s_.hide(QString::fromLatin1(name));
+  for (const char* name : {"Frame15", "Command27", "Command14", "Command15"}) s_.hide(QString::fromLatin1(name));
   s_.setText(QStringLiteral("Text7"), report_.keyword);
   setHighlightWords(s_.state(), {report_.keyword});
   mainwindow::mainFrame(s_).holdMarking();
   adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
-  s_.show(kFrame20);
+  showContinuePanel();
   nav.showTree(true);
   nav.selectTreeNode(1, false);
   startRun();
@@ -631,7 +633,8 @@ void Smart::setautospeed(const QString& speed) {
 // ---- The report ----
 
 void Smart::loadTemplate() {
-  if (platform::PageView* v = pages().contentPage()) v->navigate(templatePath());
+  // A report is no record's page: the pane's owner takes the code view away.
+  pages().navigate(templatePath());
 }
 
 void Smart::Command28_Click() {
@@ -676,7 +679,7 @@ void Smart::showReport(unsigned built, const QString& path, const QString& keywo
       if (built == reportBuilds_) reportShown_ = true;
     });
   });
-  page->navigate(path);
+  pages().navigate(path);
 }
 
 void Smart::Command33_Click() {

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QTextDocument>
 
 #include "display/service.h"
 #include "platform/mediaview.h"
@@ -273,6 +274,56 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
     EXPECT_EQ(w.st().codefound, 0);
     EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(w.shown("Picture16", 0), shown);
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// Code indented as pages indent it (no-break spaces), and a tab its
+// paragraph's own style keeps: copied from the code view, by the view's own
+// keys and by the toolbar's copy, it is the code as written, with plain
+// spaces (a no-break space in a name makes PHP fail). Twice.
+TEST(TreeClick, CodeCopiedFromTheCodeViewIsTheCodeAsWritten) {
+  testsupport::MessageRecorder messages;
+  Window w([](databuilder::DataRootBuilder& b) {
+    fillTreeRecords(b);
+    b.addRecord("slzx", "102645010005", "缩进");
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/102645010005.htm",
+                           "<html><body>\r\n<p class=a1>function f() {</p>\r\n"
+                           "<p class=a1>&nbsp;&nbsp;&nbsp;&nbsp;return 1;</p>\r\n"
+                           "<p class=a1 style=\"white-space:pre\">&nbsp;&nbsp;\techo 2;</p>\r\n"
+                           "<p class=a1>}</p>\r\n</body></html>\r\n");
+  });
+  w.shell->show();
+  w.shell->show(QStringLiteral("usekz"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  auto tree = kTree;
+  tree.push_back({"a102645010005", "缩进", "a10264501"});
+  w.fillTree(tree);
+  w.st().label5 = "实例资源库";
+  auto* box = w.c<QPlainTextEdit>("Text15");
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QString code = "function f() {\n    return 1;\n  \techo 2;\n}";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    w.clickNode("a102645010005");
+    ASSERT_TRUE(w.shown("Picture16", 0));
+    w.click("Picture16", 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !box->isHidden(); }));
+    EXPECT_FALSE(box->document()->toRawText().contains(QChar::Nbsp));
+    // Selected and copied with the keys, in the view.
+    clipboard->clear();
+    testsupport::click(box->viewport());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), code);
+    // The toolbar's "复制".
+    clipboard->clear();
+    w.click("Label2", 2);
+    EXPECT_EQ(clipboard->text(), code);
+    w.click("Picture16", 0);
+    ASSERT_TRUE(box->isHidden());
+    // Another record between the rounds.
+    w.clickNode("a102645010004");
   }
   EXPECT_TRUE(messages.messages.empty());
 }

@@ -119,8 +119,9 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
 // shows our own page naming the file or address, in place of the engine's
 // English error page; each case twice in a row.
 // Quick clicks: the page on screen asked for again while another is on its
-// way shows the one asked for last (it showed the one in between); asked for
-// again once shown, it is read anew. Twice in a row.
+// way shows the one asked for last (it showed the one in between); a page
+// asked for twice while it is on its way shows (a reload took the page
+// before back); asked for again once shown, it is read anew. Twice in a row.
 TEST(PageView, ThePageAskedForLastIsTheOneShown) {
   QTemporaryDir d;
   testsupport::writeFile(d.path() + "/a.html", QByteArray("<html><body><p>A</p></body></html>"));
@@ -133,6 +134,22 @@ TEST(PageView, ThePageAskedForLastIsTheOneShown) {
     SCOPED_TRACE(round);
     int finished = 0;
     const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { ++finished; });
+    // B asked for twice, at once or once it is on its way: B shows.
+    for (const bool onItsWay : {false, true}) {
+      SCOPED_TRACE(onItsWay ? "B again once on its way" : "B twice at once");
+      finished = 0;
+      pv.navigate(d.path() + "/b.html");
+      if (onItsWay) {
+        ASSERT_TRUE(waitFor([&] { return pv.loading(); }));
+      }
+      pv.navigate(d.path() + "/b.html");
+      ASSERT_TRUE(waitFor([&] { return finished > 0 && !pv.loading(); }));
+      QTest::qWait(300);
+      ASSERT_TRUE(waitFor([&] { return !pv.loading(); }));
+      EXPECT_EQ(bodyOf(pv).trimmed(), "B");
+      ASSERT_TRUE(loadPage(pv, d.path() + "/a.html"));
+    }
+    finished = 0;
     pv.navigate(d.path() + "/b.html");
     // A again once B is on its way, before it shows.
     ASSERT_TRUE(waitFor([&] { return pv.loading(); }));

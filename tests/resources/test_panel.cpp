@@ -65,6 +65,52 @@ TEST(Execode, ProgramsPagesAndRowsThatAreNotThere) {
   EXPECT_EQ(w.panel->programs().launcher().isRunning("outside.sh"), false);
 }
 
+// The update section's programs, clicked in the tree: one of this system
+// starts and nothing is said; another system's (the data's ".exe" files) is
+// said, naming it, and the placeholder shows; one that is not there shows
+// the placeholder. Each clicked twice.
+TEST(UpdateSection, AProgramThatCannotRunHereIsNamed) {
+  testsupport::MessageRecorder m;
+  Window w;
+  const QString folder = w.root.path("cadrum/5017921135/");
+  const QString runs = folder + "9011101188010001.exe", foreign = folder + "9011101188010002.exe";
+  testsupport::writeFile(runs, "#!/bin/sh\nexit 0\n");
+  QFile::setPermissions(runs, QFile::permissions(runs) | QFile::ExeOwner);
+  testsupport::writeFile(foreign, QByteArray("MZ\x90\0\x03\0\0\0", 8));
+  const QString placeholder = w.data("5999282828/001.jpg");
+  w.shell->service<navigation::Sections>()->treeFromNodes({{"m901110118801", "升级工具", 1, -1},
+                                                           {"m9011101188010001", "能运行的", 1, 0},
+                                                           {"m9011101188010002", "别的系统的", 1, 0},
+                                                           {"m9011101188010003", "没有的", 1, 0}},
+                                                          true, -1);
+  w.showWindow();
+  struct Case {
+    const char* name;
+    QString key;
+    QString said;  // "" nothing
+    bool placeholder;
+  } cases[] = {
+      {"a program of this system", "m9011101188010001", "", false},
+      {"another system's program", "m9011101188010002", platform::cannotRunMessage + '\n' + foreign, true},
+      {"a program that is not there", "m9011101188010003", "", true},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      m.messages.clear();
+      w.navigated().clear();
+      w.clickNode(c.key);
+      EXPECT_EQ(w.navigated(), c.placeholder ? QStringList{placeholder} : QStringList{});
+      if (c.said.isEmpty()) {
+        EXPECT_TRUE(m.messages.empty()) << m.messages[0].text.toStdString();
+      } else {
+        ASSERT_EQ(m.messages.size(), 1u);
+        EXPECT_EQ(m.messages[0].text, c.said);
+      }
+    }
+  }
+}
+
 TEST(TreeDoubleClick, ActsOnlyWhileAutomaticRunningIsOn) {
   Window w([](databuilder::DataRootBuilder& b) { b.addRecord("jszx", "10264101", "页"); });
   auto* sections = w.shell->service<navigation::Sections>();
@@ -331,7 +377,7 @@ TEST(PictureLibrary, PagesOfSixteenAndTheirButtons) {
   EXPECT_FALSE(w.enabled("Command49"));
   EXPECT_FALSE(w.enabled("Command50"));
   // The sub-section switch takes them away.
-  w.panel->sectionSwitched();
+  w.switchSection();
   EXPECT_EQ(w.thumbnails(), 1);
   EXPECT_FALSE(w.shown("Image7", 0));
   EXPECT_FALSE(w.shown("Picture18"));

@@ -189,6 +189,29 @@ TEST(Quiz, TheFeedbackEndsAtTheFourthTickOrUnderAnotherSection) {
   EXPECT_FALSE(w.shown("Flash1"));
 }
 
+// A sub-section switch, as the user makes it, leaves the quiz: its bars go,
+// the feedback stops and the button reads "下一页" again. Twice.
+TEST(Quiz, ASectionSwitchLeavesTheQuiz) {
+  testsupport::MessageRecorder m;
+  Quiz w;
+  QTimer* t6 = w.shell->timer("Timer6");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) w.click("Picture16", 3);  // the quiz tree again
+    w.prepare(kTest);
+    w.click("Command50");  // start
+    w.click("Command50");  // the first answer: its feedback plays
+    ASSERT_TRUE(t6->isActive());
+    ASSERT_TRUE(w.shown("Picture18"));
+    ASSERT_TRUE(w.shown("Picture19"));
+    w.switchSection();
+    EXPECT_FALSE(t6->isActive());
+    EXPECT_FALSE(w.shown("Picture18"));
+    EXPECT_FALSE(w.shown("Picture19"));
+    EXPECT_EQ(w.text("Command50"), "下一页");
+  }
+}
+
 // Question pages as the quiz folders hold them: the page's own script
 // writes the choice into the first form's field da.
 const QString kReal = "703100010003";
@@ -217,25 +240,102 @@ void realQuestionRows(databuilder::DataRootBuilder& b) {
   }
 }
 
+// The real question pages in the page view, answered as the user does.
+struct PageQuiz : Window {
+  platform::PageView* page = nullptr;
+  QWidget* drawn = nullptr;  // what takes the pointer and the keys in the page
+  int draws = 0;
+  PageQuiz() : Window(realQuestionRows) {
+    shell->showPages = true;
+    panel->quiz().setRandom([this](int all) { return draws++ % all; });
+    showWindow();
+    click("Picture16", 3);
+    page = c<platform::PageView>("WebBrowser1");
+    auto* view = page ? page->findChild<QWebEngineView*>() : nullptr;
+    drawn = view ? view->focusProxy() : nullptr;
+  }
+  // The page of question n loaded, with its field da (asked of the page
+  // itself: the view's own flags change only when the engine reports).
+  bool shows(int n) {
+    const QString script = QStringLiteral("document.readyState=='complete'&&location.href.endsWith('%1.html')&&"
+                                          "document.forms.length>0&&!!document.forms[0].da")
+                               .arg(bh(kReal, n));
+    return testsupport::waitFor([&] { return !page->loading() && testsupport::evaluate(*page, script).toBool(); });
+  }
+  // A click at the page element's place in the view.
+  void clickElement(const QString& id) {
+    const QStringList r = testsupport::evaluate(*page, QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                                                      "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
+                                                                      "Math.round(r.top+r.height/2);})()").arg(id))
+                              .toString()
+                              .split(',');
+    ASSERT_EQ(r.size(), 2);
+    testsupport::click(drawn, QPoint(r[0].toInt(), r[1].toInt()));
+  }
+  bool daIs(const QString& text) {
+    return testsupport::waitFor([&] { return testsupport::evaluate(*page, "document.forms[0].da.value").toString() == text; });
+  }
+  // The record line reads `line` once the answer is graded, and the
+  // feedback over the page has gone before the next answer.
+  bool graded(const QString& line) {
+    return testsupport::waitFor([&] { return text("Label15", 0) == line; }) &&
+           testsupport::waitFor([&] { return !shown("Flash1"); });
+  }
+};
+
+// What a label draws, and what a twin of it (same place, style and text)
+// draws when it reads the text as `format`.
+QImage drawing(QLabel* label) { return label->grab().toImage(); }
+QImage drawingAs(QLabel* label, Qt::TextFormat format) {
+  QLabel twin(label->parentWidget());
+  twin.setObjectName(label->objectName());
+  twin.setStyleSheet(label->styleSheet());
+  twin.setFont(label->font());
+  twin.setAlignment(label->alignment());
+  twin.setGeometry(label->geometry());
+  twin.setTextFormat(format);
+  twin.setText(label->text());
+  twin.show();
+  return twin.grab().toImage();
+}
+
 }  // namespace
 
-// The page's answer is data: markup in it shows as its own text in the
-// record line, never read as coloured text or a picture; twice in a row.
+// The page's answer is data: markup typed into a question page shows in
+// the answer line as its own text, drawn as plain text is drawn (never as
+// bold text or a picture); twice in a row.
 TEST(Quiz, MarkupInTheAnswerShowsAsText) {
   testsupport::MessageRecorder m;
-  Quiz w;
-  const QString markup = "<b style=\"color:red\">B</b><img src=\"file:///usr/share/pixmaps/x.png\">";
-  w.answers[bh(kTest, 1)] = "您选择的是：" + markup;
-  w.answers[bh(kTest, 2)] = "您选择的是：" + markup;
-  w.prepare(kTest);
+  PageQuiz w;
+  ASSERT_TRUE(w.drawn);
+  const QString markup = "<b>isset</b>";
+  w.clickNode("a" + kReal);
   w.click("Command50");  // start
-  for (int q = 1; q <= 2; ++q) {
-    SCOPED_TRACE(q);
+  QString record;
+  for (const int question : {2, 4}) {
+    SCOPED_TRACE(question);
+    // The choice before it, right.
+    ASSERT_TRUE(w.shows(question - 1));
+    w.clickElement("B");
+    ASSERT_TRUE(w.daIs("您选择的是：B"));
     w.click("Command50");
-    auto* label = qobject_cast<QLabel*>(w.c("Label15", 1));
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(label->text().contains(markup)) << label->text().toStdString();
+    record += QStringLiteral("%1%2(√)").arg(record.isEmpty() ? "" : "，").arg(question - 1);
+    ASSERT_TRUE(w.graded(record)) << w.text("Label15", 0).toStdString();
+    // The blank, with markup typed into it.
+    ASSERT_TRUE(w.shows(question));
+    w.clickElement("blank");
+    QTest::keyClicks(w.drawn, markup);
+    ASSERT_TRUE(w.daIs("您的答案是：" + markup));
+    w.click("Command50");
+    record += QStringLiteral("，%1(×)").arg(question);
+    ASSERT_TRUE(w.graded(record)) << w.text("Label15", 0).toStdString();
+    auto* line = w.c<QLabel>("Label15", 1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().endsWith(markup)) << line->text().toStdString();
+    const QImage shown = drawing(line);
+    EXPECT_TRUE(shown == drawingAs(line, Qt::PlainText)) << "the answer line is not drawn as its plain text";
+    // (Read as markup the line would be drawn otherwise.)
+    EXPECT_FALSE(shown == drawingAs(line, Qt::RichText)) << "the answer line is drawn as markup";
   }
 }
 
@@ -257,7 +357,7 @@ TEST(Quiz, TheQuizAndStoryTreesComeOutFromUnderTheQueryPanels) {
     // "高级" greys the button; a sub-section switch gives it back while the
     // query panel stays.
     EXPECT_FALSE(w.enabled("Picture16", button));
-    w.panel->sectionSwitched();
+    w.switchSection();
     ASSERT_TRUE(w.enabled("Picture16", button));
     w.click("Picture16", button);
     for (const char* panel : {"Frame19", "Frame20", "Frame15", "Frame9", "datalist2"})
@@ -276,72 +376,39 @@ TEST(Quiz, TheQuizAndStoryTreesComeOutFromUnderTheQueryPanels) {
 // script put into da; twice in a row.
 TEST(Quiz, AnsweredInTheQuestionPageAndGraded) {
   testsupport::MessageRecorder m;
-  Window w(realQuestionRows);
-  w.shell->showPages = true;
-  int draws = 0;
-  w.panel->quiz().setRandom([&](int all) { return draws++ % all; });
-  w.showWindow();
-  w.click("Picture16", 3);
-  auto* page = w.c<platform::PageView>("WebBrowser1");
-  ASSERT_TRUE(page);
-  QWidget* drawn = page->findChild<QWebEngineView*>() ? page->findChild<QWebEngineView*>()->focusProxy() : nullptr;
-  // The page of question n loaded, with its field da (asked of the page
-  // itself: the view's own flags change only when the engine reports).
-  const auto shows = [&](int n) {
-    const QString script = QStringLiteral("document.readyState=='complete'&&location.href.endsWith('%1.html')&&"
-                                          "document.forms.length>0&&!!document.forms[0].da")
-                               .arg(bh(kReal, n));
-    return testsupport::waitFor([&] { return !page->loading() && testsupport::evaluate(*page, script).toBool(); });
-  };
-  // A click at the page element's place in the view.
-  const auto clickElement = [&](const QString& id) {
-    const QStringList r = testsupport::evaluate(*page, QStringLiteral("(function(){var e=document.getElementById('%1');"
-                                                                      "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
-                                                                      "Math.round(r.top+r.height/2);})()").arg(id))
-                              .toString()
-                              .split(',');
-    ASSERT_EQ(r.size(), 2);
-    testsupport::click(drawn, QPoint(r[0].toInt(), r[1].toInt()));
-  };
-  const auto daIs = [&](const QString& text) {
-    return testsupport::waitFor([&] { return testsupport::evaluate(*page, "document.forms[0].da.value").toString() == text; });
-  };
+  PageQuiz w;
+  ASSERT_TRUE(w.page);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    draws = 0;
+    w.draws = 0;
     // (The second time the running quiz is given up: "是".)
     if (round == 1) m.answers.push_back(platform::Answer::Yes);
     w.clickNode("a" + kReal);
     ASSERT_EQ(w.text("Command50"), "开始测试");
     w.click("Command50");
-    ASSERT_TRUE(shows(1)) << page->location().toStdString();
-    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(w.shows(1)) << w.page->location().toStdString();
+    ASSERT_TRUE(w.drawn);
     // A choice: B, the right one.
-    clickElement("B");
-    ASSERT_TRUE(daIs("您选择的是：B"));
+    w.clickElement("B");
+    ASSERT_TRUE(w.daIs("您选择的是：B"));
     w.click("Command50");
-    ASSERT_TRUE(testsupport::waitFor([&] { return w.text("Label15", 0) == "1(√)"; })) << w.text("Label15", 0).toStdString();
+    ASSERT_TRUE(w.graded("1(√)")) << w.text("Label15", 0).toStdString();
     EXPECT_TRUE(w.text("Label15", 1).endsWith("你选择的是：B"));
-    // The feedback over the page goes before the next answer.
-    ASSERT_TRUE(testsupport::waitFor([&] { return !w.shown("Flash1"); }));
     // A blank typed into: part of the answer counts right.
-    ASSERT_TRUE(shows(2));
-    clickElement("blank");
-    QTest::keyClicks(drawn, "isset");
-    ASSERT_TRUE(daIs("您的答案是：isset"));
+    ASSERT_TRUE(w.shows(2));
+    w.clickElement("blank");
+    QTest::keyClicks(w.drawn, "isset");
+    ASSERT_TRUE(w.daIs("您的答案是：isset"));
     w.click("Command50");
-    ASSERT_TRUE(testsupport::waitFor([&] { return w.text("Label15", 0) == "1(√)，2(√)"; })) << w.text("Label15", 0).toStdString();
+    ASSERT_TRUE(w.graded("1(√)，2(√)")) << w.text("Label15", 0).toStdString();
     EXPECT_TRUE(w.text("Label15", 1).endsWith("isset"));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !w.shown("Flash1"); }));
     // A choice left wrong: A.
-    ASSERT_TRUE(shows(3));
-    clickElement("A");
-    ASSERT_TRUE(daIs("您选择的是：A"));
+    ASSERT_TRUE(w.shows(3));
+    w.clickElement("A");
+    ASSERT_TRUE(w.daIs("您选择的是：A"));
     w.click("Command50");
-    ASSERT_TRUE(testsupport::waitFor([&] { return w.text("Label15", 0) == "1(√)，2(√)，3(×)"; }))
-        << w.text("Label15", 0).toStdString();
+    ASSERT_TRUE(w.graded("1(√)，2(√)，3(×)")) << w.text("Label15", 0).toStdString();
     EXPECT_EQ(w.text("Label33"), "本次测试正确率：66%");
-    ASSERT_TRUE(testsupport::waitFor([&] { return !w.shown("Flash1"); }));
   }
   ASSERT_EQ(m.messages.size(), 1u);
   EXPECT_EQ(m.messages[0].buttons, platform::Buttons::YesNo);

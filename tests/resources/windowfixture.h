@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "display/locator.h"
+#include "navigation/panel.h"
 #include "resources/export.h"
 #include "resources/library.h"
 #include "resources/linkpanel.h"
@@ -48,12 +49,20 @@ struct Window : testsupport::FormDriver {
   QString tag(const QString& name, int index = -1) { return shell->tag(name, index); }
   QString data(const QString& rel) { return root.path("cadrum/" + rel); }
   QTreeWidget* tree() { return c<QTreeWidget>("TreeView1"); }
-  // The window shown at its design size, as the user sees it.
+  // The window shown at its design size and laid out for it, as the user
+  // sees it after the start-up.
   void showWindow() {
     shell->resize(1016, 734);
     shell->show();
+    shell->relayout();
     c("usekz")->show();
     QCoreApplication::processEvents();
+  }
+  // A sub-section switch as the user makes it: a click on a tab other than
+  // the open one, which opens that tab's first sub-section.
+  void switchSection() {
+    shell->panels().navigation->setlabelall();
+    click("Image9", st().activetab == "1" ? 2 : 1);
   }
   // The tree's nodes in order: key and text, indented by level.
   QStringList treeLines() {

@@ -15,6 +15,7 @@
 
 #include "display/service.h"
 #include "search/service.h"
+#include "navigation/panel.h"
 #include "navigation/service.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
@@ -69,6 +70,8 @@ struct Host : searchtest::ShellHost {
     page("1026450101", "循环里的数组");
     records.shell = shell.get();
     shell->services().provide<display::Records>(&records);
+    // The report and its template are shown by the pane's owner.
+    shell->showPages = true;
     shell->timer("Timer5")->setInterval(20);
     // The pane the pages live in, as the window's start-up shows it.
     shell->show("usekz");
@@ -104,6 +107,20 @@ struct Host : searchtest::ShellHost {
   // The run waits for the page of the record `code`.
   bool waitingOn(const QString& code) {
     return testsupport::waitFor([&] { return smart().waitingForPage() && records.opened.endsWith(code); }, 30000);
+  }
+  // "自动批量数据检索" over the keywords in the keyword box, its panel shown,
+  // then its way back ("返回").
+  bool retrieved(const QString& keywords) {
+    {
+      auto* box = shell->ctl<QComboBox>("Combo2");
+      const QSignalBlocker quiet(box);
+      box->setEditText(keywords);
+    }
+    click("Command14");
+    if (!testsupport::waitFor([this] { return !panel->batchOptions().retrieving(); }, 30000)) return false;
+    if (!shell->isVisible("Frame18")) return false;
+    click("Command25");
+    return true;
   }
   // The run's page timeout, fired by the tests rather than waited for.
   QTimer* pageTimeout() { return smart().findChild<QTimer*>("pageTimeout"); }
@@ -539,15 +556,7 @@ TEST(Smart, ExtractionStartsOverTheSmartQueryTreeOnly) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     h.click("Command32");  // back to the query centre
-    {
-      auto* box = h.shell->ctl<QComboBox>("Combo2");
-      const QSignalBlocker quiet(box);
-      box->setEditText("数组 循环");
-    }
-    h.click("Command14");
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->batchOptions().retrieving(); }, 30000));
-    ASSERT_TRUE(h.shell->isVisible("Frame18"));
-    h.click("Command25");
+    ASSERT_TRUE(h.retrieved("数组 循环"));
     h.records.opened.clear();
     h.click("Command15");
     EXPECT_TRUE(h.smart().extracting());
@@ -556,6 +565,114 @@ TEST(Smart, ExtractionStartsOverTheSmartQueryTreeOnly) {
     EXPECT_EQ(h.tree(), queried);
     EXPECT_EQ(rec.messages.size(), 1u);
   }
+}
+
+// The result tree starts under the continue panel on every road to it:
+// after the smart query, and after "自动提取关键数据" from the query centre,
+// also once the batch retrieval has laid the tree under its own shorter
+// panel or a sub-section switch has put it back under the section caption.
+// Its first row lies below the panel and takes a click. Twice.
+TEST(Smart, TheResultTreeStartsBelowTheContinuePanel) {
+  Host h;
+  h.boxes({0});
+  auto* tree = h.shell->ctl<QTreeWidget>("TreeView1");
+  QWidget* panel = h.c("Frame20");
+  const auto extractAgain = [&] {
+    h.click("Command15");
+    ASSERT_TRUE(h.extracted());
+  };
+  const auto retrieveFirst = [&] {
+    ASSERT_TRUE(h.retrieved("数组 循环"));
+    extractAgain();
+  };
+  struct Road {
+    const char* name;
+    std::function<void()> take;
+  } roads[] = {
+      {"the smart query", [&] {
+         h.query("数组");
+         ASSERT_TRUE(h.queried());
+         ASSERT_TRUE(h.extracted());
+       }},
+      {"the extraction from the query centre", extractAgain},
+      {"the extraction after a batch retrieval", retrieveFirst},
+      {"the extraction after a sub-section switch", [&] {
+         h.click("Image9", h.shell->state().activetab == "2" ? 1 : 2);
+         h.click("Command9");
+         extractAgain();
+       }},
+  };
+  h.shell->panels().navigation->setlabelall();
+  for (int round = 0; round < 2; ++round) {
+    for (const Road& r : roads) {
+      SCOPED_TRACE(std::string(r.name) + " #" + std::to_string(round));
+      r.take();
+      ASSERT_TRUE(tree->isVisible());
+      ASSERT_TRUE(panel->isVisible());
+      QTreeWidgetItem* first = tree->topLevelItem(0);
+      ASSERT_TRUE(first);
+      const QRect row = tree->visualItemRect(first);
+      const int rowTop = tree->viewport()->mapTo(h.shell.get(), row.topLeft()).y();
+      const int panelBottom = panel->mapTo(h.shell.get(), QPoint(0, panel->height())).y();
+      EXPECT_GE(rowTop, panelBottom);
+      testsupport::click(tree->viewport(), row.center());
+      EXPECT_EQ(tree->currentItem(), first);
+      h.click("Command32");  // back to the query centre
+    }
+  }
+}
+
+// A report is no record's page: the code view's toggle of the record shown
+// before goes with it (a click on it hid the report and showed an empty
+// pane). "继续查询" after a step back, then after a step forward, to a
+// record with code.
+TEST(Smart, AReportTakesTheCodeViewAway) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  {
+    auto content = searchtest::openContent(h.root);
+    content->run("insert into slzx (xxbh, name) values (?, ?)", "10264501", "实例");
+    content->run("insert into slzx (xxbh, name) values (?, ?)", "102645010001", "代码一");
+    content->run("insert into slzx (xxbh, name) values (?, ?)", "102645010002", "代码二");
+  }
+  for (const char* code : {"102645010001", "102645010002"})
+    testsupport::writeFile(h.root.path(QStringLiteral("cadrum/7078991652/%1.htm").arg(code)),
+                           "<html><body>\r\n<p class=a1>echo 1;</p>\r\n</body></html>\r\n");
+  const auto toggleShown = [&] { return h.shell->isVisible("Picture16", 0) && h.c("Picture16", 0)->isEnabled(); };
+  // The resource library's tab, its examples library: both records clicked
+  // in its tree, each shows its toggle.
+  h.shell->panels().navigation->setlabelall();
+  h.click("Image9", 2);
+  auto* tree = h.shell->ctl<QTreeWidget>("TreeView1");
+  ASSERT_TRUE(testsupport::waitFor([&] { return tree->topLevelItemCount() > 0; }));
+  tree->expandItem(tree->topLevelItem(0));
+  for (const QString code : {"102645010001", "102645010002"}) {
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toString().endsWith(code)) item = *it;
+    ASSERT_TRUE(item) << code.toStdString();
+    testsupport::click(tree->viewport(), tree->visualItemRect(item).center());
+    ASSERT_TRUE(toggleShown()) << code.toStdString();
+  }
+  h.boxes({0});
+  h.query("数组");
+  ASSERT_TRUE(h.queried());
+  ASSERT_TRUE(h.extracted());
+  EXPECT_FALSE(toggleShown());
+  for (const int step : {0, 1}) {  // the page toolbar's "后退", then "前进"
+    SCOPED_TRACE(step);
+    h.click("Label2", step);
+    ASSERT_TRUE(toggleShown());
+    ASSERT_TRUE(h.shell->isVisible("Frame20"));
+    h.click("Command34");  // "继续查询"
+    ASSERT_TRUE(h.queried());
+    ASSERT_TRUE(h.extracted());
+    EXPECT_FALSE(toggleShown());
+    EXPECT_EQ(h.shell->state().codefound, 0);
+    EXPECT_TRUE(h.shell->isVisible("WebBrowser1"));
+    EXPECT_EQ(h.shell->ctl<platform::PageView>("WebBrowser1")->location(), h.smart().reportPath());
+  }
+  EXPECT_TRUE(rec.messages.empty());
 }
 
 TEST(Smart, ASectionSwitchEndsTheRun) {
