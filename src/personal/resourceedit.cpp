@@ -85,12 +85,7 @@ bool codeInFolder(const QString& folder, const QString& code) {
   return false;
 }
 
-// The name a file's companion folder has: the name without its extension,
-// and ".files".
-QString companionName(const QString& fileName) {
-  const qsizetype dot = fileName.lastIndexOf(u'.');
-  return (dot < 0 ? fileName : fileName.left(dot)) + QStringLiteral(".files");
-}
+using store::companionName;
 
 bool holdsAFile(const QString& folder) {
   return !QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();

@@ -128,10 +128,7 @@ bool PageHome::mayServe(const QString& path) const {
 
 QString companionFolderOf(const QString& path) {
   const QFileInfo fi(path);
-  QString name = fi.fileName();
-  const qsizetype dot = name.lastIndexOf(u'.');
-  if (dot >= 0) name.truncate(dot);
-  return fi.path() + u'/' + name + QStringLiteral(".files");
+  return fi.path() + u'/' + store::companionName(fi.fileName());
 }
 
 bool isProgramStore(const QString& path) {

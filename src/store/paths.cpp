@@ -135,4 +135,9 @@ Roots Roots::forProgramFolder(const QString& folder) {
   return r;
 }
 
+QString companionName(const QString& fileName) {
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  return (dot < 0 ? fileName : fileName.left(dot)) + QStringLiteral(".files");
+}
+
 }  // namespace store

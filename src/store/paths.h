@@ -35,6 +35,10 @@ std::optional<QString> safeJoin(const QString& base, const QString& rel);
 // Resolves an existing path case-insensitively, component by component.
 QString resolveCase(const QString& path);
 
+// The name of a stored file's companion folder (its pictures and parts):
+// the name without its extension, and ".files" ("1001.htm" has "1001.files").
+QString companionName(const QString& fileName);
+
 // Record codes are digits only, 6 to 32 characters; they become file names.
 bool isRecordCode(const QString& code);
 
