@@ -490,36 +490,115 @@ bool refreshIndex(store::Database& db, const IndexTables& tables, const std::fun
   return true;
 }
 
-QString gramMatch(const QString& keyword) {
+namespace {
+
+// A keyword's characters as LIKE reads them, A-Z folded.
+std::vector<Char> keywordChars(const QString& keyword) {
   const QByteArray u = keyword.toUtf8();
   std::vector<Char> c;
   decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), c);
-  auto phrase = [](const QByteArray& gram) {
-    return u'"' + QString::fromUtf8(gram).replace(u'"', QStringLiteral("\"\"")) + u'"';
+  return c;
+}
+
+QString phrase(const QByteArray& gram) {
+  return u'"' + QString::fromUtf8(gram).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// How likely a character is to stand in few texts: blanks stand
+// everywhere, punctuation and digits in much of any text, letters and
+// ideographs spread over many words.
+int weight(char32_t c) {
+  if (QChar::isSpace(c)) return 0;
+  return QChar::isLetter(c) ? 4 : QChar::isNumber(c) ? 2 : 1;
+}
+
+// The same for the gram of four at each place of the keyword: its distinct
+// characters' weights ("aaaa" is no rarer than "a").
+int rarity(const Char* c, const int* w) {
+  int score = 0;
+  for (int i = 0; i < kLongestGram; ++i) {
+    bool again = false;
+    for (int j = 0; j < i; ++j) again = again || c[j].code == c[i].code;
+    if (!again) score += w[i];
+  }
+  return score;
+}
+
+bool sameGram(const Char* a, const Char* b) {
+  for (int i = 0; i < kLongestGram; ++i)
+    if (a[i].code != b[i].code) return false;
+  return true;
+}
+
+// The grams of four a keyword of more than four characters asks for, as
+// offsets into c (see keywordGrams).
+std::vector<int> chosenGrams(const std::vector<Char>& c, int most) {
+  most = std::max(1, most);
+  const int places = int(c.size()) - kLongestGram + 1;
+  std::vector<int> out;
+  auto taken = [&](int at) {
+    return std::any_of(out.begin(), out.end(), [&](int o) { return sameGram(c.data() + o, c.data() + at); });
   };
+  if (places <= most) {
+    for (int at = 0; at < places; ++at)
+      if (!taken(at)) out.push_back(at);
+    return out;
+  }
+  std::vector<int> w(c.size());
+  for (size_t i = 0; i < c.size(); ++i) w[i] = weight(c[i].code);
+  // One from each of `most` equal stretches of the places, the likeliest
+  // rare of those not taken yet (a keyword that repeats a few grams has no
+  // more to give).
+  for (qint64 s = 0; s < most; ++s) {
+    int best = -1, bestScore = -1;
+    for (qint64 at = s * places / most; at < (s + 1) * places / most; ++at) {
+      const int score = rarity(c.data() + at, w.data() + at);
+      if (score > bestScore && !taken(int(at))) best = int(at), bestScore = score;
+    }
+    if (best >= 0) out.push_back(best);
+  }
+  return out;
+}
+
+}  // namespace
+
+QStringList keywordGrams(const QString& keyword, int most) {
+  const std::vector<Char> c = keywordChars(keyword);
+  QStringList out;
+  if (c.size() <= size_t(kLongestGram)) return out;
+  for (int at : chosenGrams(c, most)) out << QString::fromUtf8(gramBytes(c.data() + at, kLongestGram));
+  return out;
+}
+
+QString gramMatch(const QString& keyword) {
+  const std::vector<Char> c = keywordChars(keyword);
   if (c.size() < 2) return {};
   if (c.size() <= size_t(kLongestGram)) return phrase(gramBytes(c.data(), int(c.size())));
   QStringList terms;
-  for (size_t i = 0; i + kLongestGram <= c.size(); ++i) {
-    const QString p = phrase(gramBytes(c.data() + i, kLongestGram));
-    if (!terms.contains(p)) terms << p;
-  }
+  for (int at : chosenGrams(c, kMostGrams)) terms << phrase(gramBytes(c.data() + at, kLongestGram));
   return terms.join(QStringLiteral(" AND "));
 }
 
 bool answersAlone(const QString& keyword) {
-  const QByteArray u = keyword.toUtf8();
-  std::vector<Char> c;
-  decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), c);
+  const std::vector<Char> c = keywordChars(keyword);
   return c.size() >= 2 && c.size() <= size_t(kLongestGram) && askable(c.data(), int(c.size()));
 }
 
 QString titleGramMatch(const QString& keyword) {
-  const QByteArray u = keyword.toUtf8();
-  std::vector<Char> c;
-  decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), c);
+  const std::vector<Char> c = keywordChars(keyword);
   if (c.size() != 1) return gramMatch(keyword);
-  return u'"' + QString::fromUtf8(gramBytes(c.data(), 1)).replace(u'"', QStringLiteral("\"\"")) + u'"';
+  return phrase(gramBytes(c.data(), 1));
+}
+
+const QString& MatchTexts::pages() {
+  if (!pages_) pages_ = gramMatch(keyword_);
+  return *pages_;
+}
+
+const QString& MatchTexts::titles() {
+  // Two characters or more: the same text as the page text's.
+  if (!titles_) titles_ = pages().isEmpty() ? titleGramMatch(keyword_) : pages();
+  return *titles_;
 }
 
 QList<QByteArray> gramTokens(const QByteArray& utf8, bool singles) {
