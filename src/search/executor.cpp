@@ -77,6 +77,13 @@ bool likeIgnoresBlobs() { return !store::likeMatchesBlobs(); }
 
 constexpr int kStaleEvery = 256;
 
+// A keyword of more characters than this finds few rows: few titles or page
+// texts hold all of its text. Its parts are read by one statement (each
+// statement costs its compiling and a copy of the long pattern, and the
+// merge of the parts' own statements pays off only over many rows), and
+// its title candidates are taken as few without counting them first.
+constexpr qsizetype kLongKeyword = 64;
+
 // A column's value as SQLite orders it: NULL, then numbers, then text, then
 // blobs; texts and blobs by their bytes (BINARY), whether they are UTF-8 or
 // not.
@@ -244,6 +251,7 @@ class Executor::Terms {
  public:
   Terms(const Query& q, const QString& keyword) : q_(q), keyword_(keyword), match_(keyword) {}
   const QString& keyword() const { return keyword_; }
+  bool isLong() const { return keyword_.size() > kLongKeyword; }
   const QString& pattern() {
     if (!pattern_) pattern_ = likePattern(q_, keyword_);
     return *pattern_;
@@ -361,7 +369,9 @@ Executor::Plan Executor::plan(const Query& q, Terms& terms, Path path, const Ind
         // Every row: a part whose candidates are a large share of the table
         // reads the order index alone (it holds the part's columns) rather
         // than fetching each candidate's row.
-        if (limit < 0 && part.condition != Condition::Keywords && manyTitles(t, terms.titles(), state)) from = walk;
+        if (limit < 0 && part.condition != Condition::Keywords && !terms.isLong() &&
+            manyTitles(t, terms.titles(), state))
+          from = walk;
         else byGrams(titleGramTable(t), terms.titles());
       } else if (mayWalk) {
         from = walk;  // no keyword: the first rows in order
@@ -377,7 +387,10 @@ Executor::Plan Executor::plan(const Query& q, Terms& terms, Path path, const Ind
 }
 
 Executor::Rows Executor::open(const Plan& p, const Query& q, Terms& terms) {
-  const bool merge = p.parts.size() > 1 && q.order() == Order::NameCode && p.sql.endsWith(QLatin1String(" order by name, xxbh"));
+  // Arms narrowed to rowids of their own are always read apart.
+  const bool rowids = std::any_of(p.rowids.begin(), p.rowids.end(), [](const QString& r) { return !r.isEmpty(); });
+  const bool merge = p.parts.size() > 1 && q.order() == Order::NameCode &&
+                     p.sql.endsWith(QLatin1String(" order by name, xxbh")) && (rowids || !terms.isLong());
   // Rowids bound as ?4: each arm's own, or the one part's.
   auto bindRowids = [&](store::Statement& st, qsizetype arm) {
     if (arm < p.rowids.size() && !p.rowids[arm].isEmpty()) st.bind(4, p.rowids[arm]);
@@ -585,8 +598,17 @@ Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit,
   refuse(keyword);
   Terms terms(q, keyword);
   // The scan stays the one statement it is: the reference of the plans.
-  Rows rows = path == Path::Scan ? Rows(prepare(plan(q, terms, path, IndexState{}, limit, offset).sql, terms))
-                                 : open(plan(q, terms, path, readIndexState(db_), limit, offset), q, terms);
+  if (path == Path::Scan) {
+    Rows rows(prepare(plan(q, terms, path, IndexState{}, limit, offset).sql, terms));
+    return collect(rows, {});
+  }
+  // The index's state where a plan may use it: not for the personal
+  // database, nor for every row of a prefix search (the scan's own parts,
+  // through the title index).
+  const bool mayUse = q.source == Source::Content &&
+                      (limit >= 0 || q.match != Match::Prefix ||
+                       std::any_of(q.parts.begin(), q.parts.end(), [](const Part& p) { return p.field != Field::Title; }));
+  Rows rows = open(plan(q, terms, path, mayUse ? readIndexState(db_) : IndexState{}, limit, offset), q, terms);
   return collect(rows, {});
 }
 

@@ -508,18 +508,23 @@ QString phrase(const QByteArray& gram) {
 // everywhere, punctuation and digits in much of any text, letters and
 // ideographs spread over many words.
 int weight(char32_t c) {
+  if (c < 0x80) {
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return 4;
+    if (c >= '0' && c <= '9') return 2;
+    return c == ' ' || (c >= '\t' && c <= '\r') ? 0 : 1;
+  }
   if (QChar::isSpace(c)) return 0;
   return QChar::isLetter(c) ? 4 : QChar::isNumber(c) ? 2 : 1;
 }
 
-// The same for the gram of four at each place of the keyword: its distinct
-// characters' weights ("aaaa" is no rarer than "a").
-int rarity(const Char* c, const int* w) {
+// The same for a gram of four: its distinct characters' weights ("aaaa" is
+// no rarer than "a").
+int rarity(const Char* c) {
   int score = 0;
   for (int i = 0; i < kLongestGram; ++i) {
     bool again = false;
     for (int j = 0; j < i; ++j) again = again || c[j].code == c[i].code;
-    if (!again) score += w[i];
+    if (!again) score += weight(c[i].code);
   }
   return score;
 }
@@ -529,6 +534,10 @@ bool sameGram(const Char* a, const Char* b) {
     if (a[i].code != b[i].code) return false;
   return true;
 }
+
+// The places of a stretch looked at for its gram: every one, up to this
+// many spread over it.
+constexpr qint64 kLookedAt = 64;
 
 // The grams of four a keyword of more than four characters asks for, as
 // offsets into c (see keywordGrams).
@@ -544,16 +553,17 @@ std::vector<int> chosenGrams(const std::vector<Char>& c, int most) {
       if (!taken(at)) out.push_back(at);
     return out;
   }
-  std::vector<int> w(c.size());
-  for (size_t i = 0; i < c.size(); ++i) w[i] = weight(c[i].code);
   // One from each of `most` equal stretches of the places, the likeliest
   // rare of those not taken yet (a keyword that repeats a few grams has no
   // more to give).
   for (qint64 s = 0; s < most; ++s) {
+    const qint64 from = s * places / most, to = (s + 1) * places / most;
+    const qint64 looks = std::min(to - from, kLookedAt);
     int best = -1, bestScore = -1;
-    for (qint64 at = s * places / most; at < (s + 1) * places / most; ++at) {
-      const int score = rarity(c.data() + at, w.data() + at);
-      if (score > bestScore && !taken(int(at))) best = int(at), bestScore = score;
+    for (qint64 l = 0; l < looks; ++l) {
+      const int at = int(from + l * (to - from) / looks);
+      const int score = rarity(c.data() + at);
+      if (score > bestScore && !taken(at)) best = at, bestScore = score;
     }
     if (best >= 0) out.push_back(best);
   }

@@ -128,8 +128,8 @@ inline constexpr int kMostGrams = 12;
 // each of `most` equal stretches of the keyword (spread over it), in each
 // the one whose characters are likeliest to be rare (letters and
 // ideographs over digits and punctuation, blanks last; the first of
-// equals) of those not chosen yet. None for a keyword of four characters
-// or fewer.
+// equals) of those not chosen yet, among at most 64 places spread over the
+// stretch. None for a keyword of four characters or fewer.
 QStringList keywordGrams(const QString& keyword, int most = kMostGrams);
 
 // The MATCH text for a keyword over the gram tables: the keyword itself for

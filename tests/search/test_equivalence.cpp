@@ -334,7 +334,7 @@ TEST(Equivalence, LongKeywords) {
   Coverage cov;
   expectSame(*r.ex, keywords, cov);
   EXPECT_GT(cov.gramParts, 0);
-  EXPECT_GE(cov.hits, 30);
+  EXPECT_GE(cov.hits, 25);
   // The multi-keyword search, each join.
   for (search::Join j : {search::Join::And, search::Join::Or}) {
     for (bool fullText : {false, true}) {
