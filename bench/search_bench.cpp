@@ -304,25 +304,50 @@ std::vector<LongCase> longCases() {
   return out;
 }
 
-void runLong(benchmark::State& state, const LongCase& c, search::Path path) {
-  const search::Query fullText = *search::keywordQuery(QStringLiteral("所有内容"), true);
-  const search::Query titles = *search::keywordQuery(QStringLiteral("所有内容"), false);
-  const search::MultiQuery multi =
-      search::multiQuery({c.keyword, c.other, QString()}, {search::Join::Or, search::Join::And}, true);
-  size_t rows = 0;
-  for (auto _ : state) {
+// The rows of a long case by one path.
+size_t runLong(const LongCase& c, search::Path path) {
+  static const search::Query fullText = *search::keywordQuery(QStringLiteral("所有内容"), true);
+  static const search::Query titles = *search::keywordQuery(QStringLiteral("所有内容"), false);
+  switch (c.kind) {
+    case LongCase::FullText: return fixture->ex->run(fullText, c.keyword, path).size();
+    case LongCase::Title: return fixture->ex->run(titles, c.keyword, path).size();
+    case LongCase::Multi:
+      return fixture->ex
+          ->runMulti(search::multiQuery({c.keyword, c.other, QString()}, {search::Join::Or, search::Join::And}, true), path)
+          .size();
+    case LongCase::Typeahead: return fixture->ex->run(search::typeaheadQuery(), c.keyword, path).size();
+  }
+  return 0;
+}
+
+// The median time of each path, the two run in turn, each first every
+// other round, so that a busy machine and a heap grown by the one before
+// weigh on both alike (the type-ahead runs the same statement either way);
+// the rows of each.
+struct LongTimes {
+  double index, scan;
+  size_t indexRows, scanRows;
+};
+LongTimes timeLong(const LongCase& c, int rounds) {
+  std::vector<double> index, scan;
+  LongTimes out{};
+  auto timed = [&](search::Path path) {
     QElapsedTimer t;
     t.start();
-    switch (c.kind) {
-      case LongCase::FullText: rows = fixture->ex->run(fullText, c.keyword, path).size(); break;
-      case LongCase::Title: rows = fixture->ex->run(titles, c.keyword, path).size(); break;
-      case LongCase::Multi: rows = fixture->ex->runMulti(multi, path).size(); break;
-      case LongCase::Typeahead: rows = fixture->ex->run(search::typeaheadQuery(), c.keyword, path).size(); break;
-    }
-    benchmark::DoNotOptimize(rows);
-    state.SetIterationTime(t.nsecsElapsed() / 1e9);
+    (path == search::Path::Index ? out.indexRows : out.scanRows) = runLong(c, path);
+    (path == search::Path::Index ? index : scan).push_back(t.nsecsElapsed() / 1e6);
+  };
+  for (int r = 0; r < rounds; ++r) {
+    const bool indexFirst = r % 2 == 0;
+    timed(indexFirst ? search::Path::Index : search::Path::Scan);
+    timed(indexFirst ? search::Path::Scan : search::Path::Index);
   }
-  state.counters["rows"] = double(rows);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  out.index = median(index), out.scan = median(scan);
+  return out;
 }
 
 // 100,000 lines into the result list, and the list painted.
@@ -393,8 +418,6 @@ int main(int argc, char** argv) {
   for (const Case& c : all) pair(c.name, [&c](benchmark::State& s, search::Path p) { run(s, c, p); });
   const std::vector<MultiCase> multi = multiCases();
   for (const MultiCase& c : multi) pair(c.name, [&c](benchmark::State& s, search::Path p) { runMulti(s, c, p); });
-  const std::vector<LongCase> longs = longCases();
-  for (const LongCase& c : longs) pair(c.name, [&c](benchmark::State& s, search::Path p) { runLong(s, c, p); });
   benchmark::RegisterBenchmark("result_list_100k", BM_ResultList100k)->Unit(benchmark::kMillisecond);
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -432,11 +455,15 @@ int main(int argc, char** argv) {
                 qint64(f.ex->run(c.query, c.keyword).size()),
                 qint64(f.ex->sql(c.query, c.keyword, search::Path::Index, 100).count(QStringLiteral(" indexed by "))));
   }
-  std::printf("\n%-66s %10s %10s %10s\n", "goal: a long keyword never dearer than the scan", "index ms", "scan ms",
-              "scan/index");
-  for (const LongCase& c : longs) {
-    const double i = reporter.ms[c.name + "/index"], s = reporter.ms[c.name + "/scan"];
-    std::printf("%-66s %10.2f %10.1f %9.1fx  %s\n", c.goal.c_str(), i, s, i > 0 ? s / i : 0.0, i <= s ? "met" : "NOT met");
+  std::printf("\n%-66s %10s %10s %10s\n", "goal: a long keyword never dearer than the scan (median of each, run in turn)",
+              "index ms", "scan ms", "scan/index");
+  for (const LongCase& c : longCases()) {
+    const LongTimes t = timeLong(c, o.small ? 4 : 10);
+    // Met within a twentieth: every row of a prefix search is the scan's own
+    // statement either way, and two medians of one statement differ by that.
+    std::printf("%-66s %10.2f %10.2f %9.1fx  %-7s %zu rows%s\n", c.goal.c_str(), t.index, t.scan,
+                t.index > 0 ? t.scan / t.index : 0.0, t.index <= t.scan * 1.05 ? "met" : "NOT met", t.scanRows,
+                t.indexRows == t.scanRows ? "" : " (THE INDEX'S ROWS DIFFER)");
   }
   {
     // The first rows of common keywords as the window gets them (the first
