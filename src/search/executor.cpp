@@ -245,8 +245,8 @@ class Executor::Rows {
 };
 
 // The texts one search binds, each made once, when a statement first uses
-// it: the LIKE pattern (?1), the keyword (?2) and its MATCH texts (a long
-// keyword's take a walk over all of it).
+// it: the LIKE pattern (?1), the keyword (?2) and its MATCH texts (each a
+// reading of the whole keyword, which may be 50,000 bytes long).
 class Executor::Terms {
  public:
   Terms(const Query& q, const QString& keyword) : q_(q), keyword_(keyword), match_(keyword) {}

@@ -94,7 +94,8 @@ class Executor {
   store::Statement prepare(const QString& sql, Terms& terms);
   class Rows;
   // The rows of the plan's SQL; a union of arms in (name, xxbh) order with
-  // no limit is read arm by arm and merged (the same rows, the same order).
+  // no limit is read arm by arm and merged (the same rows, the same order),
+  // but for a long keyword (few rows) unless its arms have rowids of their own.
   Rows open(const Plan& p, const Query& q, Terms& terms);
   // Throws store::Error with keywordRefusal's reason before any query runs.
   void refuse(const QString& keyword);
