@@ -305,7 +305,7 @@ TEST(Equivalence, LongKeywords) {
   ASSERT_TRUE(search::keywordRefusal(ascii).isEmpty());
   QString endChanged = ascii;
   endChanged[endChanged.size() - 1] = endChanged.back() == u'x' ? u'y' : u'x';
-  const QString pairs = QString(2000, u'x').replace(u'x', QStringLiteral("数组"));  // 数组 2,000 times
+  const QString pairs = QStringLiteral("数组").repeated(2000);
   Root r([&](databuilder::DataRootBuilder& b) {
     searchtest::addGenerated(b, 300, 19);
     using searchtest::Row;
@@ -315,21 +315,22 @@ TEST(Equivalence, LongKeywords) {
         {"jszx", "1026419003", text.left(1200), "1", text},
         {"slzx", "1026459004", "数组一对对", "1", pairs},
         {"slzx", "1026459005", "多一对数组", "1", pairs + "数组"},
-        {"jmzx", "2201319006", QString(700, u'x').replace(u'x', QStringLiteral("ab")), "1", std::nullopt},
+        {"jmzx", "2201319006", QStringLiteral("ab").repeated(700), "1", std::nullopt},
         {"slzx", "1026459007", "最长的", "1", "x" + ascii + "y"},
     });
   });
   QString turned = ascii.mid(1000, 2000);
   for (qsizetype i = 0; i < turned.size(); i += 2)
-    if (turned[i].unicode() < 128 && turned[i].isLetter()) turned[i] = turned[i].isUpper() ? turned[i].toLower() : turned[i].toUpper();
+    if (turned[i].unicode() < 128 && turned[i].isLetter())
+      turned[i] = turned[i].isUpper() ? turned[i].toLower() : turned[i].toUpper();
   const QStringList keywords = {
-      text.mid(500, 1500),           // in two page texts; a third lacks it by one character
-      text.left(1200),               // a whole title, and the type-ahead's beginning
-      turned,                        // ASCII letters of the other case
-      pairs + "数",                  // its two grams repeated: one of two rows with them holds it
-      QString(600, u'x').replace(u'x', QStringLiteral("ab")),
-      ascii,                         // the longest pattern
-      endChanged,                    // its grams in that row, its last character not
+      text.mid(500, 1500),                 // in two page texts; a third lacks it by one character
+      text.left(1200),                     // a whole title, and the type-ahead's beginning
+      turned,                              // ASCII letters of the other case
+      pairs + "数",                        // its two grams repeated: one of two rows with them holds it
+      QStringLiteral("ab").repeated(600),  // a title of one pair over and over
+      ascii,                               // the longest pattern
+      endChanged,                          // its grams in that row, its last character not
   };
   Coverage cov;
   expectSame(*r.ex, keywords, cov);

@@ -86,12 +86,12 @@ TEST(TextIndex, TheGramsALongKeywordAsksFor) {
       {"a repeated gram once", "ababab", 3, {"abab", "baba"}},
       {"A-Z folded as LIKE folds them", "ABCDE", 3, {"abcd", "bcde"}},
       {"one from each stretch, spread over the keyword", "abcdefghijklmnopqrst", 4, {"abcd", "efgh", "ijkl", "mnop"}},
+      {"each stretch gives one, however rare another's grams", "abcdefgh;;;;;;;;", 2, {"abcd", "gh;;"}},
       {"letters over blanks", "  ab cdefg", 1, {"cdef"}},
       {"letters over digits and punctuation", "12;4x;5678abcd9", 1, {"abcd"}},
       {"ideographs count as letters, their punctuation does not", "数组，的。函数变量", 1, {"函数变量"}},
       {"repeated characters count once", "aaaabcab", 1, {"aabc"}},
-      {"a keyword that repeats two grams has no more to give", QString(40, u'x').replace(u'x', QStringLiteral("ab")), 4,
-       {"abab", "baba"}},
+      {"a keyword that repeats two grams has no more to give", QStringLiteral("ab").repeated(20), 4, {"abab", "baba"}},
       {"one character over and over", QString(30, u'a'), 4, {"aaaa"}},
   };
   for (const Case& c : cases) EXPECT_EQ(store::keywordGrams(c.keyword, c.most), c.want) << c.why;
