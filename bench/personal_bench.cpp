@@ -4,8 +4,9 @@
 //   personal_bench [--resources N] [--categories N] [--benchmark_* options]
 //
 // Measures, each beside the plain way in the same run: the live search per
-// keystroke (through the index; the plain scan of the same query) and the
-// empty search listing every resource; the tree fills (two queries; the
+// keystroke (through the index; the plain scan of the same query), a
+// keyword of 20,000 characters pasted in, and the empty search listing
+// every resource; the tree fills (two queries; the
 // plain fill runs one resource query per category); the manager's first
 // grid load and a grid click (the list without the text, the clicked row's
 // text alone, the whole list again first after a filter; the plain way
@@ -46,6 +47,7 @@ struct Fixture {
   QString rare;      // a word of one resource's text
   QString common;    // a word of many
   QString prefix;    // the follow filter's title beginning
+  QString pasted;    // 20,000 characters of the resources' text, pasted in
   store::Globals g;
   QStringList leaves;  // the categories resources are filed under
   QString picture;     // a file to add, 200 KB
@@ -86,6 +88,8 @@ struct Fixture {
     rare = bench::rareIdentifier(resources / 2);
     common = QStringLiteral("数组");
     prefix = QStringLiteral("会话 12");
+    for (int n = resources / 2; pasted.size() < 20100; ++n) pasted += bench::pageText(n) + bench::pageText(n + resources);
+    pasted = pasted.mid(100, 20000);
     picture = dir.filePath(QStringLiteral("photo.jpg"));
     QFile f(picture);
     if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(200 * 1024, 'p'));
@@ -112,6 +116,14 @@ void BM_SearchRareIndexed(benchmark::State& s) { searchPerKeystroke(s, fixture->
 void BM_SearchRareScan(benchmark::State& s) { searchPerKeystroke(s, fixture->rare, false); }
 void BM_SearchCommonIndexed(benchmark::State& s) { searchPerKeystroke(s, fixture->common, true); }
 void BM_SearchCommonScan(benchmark::State& s) { searchPerKeystroke(s, fixture->common, false); }
+
+// A long keyword: the same text each time.
+void BM_SearchLongIndexed(benchmark::State& state) {
+  for (auto _ : state) state.counters["hits"] = double(personal::search(*fixture->db, fixture->pasted, true).size());
+}
+void BM_SearchLongScan(benchmark::State& state) {
+  for (auto _ : state) state.counters["hits"] = double(personal::search(*fixture->db, fixture->pasted, false).size());
+}
 
 void BM_SearchEmpty(benchmark::State& state) {
   for (auto _ : state) state.counters["hits"] = double(personal::search(*fixture->db, QString()).size());
@@ -240,6 +252,8 @@ BENCHMARK(BM_SearchRareScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchRareIndexed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchCommonScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchCommonIndexed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchLongScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchLongIndexed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchEmptyPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillDetailedPlain)->Unit(benchmark::kMillisecond);
@@ -273,7 +287,8 @@ int main(int argc, char** argv) {
   fixture = &f;
   // The index gives the scan's hits.
   bool same = true;
-  for (const QString& w : {f.rare, f.common, QStringLiteral("会话 1"), QStringLiteral("ab"), QStringLiteral("mb_")}) {
+  for (const QString& w :
+       {f.rare, f.common, QStringLiteral("会话 1"), QStringLiteral("ab"), QStringLiteral("mb_"), f.pasted, f.pasted.left(1000)}) {
     const auto a = personal::search(*f.db, w, true), b = personal::search(*f.db, w, false);
     same = same && a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
              return x.xxbh == y.xxbh && x.name == y.name;
@@ -288,6 +303,11 @@ int main(int argc, char** argv) {
   bench::goalLine(reporter, "BM_SearchRareIndexed", "BM_SearchRareScan", 10);
   bench::goalLine(reporter, "BM_SearchCommonIndexed", "BM_SearchCommonScan", 10);
   bench::goalLine(reporter, "BM_FollowFilter", "BM_FollowFilterPlain", 20);
+  {
+    const double i = reporter.ms["BM_SearchLongIndexed"], s = reporter.ms["BM_SearchLongScan"];
+    std::printf("a keyword of 20,000 characters: %.3f ms, the scan %.3f ms; goal: never dearer than the scan: %s\n", i, s,
+                i <= s ? "met" : "NOT met");
+  }
   std::printf("whole:\n");
   bench::goalLine(reporter, "BM_SearchEmpty", "BM_SearchEmptyPlain", 50);
   bench::goalLine(reporter, "BM_FillTwoLevel", "BM_FillDetailedPlain", 50);

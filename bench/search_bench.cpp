@@ -8,9 +8,11 @@
 // Prints Google Benchmark's table, then each goal with its time, the scan's
 // time and their ratio, and the index's build time and size; then the
 // multi-keyword search's goal (full text, "or": at least 10 times the scan)
-// and the first rows' goal (the first 100 rows of a keyword whose
+// the first rows' goal (the first 100 rows of a keyword whose
 // candidates are many and whose rows are few never cost more than all of
-// its rows). The first rows are timed as the window gets them: the first
+// its rows), and the long keywords' goal (1,000 to 49,000 characters in
+// full text, title, multi-keyword and type-ahead: never dearer than the
+// scan). The first rows are timed as the window gets them: the first
 // batch of the stream.
 #include <benchmark/benchmark.h>
 
@@ -256,6 +258,98 @@ void run(benchmark::State& state, const Case& c, search::Path path) {
   state.counters["rows"] = double(rows);
 }
 
+// A keyword pasted from page text, `length` characters: the page texts of
+// the examples table from its middle record on, one after another, from the
+// hundredth character of the first (so 1,000 characters stand in that page
+// alone). When its LIKE pattern would pass the byte limit, the pages' ASCII
+// characters alone (their PHP code and identifiers) as one text.
+QString pastedKeyword(int length) {
+  store::Statement st = fixture->db->prepare(
+      QStringLiteral("select mark from slzx where mark is not null order by rowid limit 200 offset "
+                     "(select count(*) / 2 from slzx)"));
+  QString text, ascii;
+  while (st.next() && text.size() < length + 100) text += st.text(0);
+  text = text.mid(100, length);
+  if (search::keywordRefusal(text).isEmpty()) return text;
+  st.reset();
+  while (st.next() && ascii.size() < length)
+    for (QChar c : st.text(0))
+      if (c.unicode() < 0x80) ascii += c;
+  return ascii.left(length);
+}
+
+// Long keywords, in each kind of search beside the scan: the index must
+// never cost more (a long keyword asks the index for a few of its grams).
+struct LongCase {
+  std::string name;
+  std::string goal;
+  enum Kind { FullText, Title, Multi, Typeahead } kind;
+  QString keyword;
+  QString other;  // the multi-keyword search's second keyword
+};
+
+std::vector<LongCase> longCases() {
+  std::vector<LongCase> out;
+  const QString identifier = rareWords().first;
+  for (int length : {1000, 20000, 49000}) {
+    const QString k = pastedKeyword(length);
+    const std::string n = std::to_string(length / 1000) + "k";
+    const std::string chars = std::to_string(k.size()) + " chars, " + std::to_string(k.toUtf8().size()) + " bytes";
+    out.push_back({"long_fulltext_" + n, "full text, " + chars, LongCase::FullText, k, {}});
+    out.push_back({"long_title_" + n, "title, " + chars, LongCase::Title, k, {}});
+    out.push_back({"long_multi_or_" + n, "multi-keyword, full text, K or identifier, " + chars, LongCase::Multi, k,
+                   identifier});
+    out.push_back({"long_typeahead_" + n, "type-ahead, " + chars, LongCase::Typeahead, k, {}});
+  }
+  return out;
+}
+
+// The rows of a long case by one path.
+size_t runLong(const LongCase& c, search::Path path) {
+  static const search::Query fullText = *search::keywordQuery(QStringLiteral("所有内容"), true);
+  static const search::Query titles = *search::keywordQuery(QStringLiteral("所有内容"), false);
+  switch (c.kind) {
+    case LongCase::FullText: return fixture->ex->run(fullText, c.keyword, path).size();
+    case LongCase::Title: return fixture->ex->run(titles, c.keyword, path).size();
+    case LongCase::Multi:
+      return fixture->ex
+          ->runMulti(search::multiQuery({c.keyword, c.other, QString()}, {search::Join::Or, search::Join::And}, true), path)
+          .size();
+    case LongCase::Typeahead: return fixture->ex->run(search::typeaheadQuery(), c.keyword, path).size();
+  }
+  return 0;
+}
+
+// The median time of each path, the two run in turn, each first every
+// other round, so that a busy machine and a heap grown by the one before
+// weigh on both alike (the type-ahead runs the same statement either way);
+// the rows of each.
+struct LongTimes {
+  double index, scan;
+  size_t indexRows, scanRows;
+};
+LongTimes timeLong(const LongCase& c, int rounds) {
+  std::vector<double> index, scan;
+  LongTimes out{};
+  auto timed = [&](search::Path path) {
+    QElapsedTimer t;
+    t.start();
+    (path == search::Path::Index ? out.indexRows : out.scanRows) = runLong(c, path);
+    (path == search::Path::Index ? index : scan).push_back(t.nsecsElapsed() / 1e6);
+  };
+  for (int r = 0; r < rounds; ++r) {
+    const bool indexFirst = r % 2 == 0;
+    timed(indexFirst ? search::Path::Index : search::Path::Scan);
+    timed(indexFirst ? search::Path::Scan : search::Path::Index);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  out.index = median(index), out.scan = median(scan);
+  return out;
+}
+
 // 100,000 lines into the result list, and the list painted.
 void BM_ResultList100k(benchmark::State& state) {
   search::Hits hits;
@@ -360,6 +454,16 @@ int main(int argc, char** argv) {
                 first <= whole ? "met" : "NOT met", qPrintable(c.keyword), candidates(c.keyword),
                 qint64(f.ex->run(c.query, c.keyword).size()),
                 qint64(f.ex->sql(c.query, c.keyword, search::Path::Index, 100).count(QStringLiteral(" indexed by "))));
+  }
+  std::printf("\n%-66s %10s %10s %10s\n", "goal: a long keyword never dearer than the scan (median of each, run in turn)",
+              "index ms", "scan ms", "scan/index");
+  for (const LongCase& c : longCases()) {
+    const LongTimes t = timeLong(c, o.small ? 4 : 10);
+    // Met within a twentieth: every row of a prefix search is the scan's own
+    // statement either way, and two medians of one statement differ by that.
+    std::printf("%-66s %10.2f %10.2f %9.1fx  %-7s %zu rows%s\n", c.goal.c_str(), t.index, t.scan,
+                t.index > 0 ? t.scan / t.index : 0.0, t.index <= t.scan * 1.05 ? "met" : "NOT met", t.scanRows,
+                t.indexRows == t.scanRows ? "" : " (THE INDEX'S ROWS DIFFER)");
   }
   {
     // The first rows of common keywords as the window gets them (the first

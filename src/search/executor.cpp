@@ -77,6 +77,13 @@ bool likeIgnoresBlobs() { return !store::likeMatchesBlobs(); }
 
 constexpr int kStaleEvery = 256;
 
+// A keyword of more characters than this finds few rows: few titles or page
+// texts hold all of its text. Its parts are read by one statement (each
+// statement costs its compiling and a copy of the long pattern, and the
+// merge of the parts' own statements pays off only over many rows), and
+// its title candidates are taken as few without counting them first.
+constexpr qsizetype kLongKeyword = 64;
+
 // A column's value as SQLite orders it: NULL, then numbers, then text, then
 // blobs; texts and blobs by their bytes (BINARY), whether they are UTF-8 or
 // not.
@@ -237,6 +244,28 @@ class Executor::Rows {
   Hit hit_;
 };
 
+// The texts one search binds, each made once, when a statement first uses
+// it: the LIKE pattern (?1), the keyword (?2) and its MATCH texts (each a
+// reading of the whole keyword, which may be 50,000 bytes long).
+class Executor::Terms {
+ public:
+  Terms(const Query& q, const QString& keyword) : q_(q), keyword_(keyword), match_(keyword) {}
+  const QString& keyword() const { return keyword_; }
+  bool isLong() const { return keyword_.size() > kLongKeyword; }
+  const QString& pattern() {
+    if (!pattern_) pattern_ = likePattern(q_, keyword_);
+    return *pattern_;
+  }
+  const QString& pages() { return match_.pages(); }    // over page text
+  const QString& titles() { return match_.titles(); }  // over titles (?3)
+
+ private:
+  const Query& q_;
+  const QString& keyword_;
+  store::MatchTexts match_;
+  std::optional<QString> pattern_;
+};
+
 Executor::Executor(store::Database& db, QString personalDb, QString password)
     : db_(db), personalDb_(std::move(personalDb)), password_(std::move(password)) {
   registerTokenizer(db_);
@@ -304,14 +333,10 @@ bool Executor::manyTitles(const QString& table, const QString& match, const Inde
   return st.next() && st.integer(0) >= share;
 }
 
-Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path, const IndexState& state, int limit,
+Executor::Plan Executor::plan(const Query& q, Terms& terms, Path path, const IndexState& state, int limit,
                               int offset) {
   Plan p;
   const bool indexed = path == Path::Index && q.source == Source::Content && state.ready;
-  const QString grams = indexed ? gramMatch(keyword) : QString();
-  // The same for two characters or more; one character is a title term too.
-  const QString titleGrams = indexed ? titleGramMatch(keyword) : QString();
-  const QString pattern = likePattern(q, keyword);
   // With a limit on an ordered union, a part whose matching rows are many
   // walks its table in (name, xxbh) order and stops with the merge.
   const bool mayWalk = indexed && limit > 0 && offset == 0 && q.order() == Order::NameCode;
@@ -321,7 +346,7 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
     const QString walk = t + QStringLiteral(" indexed by ") + orderIndex(t);
     QString narrowing, from = source(q, t);
     auto byGrams = [&](const QString& gram, const QString& match) {
-      if (mayWalk && walkSooner(part, gram, match, pattern, state, limit)) {
+      if (mayWalk && walkSooner(part, gram, match, terms.pattern(), state, limit)) {
         from = walk;
       } else {
         narrowing = gramCandidates(gram, t);
@@ -333,24 +358,26 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
       // NOCASE title index. The first rows: a walk of the titles in order
       // from the keyword's place, each tested as that range tests it.
       if (mayWalk) {
-        if (const std::optional<QString> range = prefixTest(part, keyword)) {
+        if (const std::optional<QString> range = prefixTest(part, terms.keyword())) {
           from = walk;
           narrowing = kPrefixRange;
           test = *range;
         }
       }
     } else if (indexed && part.field == Field::Title) {
-      if (!titleGrams.isEmpty() && state.servesTitles(t)) {
+      if (state.servesTitles(t) && !terms.titles().isEmpty()) {
         // Every row: a part whose candidates are a large share of the table
         // reads the order index alone (it holds the part's columns) rather
         // than fetching each candidate's row.
-        if (limit < 0 && part.condition != Condition::Keywords && manyTitles(t, titleGrams, state)) from = walk;
-        else byGrams(titleGramTable(t), titleGrams);
+        if (limit < 0 && part.condition != Condition::Keywords && !terms.isLong() &&
+            manyTitles(t, terms.titles(), state))
+          from = walk;
+        else byGrams(titleGramTable(t), terms.titles());
       } else if (mayWalk) {
         from = walk;  // no keyword: the first rows in order
       }
-    } else if (indexed && part.field == Field::Content && !grams.isEmpty() && state.serves(t)) {
-      byGrams(gramTable(t), grams);
+    } else if (indexed && part.field == Field::Content && state.serves(t) && !terms.pages().isEmpty()) {
+      byGrams(gramTable(t), terms.pages());
     }
     parts << partSql(part, from, narrowing, test);
   }
@@ -359,31 +386,34 @@ Executor::Plan Executor::plan(const Query& q, const QString& keyword, Path path,
   return p;
 }
 
-Executor::Rows Executor::open(const Plan& p, const Query& q, const QString& keyword) {
-  const bool merge = p.parts.size() > 1 && q.order() == Order::NameCode && p.sql.endsWith(QLatin1String(" order by name, xxbh"));
+Executor::Rows Executor::open(const Plan& p, const Query& q, Terms& terms) {
+  // Arms narrowed to rowids of their own are always read apart.
+  const bool rowids = std::any_of(p.rowids.begin(), p.rowids.end(), [](const QString& r) { return !r.isEmpty(); });
+  const bool merge = p.parts.size() > 1 && q.order() == Order::NameCode &&
+                     p.sql.endsWith(QLatin1String(" order by name, xxbh")) && (rowids || !terms.isLong());
   // Rowids bound as ?4: each arm's own, or the one part's.
   auto bindRowids = [&](store::Statement& st, qsizetype arm) {
     if (arm < p.rowids.size() && !p.rowids[arm].isEmpty()) st.bind(4, p.rowids[arm]);
   };
   if (!merge) {
-    store::Statement st = prepare(p.sql, q, keyword);
+    store::Statement st = prepare(p.sql, terms);
     if (p.parts.size() == 1) bindRowids(st, 0);
     return Rows(std::move(st));
   }
   std::vector<store::Statement> arms;
   for (qsizetype i = 0; i < p.parts.size(); ++i) {
-    arms.push_back(prepare(p.parts[i] + QStringLiteral(" order by name, xxbh"), q, keyword));
+    arms.push_back(prepare(p.parts[i] + QStringLiteral(" order by name, xxbh"), terms));
     bindRowids(arms.back(), i);
   }
   return Rows(std::move(arms));
 }
 
-store::Statement Executor::prepare(const QString& sql, const Query& q, const QString& keyword) {
+store::Statement Executor::prepare(const QString& sql, Terms& terms) {
   store::Statement st = db_.prepare(sql);
-  st.bind(1, likePattern(q, keyword));
-  if (sql.contains(QLatin1String("?2"))) st.bind(2, keyword);
-  // Equal to gramMatch's wherever a page-text part uses it.
-  if (sql.contains(QLatin1String("?3"))) st.bind(3, titleGramMatch(keyword));
+  st.bind(1, terms.pattern());
+  if (sql.contains(QLatin1String("?2"))) st.bind(2, terms.keyword());
+  // Equal to the page text's wherever a page-text part uses it.
+  if (sql.contains(QLatin1String("?3"))) st.bind(3, terms.titles());
   return st;
 }
 
@@ -392,7 +422,7 @@ void Executor::refuse(const QString& keyword) {
   if (!why.isEmpty()) throw store::Error(db_.path(), why);
 }
 
-std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, int first, const IndexState& state) {
+std::optional<Hits> Executor::walkHead(const Query& q, Terms& terms, int first, const IndexState& state) {
   if (first <= 0 || q.order() != Order::NameCode || q.source != Source::Content || !state.ready) return std::nullopt;
   const QStringList titled = titleTables();
   std::vector<std::pair<store::Statement, int>> walks;
@@ -401,7 +431,7 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
     const QString from = part.table + QStringLiteral(" indexed by ") + orderIndex(part.table);
     QString test;
     if (q.match == Match::Prefix && part.field == Field::Title) {
-      const std::optional<QString> range = prefixTest(part, keyword);
+      const std::optional<QString> range = prefixTest(part, terms.keyword());
       if (!range) return std::nullopt;
       test = *range;
     }
@@ -413,16 +443,16 @@ std::optional<Hits> Executor::walkHead(const Query& q, const QString& keyword, i
     walks.push_back({prepare(QStringLiteral("select name, xxbh, %1 from %2 order by name, xxbh limit %3")
                                  .arg(sql.mid(where + 7), from)
                                  .arg(most),
-                             q, keyword),
+                             terms),
                      most});
   }
   return headByWalking(std::move(walks), first);
 }
 
-std::optional<QStringList> Executor::fewerCandidates(const Query& q, const QString& keyword, int first,
+std::optional<QStringList> Executor::fewerCandidates(const Query& q, Terms& terms, int first,
                                                      const IndexState& state) {
   if (first <= 0 || q.source != Source::Content || !state.ready) return std::nullopt;
-  const QString grams = gramMatch(keyword), titleGrams = titleGramMatch(keyword);
+  bool pages = false, titles = false;  // the MATCH texts the parts use
   // One statement reads the parts' candidates in turn, each with its part's
   // number, and stops at `first` (a common keyword's first part has them all).
   QStringList sets;
@@ -430,9 +460,10 @@ std::optional<QStringList> Executor::fewerCandidates(const Query& q, const QStri
     const Part& part = q.parts[i];
     const QString& t = part.table;
     const bool content = part.field == Field::Content;
-    if (part.field == Field::TitleOrContent || (content ? grams.isEmpty() || !state.serves(t)
-                                                        : titleGrams.isEmpty() || !state.servesTitles(t)))
+    if (part.field == Field::TitleOrContent || (content ? !state.serves(t) || terms.pages().isEmpty()
+                                                        : !state.servesTitles(t) || terms.titles().isEmpty()))
       return std::nullopt;  // a part the index does not narrow: its rows are unknown
+    (content ? pages : titles) = true;
     // ?1 the page-text terms, ?2 the title terms.
     sets << QStringLiteral("select %3, rowid from %1 where %1 match ?%2")
                 .arg(content ? gramTable(t) : titleGramTable(t), content ? QStringLiteral("1") : QStringLiteral("2"))
@@ -441,7 +472,9 @@ std::optional<QStringList> Executor::fewerCandidates(const Query& q, const QStri
   }
   if (sets.isEmpty()) return std::nullopt;
   store::Statement st = db_.prepare(sets.join(QStringLiteral(" union all ")) + QStringLiteral(" limit ?3"));
-  st.bind(1, grams).bind(2, titleGrams).bind(3, qint64(first));
+  if (pages) st.bind(1, terms.pages());
+  if (titles) st.bind(2, terms.titles());
+  st.bind(3, qint64(first));
   std::vector<QStringList> rowids(q.parts.size());
   int read = 0;
   while (st.next()) {
@@ -483,7 +516,8 @@ Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
 
 QString Executor::sql(const Query& q, const QString& keyword, Path path, int limit, int offset) {
   const IndexState state = path == Path::Index ? readIndexState(db_) : IndexState{};
-  return plan(q, keyword, path, state, limit, offset).sql;
+  Terms terms(q, keyword);
+  return plan(q, terms, path, state, limit, offset).sql;
 }
 
 QString Executor::scanText(const Query& q) {
@@ -491,6 +525,11 @@ QString Executor::scanText(const Query& q) {
 }
 
 QString Executor::multiSql(const MultiQuery& q, Path path) {
+  std::vector<store::MatchTexts> texts(q.keywords.begin(), q.keywords.end());
+  return multiSql(q, path, texts);
+}
+
+QString Executor::multiSql(const MultiQuery& q, Path path, std::vector<store::MatchTexts>& texts) {
   const IndexState state = path == Path::Index ? readIndexState(db_) : IndexState{};
   if (path == Path::Scan || !state.ready) return multiScanSql(q, [](const QString& t) { return t; });
   QStringList parts;
@@ -504,9 +543,9 @@ QString Executor::multiSql(const MultiQuery& q, Path path) {
       const QString param = QStringLiteral("?%1").arg(k + 1 + kGramParams);
       QStringList sets;
       if (q.fullText) {
-        if (gramMatch(q.keywords[k]).isEmpty() || !state.serves(t)) return {};
+        if (!state.serves(t) || texts[size_t(k)].pages().isEmpty()) return {};
         sets << QStringLiteral("select rowid as lum_rid from %1 where %1 match %2").arg(gramTable(t), param);
-      } else if (titleGramMatch(q.keywords[k]).isEmpty()) {
+      } else if (texts[size_t(k)].titles().isEmpty()) {
         return {};
       }
       sets << QStringLiteral("select rowid as lum_rid from %1 where %1 match %2").arg(titleGramTable(t), param)
@@ -543,12 +582,13 @@ QString Executor::multiSql(const MultiQuery& q, Path path) {
 Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool()>& stale) {
   if (q.keywords.isEmpty()) return {};
   for (const QString& k : q.keywords) refuse(k);
-  const QString text = multiSql(q, path);
+  std::vector<store::MatchTexts> texts(q.keywords.begin(), q.keywords.end());
+  const QString text = multiSql(q, path, texts);
   store::Statement st = db_.prepare(text);
   for (int k = 0; k < q.keywords.size(); ++k) {
     st.bind(k + 1, u'%' + store::likeEscape(q.keywords[k]) + u'%');
     if (text.contains(QStringLiteral("?%1").arg(k + 1 + kGramParams)))
-      st.bind(k + 1 + kGramParams, titleGramMatch(q.keywords[k]));
+      st.bind(k + 1 + kGramParams, texts[size_t(k)].titles());
   }
   Rows rows(std::move(st));
   return collect(rows, stale);
@@ -556,9 +596,19 @@ Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool
 
 Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit, int offset) {
   refuse(keyword);
+  Terms terms(q, keyword);
   // The scan stays the one statement it is: the reference of the plans.
-  Rows rows = path == Path::Scan ? Rows(prepare(plan(q, keyword, path, IndexState{}, limit, offset).sql, q, keyword))
-                                 : open(plan(q, keyword, path, readIndexState(db_), limit, offset), q, keyword);
+  if (path == Path::Scan) {
+    Rows rows(prepare(plan(q, terms, path, IndexState{}, limit, offset).sql, terms));
+    return collect(rows, {});
+  }
+  // The index's state where a plan may use it: not for the personal
+  // database, nor for every row of a prefix search (the scan's own parts,
+  // through the title index).
+  const bool mayUse = q.source == Source::Content &&
+                      (limit >= 0 || q.match != Match::Prefix ||
+                       std::any_of(q.parts.begin(), q.parts.end(), [](const Part& p) { return p.field != Field::Title; }));
+  Rows rows = open(plan(q, terms, path, mayUse ? readIndexState(db_) : IndexState{}, limit, offset), q, terms);
   return collect(rows, {});
 }
 
@@ -568,18 +618,19 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   refuse(keyword);
   store::Database::Transaction tx(db_);
   const IndexState state = readIndexState(db_);
+  Terms terms(q, keyword);
   // The scan's own first rows while they come as cheaply as the scan has
   // them (a common keyword), else a plan of the index's. Fewer candidates
   // than first rows in all the parts: the walk would read every part to its
   // share and give up, and the candidates are the cheaper answer.
-  const std::optional<QStringList> few = fewerCandidates(q, keyword, first, state);
+  const std::optional<QStringList> few = fewerCandidates(q, terms, first, state);
   const bool fewer = few.has_value();
-  std::optional<Hits> walked = fewer ? std::nullopt : walkHead(q, keyword, first, state);
+  std::optional<Hits> walked = fewer ? std::nullopt : walkHead(q, terms, first, state);
   if (isStale()) return;
   // Fewer candidates than first rows: a walk would read its whole table, and
   // the first batch is every row of the candidates' plan, narrowed to the
   // candidates already read.
-  const Plan head = walked || fewer ? Plan{} : plan(q, keyword, Path::Index, state, first, 0);
+  const Plan head = walked || fewer ? Plan{} : plan(q, terms, Path::Index, state, first, 0);
   if (walked || head.sql.contains(QLatin1String(" indexed by "))) {
     // The first rows by a plan of their own that walks the dense parts in
     // the final order, then the rest by candidates. The rest goes on after
@@ -590,7 +641,7 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     if (walked) {
       rows = std::move(*walked);
     } else {
-      Rows st(prepare(head.sql, q, keyword));
+      Rows st(prepare(head.sql, terms));
       rows = collect(st, stale);
       st.close();
     }
@@ -600,7 +651,7 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     for (const Hit& h : rows) ++sent[{h.name, h.code}];
     sink(std::move(rows), done);
     if (done) return tx.commit();
-    Rows rest = open(plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
+    Rows rest = open(plan(q, terms, Path::Index, state, -1, 0), q, terms);
     rows = {};
     qint64 read = 0;
     while (rest.next()) {
@@ -617,7 +668,7 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     sink(std::move(rows), true);
     return tx.commit();
   }
-  Rows st = open(fewer ? candidatesPlan(q, *few) : plan(q, keyword, Path::Index, state, -1, 0), q, keyword);
+  Rows st = open(fewer ? candidatesPlan(q, *few) : plan(q, terms, Path::Index, state, -1, 0), q, terms);
   Hits rows;
   bool sent = false;
   while (st.next()) {

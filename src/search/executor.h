@@ -64,7 +64,8 @@ class Executor {
     // them, bound as ?4.
     QStringList rowids;
   };
-  Plan plan(const Query& q, const QString& keyword, Path path, const IndexState& state, int limit, int offset);
+  class Terms;
+  Plan plan(const Query& q, Terms& terms, Path path, const IndexState& state, int limit, int offset);
   QString source(const Query& q, const QString& table);
   // Whether walking a served part's table in the final order finds its
   // first `limit` rows sooner than testing its candidates: its candidates
@@ -74,12 +75,11 @@ class Executor {
   // The first `first` rows of an ordered union as the scan reads them, each
   // part's table walked in order, while every part finds its rows within
   // its share of rows read; nothing otherwise.
-  std::optional<Hits> walkHead(const Query& q, const QString& keyword, int first, const IndexState& state);
+  std::optional<Hits> walkHead(const Query& q, Terms& terms, int first, const IndexState& state);
   // When the index narrows every part and all their candidates (the rows
   // changed since the build included) are fewer than `first`: each part's
   // candidates, a JSON array of rowids; nothing otherwise.
-  std::optional<QStringList> fewerCandidates(const Query& q, const QString& keyword, int first,
-                                             const IndexState& state);
+  std::optional<QStringList> fewerCandidates(const Query& q, Terms& terms, int first, const IndexState& state);
   // The every-row plan with each part narrowed to the candidates that
   // fewerCandidates read (the same rows: read in the same transaction).
   Plan candidatesPlan(const Query& q, const QStringList& candidates);
@@ -91,14 +91,17 @@ class Executor {
   bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   // The statement with the keyword's parameters bound: the pattern ?1, and
   // the keyword ?2 and its index terms ?3 where the text uses them.
-  store::Statement prepare(const QString& sql, const Query& q, const QString& keyword);
+  store::Statement prepare(const QString& sql, Terms& terms);
   class Rows;
   // The rows of the plan's SQL; a union of arms in (name, xxbh) order with
-  // no limit is read arm by arm and merged (the same rows, the same order).
-  Rows open(const Plan& p, const Query& q, const QString& keyword);
+  // no limit is read arm by arm and merged (the same rows, the same order),
+  // but for a long keyword (few rows) unless its arms have rowids of their own.
+  Rows open(const Plan& p, const Query& q, Terms& terms);
   // Throws store::Error with keywordRefusal's reason before any query runs.
   void refuse(const QString& keyword);
   Hits collect(Rows& rows, const std::function<bool()>& stale);
+  // multiSql with each keyword's MATCH texts, made once for the search.
+  QString multiSql(const MultiQuery& q, Path path, std::vector<store::MatchTexts>& texts);
 
   store::Database& db_;
   QString personalDb_, password_;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -45,20 +46,35 @@ struct Char {
 
 quint32 fold(quint32 c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
-void decode(const unsigned char* z, int n, std::vector<Char>& out) {
-  out.clear();
-  int i = 0;
-  while (i < n && z[i] != 0) {
-    const int start = i;
-    quint32 c = z[i++];
+// A text's characters one after another, A-Z folded.
+class CharReader {
+ public:
+  CharReader(const unsigned char* z, int n) : z_(z), n_(n) {}
+  explicit CharReader(const QByteArray& utf8)
+      : CharReader(reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size())) {}
+  bool next(Char& out) {
+    if (i_ >= n_ || z_[i_] == 0) return false;
+    const int start = i_;
+    quint32 c = z_[i_++];
     if (c >= 0xc0) {
       c = kTrans1[c - 0xc0];
-      while (i < n && (z[i] & 0xc0) == 0x80) c = (c << 6) + (0x3f & z[i++]);
+      while (i_ < n_ && (z_[i_] & 0xc0) == 0x80) c = (c << 6) + (0x3f & z_[i_++]);
       if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
     }
     if (c > 0x10FFFF) c = kNoChar;
-    out.push_back({fold(c), start, i});
+    out = {fold(c), start, i_};
+    return true;
   }
+
+ private:
+  const unsigned char* z_;
+  int n_, i_ = 0;
+};
+
+void decode(const unsigned char* z, int n, std::vector<Char>& out) {
+  out.clear();
+  CharReader r(z, n);
+  for (Char c; r.next(c);) out.push_back(c);
 }
 
 // Writes c as UTF-8 at out; returns the bytes written.
@@ -490,36 +506,161 @@ bool refreshIndex(store::Database& db, const IndexTables& tables, const std::fun
   return true;
 }
 
-QString gramMatch(const QString& keyword) {
-  const QByteArray u = keyword.toUtf8();
-  std::vector<Char> c;
-  decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), c);
-  auto phrase = [](const QByteArray& gram) {
-    return u'"' + QString::fromUtf8(gram).replace(u'"', QStringLiteral("\"\"")) + u'"';
-  };
-  if (c.size() < 2) return {};
-  if (c.size() <= size_t(kLongestGram)) return phrase(gramBytes(c.data(), int(c.size())));
-  QStringList terms;
-  for (size_t i = 0; i + kLongestGram <= c.size(); ++i) {
-    const QString p = phrase(gramBytes(c.data() + i, kLongestGram));
-    if (!terms.contains(p)) terms << p;
+namespace {
+
+// A keyword as LIKE reads it: its UTF-8, read again as often as needed
+// rather than held as characters (a keyword may be 50,000 bytes long), and
+// how many characters it has.
+struct Keyword {
+  QByteArray utf8;
+  int count = 0;
+  explicit Keyword(const QString& keyword) : utf8(keyword.toUtf8()) {
+    CharReader r(utf8);
+    for (Char c; r.next(c);) ++count;
   }
+  // Its first characters, at most n.
+  std::vector<Char> first(int n) const {
+    std::vector<Char> out;
+    CharReader r(utf8);
+    for (Char c; int(out.size()) < n && r.next(c);) out.push_back(c);
+    return out;
+  }
+};
+
+using Gram = std::array<quint32, kLongestGram>;
+
+QByteArray gramBytes(const Gram& g) {
+  char buf[24];
+  int len = 0;
+  for (quint32 c : g) len += putUtf8(buf + len, c);
+  return QByteArray(buf, len);
+}
+
+QString phrase(const QByteArray& gram) {
+  return u'"' + QString::fromUtf8(gram).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// How likely a character is to stand in few texts: blanks stand
+// everywhere, punctuation and digits in much of any text, letters and
+// ideographs spread over many words.
+int weight(char32_t c) {
+  if (c < 0x80) {
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return 4;
+    if (c >= '0' && c <= '9') return 2;
+    return c == ' ' || (c >= '\t' && c <= '\r') ? 0 : 1;
+  }
+  if (QChar::isSpace(c)) return 0;
+  return QChar::isLetter(c) ? 4 : QChar::isNumber(c) ? 2 : 1;
+}
+
+// The same for a gram: its distinct characters' weights ("aaaa" is no
+// rarer than "a").
+int rarity(const Gram& g) {
+  int score = 0;
+  for (int i = 0; i < kLongestGram; ++i)
+    if (std::find(g.begin(), g.begin() + i, g[size_t(i)]) == g.begin() + i) score += weight(g[size_t(i)]);
+  return score;
+}
+
+// The places of a stretch looked at for its gram: every one, up to this
+// many spread over it.
+constexpr qint64 kLookedAt = 64;
+
+// The grams of four a keyword of more than four characters asks for, in
+// its order (see keywordGrams).
+std::vector<Gram> chosenGrams(const Keyword& k, int most) {
+  most = std::max(1, most);
+  const int places = k.count - kLongestGram + 1;
+  // The places looked at, in order, each with its stretch: every place of
+  // a keyword of at most `most`, else up to kLookedAt spread over each of
+  // `most` equal stretches.
+  std::vector<std::pair<int, int>> looked;
+  if (places <= most) {
+    for (int at = 0; at < places; ++at) looked.push_back({at, at});
+  } else {
+    for (qint64 s = 0; s < most; ++s) {
+      const qint64 from = s * places / most, to = (s + 1) * places / most;
+      const qint64 looks = std::min(to - from, kLookedAt);
+      for (qint64 l = 0; l < looks; ++l) looked.push_back({int(from + l * (to - from) / looks), int(s)});
+    }
+  }
+  // Their grams, in one reading of the keyword.
+  std::vector<Gram> grams;
+  grams.reserve(looked.size());
+  Gram window{};
+  CharReader r(k.utf8);
+  int read = 0;
+  for (Char c; grams.size() < looked.size() && r.next(c);) {
+    std::copy(window.begin() + 1, window.end(), window.begin());
+    window.back() = c.code;
+    const int at = ++read - kLongestGram;
+    if (at >= 0 && at == looked[grams.size()].first) grams.push_back(window);
+  }
+  // The likeliest rare of each stretch not taken yet (a keyword that
+  // repeats a few grams has no more to give), the first of equals.
+  std::vector<Gram> out;
+  for (size_t i = 0; i < grams.size();) {
+    const int stretch = looked[i].second;
+    int best = -1, bestScore = -1;
+    for (; i < grams.size() && looked[i].second == stretch; ++i) {
+      const int score = rarity(grams[i]);
+      if (score > bestScore && std::find(out.begin(), out.end(), grams[i]) == out.end()) best = int(i), bestScore = score;
+    }
+    if (best >= 0) out.push_back(grams[size_t(best)]);
+  }
+  return out;
+}
+
+}  // namespace
+
+QStringList keywordGrams(const QString& keyword, int most) {
+  const Keyword k(keyword);
+  QStringList out;
+  if (k.count <= kLongestGram) return out;
+  for (const Gram& g : chosenGrams(k, most)) out << QString::fromUtf8(gramBytes(g));
+  return out;
+}
+
+namespace {
+
+QString gramMatchOf(const Keyword& k) {
+  if (k.count < 2) return {};
+  if (k.count <= kLongestGram) {
+    const std::vector<Char> c = k.first(kLongestGram);
+    return phrase(gramBytes(c.data(), int(c.size())));
+  }
+  QStringList terms;
+  for (const Gram& g : chosenGrams(k, kMostGrams)) terms << phrase(gramBytes(g));
   return terms.join(QStringLiteral(" AND "));
 }
 
+}  // namespace
+
+QString gramMatch(const QString& keyword) { return gramMatchOf(Keyword(keyword)); }
+
 bool answersAlone(const QString& keyword) {
-  const QByteArray u = keyword.toUtf8();
-  std::vector<Char> c;
-  decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), c);
-  return c.size() >= 2 && c.size() <= size_t(kLongestGram) && askable(c.data(), int(c.size()));
+  const Keyword k(keyword);
+  if (k.count < 2 || k.count > kLongestGram) return false;
+  const std::vector<Char> c = k.first(kLongestGram);
+  return askable(c.data(), int(c.size()));
 }
 
 QString titleGramMatch(const QString& keyword) {
-  const QByteArray u = keyword.toUtf8();
-  std::vector<Char> c;
-  decode(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()), c);
-  if (c.size() != 1) return gramMatch(keyword);
-  return u'"' + QString::fromUtf8(gramBytes(c.data(), 1)).replace(u'"', QStringLiteral("\"\"")) + u'"';
+  const Keyword k(keyword);
+  if (k.count != 1) return gramMatchOf(k);
+  const std::vector<Char> c = k.first(1);
+  return phrase(gramBytes(c.data(), 1));
+}
+
+const QString& MatchTexts::pages() {
+  if (!pages_) pages_ = gramMatch(keyword_);
+  return *pages_;
+}
+
+const QString& MatchTexts::titles() {
+  // Two characters or more: the same text as the page text's.
+  if (!titles_) titles_ = pages().isEmpty() ? titleGramMatch(keyword_) : pages();
+  return *titles_;
 }
 
 QList<QByteArray> gramTokens(const QByteArray& utf8, bool singles) {

@@ -16,13 +16,13 @@
 //    ignores), read the way SQLite's LIKE reads UTF-8 and up to the first
 //    NUL, as LIKE reads it; the title tables hold each distinct single
 //    character as well (titles are short). A keyword of two to four
-//    characters asks for itself, a longer one for all of its grams of four
-//    (AND): a phrase of common pieces is rare in its fours (a word pair in
-//    a row). One character asks for itself in the title tables; page text
-//    is not served for one character, nor anything for none. A blob that
-//    LIKE never matches is not indexed, nor a gram that holds a code point
-//    past U+10FFFF (no keyword holds one): the index answers what LIKE
-//    answers.
+//    characters asks for itself, a longer one for its grams of four (AND),
+//    at most a few of them, spread over it (see keywordGrams): a phrase of
+//    common pieces is rare in its fours (a word pair in a row). One
+//    character asks for itself in the title tables; page text is not
+//    served for one character, nor anything for none. A blob that LIKE
+//    never matches is not indexed, nor a gram that holds a code point past
+//    U+10FFFF (no keyword holds one): the index answers what LIKE answers.
 //  - lum_<t>_title (name COLLATE NOCASE) and lum_<t>_order (name, xxbh,
 //    eee), indexes on every table whose titles a query tests: the
 //    type-ahead's titles that begin with the text are a range of the first;
@@ -46,6 +46,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "store/database.h"
 
@@ -115,9 +116,25 @@ BuildResult buildIndex(store::Database& db, const IndexTables& tables, const std
 // a failed build that nothing has changed since; true when it built.
 bool refreshIndex(store::Database& db, const IndexTables& tables, const std::function<bool()>& stop = {});
 
+// The most grams of four a keyword asks the index for. Each of a keyword's
+// grams stands in every text that holds the keyword, so any of them narrow
+// to a superset of its rows (LIKE then tests each); a MATCH costs a look-up
+// per term, and a long keyword has thousands of grams.
+inline constexpr int kMostGrams = 12;
+
+// The grams of four a keyword of more than four characters asks for, A-Z
+// folded: for a keyword of at most `most` + 3 characters, each distinct
+// one, in the order they first stand in it; for a longer one, one from
+// each of `most` equal stretches of the keyword (spread over it), in each
+// the one whose characters are likeliest to be rare (letters and
+// ideographs over digits and punctuation, blanks last; the first of
+// equals) of those not chosen yet, among at most 64 places spread over the
+// stretch. None for a keyword of four characters or fewer.
+QStringList keywordGrams(const QString& keyword, int most = kMostGrams);
+
 // The MATCH text for a keyword over the gram tables: the keyword itself for
-// two to four characters, its grams of four joined by AND for more; "" for
-// fewer.
+// two to four characters, keywordGrams' grams joined by AND for more; ""
+// for fewer.
 QString gramMatch(const QString& keyword);
 
 // Whether the index holds the keyword itself as one gram (two to four
@@ -128,6 +145,19 @@ bool answersAlone(const QString& keyword);
 // The MATCH text for a keyword over the title gram tables: gramMatch's,
 // and the character itself for a keyword of one.
 QString titleGramMatch(const QString& keyword);
+
+// A keyword's two MATCH texts, each made once, when first asked for: the
+// statements of one search share them.
+class MatchTexts {
+ public:
+  explicit MatchTexts(QString keyword) : keyword_(std::move(keyword)) {}
+  const QString& pages();   // gramMatch
+  const QString& titles();  // titleGramMatch
+
+ private:
+  QString keyword_;
+  std::optional<QString> pages_, titles_;
+};
 
 // The tokens of a text as the index stores them, with the single
 // characters as the title tables have them (tests).

@@ -39,8 +39,10 @@ struct Coverage {
 
 void expectSame(Executor& ex, const QStringList& keywords, Coverage& cov) {
   for (const QString& kw : keywords) {
+    // A long keyword by its beginning and its length.
+    const QString shown = kw.size() > 40 ? kw.left(40) + QStringLiteral("… (%1 characters)").arg(kw.size()) : kw;
     for (const Named& n : allQueries()) {
-      SCOPED_TRACE((n.label + QStringLiteral(" [") + kw + QStringLiteral("]")).toStdString());
+      SCOPED_TRACE((n.label + QStringLiteral(" [") + shown + QStringLiteral("]")).toStdString());
       const Hits scan = ex.run(n.query, kw, Path::Scan);
       ASSERT_EQ(ex.run(n.query, kw, Path::Index), scan);
       cov.gramParts += int(ex.sql(n.query, kw, Path::Index).count(QStringLiteral("match ?3")));
@@ -283,6 +285,64 @@ TEST(Equivalence, NulAndOverlongKeywordsAreRefusedBothWays) {
   EXPECT_TRUE(search::keywordRefusal(longest).isEmpty());
   EXPECT_EQ(r.ex->run(allQueries()[0].query, longest, Path::Index),
             r.ex->run(allQueries()[0].query, longest, Path::Scan));
+}
+
+// A long keyword asks the index for a few of its grams: rows that hold
+// them all but not the keyword are candidates the scan's own test turns
+// away, and every row that holds it is found, in titles, page texts and
+// the type-ahead, up to the longest pattern there is.
+TEST(Equivalence, LongKeywords) {
+  QRandomGenerator rng(17);
+  const QString text = searchtest::randomText(rng, 1200).left(3000);
+  QString changed = text;
+  changed[1500] = changed[1500] == u'数' ? u'组' : u'数';
+  // ASCII text whose LIKE pattern is as long as a pattern may be.
+  QString ascii;
+  const QStringList words = {"echo", "Array", " ", "str_replace", "$x = 1;", "100%", "a\\b", "sql group"};
+  while (ascii.size() < search::kLikePatternLimit) ascii += words[int(rng.bounded(words.size()))];
+  const search::Query any = *search::keywordQuery(QStringLiteral("所有内容"), true);
+  while (search::likePattern(any, ascii).toUtf8().size() > search::kLikePatternLimit) ascii.chop(1);
+  ASSERT_TRUE(search::keywordRefusal(ascii).isEmpty());
+  QString endChanged = ascii;
+  endChanged[endChanged.size() - 1] = endChanged.back() == u'x' ? u'y' : u'x';
+  const QString pairs = QStringLiteral("数组").repeated(2000);
+  Root r([&](databuilder::DataRootBuilder& b) {
+    searchtest::addGenerated(b, 300, 19);
+    using searchtest::Row;
+    searchtest::addRows(b, {
+        {"slzx", "1026459001", "长文", "1", "前言" + text + "后记"},
+        {"slzx", "1026459002", "改过一字的长文", "1", changed},
+        {"jszx", "1026419003", text.left(1200), "1", text},
+        {"slzx", "1026459004", "数组一对对", "1", pairs},
+        {"slzx", "1026459005", "多一对数组", "1", pairs + "数组"},
+        {"jmzx", "2201319006", QStringLiteral("ab").repeated(700), "1", std::nullopt},
+        {"slzx", "1026459007", "最长的", "1", "x" + ascii + "y"},
+    });
+  });
+  QString turned = ascii.mid(1000, 2000);
+  for (qsizetype i = 0; i < turned.size(); i += 2)
+    if (turned[i].unicode() < 128 && turned[i].isLetter())
+      turned[i] = turned[i].isUpper() ? turned[i].toLower() : turned[i].toUpper();
+  const QStringList keywords = {
+      text.mid(500, 1500),                 // in two page texts; a third lacks it by one character
+      text.left(1200),                     // a whole title, and the type-ahead's beginning
+      turned,                              // ASCII letters of the other case
+      pairs + "数",                        // its two grams repeated: one of two rows with them holds it
+      QStringLiteral("ab").repeated(600),  // a title of one pair over and over
+      ascii,                               // the longest pattern
+      endChanged,                          // its grams in that row, its last character not
+  };
+  Coverage cov;
+  expectSame(*r.ex, keywords, cov);
+  EXPECT_GT(cov.gramParts, 0);
+  EXPECT_GE(cov.hits, 25);
+  // The multi-keyword search, each join.
+  for (search::Join j : {search::Join::And, search::Join::Or}) {
+    for (bool fullText : {false, true}) {
+      const search::MultiQuery mq = search::multiQuery({keywords[0], pairs, keywords[4]}, {j, j}, fullText);
+      EXPECT_EQ(r.ex->runMulti(mq, Path::Index), r.ex->runMulti(mq, Path::Scan)) << int(j) << fullText;
+    }
+  }
 }
 
 // Values an outside tool wrote: titles whose bytes are not UTF-8, a NUL

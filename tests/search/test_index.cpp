@@ -72,6 +72,43 @@ TEST(TextIndex, MatchTextOfAKeyword) {
     EXPECT_EQ(search::titleGramMatch(QString::fromUtf8(c.keyword)), QString::fromUtf8(c.match)) << c.keyword;
 }
 
+// A long keyword asks for a few of its grams: every text that holds the
+// keyword holds them all, and the fewer terms the cheaper the look-up.
+TEST(TextIndex, TheGramsALongKeywordAsksFor) {
+  struct Case {
+    const char* why;
+    QString keyword;
+    int most;
+    QStringList want;
+  } cases[] = {
+      {"four characters or fewer ask for themselves, not for grams", "abcd", 12, {}},
+      {"up to most + 3 characters: every distinct gram, in order", "abcdef", 3, {"abcd", "bcde", "cdef"}},
+      {"a repeated gram once", "ababab", 3, {"abab", "baba"}},
+      {"A-Z folded as LIKE folds them", "ABCDE", 3, {"abcd", "bcde"}},
+      {"one from each stretch, spread over the keyword", "abcdefghijklmnopqrst", 4, {"abcd", "efgh", "ijkl", "mnop"}},
+      {"each stretch gives one, however rare another's grams", "abcdefgh;;;;;;;;", 2, {"abcd", "gh;;"}},
+      {"letters over blanks", "  ab cdefg", 1, {"cdef"}},
+      {"letters over digits and punctuation", "12;4x;5678abcd9", 1, {"abcd"}},
+      {"ideographs count as letters, their punctuation does not", "数组，的。函数变量", 1, {"函数变量"}},
+      {"repeated characters count once", "aaaabcab", 1, {"aabc"}},
+      {"a keyword that repeats two grams has no more to give", QStringLiteral("ab").repeated(20), 4, {"abab", "baba"}},
+      {"one character over and over", QString(30, u'a'), 4, {"aaaa"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(store::keywordGrams(c.keyword, c.most), c.want) << c.why;
+
+  // Keywords up to the pattern limit ask for at most kMostGrams of their
+  // own grams, each a piece of the keyword (A-Z folded).
+  QRandomGenerator rng(5);
+  for (int length : {1000, 20000, search::kLikePatternLimit - 2}) {
+    const QString text = searchtest::randomText(rng, length / 3).left(length);
+    const QStringList grams = store::keywordGrams(text);
+    EXPECT_EQ(grams.size(), store::kMostGrams) << length;
+    const QString folded = text.toLower();
+    for (const QString& g : grams) EXPECT_TRUE(folded.contains(g.toLower())) << length << " " << g.toStdString();
+    EXPECT_EQ(search::gramMatch(text).count(QStringLiteral(" AND ")), store::kMostGrams - 1) << length;
+  }
+}
+
 TEST(TextIndex, TextThatIsNoUtf8IsFoundAsLikeFindsIt) {
   Indexed f;
   // LIKE reads a stray continuation byte as a character of its own, and
