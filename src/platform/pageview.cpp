@@ -296,6 +296,7 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
   view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   connect(view_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.url() == requested_) arrived_ = true;
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && info.url() == requested_) onItsWay_ = false;
     constexpr int kAborted = -3;
     if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == kAborted) return;
     const QUrl u = info.url();
@@ -312,6 +313,8 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
     elementCount_ = -1;
   });
   connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    // Whatever address the engine ended on, nothing is on its way now.
+    onItsWay_ = false;
     if (!ok) {
       loading_ = false;
       elementCount_ = 0;
@@ -369,6 +372,7 @@ bool PageView::allowsRequest(const QWebEngineUrlRequestInfo& info) const {
 }
 
 void PageView::showOwnPage(const QString& say, const QString& what, const QUrl& base) {
+  onItsWay_ = false;
   view_->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
                                 "<body style=\"margin:24px;background:#fff;font-size:14px\">"
                                 "<p>%1</p><p>%2</p></body></html>")
@@ -407,17 +411,24 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
                               : QString();
     const QString body = fit == PictureFit::Fill ? QStringLiteral("margin:0;background:#fff;overflow:hidden")
                                                  : QStringLiteral("margin:0;background:#fff");
+    onItsWay_ = false;
     view_->setHtml(QStringLiteral("<html><body style=\"%1\"><img src=\"%2\"%3></body></html>")
                        .arg(body, QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(pathOrUrl).fileName())), style),
                    u);
     return;
   }
+  // The page on its way asked for again: the load on its way brings it.
+  // Asked of the engine a second time while it loads, the same address may
+  // end in an empty page that is announced as loaded.
+  if (local && u == requested_ && onItsWay_) return;
   // The page on screen asked for again reads it anew; one asked for while
-  // it or another is still on its way is asked for again, replacing that one
-  // (the last click wins; a reload would bring back the page before).
-  if (local && u == view_->url() && u == requested_ && arrived_) return reload();
+  // another is still on its way is asked for, replacing that one (the last
+  // click wins; a reload would bring back the page before).
+  const bool onScreen = local && u == view_->url() && u == requested_ && arrived_;
   requested_ = u;
   arrived_ = false;
+  onItsWay_ = true;
+  if (onScreen) return reload();
   view_->setUrl(u);
 }
 

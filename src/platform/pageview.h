@@ -108,10 +108,12 @@ class PageView : public QWidget {
   QWebEngineView* view_;
   QString location_;
   bool loading_ = false;
-  // The address last handed to the engine by navigate, and whether it has
-  // arrived (nothing asked for since is on its way).
+  // The address last handed to the engine by navigate, whether it has
+  // arrived (nothing asked for since is on its way), and whether its load
+  // is still on its way (neither arrived nor failed nor replaced).
   QUrl requested_;
   bool arrived_ = false;
+  bool onItsWay_ = false;
   int elementCount_ = -1;
   std::function<bool(const QPoint&)> contextHook_;
 };

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <memory>
 #include <optional>
 
 #include "support/wait.h"
@@ -121,7 +122,9 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
 // Quick clicks: the page on screen asked for again while another is on its
 // way shows the one asked for last (it showed the one in between); a page
 // asked for twice while it is on its way shows (a reload took the page
-// before back); asked for again once shown, it is read anew. Twice in a row.
+// before back), and the load announced is that page with its text (the
+// engine, asked twice, could announce an empty page); asked for again once
+// shown, it is read anew. Twice in a row.
 TEST(PageView, ThePageAskedForLastIsTheOneShown) {
   QTemporaryDir d;
   testsupport::writeFile(d.path() + "/a.html", QByteArray("<html><body><p>A</p></body></html>"));
@@ -138,15 +141,22 @@ TEST(PageView, ThePageAskedForLastIsTheOneShown) {
     for (const bool onItsWay : {false, true}) {
       SCOPED_TRACE(onItsWay ? "B again once on its way" : "B twice at once");
       finished = 0;
+      // The text of each page announced as loaded, read at once, as a
+      // reader waiting for the page does.
+      auto announced = std::make_shared<QStringList>();
+      const auto reader = QObject::connect(&pv, &platform::PageView::loadFinished, [&pv, announced](bool) {
+        if (!pv.loading()) pv.bodyText([announced](const QString& t) { *announced << t.trimmed(); });
+      });
       pv.navigate(d.path() + "/b.html");
       if (onItsWay) {
         ASSERT_TRUE(waitFor([&] { return pv.loading(); }));
       }
       pv.navigate(d.path() + "/b.html");
-      ASSERT_TRUE(waitFor([&] { return finished > 0 && !pv.loading(); }));
-      QTest::qWait(300);
+      ASSERT_TRUE(waitFor([&] { return !announced->isEmpty(); }));
+      EXPECT_EQ(announced->first(), "B");
       ASSERT_TRUE(waitFor([&] { return !pv.loading(); }));
       EXPECT_EQ(bodyOf(pv).trimmed(), "B");
+      QObject::disconnect(reader);
       ASSERT_TRUE(loadPage(pv, d.path() + "/a.html"));
     }
     finished = 0;
