@@ -14,6 +14,7 @@
 #include "platform/mediaview.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
+#include "platform/plaintext.h"
 #include "platform/privatecopy.h"
 #include "platform/worker.h"
 #include "store/failure.h"
@@ -885,16 +886,10 @@ void frm_zygl::stageOnWorker(const AddPlan& plan, const EditRequest& r) {
   // word and a cancel. Clicks on the buttons wait for it.
   setConverting(true);
   if (!saving_) {
-    saving_ = new QProgressDialog(this);
-    saving_->setWindowTitle(platform::programTitle);
-    saving_->setWindowModality(Qt::WindowModal);
-    saving_->setCancelButtonText(QStringLiteral("取消"));
-    saving_->setMinimumDuration(400);
-    saving_->setAutoReset(false);
-    saving_->setAutoClose(false);
+    saving_ = platform::makeProgressWindow(this);
     QObject::connect(saving_, &QProgressDialog::canceled, this, [this] { cancelSave(); });
   }
-  saving_->setLabelText(QStringLiteral("正在保存 ") + QDir::toNativeSeparators(r.importpath));
+  platform::setPlainLabel(saving_, QStringLiteral("正在保存 ") + QDir::toNativeSeparators(r.importpath));
   saving_->setRange(0, 0);
   saving_->setValue(0);
   convertWorker_->submit(

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
 
 namespace platform {
@@ -107,6 +108,17 @@ QString askText(QWidget* parent, const QString& prompt, const QString& title, co
 
 void setTextHandler(std::function<std::optional<QString>(const Message&, const QString& defaultText)> h) {
   textHandler() = std::move(h);
+}
+
+QProgressDialog* makeProgressWindow(QWidget* parent) {
+  auto* p = new QProgressDialog(parent);
+  p->setWindowTitle(programTitle);
+  p->setWindowModality(Qt::WindowModal);
+  p->setCancelButtonText(QStringLiteral("取消"));
+  p->setMinimumDuration(400);
+  p->setAutoReset(false);
+  p->setAutoClose(false);
+  return p;
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 class QMessageBox;
 class QWidget;
 
+class QProgressDialog;
+
 namespace platform {
 
 inline const QString programTitle = QStringLiteral("PHP  Lumtrace");
@@ -57,5 +59,10 @@ void setTextHandler(std::function<std::optional<QString>(const Message&, const Q
 // empty one restores the box. The answer to an OK-only message is ignored;
 // an answer that is not one of the box's buttons counts as closing the box.
 void setMessageHandler(std::function<Answer(const Message&)> handler);
+
+// The program's progress window for a long job on the worker, over parent:
+// window-modal, shown once the job has run 400 ms, with a 取消 button; it
+// stays up until its owner closes it.
+QProgressDialog* makeProgressWindow(QWidget* parent);
 
 }  // namespace platform

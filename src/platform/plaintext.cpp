@@ -17,12 +17,6 @@ void setPlainToolTip(QWidget* w, const QString& text) {
   if (w) w->setToolTip(plainToolTip(text));
 }
 
-void setPlainText(QLabel* label, const QString& text) {
-  if (!label) return;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-}
-
 QString plainCaption(const QString& text) { return QString(text).replace(u'&', QStringLiteral("&&")); }
 
 void setPlainLabel(QProgressDialog* dialog, const QString& text) {

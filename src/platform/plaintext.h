@@ -6,7 +6,6 @@
 // and drop what looks like a tag. These show it as it stands.
 #include <QString>
 
-class QLabel;
 class QProgressDialog;
 class QWidget;
 
@@ -17,9 +16,6 @@ namespace platform {
 // breaks kept.
 QString plainToolTip(const QString& text);
 void setPlainToolTip(QWidget* w, const QString& text);
-
-// A label that never reads its text as markup.
-void setPlainText(QLabel* label, const QString& text);
 
 // A button's caption that shows every "&" of `text` (one alone would mark
 // the next letter as its shortcut and vanish).

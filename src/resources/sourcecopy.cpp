@@ -48,13 +48,7 @@ void SourceCopies::startCopy() {
   copies_.pop_front();
   copyRunning_ = true;
   if (!progress_) {
-    progress_ = new QProgressDialog(s_.window());
-    progress_->setWindowTitle(platform::programTitle);
-    progress_->setWindowModality(Qt::WindowModal);
-    progress_->setCancelButtonText(QStringLiteral("取消"));
-    progress_->setMinimumDuration(400);
-    progress_->setAutoReset(false);
-    progress_->setAutoClose(false);
+    progress_ = platform::makeProgressWindow(s_.window());
     connect(progress_, &QProgressDialog::canceled, this, [this] { cancelCopy(); });
   }
   platform::setPlainLabel(progress_, QStringLiteral("正在复制源码到 ") + QDir::toNativeSeparators(c.target));
