@@ -16,7 +16,7 @@
 #include <map>
 
 #include "reporter.h"
-#include "mainwindow/skinpictures.h"
+#include "frame/skinpictures.h"
 #include "resources/panel.h"
 #include "resources/toolbar.h"
 #include "support/fakeshell.h"
@@ -37,7 +37,7 @@ struct Fixture {
     // Skin 1: the bottom bar's pictures lie in its folder.
     shell::MainState& st = window.state();
     st.skinindex = 1;
-    st.skinfold = mainwindow::skinfoldFor(1);
+    st.skinfold = frame::skinfoldFor(1);
     for (int i = 0; i < 6; ++i) window.show(QStringLiteral("Picture16"), i);
     window.show();
   }
@@ -57,10 +57,10 @@ void BM_ToolbarHoverUncached(benchmark::State& state) {
   int index = 0;
   for (auto _ : state) {
     for (int i = 0; i < 6; ++i) {
-      const QPixmap p = decoded(mainwindow::skinFolderPicture(st, g, 200 + i));
+      const QPixmap p = decoded(frame::skinFolderPicture(st, g, 200 + i));
       fixture->window.ctl<QLabel>(QStringLiteral("Picture16"), i)->setPixmap(p);
     }
-    const QPixmap lit = decoded(mainwindow::skinFolderPicture(st, g, 220 + index));
+    const QPixmap lit = decoded(frame::skinFolderPicture(st, g, 220 + index));
     fixture->window.ctl<QLabel>(QStringLiteral("Picture16"), index)->setPixmap(lit);
     index = (index + 1) % 6;
   }
@@ -80,8 +80,8 @@ void BM_BigButtonHoverUncached(benchmark::State& state) {
   int k = 0;
   for (auto _ : state) {
     QWidget* b = fixture->window.control(QStringLiteral("Command%1").arg(numbers[k]));
-    b->setProperty("face", decoded(mainwindow::builtinPicture(mainwindow::kBigButtonNormal)));
-    b->setProperty("face", decoded(mainwindow::builtinPicture(mainwindow::kBigButtonHover)));
+    b->setProperty("face", decoded(frame::builtinPicture(frame::kBigButtonNormal)));
+    b->setProperty("face", decoded(frame::builtinPicture(frame::kBigButtonHover)));
     k = (k + 1) % 3;
   }
 }

@@ -9,7 +9,7 @@
 #include "display/opener.h"
 #include "display/overlays.h"
 #include "links/service.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "search/service.h"
 #include "store/globals.h"
 #include "store/paths.h"
@@ -137,7 +137,7 @@ void Opener::getdata(const QString& strwebgo) {
     }
   }
 
-  mainwindow::mainFrame(s_).startMarking();
+  frame::mainFrame(s_).startMarking();
   st.recordcode = strwebgo;
 }
 

@@ -10,7 +10,7 @@
 #include "display/reading.h"
 #include "display/updatepage.h"
 #include "links/service.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "navigation/service.h"
 #include "platform/pageview.h"
 #include "platform/sysfolder.h"
@@ -195,8 +195,8 @@ void Opener::closingSteps() {
   if (offScreen()) return;
   reading_.recordShown();
   // The keywords are marked in the page.
-  mainwindow::mainFrame(s_).startMarking();
-  mainwindow::mainFrame(s_).allowMarking();
+  frame::mainFrame(s_).startMarking();
+  frame::mainFrame(s_).allowMarking();
 }
 
 void Opener::sourceFolder(const QString& mark) {

@@ -1,5 +1,5 @@
 #include "display/panel.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "links/service.h"
 #include "navigation/service.h"
 #include "resources/service.h"
@@ -179,7 +179,7 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   s.on(Event::MouseMove, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseMove(in.index); });
   s.on(Event::Click, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_Click(in.index); });
   s.on(Event::MouseMove, QStringLiteral("Label30"), [this](const shell::Input&) { Label30_MouseMove(); });
-  mainwindow::mainFrame(s).onToolbarItem(kCopyItem, [this] {
+  frame::mainFrame(s).onToolbarItem(kCopyItem, [this] {
     QClipboard* cb = QGuiApplication::clipboard();
     cb->clear();
     // The code overlay's selection while it is shown, else the page's.
@@ -189,26 +189,26 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
     else
       cb->setText(s_.state().pageseltext);
   });
-  mainwindow::mainFrame(s).onToolbarItem(kPaneItem, [this] {
+  frame::mainFrame(s).onToolbarItem(kPaneItem, [this] {
     s_.measure();
-    mainwindow::mainFrame(s_).mainLayout().togglePanes();
+    frame::mainFrame(s_).mainLayout().togglePanes();
     s_.applyLayout();
   });
   // The window's hover reset takes the page toolbar's hover back too.
-  mainwindow::mainFrame(s).onHoverReset([this] {
+  frame::mainFrame(s).onHoverReset([this] {
     plainPageToolbar();
     s_.hide(QStringLiteral("Shape9"));
   });
   // The page takes the pointer's moves itself: entering it resets every
   // hover (a lit tab, a lit toolbar item).
   if (QWidget* page = s.control(QStringLiteral("WebBrowser1"))) page->installEventFilter(&hoverOnPage_);
-  hoverOnPage_.onEnter = [this] { mainwindow::mainFrame(s_).hoverReset(); };
+  hoverOnPage_.onEnter = [this] { frame::mainFrame(s_).hoverReset(); };
   // The toolbar's background takes its highlight back, and every hover.
   s.on(Event::MouseMove, QStringLiteral("Image5"), [this](const shell::Input&) {
     Label30_MouseMove();
-    mainwindow::mainFrame(s_).hoverReset();
+    frame::mainFrame(s_).hoverReset();
   });
-  s.on(Event::Click, QStringLiteral("Image5"), [this](const shell::Input&) { mainwindow::mainFrame(s_).closeMenus(); });
+  s.on(Event::Click, QStringLiteral("Image5"), [this](const shell::Input&) { frame::mainFrame(s_).closeMenus(); });
   // The hidden copy button of the page toolbar: nothing shows it.
   auto* copy = new platform::PictureButton(QStringLiteral("复制"));
   s.addControl(copy, QStringLiteral("Command39"), -1, frame4)->hide();
@@ -227,7 +227,7 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
     // A click in the page ends menu mode; the focus alone does not, as it
     // comes back with the window's activation too (after a dialog, before
     // the click on a menu title that activated the window).
-    QObject::connect(page, &platform::PageView::pressed, frame4, [this] { mainwindow::mainFrame(s_).closeMenus(); });
+    QObject::connect(page, &platform::PageView::pressed, frame4, [this] { frame::mainFrame(s_).closeMenus(); });
   }
 
   // The section switch, as navigation announces it: the content pane back
@@ -255,7 +255,7 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
     sections->onNodeClick([this](const QString& key, const std::optional<navigation::NodeInfo>& node) {
       treeClick_->TreeView1_NodeClick(key, node);
     });
-  mainwindow::mainFrame(s).onTick([this] { Timer1_Timer(); });
+  frame::mainFrame(s).onTick([this] { Timer1_Timer(); });
 
   // The page toolbar's walk, search and page top.
   toolbar_ = std::make_unique<PageToolbar>(s, *opener_);
@@ -403,9 +403,9 @@ void Panel::Label30_MouseMove() {
 
 void Panel::Label2_Click(int index) {
   // Every item first closes the menus and the favourites and notes panels.
-  mainwindow::mainFrame(s_).closeMenus();
+  frame::mainFrame(s_).closeMenus();
   if (auto* l = s_.service<links::Links>()) l->closePanels();
-  mainwindow::mainFrame(s_).toolbarItem(index);
+  frame::mainFrame(s_).toolbarItem(index);
 }
 
 }  // namespace display

@@ -8,7 +8,7 @@
 #include "platform/messages.h"
 #include "platform/pageview.h"
 #include "store/paths.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 
 namespace display {
 
@@ -27,10 +27,10 @@ constexpr int kBack = 0, kForward = 1, kSearch = 4, kPageTop = 6;
 
 PageToolbar::PageToolbar(shell::Form& s, Opener& opener) : QObject(s.window()), s_(s), opener_(opener) {
   using shell::Event;
-  mainwindow::mainFrame(s).onToolbarItem(kBack, [this] { back(); });
-  mainwindow::mainFrame(s).onToolbarItem(kForward, [this] { forward(); });
-  mainwindow::mainFrame(s).onToolbarItem(kSearch, [this] { search(); });
-  mainwindow::mainFrame(s).onToolbarItem(kPageTop, [this] { pageTop(); });
+  frame::mainFrame(s).onToolbarItem(kBack, [this] { back(); });
+  frame::mainFrame(s).onToolbarItem(kForward, [this] { forward(); });
+  frame::mainFrame(s).onToolbarItem(kSearch, [this] { search(); });
+  frame::mainFrame(s).onToolbarItem(kPageTop, [this] { pageTop(); });
   s.on(Event::MouseDown, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseDown(in.index); });
   s.on(Event::MouseUp, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseUp(in.index); });
 }

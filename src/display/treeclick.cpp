@@ -7,7 +7,7 @@
 #include "display/reading.h"
 #include "display/recordtables.h"
 #include "links/service.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "resources/service.h"
 #include "store/globals.h"
 #include "store/paths.h"
@@ -34,7 +34,7 @@ void TreeClick::TreeView1_NodeClick(const QString& key, const Node& node) {
   // A click in the tree ends automatic reading.
   reading_.nodeClicked();
   st.scrollpos = 0;
-  mainwindow::mainFrame(s_).allowMarking();
+  frame::mainFrame(s_).allowMarking();
   st.nodekey = key;
   const QChar kind = key.isEmpty() ? QChar() : key.at(0);
   if (kind == QLatin1Char('f') || kind == QLatin1Char('y')) {

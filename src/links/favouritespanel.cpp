@@ -6,7 +6,7 @@
 #include "links/messages.h"
 #include "links/pagetext.h"
 #include "links/recordtables.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "platform/pageview.h"
 
 namespace links {
@@ -51,8 +51,8 @@ FavouritesPanel::FavouritesPanel(shell::Form& s, std::shared_ptr<OnceMessages> m
   s.enable(kDelete, false);
   s.control(kFrame22)->setStyleSheet(QStringLiteral("QFrame#Frame22{background:#ECF3F8; border:1px solid #7F9DB9;}"));
 
-  mainwindow::mainFrame(s).onToolbarItem(kFavouritesItem, [this] { show(); });
-  mainwindow::mainFrame(s).onToolbarItem(kBookmarkItem, [this] { bookmark(); });
+  frame::mainFrame(s).onToolbarItem(kFavouritesItem, [this] { show(); });
+  frame::mainFrame(s).onToolbarItem(kBookmarkItem, [this] { bookmark(); });
   s.on(Event::Click, kAdd, [this](const shell::Input&) { Command36_Click(); });
   s.on(Event::Click, kDelete, [this](const shell::Input&) { Command37_Click(); });
   s.on(Event::Click, kList3, [this](const shell::Input&) { List3_Click(); });

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "display/service.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "mainwindow/menuentries.h"
 #include "mainwindow/statusline.h"
 #include "navigation/service.h"
@@ -19,8 +19,8 @@
 #include "platform/picturebutton.h"
 #include "platform/plaintext.h"
 #include "preferences/skin.h"
-#include "mainwindow/menus.h"
-#include "mainwindow/skinpictures.h"
+#include "frame/menus.h"
+#include "frame/skinpictures.h"
 #include "skinrender/skin0.h"
 #include "store/guard.h"
 
@@ -55,7 +55,7 @@ constexpr shell::ControlSpec kControls[] = {
 
 constexpr shell::RectSpec kRects[] = {
     {"Imagebar1", {15135, 0, 300, 2520}},
-    {"Image24", {180, mainwindow::kTitleHighlightTop, 975, 330}},
+    {"Image24", {180, frame::kTitleHighlightTop, 975, 330}},
     {"usekz", {-15, 2490, 15240, 7815}},
     {"Picture2", {45, 30, 3465, 8325}},
     {"image1", {3525, 0, 90, 6765}},
@@ -102,14 +102,14 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   // The first panel: skin 0's built-in pictures are there before any panel
   // asks for one.
   skinrender::initSkin0Resources();
-  MainLayout& l = mainFrame(s).mainLayout();
+  frame::MainLayout& l = frame::mainFrame(s).mainLayout();
   s.addRects(kRects);
   s.addControls(kControls);
   QWidget* w = s.window();
 
   // The menu titles and their click areas: each area, and so the highlight
   // laid under it, covers its whole caption.
-  const auto titles = mainwindow::menuTitles();
+  const auto titles = frame::menuTitles();
   std::vector<QLabel*> captions;
   std::vector<int> captionWidths;
   for (int i = 0; i < int(titles.size()); ++i) {
@@ -117,7 +117,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
     captions.push_back(cap);
     captionWidths.push_back(platform::twips(cap->sizeHint().width()));
   }
-  const std::vector<mainwindow::TitlePlace> places = mainwindow::titlePlaces(captionWidths);
+  const std::vector<frame::TitlePlace> places = frame::titlePlaces(captionWidths);
   for (int i = 0; i < int(titles.size()); ++i) {
     QLabel* cap = captions[size_t(i)];
     l.define(shell::controlKey(QStringLiteral("Label27"), i),
@@ -129,7 +129,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   }
   for (int i = 0; i < int(titles.size()); ++i) {
     l.define(shell::controlKey(QStringLiteral("Label8"), i),
-             shell::TwipRect{places[size_t(i)].areaLeft, 0, places[size_t(i)].areaWidth, mainwindow::kMenuAreaHeight});
+             shell::TwipRect{places[size_t(i)].areaLeft, 0, places[size_t(i)].areaWidth, frame::kMenuAreaHeight});
     auto* area = new QLabel;
     s.addControl(area, QStringLiteral("Label8"), i, w)->setVisible(titles[i].visible);
     area->setCursor(Qt::PointingHandCursor);
@@ -139,30 +139,30 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
 
   // The drop-down panels: the highlight bar, then each entry's icon and
   // caption over it.
-  for (int p = 0; p < int(mainwindow::menuPanels().size()); ++p) {
-    const mainwindow::MenuPanelPlace& m = mainwindow::menuPanels()[p];
+  for (int p = 0; p < int(frame::menuPanels().size()); ++p) {
+    const frame::MenuPanelPlace& m = frame::menuPanels()[p];
     const QString name = QString::fromLatin1(m.control);
-    l.define(name, shell::TwipRect{places[size_t(p)].areaLeft, mainwindow::kMenuPanelTop, m.width, m.height});
+    l.define(name, shell::TwipRect{places[size_t(p)].areaLeft, frame::kMenuPanelTop, m.width, m.height});
     auto* panel = pictureLabel(menuPicture(name));
     panel->setStyleSheet(QStringLiteral("QLabel#%1{background:#E0E0E0; border-top:1px solid #808080;}").arg(name));
     s.addControl(panel, name, -1, w)->hide();
     l.define(shell::controlKey(QStringLiteral("Image23"), m.bar),
-             shell::TwipRect{mainwindow::kMenuBarLeft, 0, mainwindow::kMenuBarWidth, mainwindow::kMenuBarHeight});
+             shell::TwipRect{frame::kMenuBarLeft, 0, frame::kMenuBarWidth, frame::kMenuBarHeight});
     s.addControl(pictureLabel(menuPicture(QStringLiteral("Image23"))), QStringLiteral("Image23"), m.bar, panel)->hide();
-    for (const mainwindow::MenuEntryPlace& e : m.entries) {
+    for (const frame::MenuEntryPlace& e : m.entries) {
       l.define(shell::controlKey(QStringLiteral("Image22"), e.entry),
-               shell::TwipRect{mainwindow::kMenuIconLeft, e.iconTop, mainwindow::kMenuIconSize, mainwindow::kMenuIconSize});
+               shell::TwipRect{frame::kMenuIconLeft, e.iconTop, frame::kMenuIconSize, frame::kMenuIconSize});
       s.addControl(pictureLabel(menuPicture(QStringLiteral("Image22_%1").arg(e.entry))), QStringLiteral("Image22"),
                    e.entry, panel)
-          ->setVisible(mainwindow::entryShows(m, e));
+          ->setVisible(frame::entryShows(m, e));
     }
-    for (const mainwindow::MenuEntryPlace& e : m.entries) {
+    for (const frame::MenuEntryPlace& e : m.entries) {
       l.define(shell::controlKey(QStringLiteral("Label28"), e.entry),
-               shell::TwipRect{mainwindow::kMenuEntryLeft, e.top, mainwindow::kMenuEntryWidth, mainwindow::kMenuEntryHeight});
+               shell::TwipRect{frame::kMenuEntryLeft, e.top, frame::kMenuEntryWidth, frame::kMenuEntryHeight});
       const MenuEntry* entry = findMenuEntry(e.entry);
       auto* caption = new QLabel(entry ? QString::fromUtf8(entry->caption) : QString());
       caption->setStyleSheet(QStringLiteral("background:transparent;"));
-      s.addControl(caption, QStringLiteral("Label28"), e.entry, panel)->setVisible(mainwindow::entryShows(m, e));
+      s.addControl(caption, QStringLiteral("Label28"), e.entry, panel)->setVisible(frame::entryShows(m, e));
       caption->setCursor(Qt::PointingHandCursor);
     }
   }
@@ -202,7 +202,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, this, [this] { Timer1_Timer(); });
   QObject::connect(s.timer(kTimer4), &QTimer::timeout, this, [this] { Timer4_Timer(); });
 
-  const auto reset = [&s](const shell::Input&) { mainFrame(s).hoverReset(); };
+  const auto reset = [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); };
   // The plain areas: the window itself, the bar under the page, the quiz
   // record bar's caption (made by the quiz).
   for (const char* name : {"frmmain", "Picture11", "Label34"}) s.on(Event::MouseMove, QString::fromLatin1(name), reset);
@@ -212,25 +212,25 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   s.on(Event::MouseMove, QStringLiteral("Label8"), [this](const shell::Input& in) { Label8_MouseMove(in.index); });
   s.on(Event::Click, QStringLiteral("Label28"), [this](const shell::Input& in) { Label28_Click(in.index); });
   s.on(Event::MouseMove, QStringLiteral("Label28"), [this](const shell::Input& in) { Label28_MouseMove(in.index); });
-  s.on(Event::MouseMove, QString::fromLatin1(mainwindow::menuPanels()[kHelpPanel].control),
+  s.on(Event::MouseMove, QString::fromLatin1(frame::menuPanels()[kHelpPanel].control),
        [this](const shell::Input& in) { Picture9_MouseMove(in.pos); });
   s.on(Event::Click, QStringLiteral("Imagebar"), [this](const shell::Input&) {
-    mainFrame(s_).closeMenus();
+    frame::mainFrame(s_).closeMenus();
     const QColor c = preferences::menuTextColour(s_.state().menutextcolor);
     if (!c.isValid()) return;
-    for (int i = 0; i < int(mainwindow::menuTitles().size()); ++i) {
+    for (int i = 0; i < int(frame::menuTitles().size()); ++i) {
       QWidget* cap = s_.control(QStringLiteral("Label27"), i);
       QPalette pal = cap->palette();
       for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, c);
       cap->setPalette(pal);
     }
   });
-  s.on(Event::MouseMove, QStringLiteral("Imagebar"), [this](const shell::Input&) { mainFrame(s_).hideMenuPanels(); });
+  s.on(Event::MouseMove, QStringLiteral("Imagebar"), [this](const shell::Input&) { frame::mainFrame(s_).hideMenuPanels(); });
 
   // The navigation frame and the two panes take the big buttons' hover back.
   s.on(Event::MouseMove, QStringLiteral("Frame5"), [this](const shell::Input&) {
     setcommandchange();
-    mainFrame(s_).hoverReset();
+    frame::mainFrame(s_).hoverReset();
   });
   for (const char* pane : {"Picture1", "Picture2"})
     s.on(Event::MouseMove, QString::fromLatin1(pane), [this](const shell::Input&) { setcommandchange(); });
@@ -238,9 +238,9 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
     s.on(Event::MouseMove, bigButton(number), [this, number](const shell::Input&) { bigButtonHover(number); });
 
   s.on(Event::Click, QStringLiteral("Label35"), [this](const shell::Input&) { Label35_Click(); });
-  s.on(Event::MouseDown, QStringLiteral("image1"), [this](const shell::Input&) { mainFrame(s_).mainLayout().splitterDown(cursorX()); });
-  s.on(Event::MouseUp, QStringLiteral("image1"), [this](const shell::Input&) { mainFrame(s_).mainLayout().splitterUp(); });
-  mainFrame(s).onHoverReset([&s] { mainFrame(s).hideMenuPanels(); });
+  s.on(Event::MouseDown, QStringLiteral("image1"), [this](const shell::Input&) { frame::mainFrame(s_).mainLayout().splitterDown(cursorX()); });
+  s.on(Event::MouseUp, QStringLiteral("image1"), [this](const shell::Input&) { frame::mainFrame(s_).mainLayout().splitterUp(); });
+  frame::mainFrame(s).onHoverReset([&s] { frame::mainFrame(s).hideMenuPanels(); });
 }
 
 Frame::~Frame() = default;
@@ -249,8 +249,8 @@ int Frame::cursorX() const { return s_.window()->mapFromGlobal(QCursor::pos()).x
 
 void Frame::Timer1_Timer() {
   // A step of the splitter drag.
-  if (mainFrame(s_).mainLayout().splitterdrag != 1) return;
-  mainFrame(s_).mainLayout().splitterTick(cursorX());
+  if (frame::mainFrame(s_).mainLayout().splitterdrag != 1) return;
+  frame::mainFrame(s_).mainLayout().splitterTick(cursorX());
   s_.applyLayout();
 }
 
@@ -262,7 +262,7 @@ void Frame::stopAutoReading() {
 }
 
 void Frame::openMenuPanel(int title) {
-  const auto panels = mainwindow::menuPanels();
+  const auto panels = frame::menuPanels();
   if (title < 0 || title >= int(panels.size())) return;
   for (int p = 0; p < int(panels.size()); ++p)
     if (p != title) s_.hide(QString::fromLatin1(panels[p].control));
@@ -283,7 +283,7 @@ void Frame::Label8_Click(int title) {
 }
 
 void Frame::Label8_MouseMove(int title) {
-  const auto titles = mainwindow::menuTitles();
+  const auto titles = frame::menuTitles();
   if (title < 0 || title >= int(titles.size())) return;
   const shell::MainState& st = s_.state();
   const QString highlight = QStringLiteral("Image24");
@@ -298,14 +298,14 @@ void Frame::Label8_MouseMove(int title) {
 }
 
 void Frame::Label28_MouseMove(int entry) {
-  const int p = mainwindow::panelOfEntry(entry);
-  const mainwindow::MenuEntryPlace* place = mainwindow::menuEntryPlace(entry);
+  const int p = frame::panelOfEntry(entry);
+  const frame::MenuEntryPlace* place = frame::menuEntryPlace(entry);
   if (p < 0 || !place) return;
   // The bar stays on the entry hovered last, also while its panel is closed.
-  const QString bar = shell::controlKey(QStringLiteral("Image23"), mainwindow::menuPanels()[p].bar);
-  s_.layout().setTop(bar, place->iconTop - mainwindow::kMenuBarAboveIcon);
+  const QString bar = shell::controlKey(QStringLiteral("Image23"), frame::menuPanels()[p].bar);
+  s_.layout().setTop(bar, place->iconTop - frame::kMenuBarAboveIcon);
   s_.applyLayout();
-  s_.show(QStringLiteral("Image23"), mainwindow::menuPanels()[p].bar);
+  s_.show(QStringLiteral("Image23"), frame::menuPanels()[p].bar);
 }
 
 void Frame::Label28_Click(int entry) {
@@ -315,7 +315,7 @@ void Frame::Label28_Click(int entry) {
     case EntryKind::Dialog:
       // The dialog's panel registers the entry; until its dialog is built
       // the entry only closes the menus.
-      if (!mainFrame(s_).menuEntry(entry) && !s_.isNotBuilt(a.target)) shell::reportUnknownName(a.target);
+      if (!frame::mainFrame(s_).menuEntry(entry) && !s_.isNotBuilt(a.target)) shell::reportUnknownName(a.target);
       break;
     case EntryKind::Page: s_.service<display::Pages>()->navigate(a.target); break;
     case EntryKind::Link:
@@ -325,13 +325,13 @@ void Frame::Label28_Click(int entry) {
     case EntryKind::None: break;
   }
   // The panels close; the row stays in menu mode.
-  for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels()) s_.hide(QString::fromLatin1(p.control));
+  for (const frame::MenuPanelPlace& p : frame::menuPanels()) s_.hide(QString::fromLatin1(p.control));
 }
 
 void Frame::Picture9_MouseMove(QPoint pos) {
   const int x = platform::twips(pos.x());
   const int y = platform::twips(pos.y());
-  if (y > 2670 || x < 80 || x > 1620) s_.hide(QString::fromLatin1(mainwindow::menuPanels()[kHelpPanel].control));
+  if (y > 2670 || x < 80 || x > 1620) s_.hide(QString::fromLatin1(frame::menuPanels()[kHelpPanel].control));
 }
 
 // ---- hover states ----
@@ -339,7 +339,7 @@ void Frame::Picture9_MouseMove(QPoint pos) {
 void Frame::setcommandchange() {
   for (int number : kBigButtons) {
     if (litBigButton_ != number) continue;
-    const QPixmap normal = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonNormal);
+    const QPixmap normal = frame::cachedBuiltinPixmap(frame::kBigButtonNormal);
     if (QWidget* b = s_.control(bigButton(number)); b && !normal.isNull()) platform::PictureButton::setFace(b, normal);
     litBigButton_ = 0;
   }
@@ -347,7 +347,7 @@ void Frame::setcommandchange() {
 
 void Frame::bigButtonHover(int number) {
   setcommandchange();
-  const QPixmap hover = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonHover);
+  const QPixmap hover = frame::cachedBuiltinPixmap(frame::kBigButtonHover);
   if (QWidget* b = s_.control(bigButton(number)); b && !hover.isNull()) platform::PictureButton::setFace(b, hover);
   litBigButton_ = number;
 }

@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "mainwindow/menus.h"
-#include "mainwindow/skinpictures.h"
+#include "frame/menus.h"
+#include "frame/skinpictures.h"
 #include "platform/geometry.h"
 #include "display/service.h"
 #include "navigation/service.h"
@@ -21,10 +21,10 @@ const QString kMarkingTimer = QStringLiteral("Timer3");
 }  // namespace
 
 frmmain::frmmain(shell::Services& services, QWidget* parent, PanelKinds kinds)
-    : QWidget(parent), shell::Form(*this, services, {}, std::make_unique<MainLayout>()) {
+    : QWidget(parent), shell::Form(*this, services, {}, std::make_unique<frame::MainLayout>()) {
   setObjectName(QStringLiteral("frmmain"));
   setWindowTitle(platform::programTitle);
-  services.provide<MainFrame>(this);
+  services.provide<frame::MainFrame>(this);
   panels_ = std::make_unique<Panels>(*this, kinds);
   // A sub-section opens: the keywords may be marked in its pages again.
   if (services.has<navigation::Sections>())
@@ -46,7 +46,7 @@ frmmain::~frmmain() {
   ticks_.clear();
   panels_->deleteAll();
   panels_.reset();
-  services().withdraw<MainFrame>(this);
+  services().withdraw<frame::MainFrame>(this);
 }
 
 bool frmmain::menuEntry(int n) {
@@ -69,7 +69,7 @@ void frmmain::hoverReset() {
 
 void frmmain::hideMenuPanels() {
   hide(QStringLiteral("Image24"));
-  for (const MenuPanelPlace& p : menuPanels()) hide(QString::fromLatin1(p.control));
+  for (const frame::MenuPanelPlace& p : frame::menuPanels()) hide(QString::fromLatin1(p.control));
 }
 
 void frmmain::closeMenus() {
@@ -105,7 +105,7 @@ void frmmain::onTick(std::function<void()> h) {
   ticks_.push_back(std::move(h));
 }
 
-QPixmap frmmain::skinPicture(int number) { return cachedSkinPixmap(state(), globals(), number); }
+QPixmap frmmain::skinPicture(int number) { return frame::cachedSkinPixmap(state(), globals(), number); }
 
 void frmmain::holdMarking() { setTag(kMarkingTimer, QStringLiteral("no")); }
 

@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "mainwindow/panels.h"
 #include "shell/form.h"
 
 namespace mainwindow {
 
-class frmmain : public QWidget, public shell::Form, public MainFrame {
+class frmmain : public QWidget, public shell::Form, public frame::MainFrame {
   Q_OBJECT
  public:
   explicit frmmain(shell::Services& services, QWidget* parent = nullptr, PanelKinds kinds = kAllPanels);
@@ -40,9 +40,9 @@ class frmmain : public QWidget, public shell::Form, public MainFrame {
   Panels& panels() { return *panels_; }
   navigation::Panel& navigation() { return *panels_->navigation; }
   preferences::Panel& preferences() { return *panels_->preferences; }
-  MainLayout& mainLayout() override { return static_cast<MainLayout&>(shell::Form::layout()); }
+  frame::MainLayout& mainLayout() override { return static_cast<frame::MainLayout&>(shell::Form::layout()); }
 
-  // MainFrame.
+  // frame::MainFrame.
   void hideMenuPanels() override;
   void closeMenus() override;
   void hoverReset() override;

@@ -1,6 +1,6 @@
 #include "mainwindow/invariants.h"
 
-#include "mainwindow/tabs.h"
+#include "frame/tabs.h"
 #include "store/database.h"
 
 namespace mainwindow {
@@ -9,7 +9,7 @@ QStringList checkInvariants(const MainState& st, store::Database* conn) {
   QStringList out;
   const bool tabOpen = st.activetab.size() == 1 && st.activetab[0] >= '0' && st.activetab[0] <= '3';
   if (!tabOpen) out << QStringLiteral("activetab \"%1\" is no tab").arg(st.activetab);
-  const int base = hoverBaseOf(st.activetab);
+  const int base = frame::hoverBaseOf(st.activetab);
   if (tabOpen && !st.hoverbase.isEmpty() && st.hoverbase.left(2) != QString::number(base).left(2))
     out << QStringLiteral("hoverbase %1 does not belong to tab %2").arg(st.hoverbase, st.activetab);
   if (st.historypos < 0 || st.historypos > st.historycount || st.historycount > kHistoryMax)

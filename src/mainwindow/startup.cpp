@@ -28,7 +28,7 @@ const QString kStartPicture = QStringLiteral("5999282828/901.jpg");
 void frmmain::loadHandler() {
   shell::MainState& st = state();
   store::Globals& g = globals();
-  MainLayout& l = mainLayout();
+  frame::MainLayout& l = mainLayout();
   shell::Form::show(QStringLiteral("WebBrowser1"));
   st.optionguard = 0;
   // The search options are read by the search panel once it exists.
@@ -73,7 +73,7 @@ void frmmain::loadHandler() {
 void frmmain::activeform() {
   shell::MainState& st = state();
   store::Globals& g = globals();
-  MainLayout& l = mainLayout();
+  frame::MainLayout& l = mainLayout();
   auto r = [&l](const char* name) -> shell::TwipRect& { return l.r(QString::fromLatin1(name)); };
   if (st.formstarted != QLatin1String("ok")) {
     st.menuopen = QStringLiteral("0");

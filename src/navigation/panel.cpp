@@ -10,7 +10,7 @@
 #include "navigation/subsection.h"
 #include "navigation/treeview.h"
 #include "platform/geometry.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "navigation/service.h"
 
 namespace navigation {
@@ -95,7 +95,7 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
   s.on(Event::MouseMove, kLabel1, [this](const shell::Input& in) { Label1_MouseMove(in.index); });
   s.on(Event::Click, kLabel1, [this](const shell::Input& in) { switchSection(in.index); });
   s.on(Event::Click, QStringLiteral("Image3"), [this](const shell::Input&) { Image3_Click(); });
-  s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
+  s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); });
   s.on(Event::NodeClick, QStringLiteral("TreeView1"), [this](const shell::Input& in) {
     if (nodeClick_) nodeClick_(in.text, findNode(in.text));
     Q_EMIT nodeClicked(in.text);
@@ -104,7 +104,7 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
     if (runButton_) runButton_();
   });
   s.on(Event::Click, kTreeSwitch, [this](const shell::Input&) { Command4_Click(); });
-  mainwindow::mainFrame(s).onHoverReset([this] { hoverResetPart(); });
+  frame::mainFrame(s).onHoverReset([this] { hoverResetPart(); });
   s.services().provide<Sections>(this);
 }
 
@@ -117,7 +117,7 @@ void Panel::switchSection(int index) {
   // A query view may have moved the tree under its panel: a section's tree
   // lies under the caption.
   treeUnderCaption();
-  mainwindow::mainFrame(s_).mainLayout().navRules();
+  frame::mainFrame(s_).mainLayout().navRules();
   s_.applyLayout();
   Label1_Click(s_, *this, index);
   // The buttons under the tree are back whatever a query view hid: the
@@ -329,7 +329,7 @@ void Panel::Command4_Click() {
 // ---- the title row ----
 
 void Panel::setlabelall() {
-  rows_ = mainwindow::setlabelall();
+  rows_ = frame::setlabelall();
   for (int t = 0; t < 4; ++t) s_.setTag(QStringLiteral("Image9"), rows_.tags[t], t);
 }
 
@@ -368,7 +368,7 @@ void Panel::lightTab(int t) {
       continue;
     }
     // A picture that cannot be read leaves the tab as it was.
-    const QPixmap p = mainwindow::mainFrame(s_).skinPicture(mainwindow::tabPicture(t));
+    const QPixmap p = frame::mainFrame(s_).skinPicture(frame::tabPicture(t));
     if (!p.isNull()) tab->setPixmap(p);
   }
 }
@@ -380,14 +380,14 @@ void Panel::Image9_Click(int t) {
   st.hoverindex = 9;
   if (t >= 0 && t <= 3 && st.activetab != QString::number(t)) {
     lightTab(t);
-    const QPixmap bar = mainwindow::mainFrame(s_).skinPicture(mainwindow::subbarPicture(t));
+    const QPixmap bar = frame::mainFrame(s_).skinPicture(frame::subbarPicture(t));
     if (!bar.isNull()) s_.ctl<QLabel>(QStringLiteral("Imagebar"))->setPixmap(bar);
     st.activetab = QString::number(t);
     st.hovertab = st.activetab;
     buildLabelRow(t);
-    st.hoverbase = QString::number(mainwindow::hoverBaseOf(st.activetab));
-    switchSection(mainwindow::firstSectionOf(t));
-    mainwindow::mainFrame(s_).hoverReset();
+    st.hoverbase = QString::number(frame::hoverBaseOf(st.activetab));
+    switchSection(frame::firstSectionOf(t));
+    frame::mainFrame(s_).hoverReset();
     s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/555.jpg")));
     s_.setVisible(QStringLiteral("Commandcj1"), t == 3);
     if (t == 2 && st.skinindex == 0) s_.enable(QStringLiteral("Command91"), true);
@@ -408,15 +408,15 @@ void Panel::Image9_MouseMove(int t) {
     lightTab(t);
     st.hovertab = QString::number(t);
   }
-  mainwindow::mainFrame(s_).closeMenus();
+  frame::mainFrame(s_).closeMenus();
 }
 
 void Panel::Label1_MouseMove(int i) {
   shell::MainState& st = s_.state();
   auto* marker = s_.ctl<QLabel>(QStringLiteral("Image3"));
   marker->setProperty("Tag", QString::number(i));
-  if (i > 5) mainwindow::mainFrame(s_).closeMenus();
-  const int base = mainwindow::hoverBaseOf(st.activetab);
+  if (i > 5) frame::mainFrame(s_).closeMenus();
+  const int base = frame::hoverBaseOf(st.activetab);
   if (base > 0) st.hoverbase = QString::number(base + i);
   if (i != st.hoverindex) {
     st.hoverredraw = QStringLiteral("ok");
@@ -427,10 +427,10 @@ void Panel::Label1_MouseMove(int i) {
   const int tab = tabOf(st.activetab);
   if (tab < 0 || i < 0 || i > rows_.labelcounts[tab]) return;
   const int x = (i == 0 ? s_.layout().r(QStringLiteral("Label1(0)")).left : rows_.labellefts[tab][i]) -
-                mainwindow::hoverMarkerOffset(st.activetab);
+                frame::hoverMarkerOffset(st.activetab);
   s_.layout().setLeft(QStringLiteral("Image3"), x);
   s_.applyLayout();
-  const QPixmap p = mainwindow::mainFrame(s_).skinPicture(st.hoverbase.toInt());
+  const QPixmap p = frame::mainFrame(s_).skinPicture(st.hoverbase.toInt());
   if (p.isNull()) return;  // a missing picture leaves the marker as it was
   marker->setPixmap(p);
   marker->show();
@@ -448,12 +448,12 @@ void Panel::placeMarker() {
   shell::MainState& st = s_.state();
   const int tab = tabOf(st.activetab);
   if (tab < 0 || st.activesection < 0 || st.activesection > rows_.labelcounts[tab]) return;
-  st.hoverbase = QString::number(mainwindow::rebuildHoverBase(mainwindow::titleBase(tab), st.activesection));
+  st.hoverbase = QString::number(frame::rebuildHoverBase(frame::titleBase(tab), st.activesection));
   auto* marker = s_.ctl<QLabel>(QStringLiteral("Image3"));
-  const QPixmap p = mainwindow::mainFrame(s_).skinPicture(st.hoverbase.toInt());
+  const QPixmap p = frame::mainFrame(s_).skinPicture(st.hoverbase.toInt());
   if (!p.isNull()) marker->setPixmap(p);
   s_.layout().setLeft(QStringLiteral("Image3"),
-                      rows_.labellefts[tab][st.activesection] - mainwindow::resetMarkerOffset(st.activetab));
+                      rows_.labellefts[tab][st.activesection] - frame::resetMarkerOffset(st.activetab));
   s_.applyLayout();
   marker->show();
 }

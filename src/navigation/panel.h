@@ -5,7 +5,7 @@
 #include <span>
 
 #include "shell/form.h"
-#include "mainwindow/tabs.h"
+#include "frame/tabs.h"
 #include "navigation/service.h"
 
 class QTreeWidget;
@@ -67,7 +67,7 @@ class Panel : public navigation::Sections {
   void unloadlabel1();
   void buildLabelRow(int tab);
   int label1Count() const;
-  const mainwindow::LabelRows& rows() const { return rows_; }
+  const frame::LabelRows& rows() const { return rows_; }
 
   void Image9_Click(int tab);
   void Image9_MouseMove(int tab);
@@ -86,7 +86,7 @@ class Panel : public navigation::Sections {
   QTreeWidget* tree() const;
 
   shell::Form& s_;
-  mainwindow::LabelRows rows_;
+  frame::LabelRows rows_;
   bool switching_ = false;
   std::function<void(const QString&, const std::optional<NodeInfo>&)> nodeClick_;
   std::function<void()> runButton_;

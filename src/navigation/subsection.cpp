@@ -10,7 +10,7 @@
 #include "platform/messages.h"
 #include "store/database.h"
 #include "store/paths.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 
 namespace navigation {
 
@@ -37,13 +37,13 @@ QTreeWidget* treeOf(shell::Form& h) { return h.ctl<QTreeWidget>(QStringLiteral("
 
 // The panes after a refill, and the two panes restored.
 void startform(shell::Form& h) {
-  mainwindow::mainFrame(h).mainLayout().startform();
+  frame::mainFrame(h).mainLayout().startform();
   h.applyLayout();
 }
 
 void restorePanes(shell::Form& h) {
   h.measure();
-  mainwindow::mainFrame(h).mainLayout().restorePanes();
+  frame::mainFrame(h).mainLayout().restorePanes();
   h.applyLayout();
 }
 
@@ -87,7 +87,7 @@ int tabOf(const QString& activetab) {
 
 void prologue(shell::Form& h, Sections& announcer, int index, ErrorOnce& err) {
   shell::MainState& st = h.state();
-  mainwindow::mainFrame(h).hoverReset();
+  frame::mainFrame(h).hoverReset();
   // Every panel puts its own controls back to a section's start (links,
   // resources, display, search and the frame react; a batch run ends).
   Q_EMIT announcer.sectionSwitched(tabOf(st.activetab), index);
@@ -115,10 +115,10 @@ void blockSteps(shell::Form& h, Sections& announcer, int tab) {
   h.state().listfilled = 1;
   h.enableWindow(false);
   QCoreApplication::processEvents();
-  mainwindow::mainFrame(h).showPanes();
+  frame::mainFrame(h).showPanes();
   const QString tree = QStringLiteral("TreeView1");
   h.set(tree, shell::Edge::Top, h.get(QStringLiteral("Image11"), shell::Edge::Top) + h.get(QStringLiteral("Image11"), shell::Edge::Height));
-  h.set(tree, shell::Edge::Height, mainwindow::mainFrame(h).navigationPaneHeight() - 850);
+  h.set(tree, shell::Edge::Height, frame::mainFrame(h).navigationPaneHeight() - 850);
   h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);
   Q_EMIT announcer.sectionTreePlaced(tab, h.get(tree, shell::Edge::Height));
   h.enable(QStringLiteral("Command4"), true);
@@ -127,7 +127,7 @@ void blockSteps(shell::Form& h, Sections& announcer, int tab) {
   h.state().highlight1.clear();
   h.state().highlight2.clear();
   h.state().highlight3.clear();
-  mainwindow::mainFrame(h).closeMenus();
+  frame::mainFrame(h).closeMenus();
   if (tab == 3) h.enable(QStringLiteral("Command91"), false);
 }
 
@@ -259,7 +259,7 @@ BuildResult tree_changeone(shell::Form& h) {
 void loadjszx(shell::Form& h) {
   ErrorOnce err(h);
   QCoreApplication::processEvents();
-  mainwindow::mainFrame(h).showContentPane();
+  frame::mainFrame(h).showContentPane();
   if (auto* views = h.service<search::Views>()) views->queryPanelsClosed();
   const QString tree = QStringLiteral("TreeView1");
   h.set(QStringLiteral("Command4"), shell::Edge::Top, h.get(tree, shell::Edge::Top) + h.get(tree, shell::Edge::Height) + 10);

@@ -1,6 +1,6 @@
 #include "personal/panel.h"
 
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "personal/frm_browser.h"
 #include "personal/frm_type.h"
 #include "personal/frm_zygl.h"
@@ -25,7 +25,7 @@ constexpr int kBrowserEntry = 7;
 }  // namespace
 
 Panel::Panel(shell::Form& s) : s_(s) {
-  mainwindow::mainFrame(s).onMenuEntry(kBrowserEntry, [this] { openBrowser(); });
+  frame::mainFrame(s).onMenuEntry(kBrowserEntry, [this] { openBrowser(); });
   // The plug-in library: navigation's button under the tree opens the
   // manager, and a plug-in's leaf shows its text.
   s.on(shell::Event::Click, QStringLiteral("Commandcj1"), [this](const shell::Input&) { openPlugins(); });

@@ -1,7 +1,7 @@
 #include "preferences/panel.h"
 
 
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "search/service.h"
 
 namespace preferences {
@@ -18,7 +18,7 @@ constexpr int kMessageCategoriesEntry = 6;
 }  // namespace
 
 Panel::Panel(shell::Form& s) : s_(s) {
-  mainwindow::MainFrame& frame = mainwindow::mainFrame(s);
+  frame::MainFrame& frame = frame::mainFrame(s);
   frame.onMenuEntry(kSystemSettingsEntry, [this] { openSystemSettings(); });
   frame.onMenuEntry(kPictureFolderEntry, [this] { openPictureFolder(); });
   frame.onMenuEntry(kUpdateSettingsEntry, [this] { openUpdateSettings(); });

@@ -499,7 +499,7 @@ SkinResult reginpicis(shell::Form& host) {
 
 SkinResult setpicis(shell::Form& host) {
   // The hover pictures decoded for the skin that was on.
-  mainwindow::clearPictureCache();
+  frame::clearPictureCache();
   const shell::MainState& st = host.state();
   const bool open = isTab(st.activetab);
   return applySkinPlan(host, setpicisPlan(st.skinindex, host.globals(), open ? st.activetab.toInt() : 0,

@@ -14,7 +14,7 @@
 
 #include "shell/mainstate.h"
 #include "shell/form.h"
-#include "mainwindow/skinpictures.h"
+#include "frame/skinpictures.h"
 #include "store/globals.h"
 
 class QWidget;
@@ -48,14 +48,14 @@ QString previewPath(const store::Roots& r, int index);
 QString startPicturePath(const store::Roots& r);
 
 // Pictures by number: shell/skinpictures.h.
-using mainwindow::builtinPicture;
-using mainwindow::hasBuiltinPicture;
-using mainwindow::skinFolderName;
-using mainwindow::skinFolderPicture;
-using mainwindow::skinfoldFor;
-using mainwindow::skinPictureSource;
-using mainwindow::skinPixmap;
-using mainwindow::skinFolderPixmap;
+using frame::builtinPicture;
+using frame::hasBuiltinPicture;
+using frame::skinFolderName;
+using frame::skinFolderPicture;
+using frame::skinfoldFor;
+using frame::skinPictureSource;
+using frame::skinPixmap;
+using frame::skinFolderPixmap;
 
 // ---- Colours: red + 256 × green + 65536 × blue; a negative number names a
 // system colour, −2147483648 plus its index.

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "display/service.h"
-#include "mainwindow/skinpictures.h"
+#include "frame/skinpictures.h"
 #include "navigation/service.h"
 #include "platform/launcher.h"
 #include "platform/messages.h"
@@ -95,7 +95,7 @@ void Toolbar::showButton(int index, bool visible) {
   // download) takes its resting one, else nobody sees it until a hover.
   auto* button = s_.ctl<QLabel>(kPicture16, index);
   if (!visible || !button || !button->pixmap().isNull()) return;
-  const QPixmap rest = mainwindow::cachedFolderPixmap(s_.state(), s_.globals(), 200 + index);
+  const QPixmap rest = frame::cachedFolderPixmap(s_.state(), s_.globals(), 200 + index);
   if (!rest.isNull()) button->setPixmap(rest);
 }
 
@@ -121,10 +121,10 @@ void Toolbar::Picture16_MouseMove(int index) {
   const shell::MainState& st = s_.state();
   const store::Globals& g = s_.globals();
   for (int i = 0; i < kButtons; ++i) {
-    const QPixmap p = mainwindow::cachedFolderPixmap(st, g, 200 + i);
+    const QPixmap p = frame::cachedFolderPixmap(st, g, 200 + i);
     if (!p.isNull()) s_.ctl<QLabel>(kPicture16, i)->setPixmap(p);
   }
-  const QPixmap hover = mainwindow::cachedFolderPixmap(st, g, 220 + index);
+  const QPixmap hover = frame::cachedFolderPixmap(st, g, 220 + index);
   if (!hover.isNull()) s_.ctl<QLabel>(kPicture16, index)->setPixmap(hover);
 }
 
@@ -141,10 +141,10 @@ void Toolbar::tidyUp(int index) {
   const shell::MainState& st = s_.state();
   const store::Globals& g = s_.globals();
   for (int i = 0; i <= kStories; ++i) {
-    const QPixmap p = mainwindow::cachedFolderPixmap(st, g, 220 + i);
+    const QPixmap p = frame::cachedFolderPixmap(st, g, 220 + i);
     if (!p.isNull()) s_.ctl<QLabel>(kPicture16, i)->setPixmap(p);
   }
-  const QPixmap clicked = mainwindow::cachedFolderPixmap(st, g, 200 + index);
+  const QPixmap clicked = frame::cachedFolderPixmap(st, g, 200 + index);
   if (!clicked.isNull()) s_.ctl<QLabel>(kPicture16, index)->setPixmap(clicked);
 }
 

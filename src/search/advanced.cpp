@@ -13,7 +13,7 @@
 #include "store/failure.h"
 #include "store/globals.h"
 #include "links/service.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "navigation/service.h"
 
 namespace search {
@@ -214,7 +214,7 @@ void Advanced::Command21_Click() {
   s_.show(QStringLiteral("Command25"));
   // Heights from the pane, never from the last ones: showing the results
   // again leaves the list and the way back where they were.
-  const int height = std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 550 - 450);
+  const int height = std::max(0, frame::mainFrame(s_).navigationPaneHeight() - 550 - 450);
   const bool onList = s_.isVisible(QStringLiteral("datalist2"));
   nav.placeTree(-1, height);
   const int top = onList ? l.r(QStringLiteral("datalist2")).top : nav.treePlace().top;
@@ -257,7 +257,7 @@ void Advanced::Command9_Click() {
   s_.show(QStringLiteral("Command14"));
   s_.show(QStringLiteral("Command15"));
   s_.setTag(kFrame21, QStringLiteral("zn"));
-  mainwindow::mainFrame(s_).mainLayout().startform();
+  frame::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
   s_.show(QStringLiteral("Frame9"));
   pages.enablePageToolbar(true);
@@ -267,7 +267,7 @@ void Advanced::Command9_Click() {
   pages.navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/001.jpg")));
   nav.showTree(false);
   s_.hide(QStringLiteral("Command25"));
-  mainwindow::mainFrame(s_).enableContentToolbar(false);
+  frame::mainFrame(s_).enableContentToolbar(false);
 }
 
 void Advanced::Command25_Click() {
@@ -297,7 +297,7 @@ void Advanced::Command8_Click() {
   s_.service<links::Links>()->enableAdding(false);
   s_.control(QStringLiteral("Combo2"))->setFocus();
   shell::Layout& l = s_.layout();
-  l.setHeight(QStringLiteral("datalist2"), std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 1270));
+  l.setHeight(QStringLiteral("datalist2"), std::max(0, frame::mainFrame(s_).navigationPaneHeight() - 1270));
   s_.applyLayout();
   store::Globals& g = s_.globals();
   auto fillFrom = [&](const QString& sql) {
@@ -342,7 +342,7 @@ void Advanced::searchpanelrestore() {
   s_.show(QStringLiteral("Command3"));
   s_.show(QStringLiteral("Combo2"));
   shell::Layout& l = s_.layout();
-  l.setHeight(QStringLiteral("datalist2"), std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - 1270));
+  l.setHeight(QStringLiteral("datalist2"), std::max(0, frame::mainFrame(s_).navigationPaneHeight() - 1270));
   l.setTop(QStringLiteral("dataList6"), l.r(QStringLiteral("datalist2")).top);
   l.setHeight(QStringLiteral("dataList6"), std::max(0, sections().treePlace().height - 300));
   l.setTop(QStringLiteral("HScroll1"), l.r(QStringLiteral("datalist2")).top + l.r(QStringLiteral("datalist2")).height - 10);
@@ -353,13 +353,13 @@ void Advanced::searchpanelrestore() {
 
 void Advanced::formenable(const QString& formmm) {
   const bool on = formmm != QLatin1String("ok");
-  mainwindow::mainFrame(s_).lockPanes(!on);
+  frame::mainFrame(s_).lockPanes(!on);
   sections().enableTitleRow(on);
 }
 
 void Advanced::showBar() {
   shell::Layout& l = s_.layout();
-  mainwindow::MainLayout& panes = mainwindow::mainFrame(s_).mainLayout();
+  frame::MainLayout& panes = frame::mainFrame(s_).mainLayout();
   const shell::TwipRect p2 = panes.navPane();
   l.setTop(kFrame21, l.H / 2);
   l.setLeft(kFrame21, p2.left + p2.width / 2);
@@ -412,7 +412,7 @@ void Advanced::Picture4_Click() {
   runStartedOrStopped();
     s_.hide(kFrame21);
     formenable(QStringLiteral("no"));
-    mainwindow::mainFrame(s_).stopQuizFeedback();
+    frame::mainFrame(s_).stopQuizFeedback();
     s_.service<display::Pages>()->showPage(true);
     s_.hide(QStringLiteral("Frame20"));
     batchmode = QStringLiteral("11");
@@ -428,7 +428,7 @@ void Advanced::Picture4_Click() {
   s_.stopTimer(QStringLiteral("Timer5"));
   runStartedOrStopped();
   formenable(QStringLiteral("no"));
-  mainwindow::mainFrame(s_).stopQuizFeedback();
+  frame::mainFrame(s_).stopQuizFeedback();
   s_.service<display::Pages>()->showPage(true);
   batchmode = QStringLiteral("11");
   sections().enableNavigationFrame(true);
@@ -441,7 +441,7 @@ void Advanced::Picture4_DblClick() {
   runStartedOrStopped();
   s_.hide(kFrame21);
   formenable(QStringLiteral("no"));
-  mainwindow::mainFrame(s_).stopQuizFeedback();
+  frame::mainFrame(s_).stopQuizFeedback();
 }
 
 }  // namespace search

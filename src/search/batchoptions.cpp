@@ -15,7 +15,7 @@
 #include "store/database.h"
 #include "store/failure.h"
 #include "store/globals.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "navigation/service.h"
 
 namespace search {
@@ -235,7 +235,7 @@ void BatchOptions::layoutPanel(int buttons) {
   }
   // The way back at the foot of the pane, the tree between it and the panel.
   const int back =
-      std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - l.r(QStringLiteral("Command25")).height - 60);
+      std::max(0, frame::mainFrame(s_).navigationPaneHeight() - l.r(QStringLiteral("Command25")).height - 60);
   l.setTop(QStringLiteral("Command25"), back);
   const int treeTop = kPanelTop + height + 100;
   s_.service<navigation::Sections>()->placeTree(treeTop, std::max(0, back - 10 - treeTop));
@@ -328,7 +328,7 @@ void BatchOptions::Label7_Click() {
       {{}, {}, QStringLiteral("select name as link,eee,jbnr,jbmc from ") + st.tableref +
                    QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'")});
   s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/0000001.jpg")));
-  mainwindow::mainFrame(s_).mainLayout().startform();
+  frame::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
 }
 
@@ -341,7 +341,7 @@ void BatchOptions::tyb() {
       {{}, {}, QStringLiteral("select name,xxbh  from ") + st.tableref +
                    QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'")});
   if (rows == 0) return clearTree();
-  mainwindow::mainFrame(s_).mainLayout().startform();
+  frame::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
   s_.service<navigation::Sections>()->showTree(true);
   s_.hide(QStringLiteral("datalist2"));

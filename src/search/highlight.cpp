@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "display/service.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "navigation/service.h"
 #include "platform/pageview.h"
 
@@ -54,7 +54,7 @@ Highlight::Highlight(shell::Form& s) : QObject(s.window()), s_(s) {
   }
   if (QWidget* strip = s.control(QStringLiteral("Frame12")))
     strip->setStyleSheet(QStringLiteral("QFrame#Frame12{background:#FFFFFF;}"));
-  mainwindow::mainFrame(s).onMarkingTick(this, [this] { Timer3_Timer(); });
+  frame::mainFrame(s).onMarkingTick(this, [this] { Timer3_Timer(); });
   // The page and the page toolbar exist once every panel is composed.
   QMetaObject::invokeMethod(this, [this] { attach(); }, Qt::QueuedConnection);
 }
@@ -81,7 +81,7 @@ void Highlight::attach() {
     pageChanging_ = false;
     // The 300 ms count from the moment the page has loaded: a tick that
     // came too early, or the timer started with the page, starts now.
-    mainwindow::MainFrame& frame = mainwindow::mainFrame(s_);
+    frame::MainFrame& frame = frame::mainFrame(s_);
     if (waitingForLoad_ || frame.markingTimerRunning()) {
       waitingForLoad_ = false;
       frame.startMarking();
@@ -102,7 +102,7 @@ platform::PageView* Highlight::page() {
 void Highlight::Timer3_Timer() {
   // A run that waits for the page's answers ends by itself.
   if (marking_) return;
-  mainwindow::MainFrame& frame = mainwindow::mainFrame(s_);
+  frame::MainFrame& frame = frame::mainFrame(s_);
   count_ = 0;
   // Without the go-ahead, or without a mode, the timer keeps ticking.
   if (!frame.markingAllowed()) {
@@ -172,7 +172,7 @@ void Highlight::showCount() {
   const QString bar = QStringLiteral("HScroll1");
   const int lineHeight = l.r(frame).height;
   // The foot of the pane, or the way back standing under the list.
-  int pane = mainwindow::mainFrame(s_).navigationPaneHeight();
+  int pane = frame::mainFrame(s_).navigationPaneHeight();
   if (s_.isVisible(QStringLiteral("Command25"))) pane = std::min(pane, l.r(QStringLiteral("Command25")).top);
   navigation::Sections* nav = s_.service<navigation::Sections>();
   int top = 0;
@@ -203,7 +203,7 @@ void Highlight::finish() {
   ++run_;
   hits_ = count_;
   if (display::Pages* pages = this->pages()) pages->showPage(true);
-  mainwindow::mainFrame(s_).stopMarkingTimer();
+  frame::mainFrame(s_).stopMarkingTimer();
   s_.set(QStringLiteral("Frame12"), shell::Edge::Width, 0);
   s_.hide(QStringLiteral("Frame12"));
   if (QWidget* w = s_.window()) w->update();

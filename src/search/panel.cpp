@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "platform/picturebutton.h"
-#include "mainwindow/skinpictures.h"
+#include "frame/skinpictures.h"
 #include "platform/geometry.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
@@ -29,7 +29,7 @@
 #include "search/index.h"
 #include "store/failure.h"
 #include "store/globals.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "display/service.h"
 #include "navigation/service.h"
 
@@ -211,7 +211,7 @@ Panel::Panel(shell::Form& s) : Batch(s.window()), s_(s) {
   // The big buttons wear their picture at rest; the frame lights them on hover.
   for (const char* name : {"Command14", "Command15", "Command27"})
     platform::PictureButton::setFace(s.control(QString::fromLatin1(name)),
-                                     mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonNormal));
+                                     frame::cachedBuiltinPixmap(frame::kBigButtonNormal));
   s.ctl<QRadioButton>(QStringLiteral("Option9"))->setChecked(true);
   s.ctl<QRadioButton>(QStringLiteral("Option2"))->setChecked(true);
   for (const char* o : {"Option1", "Option2", "Option8", "Option9"}) s.enable(QString::fromLatin1(o), false);
@@ -292,7 +292,7 @@ void Panel::wire() {
   shell::Form& s = s_;
   QObject* ctx = this;
   for (const char* name : {"Command3", "Command9", "Label12", "Label13", "Command99"})
-    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { mainwindow::mainFrame(s).hoverReset(); });
+    s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); });
   s.on(Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) { searchbtmarkno(searchwhere_); });
   auto* combo2 = s.ctl<QComboBox>(QStringLiteral("Combo2"));
   QObject::connect(combo2->lineEdit(), &QLineEdit::returnPressed, ctx, [this] { searchbtmarkno(searchwhere_); });
@@ -439,7 +439,7 @@ void Panel::setBusy(bool on) {
 // ---- The result list ----
 
 void Panel::datalist2_Click(int row) {
-  mainwindow::mainFrame(s_).allowMarking();
+  frame::mainFrame(s_).allowMarking();
   datalist2_DblClick(row);
 }
 

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 #include "links/service.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
 #include "search/advanced.h"
@@ -275,7 +275,7 @@ void Smart::showContinuePanel() {
   l.setLeft(kFrame20, 10);
   const shell::TwipRect f20 = l.r(kFrame20);
   sections().placeTree(f20.top + f20.height + 100,
-                       std::max(0, mainwindow::mainFrame(s_).navigationPaneHeight() - (f20.top + f20.height)));
+                       std::max(0, frame::mainFrame(s_).navigationPaneHeight() - (f20.top + f20.height)));
   s_.applyLayout();
   s_.show(kFrame20);
 }
@@ -334,7 +334,7 @@ void Smart::Command34_Click() {
   if (const QString why = keywordRefusal(keyword); !why.isEmpty()) return s_.message(why, platform::MessageKind::Warning);
   // A flag left by an earlier cancel must not stop this query.
   s_.setTag(QStringLiteral("Command25"), QStringLiteral("yes"));
-  mainwindow::mainFrame(s_).holdMarking();
+  frame::mainFrame(s_).holdMarking();
   adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
   nav.showTree(true);
@@ -390,7 +390,7 @@ void Smart::queryDone(std::vector<navigation::TreeNode> nodes) {
     querying_ = false;
     s_.hide(QStringLiteral("Frame21"));
     adv_.batchmode = QStringLiteral("11");
-    mainwindow::mainFrame(s_).allowMarking();
+    frame::mainFrame(s_).allowMarking();
     s_.enable(kFrame20, true);
     s_.message(kNoHits);
     return;
@@ -434,7 +434,7 @@ bool Smart::Command15_Click() {
   for (const char* name : {"Frame15", "Command27", "Command14", "Command15"}) s_.hide(QString::fromLatin1(name));
   s_.setText(QStringLiteral("Text7"), report_.keyword);
   setHighlightWords(s_.state(), {report_.keyword});
-  mainwindow::mainFrame(s_).holdMarking();
+  frame::mainFrame(s_).holdMarking();
   adv_.batchmode = QStringLiteral("00");
   adv_.showBar();
   showContinuePanel();
@@ -663,7 +663,7 @@ void Smart::Command28_Click() {
     s_.message(store::failureMessage(QStringLiteral("写入查询报表"), path, f.reason),
                platform::MessageKind::Warning);
   });
-  mainwindow::mainFrame(s_).stopQuizFeedback();
+  frame::mainFrame(s_).stopQuizFeedback();
   adv_.formenable(QStringLiteral("no"));
   pages().hidePlaceholder();
   for (const char* name : {"Command15", "Command27", "Command14"}) s_.hide(QString::fromLatin1(name));

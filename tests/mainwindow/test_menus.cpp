@@ -13,8 +13,8 @@
 #include "mainfixture.h"
 #include "mainwindow/menuentries.h"
 #include "platform/geometry.h"
-#include "mainwindow/menus.h"
-#include "mainwindow/skinpictures.h"
+#include "frame/menus.h"
+#include "frame/skinpictures.h"
 #include "skinrender/skinrender.h"
 #include "links/service.h"
 #include "navigation/service.h"
@@ -28,7 +28,7 @@ using mainwindow::EntryKind;
 // The open drop-down panel (index of its title), -1 for none.
 int openPanel(Window& win) {
   int open = -1;
-  const auto panels = mainwindow::menuPanels();
+  const auto panels = frame::menuPanels();
   for (int p = 0; p < int(panels.size()); ++p)
     if (win.shown(panels[p].control)) {
       EXPECT_EQ(open, -1) << "two panels open";
@@ -95,7 +95,7 @@ TEST(MenuBar, MenuModeFollowsThePointerAndTheClicks) {
     EXPECT_EQ(timer2->isActive(), !s.stopsReading);
     EXPECT_EQ(win.w->text("Command91"), s.stopsReading ? "自动执行" : "停止运行");
     if (s.panel >= 0) {
-      EXPECT_EQ(win.w->control(mainwindow::menuPanels()[s.panel].control)->x(), win.w->control("Label8", s.panel)->x());
+      EXPECT_EQ(win.w->control(frame::menuPanels()[s.panel].control)->x(), win.w->control("Label8", s.panel)->x());
     }
     if (s.act == Move && QString(s.control) == "Label8") {
       EXPECT_EQ(win.w->control("Image24")->x(), win.w->control("Label8", s.index)->x());
@@ -107,7 +107,7 @@ TEST(MenuBar, MenuModeFollowsThePointerAndTheClicks) {
   // The click on the sub-section bar gives the titles the skin's menu colour.
   win.st().menutextcolor = "255";
   win.clickBare("Imagebar");
-  for (int i = 0; i < int(mainwindow::menuTitles().size()); ++i)
+  for (int i = 0; i < int(frame::menuTitles().size()); ++i)
     EXPECT_EQ(win.w->control("Label27", i)->palette().color(QPalette::WindowText), QColor(Qt::red)) << i;
 }
 
@@ -119,7 +119,7 @@ TEST(MenuBar, TheEntryBarStaysOnTheEntryHoveredLast) {
   EXPECT_FALSE(win.shown("Image23", 5));
   win.moveTo("Label28", 30);
   ASSERT_TRUE(win.shown("Image23", 5));
-  const int top = platform::px(mainwindow::menuEntryPlace(30)->iconTop - 30);
+  const int top = platform::px(frame::menuEntryPlace(30)->iconTop - 30);
   EXPECT_EQ(win.w->control("Image23", 5)->y(), top);
   // Closed and opened again: the bar still marks entry 30.
   win.clickBare("Image5");
@@ -129,7 +129,7 @@ TEST(MenuBar, TheEntryBarStaysOnTheEntryHoveredLast) {
   // A hover in another panel moves only that panel's bar.
   win.moveTo("Label8", 2);
   win.moveTo("Label28", 17);
-  EXPECT_EQ(win.w->control("Image23", 2)->y(), platform::px(mainwindow::menuEntryPlace(17)->iconTop - 30));
+  EXPECT_EQ(win.w->control("Image23", 2)->y(), platform::px(frame::menuEntryPlace(17)->iconTop - 30));
   EXPECT_EQ(win.w->control("Image23", 5)->y(), top);
 }
 
@@ -140,8 +140,8 @@ TEST(MenuBar, EveryEntryShownLiesWholeInItsPanel) {
   Window win;
   ASSERT_TRUE(win.start());
   win.showForInput();
-  const auto titles = mainwindow::menuTitles();
-  const auto panels = mainwindow::menuPanels();
+  const auto titles = frame::menuTitles();
+  const auto panels = frame::menuPanels();
   for (int round = 0; round < 2; ++round) {
     for (int t = 0; t < int(titles.size()); ++t) {
       if (!titles[t].visible) continue;
@@ -151,7 +151,7 @@ TEST(MenuBar, EveryEntryShownLiesWholeInItsPanel) {
       ASSERT_TRUE(panel->isVisible());
       EXPECT_EQ(panel->size(), QSize(platform::px(panels[t].width), platform::px(panels[t].height)));
       const QRect whole(panel->mapTo(win.w.get(), QPoint(0, 0)), panel->size());
-      for (const mainwindow::MenuEntryPlace& e : panels[t].entries) {
+      for (const frame::MenuEntryPlace& e : panels[t].entries) {
         // The bar of the entry under the pointer comes along.
         if (win.shown("Label28", e.entry)) win.moveTo("Label28", e.entry);
         for (const auto& [part, index] : {std::pair{"Label28", e.entry}, {"Image22", e.entry}, {"Image23", panels[t].bar}}) {
@@ -223,13 +223,13 @@ TEST(MenuEntries, EachEntryDoesWhatItsTableSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     s.navigated.clear();
-    frame.Label8_Click(mainwindow::panelOfEntry(c.entry));
+    frame.Label8_Click(frame::panelOfEntry(c.entry));
     timer2->start();
     frame.Label28_Click(c.entry);
     EXPECT_EQ(s.navigated, c.navigates.isEmpty() ? QStringList() : QStringList{c.navigates});
     EXPECT_FALSE(timer2->isActive());
     EXPECT_EQ(st.menuopen, "1");
-    for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels()) EXPECT_TRUE(s.control(p.control)->isHidden());
+    for (const frame::MenuPanelPlace& p : frame::menuPanels()) EXPECT_TRUE(s.control(p.control)->isHidden());
   }
   // Entry 4 opens the skin chooser.
   ASSERT_EQ(openedChooser(), nullptr);
@@ -245,8 +245,8 @@ TEST(MenuEntries, EveryPlacedEntryHasItsCaptionAndEveryDialogItsWay) {
   store::Globals g = root.globals();
   testsupport::FakeShell s(g, mainwindow::PanelKind::Preferences | mainwindow::PanelKind::Personal);
   std::set<int> placed;
-  for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels())
-    for (const mainwindow::MenuEntryPlace& e : p.entries) placed.insert(e.entry);
+  for (const frame::MenuPanelPlace& p : frame::menuPanels())
+    for (const frame::MenuEntryPlace& e : p.entries) placed.insert(e.entry);
   std::set<int> listed;
   for (const mainwindow::MenuEntry& e : mainwindow::menuEntries()) {
     SCOPED_TRACE(e.entry);
@@ -254,7 +254,7 @@ TEST(MenuEntries, EveryPlacedEntryHasItsCaptionAndEveryDialogItsWay) {
     EXPECT_FALSE(QString::fromUtf8(e.caption).trimmed().isEmpty());
     if (e.kind != EntryKind::Dialog) continue;
     // Registered by its panel, or waiting for it on the "not built yet" list.
-    const bool registered = mainwindow::mainFrame(s).menuEntry(e.entry);
+    const bool registered = frame::mainFrame(s).menuEntry(e.entry);
     EXPECT_NE(registered, s.isNotBuilt(QString::fromLatin1(e.target)));
     for (QWidget* t : QApplication::topLevelWidgets())
       if (t != &s && t->isVisible() && t->objectName() == QLatin1String(e.target)) t->close();
@@ -296,8 +296,8 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
   ASSERT_TRUE(win.start());
   win.showForInput();
   for (const char* b : {"Command27", "Command14", "Command15"}) win.w->show(b);
-  const QImage lit = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonHover).toImage();
-  const QImage rest = mainwindow::cachedBuiltinPixmap(mainwindow::kBigButtonNormal).toImage();
+  const QImage lit = frame::cachedBuiltinPixmap(frame::kBigButtonHover).toImage();
+  const QImage rest = frame::cachedBuiltinPixmap(frame::kBigButtonNormal).toImage();
   ASSERT_FALSE(lit.isNull());
   ASSERT_NE(lit, rest);
   for (const char* b : {"Command27", "Command14", "Command15"}) EXPECT_TRUE(faceOf(win.w->control(b)) == rest) << b;
@@ -339,7 +339,7 @@ TEST(HoverPictures, AreKeptUntilTheSkinChanges) {
   win.moveTo("Picture16", 3);
   const QImage before = button->pixmap().toImage();
   ASSERT_FALSE(before.isNull());
-  EXPECT_GT(mainwindow::pictureCacheSize(), 0);
+  EXPECT_GT(frame::pictureCacheSize(), 0);
 
   QImage other(before.size(), QImage::Format_RGB32);
   other.fill(Qt::magenta);

@@ -18,7 +18,7 @@
 #include "mainfixture.h"
 #include "mainwindow/statusline.h"
 #include "platform/pageview.h"
-#include "mainwindow/menus.h"
+#include "frame/menus.h"
 #include "store/textfile.h"
 #include "support/richtext.h"
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "mainfixture.h"
-#include "mainwindow/menus.h"
+#include "frame/menus.h"
 #include "platform/geometry.h"
 #include "skinrender/skinrender.h"
 
@@ -69,7 +69,7 @@ TEST(WindowLayout, TheTitleHighlightCoversTheWholeCaption) {
   Window win;
   ASSERT_TRUE(win.start());
   win.showForInput();
-  const auto titles = mainwindow::menuTitles();
+  const auto titles = frame::menuTitles();
   const struct {
     const char* what;
     int clickedFirst;  // -1: no title clicked

@@ -47,7 +47,7 @@ struct Host : testsupport::FormDriver {
   }
 
   shell::MainState& st() { return shell->state(); }
-  mainwindow::MainLayout& layout() { return shell->mainLayout(); }
+  frame::MainLayout& layout() { return shell->mainLayout(); }
   QStringList& navigated() { return shell->navigated; }
   std::vector<bool>& enables() { return shell->enables; }
 

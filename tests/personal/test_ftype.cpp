@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "personal/categories.h"
 #include "personal/frm_browser.h"
 #include "personal/frm_type.h"
@@ -591,7 +591,7 @@ TEST(CategoryEditor, FromTheManagerAndBackThroughTheMainWindow) {
       if (t->objectName() == QLatin1String(name) && t->isVisible()) return t;
     return nullptr;
   };
-  ASSERT_TRUE(mainwindow::mainFrame(shell).menuEntry(7));
+  ASSERT_TRUE(frame::mainFrame(shell).menuEntry(7));
   auto* browser = qobject_cast<frm_browser*>(window("frm_browser"));
   ASSERT_NE(browser, nullptr);
   testsupport::click(browser->ctl<QPushButton>("Command2"));

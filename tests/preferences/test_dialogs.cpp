@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "dialogfixture.h"
-#include "mainwindow/mainframe.h"
+#include "frame/mainframe.h"
 #include "preferences/loadinfoset.h"
 #include "preferences/settingsfiles.h"
 #include "startup/userfile.h"
@@ -435,11 +435,11 @@ TEST(PreferenceDialogs, EachOpensOnceFromTheSystemMenu) {
         if (w->isVisible() && w->objectName() == QLatin1String(c.dialog)) out << w;
       return out;
     };
-    ASSERT_TRUE(mainwindow::mainFrame(*r.window).menuEntry(c.entry));
+    ASSERT_TRUE(frame::mainFrame(*r.window).menuEntry(c.entry));
     settle();
     ASSERT_EQ(shown().size(), 1);
     QWidget* first = shown().front();
-    ASSERT_TRUE(mainwindow::mainFrame(*r.window).menuEntry(c.entry));
+    ASSERT_TRUE(frame::mainFrame(*r.window).menuEntry(c.entry));
     settle();
     ASSERT_EQ(shown().size(), 1);
     EXPECT_EQ(shown().front(), first);

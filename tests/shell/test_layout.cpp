@@ -3,10 +3,10 @@
 #include <map>
 
 #include "shell/layout.h"
-#include "mainwindow/tabs.h"
+#include "frame/tabs.h"
 #include "support/fakeshell.h"
 
-using Layout = mainwindow::MainLayout;
+using Layout = frame::MainLayout;
 
 namespace {
 // A layout started the way the window starts it, at a given outer size.
@@ -174,18 +174,18 @@ TEST(Layout, PaneToggleAndLeftBar) {
 }
 
 TEST(Tabs, LabelRowsAndMarker) {
-  const auto rows = mainwindow::setlabelall();
+  const auto rows = frame::setlabelall();
   EXPECT_EQ(rows.labelcounts, (std::array<int, 4>{7, 8, 8, 6}));
   EXPECT_EQ(rows.labellefts[2][0], 10);
   EXPECT_EQ(rows.labellefts[2][8], 11350);
   EXPECT_EQ(rows.labellefts[3][6], 8490);
   EXPECT_EQ(rows.labellefts[3][7], 0);
-  EXPECT_EQ(mainwindow::rebuildHoverBase(823, 1), 821);
-  EXPECT_EQ(mainwindow::rebuildHoverBase(905, 1), 901);
-  EXPECT_EQ(mainwindow::hoverBaseOf("3"), 930);
-  EXPECT_EQ(mainwindow::hoverBaseOf("9"), 0);
-  EXPECT_EQ(mainwindow::resetMarkerOffset("1"), 20);
-  EXPECT_EQ(mainwindow::hoverMarkerOffset("1"), 10);
-  EXPECT_EQ(mainwindow::firstSectionOf(2), 1);
-  EXPECT_EQ(mainwindow::firstSectionOf(3), 0);
+  EXPECT_EQ(frame::rebuildHoverBase(823, 1), 821);
+  EXPECT_EQ(frame::rebuildHoverBase(905, 1), 901);
+  EXPECT_EQ(frame::hoverBaseOf("3"), 930);
+  EXPECT_EQ(frame::hoverBaseOf("9"), 0);
+  EXPECT_EQ(frame::resetMarkerOffset("1"), 20);
+  EXPECT_EQ(frame::hoverMarkerOffset("1"), 10);
+  EXPECT_EQ(frame::firstSectionOf(2), 1);
+  EXPECT_EQ(frame::firstSectionOf(3), 0);
 }

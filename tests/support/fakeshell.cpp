@@ -19,10 +19,10 @@ FakeShell::~FakeShell() {
 
 display::Pages& FakeShell::pages() const { return *panel_; }
 
-mainwindow::MainLayout designLayout() {
+frame::MainLayout designLayout() {
   store::Globals g;
   FakeShell s(g);
-  mainwindow::MainLayout l = s.mainLayout();
+  frame::MainLayout l = s.mainLayout();
   l.isVisible = [](const QString&) { return true; };
   l.setVisible = [](const QString&, bool) {};
   l.takeChanged();

@@ -9,7 +9,7 @@
 
 #include "display/service.h"
 #include "mainwindow/frmmain.h"
-#include "mainwindow/mainlayout.h"
+#include "frame/mainlayout.h"
 #include "shell/services.h"
 
 namespace testsupport {
@@ -64,6 +64,6 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
 };
 
 // The layout with every panel's design rectangles, before the window starts.
-mainwindow::MainLayout designLayout();
+frame::MainLayout designLayout();
 
 }  // namespace testsupport

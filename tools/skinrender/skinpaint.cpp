@@ -5,7 +5,7 @@
 // at its edges.
 #include "skinpaint.h"
 
-#include "mainwindow/menus.h"
+#include "frame/menus.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -701,9 +701,9 @@ Icon menuIcon(int entry) {
 const std::vector<MenuPanel>& menuPanels() {
   static const std::vector<MenuPanel> panels = [] {
     std::vector<MenuPanel> out;
-    for (const mainwindow::MenuPanelPlace& p : mainwindow::menuPanels()) {
+    for (const frame::MenuPanelPlace& p : frame::menuPanels()) {
       MenuPanel m{QString::fromLatin1(p.control), p.width, p.height, {}};
-      for (const mainwindow::MenuEntryPlace& e : p.entries) m.entries.push_back({e.entry, e.top, menuIcon(e.entry)});
+      for (const frame::MenuEntryPlace& e : p.entries) m.entries.push_back({e.entry, e.top, menuIcon(e.entry)});
       out.push_back(m);
     }
     return out;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mainwindow/tabs.h"
+#include "frame/tabs.h"
 #include "navigation/sections.h"
 #include "platform/geometry.h"
 #include "preferences/skin.h"
@@ -131,11 +131,11 @@ QString sectionTitle(int tab, int label) {
 }
 
 int labelLeftTwips(int tab, int label) {
-  static const mainwindow::LabelRows rows = mainwindow::setlabelall();
+  static const frame::LabelRows rows = frame::setlabelall();
   return label >= 0 && label < labelCount(tab) ? rows.labellefts[size_t(tab)][size_t(label)] : 0;
 }
 
-int titleBase(int tab) { return mainwindow::titleBase(tab); }
+int titleBase(int tab) { return frame::titleBase(tab); }
 
 QRect tabRect(int skin, int tab) {
   if (tab < 0 || tab >= kTabCount) return {};
@@ -173,7 +173,7 @@ std::vector<Picture> skinSet(int skin) {
                            sectionCaptions(t).join(QStringLiteral("、")), t));
   for (int t = 0; t < kTabCount; ++t)
     for (int j = 0; j < labelCount(t); ++j)
-      out.push_back(numbered(mainwindow::titleBase(t) + j, titleRect(t, j).size(), Kind::Title, sectionTitle(t, j), t, j));
+      out.push_back(numbered(frame::titleBase(t) + j, titleRect(t, j).size(), Kind::Title, sectionTitle(t, j), t, j));
   return out;
 }
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <array>
 
-namespace mainwindow {
+namespace frame {
 
 struct LabelRows {
   std::array<QString, 4> tags;          // Image9(t).Tag: the x positions as text
@@ -33,4 +33,4 @@ int rebuildHoverBase(int hoverbase, int activesection);
 // The index the sub-section switch gets from a tab click.
 inline int firstSectionOf(int tab) { return tab == 2 ? 1 : 0; }
 
-}  // namespace mainwindow
+}  // namespace frame

@@ -6,7 +6,7 @@
 
 #include "shell/layout.h"
 
-namespace mainwindow {
+namespace frame {
 
 using shell::TwipRect;
 
@@ -59,4 +59,4 @@ class MainLayout : public shell::Layout {
   int depthWindow_ = 0;
 };
 
-}  // namespace mainwindow
+}  // namespace frame

@@ -1,8 +1,8 @@
-#include "mainwindow/menus.h"
+#include "frame/menus.h"
 
 #include <algorithm>
 
-namespace mainwindow {
+namespace frame {
 
 namespace {
 
@@ -81,4 +81,4 @@ bool entryShows(const MenuPanelPlace& panel, const MenuEntryPlace& entry) {
   return entry.top + kMenuEntryHeight <= panel.height && entry.iconTop + kMenuIconSize <= panel.height;
 }
 
-}  // namespace mainwindow
+}  // namespace frame

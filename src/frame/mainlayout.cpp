@@ -1,10 +1,10 @@
-#include "mainwindow/mainlayout.h"
+#include "frame/mainlayout.h"
 
 #include <algorithm>
 
 #include "platform/geometry.h"
 
-namespace mainwindow {
+namespace frame {
 
 namespace {
 // Between two buttons of a row.
@@ -244,4 +244,4 @@ void MainLayout::splitterTick(long windowX) {
 }
 
 
-}  // namespace mainwindow
+}  // namespace frame

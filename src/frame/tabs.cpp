@@ -1,8 +1,8 @@
-#include "mainwindow/tabs.h"
+#include "frame/tabs.h"
 
 #include <cmath>
 
-namespace mainwindow {
+namespace frame {
 
 LabelRows setlabelall() {
   LabelRows r;
@@ -42,4 +42,4 @@ int rebuildHoverBase(int hoverbase, int activesection) {
   return (QString::number(hoverbase).left(2) + QString::number(activesection)).toInt();
 }
 
-}  // namespace mainwindow
+}  // namespace frame

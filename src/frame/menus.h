@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace mainwindow {
+namespace frame {
 
 // Entry n of the drop-down menus (0..40 across all panels): the tops, in
 // twips inside its panel, of its caption Label28(n) and of its icon
@@ -69,4 +69,4 @@ inline constexpr int kMenuBarAboveIcon = 30;
 // The title highlight Image24.
 inline constexpr int kTitleHighlightTop = 45;
 
-}  // namespace mainwindow
+}  // namespace frame

@@ -1,13 +1,13 @@
-#include "mainwindow/skinpictures.h"
+#include "frame/skinpictures.h"
 
 #include <QHash>
 #include <QImage>
 #include <QStringList>
 
-#include "mainwindow/tabs.h"
+#include "frame/tabs.h"
 #include "store/guard.h"
 
-namespace mainwindow {
+namespace frame {
 
 QString skinFolderName(int index) {
   static const QStringList folders = {"5765653177", "5765653177", "5765653277", "5765653377", "5765653477"};
@@ -110,4 +110,4 @@ void clearPictureCache() { pictureCache().clear(); }
 
 int pictureCacheSize() { return int(pictureCache().size()); }
 
-}  // namespace mainwindow
+}  // namespace frame

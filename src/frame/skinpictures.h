@@ -7,7 +7,7 @@
 #include "shell/mainstate.h"
 #include "store/globals.h"
 
-namespace mainwindow {
+namespace frame {
 
 using shell::MainState;
 
@@ -55,4 +55,4 @@ void clearPictureCache();
 // How many pictures are kept.
 int pictureCacheSize();
 
-}  // namespace mainwindow
+}  // namespace frame

@@ -5,10 +5,10 @@
 #include <QPixmap>
 #include <functional>
 
-#include "mainwindow/mainlayout.h"
+#include "frame/mainlayout.h"
 #include "shell/form.h"
 
-namespace mainwindow {
+namespace frame {
 
 class MainFrame {
  public:
@@ -72,4 +72,4 @@ class MainFrame {
 // The main window's frame, for a panel of the main window.
 inline MainFrame& mainFrame(shell::Form& f) { return *f.service<MainFrame>(); }
 
-}  // namespace mainwindow
+}  // namespace frame
