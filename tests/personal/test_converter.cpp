@@ -372,7 +372,8 @@ TEST(Converter, FoldersLeftByKilledConversionsGoAtTheNextOne) {
   const QString live = tmp.filePath(prefix + QStringLiteral("l1v3ab"));
   writeFile(live + QStringLiteral("/profile/user/registrymodifications.xcu"), "<items/>");
   QProcess other;
-  other.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec 9<\"$0\" && flock -n 9 && exec sleep 600"), live});
+  // It waits for the lock: the probe below takes it for an instant.
+  other.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec 9<\"$0\" && flock 9 && exec sleep 600"), live});
   ASSERT_TRUE(other.waitForStarted());
   const auto held = [&] {
     const int fd = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_DIRECTORY);
