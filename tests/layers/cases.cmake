@@ -1,0 +1,275 @@
+# The layer check's own cases: each writes a small tree (a fake src/ and
+# tools/ with a document holding the layer table) into a scratch folder,
+# runs tests/layers.cmake on it and compares what it says.
+#
+#   cmake -D CHECK=<tests/layers.cmake> -D WORK=<scratch folder> -P cases.cmake
+#
+# The contents below hold no ";" (CMake would split them as lists).
+cmake_minimum_required(VERSION 3.16)
+
+# The tree every case starts from, which keeps every rule: app and the tool
+# `builder` on top (rank 4), the peers display and links (3) reaching each
+# other through service.h and their _api targets, shell (2), store (1). The
+# builder's target is made by tools/CMakeLists.txt. The section after
+# "Layers" holds a table of the same shape that is no layer table.
+set(doc_template [=[
+# Architecture
+
+## Layers: who may include whom
+
+| rank | folders | what they hold |
+|---|---|---|
+| 4 | `src/app` `tools/builder` | the top |
+| 3 | `src/display` `src/links` | the peers |
+| 2 | `src/shell` | |
+| 1 | `src/store` | |
+
+| from | to | reason |
+|---|---|---|
+@EXCEPTIONS@
+
+## A window
+
+| rank | folders | what they hold |
+|---|---|---|
+| 9 | `src/nowhere` | not a layer |
+]=])
+set(base
+  src/store/CMakeLists.txt [=[
+add_library(lumtrace_store STATIC paths.cpp paths.h)
+]=]
+  src/store/paths.h [=[
+#pragma once
+]=]
+  src/shell/CMakeLists.txt [=[
+add_library(lumtrace_shell STATIC form.cpp form.h)
+target_link_libraries(lumtrace_shell PUBLIC lumtrace_store Qt6::Widgets)
+]=]
+  src/shell/form.h [=[
+#pragma once
+#include <QWidget>
+#include <sys/stat.h>
+#include "store/paths.h"
+]=]
+  src/display/CMakeLists.txt [=[
+add_library(lumtrace_display_api INTERFACE service.h)
+add_library(lumtrace_display STATIC
+  panel.cpp panel.h)
+# lumtrace_links would be a break, were this not a comment
+target_link_libraries(lumtrace_display
+  PUBLIC lumtrace_shell lumtrace_display_api
+  PRIVATE lumtrace_links_api)
+]=]
+  src/display/service.h [=[
+#pragma once
+]=]
+  src/display/panel.h [=[
+#pragma once
+#include "display/service.h"
+#include "links/service.h"
+#include "shell/form.h"
+]=]
+  src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+]=]
+  src/links/service.h [=[
+#pragma once
+]=]
+  src/links/panel.cpp [=[
+#include "links/panel.h"
+#include "display/service.h"
+#include "store/paths.h"
+]=]
+  src/app/CMakeLists.txt [=[
+add_executable(lumtrace main.cpp)
+target_link_libraries(lumtrace PRIVATE lumtrace_display lumtrace_links)
+]=]
+  src/app/main.cpp [=[
+#include "display/panel.h"
+#include "links/panel.h"
+]=]
+  tools/CMakeLists.txt [=[
+add_library(lumtrace_builder STATIC builder/builder.cpp builder/builder.h)
+target_link_libraries(lumtrace_builder PRIVATE lumtrace_display lumtrace_store)
+]=]
+  tools/builder/builder.cpp [=[
+#include "builder/builder.h"
+#include "display/panel.h"
+]=]
+)
+
+set(failures "")
+set(number 0)
+
+# One case: its name says the fault it catches.
+#   WRITE path content ...   files written over the base tree
+#   EXCEPTIONS row ...       rows of the exceptions table ("`from` | `to` | why")
+#   BREAKS line ...          the check fails with exactly these breaks
+#   MODE arrows, SHOWS text  the arrows mode passes and prints each text
+# A case with neither BREAKS nor MODE expects the check to pass.
+function(layer_case name)
+  cmake_parse_arguments(PARSE_ARGV 1 case "" "MODE" "WRITE;EXCEPTIONS;BREAKS;SHOWS")
+  math(EXPR n "${number} + 1")
+  set(number ${n} PARENT_SCOPE)
+  set(root "${WORK}/${n}")
+  file(REMOVE_RECURSE "${root}")
+  set(files ${base} ${case_WRITE})
+  list(LENGTH files count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET files ${i} path)
+    list(GET files ${j} content)
+    file(WRITE "${root}/${path}" "${content}")
+  endforeach()
+  set(rows "")
+  foreach(row IN LISTS case_EXCEPTIONS)
+    string(APPEND rows "| ${row} |\n")
+  endforeach()
+  string(REPLACE "@EXCEPTIONS@\n" "${rows}" doc "${doc_template}")
+  file(WRITE "${root}/docs/architecture.md" "${doc}")
+
+  set(mode check)
+  if(case_MODE)
+    set(mode ${case_MODE})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -D "ROOT=${root}" -D "MODE=${mode}" -P "${CHECK}"
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  string(APPEND out "${err}")
+
+  set(wrong "")
+  if(case_BREAKS)
+    list(LENGTH case_BREAKS expected)
+    if(rc EQUAL 0)
+      list(APPEND wrong "it passed")
+    endif()
+    string(FIND "${out}" "${expected} breaks of the layer rules" at)
+    if(at EQUAL -1)
+      list(APPEND wrong "not ${expected} breaks")
+    endif()
+    foreach(line IN LISTS case_BREAKS)
+      string(FIND "${out}" "${line}" at)
+      if(at EQUAL -1)
+        list(APPEND wrong "no break \"${line}\"")
+      endif()
+    endforeach()
+  elseif(NOT rc EQUAL 0)
+    list(APPEND wrong "it failed")
+  endif()
+  foreach(text IN LISTS case_SHOWS)
+    string(FIND "${out}" "${text}" at)
+    if(at EQUAL -1)
+      list(APPEND wrong "no \"${text}\"")
+    endif()
+  endforeach()
+  if(wrong)
+    list(JOIN wrong ", " wrong)
+    set(failures "${failures}\n${n} ${name}: ${wrong}\n  (tree: ${root})\n${out}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+layer_case("a tree that keeps the rules passes (a table of another section is not read)")
+
+layer_case("an include upward is a break"
+  WRITE src/store/paths.cpp [=[
+// Paths.
+#include "store/paths.h"
+#include "shell/form.h"
+]=]
+  BREAKS "src/store/paths.cpp:3: includes shell/form.h upward: src/shell (rank 2) is above src/store (rank 1)")
+
+layer_case("an include of a tool's header from below is upward"
+  WRITE src/shell/form.cpp [=[
+#include "builder/builder.h"
+]=]
+  BREAKS "src/shell/form.cpp:1: includes builder/builder.h upward: tools/builder (rank 4) is above src/shell (rank 2)")
+
+layer_case("a peer's header other than its service.h is a break"
+  WRITE src/links/panel.cpp [=[
+#include "links/panel.h"
+#include "display/service.h"
+#include "store/paths.h"
+#include "display/panel.h"
+]=]
+  BREAKS "src/links/panel.cpp:4: includes display/panel.h, a header of the peer src/display other than its service.h")
+
+layer_case("a subsystem linking a peer's library is a break, on the line that names it"
+  WRITE src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell
+  PRIVATE lumtrace_display_api lumtrace_display)
+]=]
+  BREAKS "src/links/CMakeLists.txt:4: lumtrace_links links lumtrace_display, a library of the peer src/display")
+
+layer_case("a link upward is a break"
+  WRITE src/store/CMakeLists.txt [=[
+add_library(lumtrace_store STATIC paths.cpp paths.h)
+target_link_libraries(lumtrace_store PRIVATE lumtrace_shell)
+]=]
+  BREAKS "src/store/CMakeLists.txt:2: lumtrace_store links lumtrace_shell upward: src/shell (rank 2) is above src/store (rank 1)")
+
+layer_case("a target made in tools/CMakeLists.txt belongs to the folder of its sources"
+  WRITE src/app/CMakeLists.txt [=[
+add_executable(lumtrace main.cpp)
+target_link_libraries(lumtrace PRIVATE lumtrace_display lumtrace_links lumtrace_builder)
+]=]
+  BREAKS "src/app/CMakeLists.txt:2: lumtrace links lumtrace_builder, a library of the peer tools/builder")
+
+layer_case("a named exception lets its break through, an include and a link"
+  WRITE src/links/panel.cpp [=[
+#include "display/panel.h"
+]=]
+  src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PRIVATE lumtrace_display)
+]=]
+  EXCEPTIONS "`src/links/panel.cpp` | `display/panel.h` | being moved"
+             "`src/links/CMakeLists.txt` | `lumtrace_display` | being moved")
+
+layer_case("an exception naming a folder covers its files"
+  WRITE src/links/panel.cpp [=[
+#include "display/panel.h"
+]=]
+  src/links/panel.h [=[
+#include "display/panel.h"
+]=]
+  EXCEPTIONS "`src/links/` | `display/panel.h` | being moved")
+
+layer_case("an exception for another file or header lets nothing through, and is reported"
+  WRITE src/links/panel.cpp [=[
+#include "display/panel.h"
+]=]
+  EXCEPTIONS "`src/links/panel.h` | `display/panel.h` | another file"
+             "`src/links/panel.cpp` | `display/service.h` | another header"
+  BREAKS "src/links/panel.cpp:1: includes display/panel.h, a header of the peer src/display"
+         "docs/architecture.md:14: the exception src/links/panel.h -> display/panel.h matches no break: remove its row"
+         "docs/architecture.md:15: the exception src/links/panel.cpp -> display/service.h matches no break: remove its row")
+
+layer_case("a folder in no layer is a break"
+  WRITE tools/extra/extra.h [=[
+#pragma once
+]=]
+  BREAKS "tools/extra: a folder in no layer of docs/architecture.md")
+
+layer_case("the arrows: each with its count, those running back marked and counted, and no failure"
+  MODE arrows
+  WRITE src/store/paths.cpp [=[
+#include "shell/form.h"
+]=]
+  SHOWS "src/app -> src/display: 1\n"
+        "src/display -> src/links: 1  <- both ways\n"
+        "src/links -> src/display: 1  <- both ways\n"
+        "src/store -> src/shell: 1  <- up\n"
+        "src/display -> src/shell: 1\n"
+        "9 arrows between folders, 3 running back: 1 to a higher rank, 2 between peers that include each other")
+
+if(failures)
+  message(NOTICE "${failures}")
+  message(FATAL_ERROR "The layer check judged cases wrong (above)")
+endif()
+file(REMOVE_RECURSE "${WORK}")
+message(STATUS "The layer check judged all ${number} cases right")
