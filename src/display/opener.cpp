@@ -25,8 +25,6 @@ namespace display {
 
 namespace {
 
-// The content-pane toolbar's pictures.
-constexpr int kToggle = 0, kDownload = 5;
 const QString kTooLong = QStringLiteral("文件超长");
 
 // Folders of the data folder.
@@ -51,11 +49,6 @@ Opener::Opener(shell::Form& s, Reading& reading, Overlays& overlays) : s_(s), re
 }
 
 Opener::~Opener() = default;
-
-// The content-pane toolbar's buttons belong to the resources subsystem.
-void Opener::button(int index, bool visible) {
-  if (auto* r = resourcesOf(s_)) r->showToolbarButton(index, visible);
-}
 
 QString Opener::missingFile(const QString& path) {
   return QStringLiteral("找不到文件：%1").arg(QDir::toNativeSeparators(path));
@@ -231,20 +224,18 @@ std::optional<QString> Opener::pictureOrVideo(const QString& code, const RecordR
     s_.service<display::Pages>()->navigate(*path);
     return shown;
   }
-  if (auto* r = resourcesOf(s_)) r->setShownPicture(*path);
   const QString stem = code.left(12);
   if (stem == QLatin1String("220131810001") || stem == QLatin1String("220131610002")) {
-    // These two show the page of the same name beside the picture.
+    // These two show the page of the same name beside the picture: neither
+    // the picture download nor the record's link buttons show beside it.
     const auto page = locator::contentPath(contentRoot(), locator::FileName{file.value.folder, file.value.name});
     if (page) s_.service<display::Pages>()->navigate(*page);
-    // The record's link buttons do not show beside it either.
     linksBeside_ = false;
-    for (int i : {kToggle, kDownload}) button(i, false);
+    Q_EMIT pictureShown(*path, false);
     return shown;
   }
   s_.service<display::Pages>()->navigate(*path);
-  button(kToggle, false);
-  button(kDownload, true);
+  Q_EMIT pictureShown(*path, true);
   return shown;
 }
 
@@ -364,10 +355,9 @@ void Opener::updateweb(const QString& code) {
       if (!path) return placeholder();
       s_.service<display::Pages>()->navigate(*path);
       st.pagepath = *path;
-      if (auto* r = resources()) r->setShownPicture(*path);
       s_.show(QStringLiteral("WebBrowser1"));
-      // The picture download copies what Text14 names.
-      button(kDownload, true);
+      // The picture download offered for it.
+      Q_EMIT pictureShown(*path, true);
       return;
     }
     case UpdateRow::Page:
@@ -468,7 +458,5 @@ void Opener::openLeaf(const QString& key, const QString& code) {
   historyOut();
 }
 
-
-resources::Resources* Opener::resources() const { return resourcesOf(s_); }
 
 }  // namespace display

@@ -15,10 +15,6 @@
 #include "display/service.h"
 #include "shell/form.h"
 
-namespace resources {
-class Resources;
-}
-
 namespace display {
 
 class Overlays;
@@ -102,9 +98,6 @@ class Opener : public Records {
   void historyIn();
   void historyOut();
   void pushFromOpener(const QString& code);
-  // The content-pane toolbar's buttons (the resources subsystem's).
-  void button(int index, bool visible);
-  resources::Resources* resources() const;
 
   // Pages to the browsers.
   void navigatePage(const QString& path);  // WebBrowser1, or WebBrowser2 while the modes say so

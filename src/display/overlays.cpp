@@ -16,14 +16,12 @@
 namespace display {
 
 namespace {
-// The content-pane toolbar's code/document toggle (the resources subsystem's button).
-constexpr int kToggle = 0;
 const QString kCodeText = QStringLiteral("Text15");
 const QString kPage = QStringLiteral("WebBrowser1");
 }  // namespace
 
 Overlays::Overlays(shell::Form& s, std::function<PageAssembler&()> assembler)
-    : QObject(s.window()), s_(s), assembler_(std::move(assembler)) {
+    : Pane(s.window()), s_(s), assembler_(std::move(assembler)) {
   // Whatever shows a page in the content pane takes the video's place.
   if (auto* page = s_.ctl<platform::PageView>(kPage))
     connect(page, &platform::PageView::navigating, this, [this] { closeVideo(); });
@@ -32,10 +30,6 @@ Overlays::Overlays(shell::Form& s, std::function<PageAssembler&()> assembler)
 }
 
 Overlays::~Overlays() = default;
-
-void Overlays::toggleButton(bool visible) {
-  if (auto* r = s_.service<resources::Resources>()) r->showToolbarButton(kToggle, visible);
-}
 
 // ---- the code view ----
 
@@ -48,7 +42,7 @@ bool Overlays::visibleweb() {
   if (!page) return false;
   const CodeGather gathered = gatherCode(*page);
   if (!gathered.found) {
-    toggleButton(false);
+    Q_EMIT codeAvailable(false);
     return true;
   }
   st.codefound = 1;
@@ -63,14 +57,13 @@ bool Overlays::visibleweb() {
   if (!written && why.startsWith(store::damagedMessage)) {
     // Refused (a link leading out): what lies there is never shown.
     st.codefound = 0;
-    toggleButton(false);
+    Q_EMIT codeAvailable(false);
     return false;
   }
   codePageLoaded_ = false;
   if (auto* v = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser3"))) v->navigate(written.value_or(codePage));
   // A page with code gives its toggle back, whatever greyed it before.
-  toggleButton(true);
-  if (auto* r = s_.service<resources::Resources>()) r->enableToolbarButton(kToggle, true);
+  Q_EMIT codeAvailable(true);
   return written.has_value();
 }
 
@@ -78,7 +71,7 @@ void Overlays::noRecordPage() {
   // The code shown over the page gives the page back.
   if (s_.isVisible(kCodeText)) showDocument();
   s_.state().codefound = 0;
-  toggleButton(false);
+  Q_EMIT codeAvailable(false);
   codeAsked_ = false;
 }
 
@@ -89,7 +82,7 @@ void Overlays::codeToggle() {
   auto* code = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser3"));
   if (st.codefound != 1 || !code) return;
   // The page answers later: the toggle waits for it.
-  if (auto* r = s_.service<resources::Resources>()) r->enableToolbarButton(kToggle, false);
+  Q_EMIT codeAwaited(true);
   // The page's answer is dropped when the view has gone meanwhile.
   // The code's text: each paragraph of the code page one line (the page's
   // own text would put an empty line between paragraphs).
@@ -106,6 +99,8 @@ void Overlays::codeToggle() {
   else connect(code, &platform::PageView::loadFinished, this, take, Qt::SingleShotConnection);
 }
 
+bool Overlays::codeShown() const { return s_.isVisible(kCodeText); }
+
 void Overlays::showDocument() {
   s_.show(kPage);
   s_.hide(kCodeText);
@@ -113,7 +108,7 @@ void Overlays::showDocument() {
 }
 
 void Overlays::showCode(const QString& text) {
-  if (auto* r = s_.service<resources::Resources>()) r->enableToolbarButton(kToggle, true);
+  Q_EMIT codeAwaited(false);
   // Another road may have taken the page back meanwhile.
   if (!codeAsked_ || s_.state().codefound != 1) return;
   auto* box = s_.ctl<QPlainTextEdit>(kCodeText);

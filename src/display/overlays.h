@@ -1,9 +1,10 @@
 #pragma once
 // What shows over the content pane's page: the code view (the code
 // paragraphs of the record page, loaded in WebBrowser3 and shown as text in
-// Text15, with the toolbar's code/document toggle) and the video viewer
-// (MediaView1), made at the first video; and the programs started from
-// the pane. What the resources subsystem asks of them (Pane).
+// Text15, toggled by the resources' toolbar, which follows what the code
+// view announces) and the video viewer (MediaView1), made at the first
+// video; and the programs started from the pane. What the resources
+// subsystem asks of them (Pane).
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -18,7 +19,7 @@ class MediaView;
 
 namespace display {
 
-class Overlays : public QObject, public Pane {
+class Overlays : public Pane {
  public:
   // assembler: the record pages' assembler, where the code page is written.
   Overlays(shell::Form& s, std::function<PageAssembler&()> assembler);
@@ -26,7 +27,8 @@ class Overlays : public QObject, public Pane {
   Overlays(const Overlays&) = delete;
   Overlays& operator=(const Overlays&) = delete;
 
-  // The code view of the page at pagepath; false when a step failed.
+  // The code view of the page at pagepath, whether it has code announced;
+  // false when a step failed.
   bool visibleweb();
   // A page that is no record's (a welcome or start picture, a placeholder,
   // a help page) takes the content pane: the code view has nothing of it
@@ -41,6 +43,7 @@ class Overlays : public QObject, public Pane {
   // The toggle was clicked for the code and not back yet: its next click
   // shows the document.
   bool codeAsked() const { return codeAsked_; }
+  bool codeShown() const override;
 
   // A video file played in the viewer over the page; the viewer stopped
   // and hidden; the viewer or program this window started for that file
@@ -56,7 +59,6 @@ class Overlays : public QObject, public Pane {
   // The control called name laid over the page, as large as the page is now.
   void overPage(const QString& name);
   void showCode(const QString& text);
-  void toggleButton(bool visible);
 
   shell::Form& s_;
   std::function<PageAssembler&()> assembler_;

@@ -251,6 +251,7 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   s.services().provide<ContentPage>(this);
   s.services().provide<Records>(opener_.get());
   s.services().provide<Pane>(overlays_.get());
+  s.services().provide<TreeClicks>(treeClick_.get());
   if (auto* sections = s.service<navigation::Sections>())
     sections->onNodeClick([this](const QString& key, const std::optional<navigation::NodeInfo>& node) {
       treeClick_->TreeView1_NodeClick(key, node);
@@ -263,6 +264,7 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
 
 Panel::~Panel() {
   // Offered no longer once they are gone.
+  s_.services().withdraw<TreeClicks>(treeClick_.get());
   s_.services().withdraw<Pane>(overlays_.get());
   s_.services().withdraw<Records>(opener_.get());
   s_.services().withdraw<AutoReading>(reading_.get());
@@ -333,6 +335,8 @@ bool Panel::gradualMarking() const {
 platform::PageView* Panel::contentPage() const { return s_.ctl<platform::PageView>(kPage); }
 
 platform::PageView* Panel::offScreenPage() const { return s_.ctl<platform::PageView>(kOffScreen); }
+
+int Panel::pageWidth() const { return s_.get(kPage, shell::Edge::Width); }
 
 std::pair<QAbstractButton*, QAbstractButton*> Panel::modeBoxes(int index) const {
   if (index != 0 && index != 1) return {};

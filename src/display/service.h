@@ -61,6 +61,10 @@ class Records : public QObject {
   // reading), after its page was sent to its browser. Listeners change
   // their own controls only; none may assume another listener ran before.
   void recordOpened(const display::OpenedRecord& record);
+  // A picture took the page (a picture record, the update section's
+  // picture): it has no code to show, and the picture download copies the
+  // file at path; downloadable: the download is offered for it.
+  void pictureShown(const QString& path, bool downloadable);
 };
 
 // Automatic reading: Timer2 stepping through the tree or scrolling the
@@ -134,15 +138,21 @@ class Pages {
   virtual platform::PageView* contentPage() const = 0;
   virtual platform::PageView* offScreenPage() const = 0;
   // ---- The content pane as the other panels need it changed.
+
+  // ---- For the bars under the page: the page's width, twips.
+  virtual int pageWidth() const = 0;
 };
 
 // ---- For the resources subsystem: what its toolbar and its launching ask
 // of the record display (the code view, the programs' one start with its
-// message, the video viewer over the page).
-class Pane {
+// message, the video viewer over the page), and what the code view
+// announces (the toolbar's toggle follows it).
+class Pane : public QObject {
+  Q_OBJECT
  public:
   static constexpr const char* kService = "display.pane";
-  virtual ~Pane() = default;
+  explicit Pane(QObject* parent = nullptr) : QObject(parent) {}
+  ~Pane() override = default;
   // The code/document toggle of the toolbar's button 0.
   virtual void codeToggle() = 0;
   // The page shown again in place of the code view; the toggle's next
@@ -154,6 +164,37 @@ class Pane {
   virtual bool shellbzszcj(const QString& path) = 0;
   // A video file played in the viewer over the page.
   virtual void playVideo(const QString& path) = 0;
+  // The code view shows over the page (in the page's place).
+  virtual bool codeShown() const = 0;
+
+ Q_SIGNALS:
+  // The page shown has code to show (its toggle acts), or none (a record
+  // page without code, a page that is no record's).
+  void codeAvailable(bool available);
+  // The toggle asked the page for its code and waits for the answer (true);
+  // the answer came (false).
+  void codeAwaited(bool awaited);
+};
+
+// ---- The tree's node clicks, as display takes them from navigation. Each
+// click is announced in two steps, in this order, around display's own
+// roads (the story, the record leaves, the personal resources); the other
+// subsystems run their own roads of the tree on them. No step is announced
+// for a click ignored while a record opens.
+class TreeClicks : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr const char* kService = "display.treeclicks";
+  explicit TreeClicks(QObject* parent = nullptr) : QObject(parent) {}
+  ~TreeClicks() override = default;
+
+ Q_SIGNALS:
+  // A node was clicked (its key): automatic reading has stopped and the
+  // state names the node (nodekey; for a tool or resource node, recordtitle
+  // its code). Display's own roads follow.
+  void nodeClickBegun(const QString& key);
+  // The click opened its record leaf or personal resource in the page.
+  void nodeOpened(const QString& key);
 };
 
 }  // namespace display

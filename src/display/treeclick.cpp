@@ -17,11 +17,10 @@ namespace display {
 namespace {
 const QString kStoryFolder = QStringLiteral("5660890113");
 const QString kPersonalFolder = QStringLiteral("个人资源管理");
-const QString kQuizQuestion = QStringLiteral("正在进行测试，你要取消本次测试，进行其他课程测试吗？");
 }  // namespace
 
 TreeClick::TreeClick(shell::Form& s, Opener& opener, Overlays& overlays, Reading& reading)
-    : QObject(s.window()), s_(s), opener_(opener), overlays_(overlays), reading_(reading) {}
+    : TreeClicks(s.window()), s_(s), opener_(opener), overlays_(overlays), reading_(reading) {}
 
 TreeClick::~TreeClick() = default;
 
@@ -37,16 +36,19 @@ void TreeClick::TreeView1_NodeClick(const QString& key, const Node& node) {
   frame::mainFrame(s_).allowMarking();
   st.nodekey = key;
   const QChar kind = key.isEmpty() ? QChar() : key.at(0);
-  if (kind == QLatin1Char('f') || kind == QLatin1Char('y')) {
-    st.recordtitle = key.mid(1);
-    if (auto* r = s_.service<resources::Resources>()) r->callexecode(st.recordtitle, QString(kind));
-  }
+  // A tool or resource node is named by its code.
+  if (kind == QLatin1Char('f') || kind == QLatin1Char('y')) st.recordtitle = key.mid(1);
+  // The roads of the others come first (a tool or resource started, a quiz,
+  // a picture group's thumbnails).
+  Q_EMIT nodeClickBegun(key);
   using Section = navigation::Sections::OpenSection;
   const auto* sections = s_.service<navigation::Sections>();
   const Section section = sections ? sections->openSection() : Section::Tree;
   if (section == Section::Story) return storyRoad(key, node);
-  if (section == Section::Quiz) return quizRoad();
-  if (section == Section::PictureLibrary && pictureLibraryRoad(key, node)) return;
+  // The quiz section's nodes and the picture groups shown as thumbnails
+  // open nothing here: they are the resources subsystem's.
+  if (section == Section::Quiz) return;
+  if (section == Section::PictureLibrary && showsThumbnails(key)) return;
   if (kind == QLatin1Char('m') || kind == QLatin1Char('l') || kind == QLatin1Char('a')) return pageRoad(key, node);
   if (kind == QLatin1Char('k')) personalRoad(key, node);
   otherNodes(node);
@@ -72,28 +74,9 @@ void TreeClick::storyRoad(const QString& key, const Node& node) {
   }
 }
 
-void TreeClick::quizRoad() {
-  auto* r = s_.service<resources::Resources>();
-  if (!r) return;
-  if (r->nextCaption() != QStringLiteral("下一题")) return r->treeviewtest();
-  if (s_.state().quizcount <= 10 && platform::ask(s_.window(), kQuizQuestion) != platform::Answer::Yes) return;
-  r->treeviewtest();
-}
-
-bool TreeClick::pictureLibraryRoad(const QString& key, const Node& node) {
-  auto* r = s_.service<resources::Resources>();
-  if (r) r->preparePictureBar(s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Width));
-  const QString head = key.left(9);
-  if (head != QLatin1String("a22013111") && head != QLatin1String("a22013131")) return false;
-  if (!node || node->children == 0) {
-    if (r) r->pictureBarForGroup(false);
-    return false;
-  }
-  if (node->firstChildHasChildren) return false;
-  if (!r) return true;
-  r->thumbnails();
-  r->pictureBarForGroup(true);
-  return true;
+bool TreeClick::showsThumbnails(const QString& key) const {
+  const auto* r = s_.service<resources::Resources>();
+  return r && r->showsThumbnails(key);
 }
 
 void TreeClick::pageRoad(const QString& key, const Node& node) {
@@ -110,7 +93,7 @@ void TreeClick::pageRoad(const QString& key, const Node& node) {
   if (quick) s_.hide(QStringLiteral("WebBrowser1"));
   st.recordcode = code;
   opener_.openLeaf(key, code);
-  if (auto* r = s_.service<resources::Resources>()) r->hideRestoreButton();
+  Q_EMIT nodeOpened(key);
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 
@@ -145,7 +128,7 @@ void TreeClick::personalRoad(const QString& key, const Node& node) {
   } catch (const store::Error& e) {
     s_.message(e.message(), platform::MessageKind::Warning);
   }
-  if (auto* r = s_.service<resources::Resources>()) r->hideRestoreButton();
+  Q_EMIT nodeOpened(key);
   if (quick) s_.show(QStringLiteral("WebBrowser1"));
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The NodeClick of TreeView1: its roads by the open section and the node's
-// kind (the story pictures and pages, the quiz, the picture library's
-// groups, the record leaves, the personal resources, and the nodes that
-// only open or close).
+// kind (the story pictures and pages, the record leaves, the personal
+// resources, and the nodes that only open or close), announced around them
+// (TreeClicks) for the roads of the others (the tools and resources, the
+// quiz, the picture library's groups).
 #include <QObject>
 #include <QString>
 #include <optional>
 
+#include "display/service.h"
 #include "navigation/service.h"
 #include "shell/form.h"
 
@@ -16,7 +18,7 @@ class Opener;
 class Overlays;
 class Reading;
 
-class TreeClick : public QObject {
+class TreeClick : public TreeClicks {
  public:
   TreeClick(shell::Form& s, Opener& opener, Overlays& overlays, Reading& reading);
   ~TreeClick() override;
@@ -30,8 +32,8 @@ class TreeClick : public QObject {
 
  private:
   void storyRoad(const QString& key, const Node& node);
-  void quizRoad();
-  bool pictureLibraryRoad(const QString& key, const Node& node);
+  // The click shows the picture group's thumbnails (asked of their owner).
+  bool showsThumbnails(const QString& key) const;
   void pageRoad(const QString& key, const Node& node);
   void personalRoad(const QString& key, const Node& node);
   void otherNodes(const Node& node);

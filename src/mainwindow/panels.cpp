@@ -27,7 +27,7 @@ QStringList servicesLeftOut(PanelKinds kinds) {
   if (!(kinds & PanelKind::Display))
     out << QString::fromLatin1(display::Records::kService) << QString::fromLatin1(display::Pages::kService)
         << QString::fromLatin1(display::Pane::kService) << QString::fromLatin1(display::AutoReading::kService)
-        << QString::fromLatin1(display::ContentPage::kService);
+        << QString::fromLatin1(display::ContentPage::kService) << QString::fromLatin1(display::TreeClicks::kService);
   if (!(kinds & PanelKind::Links)) out << QString::fromLatin1(links::Links::kService);
   if (!(kinds & PanelKind::Resources)) out << QString::fromLatin1(resources::Resources::kService);
   return out;

@@ -64,6 +64,16 @@ std::vector<navigation::TreeNode> toolTree(const std::vector<TreeRow>& rows) {
   return nodes;
 }
 
+// ---- The picture library's groups in its tree
+
+GroupClick pictureGroupClick(const QString& key, const std::optional<navigation::NodeInfo>& node) {
+  const QString head = key.left(9);
+  if (head != QLatin1String("a22013111") && head != QLatin1String("a22013131")) return GroupClick::NotAGroup;
+  if (!node || node->children == 0) return GroupClick::Empty;
+  if (node->firstChildHasChildren) return GroupClick::Groups;
+  return GroupClick::Thumbnails;
+}
+
 // ---- The thumbnail pages
 
 void ThumbPager::enter(int children) {

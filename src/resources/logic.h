@@ -55,6 +55,15 @@ struct TreeRow {
 // node yet adds no node.
 std::vector<navigation::TreeNode> toolTree(const std::vector<TreeRow>& rows);
 
+// ---- The picture library's groups in its tree
+// What a click on a node of the picture library's tree makes of the bar
+// under the page: the groups of two branches (keys "a22013111…",
+// "a22013131…") show their pictures as thumbnails with the bar over them;
+// such a group without children (or that the tree does not have) hides the
+// bar; a group of groups, or any other node, leaves it.
+enum class GroupClick { NotAGroup, Empty, Groups, Thumbnails };
+GroupClick pictureGroupClick(const QString& key, const std::optional<navigation::NodeInfo>& node);
+
 // ---- The thumbnail pages
 inline constexpr int kThumbsPerPage = 16;
 // The thumbnail view and the single-picture view over one group's pictures:

@@ -10,6 +10,7 @@
 #include "resources/quiz.h"
 #include "resources/sourcecopy.h"
 #include "resources/toolbar.h"
+#include "resources/treeroads.h"
 
 namespace resources {
 
@@ -78,6 +79,7 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   toolbar_ = new Toolbar(s, *library_, *quiz_);
   copies_ = new SourceCopies(s);
   export_ = new Export(s, *programs_);
+  roads_ = new TreeRoads(s, *programs_, *quiz_, *library_);
 
   s.on(Event::Click, QStringLiteral("Command49"), [this](const shell::Input&) {
     inLibrary() ? library_->Command49_Click() : quiz_->Command49_Click();
@@ -115,31 +117,22 @@ void Panel::openfold(const QString& foldstr, const QString& foldmarkstr, int fol
 }
 void Panel::markfoldis(const QString& foldnamemark) { copies_->markfoldis(foldnamemark); }
 platform::Launcher::Started Panel::startProgram(const QString& path) { return programs_->start(path); }
-void Panel::callexecode(const QString& code, const QString& key) { programs_->callexecode(code, key); }
-void Panel::treeviewtest() { quiz_->treeviewtest(); }
-void Panel::thumbnails() { library_->thumbnails(); }
 void Panel::killprocessbyname(const QString& fileName) { programs_->killprocessbyname(fileName); }
 
 void Panel::toolbarAtStart() { toolbar_->atStart(); }
 void Panel::enableToolbar(bool on) { toolbar_->enable(on); }
-void Panel::showToolbarButton(int index, bool visible) { toolbar_->showButton(index, visible); }
-void Panel::enableToolbarButton(int index, bool on) { toolbar_->enableButton(index, on); }
-void Panel::setShownPicture(const QString& path) { toolbar_->setShownPicture(path); }
 int Panel::toolbarButtonsRight() const { return toolbar_->buttonsRight(); }
 
 void Panel::hideRecordBars() {
   quiz_->hideRecordBar();
   library_->hideBar();
 }
-void Panel::hideRestoreButton() { library_->hideRestoreButton(); }
-void Panel::preparePictureBar(int pageWidth) { library_->preparePictureBar(pageWidth); }
-void Panel::pictureBarForGroup(bool entered) { library_->pictureBarForGroup(entered); }
 void Panel::stopQuizFeedback() { quiz_->stopFeedback(); }
-QString Panel::nextCaption() const { return s_.text(QStringLiteral("Command50")); }
 QString Panel::linkEditorText() const { return s_.text(QStringLiteral("Text16")); }
 void Panel::enableExport(bool on) { s_.enable(QStringLiteral("Command17"), on); }
 void Panel::showMaintenanceTools(bool shown) {
   for (const char* name : {"Command17", "Frame6"}) s_.setVisible(QString::fromLatin1(name), shown);
 }
+bool Panel::showsThumbnails(const QString& key) const { return roads_->showsThumbnails(key); }
 
 }  // namespace resources

@@ -2,8 +2,8 @@
 // The resources panel of the main window: the content-pane toolbar under
 // the page, the program database's tools and resources, the picture
 // library's thumbnails, the quizzes with their bars and feedback animation,
-// the source folders copied for the user, the export tool and the link
-// editor. Each is a part of its own; the panel composes them and hands each
+// the source folders copied for the user, the export tool, the link editor
+// and the roads of the tree's clicks. Each is a part of its own; the panel composes them and hands each
 // call of the Resources service to the part that owns it.
 #include <QObject>
 #include <QString>
@@ -22,6 +22,7 @@ class Programs;
 class Quiz;
 class SourceCopies;
 class Toolbar;
+class TreeRoads;
 
 class Panel : public QObject, public Resources {
  public:
@@ -38,25 +39,16 @@ class Panel : public QObject, public Resources {
   void openfold(const QString& foldstr, const QString& foldmarkstr, int foldsetcount) override;
   void markfoldis(const QString& foldnamemark) override;
   platform::Launcher::Started startProgram(const QString& path) override;
-  void callexecode(const QString& code, const QString& key) override;
-  void treeviewtest() override;
-  void thumbnails() override;
   void killprocessbyname(const QString& fileName) override;
   void toolbarAtStart() override;
   void enableToolbar(bool on) override;
-  void showToolbarButton(int index, bool visible) override;
-  void enableToolbarButton(int index, bool on) override;
-  void setShownPicture(const QString& path) override;
   void hideRecordBars() override;
-  void hideRestoreButton() override;
-  void preparePictureBar(int pageWidth) override;
-  void pictureBarForGroup(bool entered) override;
   void stopQuizFeedback() override;
-  QString nextCaption() const override;
   QString linkEditorText() const override;
   void enableExport(bool on) override;
   void showMaintenanceTools(bool shown) override;
   int toolbarButtonsRight() const override;
+  bool showsThumbnails(const QString& key) const override;
 
   // ---- The parts, each a child of the window
   // The toolbar Picture16 and the picture download.
@@ -84,6 +76,7 @@ class Panel : public QObject, public Resources {
   Toolbar* toolbar_ = nullptr;
   SourceCopies* copies_ = nullptr;
   Export* export_ = nullptr;
+  TreeRoads* roads_ = nullptr;  // the tree clicks' roads
 };
 
 }  // namespace resources

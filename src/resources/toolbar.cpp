@@ -48,9 +48,18 @@ Toolbar::Toolbar(shell::Form& s, Library& library, Quiz& quiz) : QObject(s.windo
   }
   s.on(Event::Click, kPicture16, [this](const shell::Input& in) { Picture16_Click(in.index); });
   s.on(Event::MouseMove, kPicture16, [this](const shell::Input& in) { Picture16_MouseMove(in.index); });
-  // The record on screen sets the source and video buttons.
-  if (auto* records = s.service<display::Records>())
+  // The record on screen sets the source and video buttons; a picture
+  // shown, the download; the code view, its toggle.
+  if (auto* records = s.service<display::Records>()) {
     connect(records, &display::Records::recordOpened, this, [this](const display::OpenedRecord& r) { recordOpened(r); });
+    connect(records, &display::Records::pictureShown, this,
+            [this](const QString& path, bool downloadable) { pictureShown(path, downloadable); });
+  }
+  if (auto* pane = s.service<display::Pane>()) {
+    connect(pane, &display::Pane::codeAvailable, this, [this](bool available) { codeAvailable(available); });
+    // The page answers later: the toggle waits for it.
+    connect(pane, &display::Pane::codeAwaited, this, [this](bool awaited) { enableButton(kToggle, !awaited); });
+  }
 }
 
 // ---- The toolbar as the others change it
@@ -79,6 +88,19 @@ void Toolbar::recordOpened(const display::OpenedRecord& r) {
     showButton(index, true);
     enableButton(index, true);
   }
+}
+
+void Toolbar::pictureShown(const QString& path, bool downloadable) {
+  // The picture download copies what Text14 names.
+  setShownPicture(path);
+  showButton(kToggle, false);
+  showButton(kDownload, downloadable);
+}
+
+void Toolbar::codeAvailable(bool available) {
+  showButton(kToggle, available);
+  // A page with code gives its toggle back, whatever greyed it before.
+  if (available) enableButton(kToggle, true);
 }
 
 void Toolbar::atStart() {
@@ -135,7 +157,7 @@ void Toolbar::tidyUp(int index) {
   // The code view gives the page back (the toggle itself decides for 0).
   if (index != kToggle) {
     auto* pane = s_.service<display::Pane>();
-    if (pane && s_.isVisible(QStringLiteral("Text15"))) pane->showDocument();
+    if (pane && pane->codeShown()) pane->showDocument();
   }
   library_.reset();
   const shell::MainState& st = s_.state();
@@ -197,7 +219,8 @@ void Toolbar::testTree() {
     pages->navigate(dataPath(s_.globals(), kPlaceholder));
   }
   for (int i = 0; i <= kTests; ++i) s_.hide(kPicture16, i);
-  quiz_.showBars(s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Width) - 250);
+  auto* pages = s_.service<display::Pages>();
+  quiz_.showBars((pages ? pages->pageWidth() : 0) - 250);
   fillTree(true);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The content-pane toolbar under the page, Picture16(0..5): the code view's
 // toggle, the record's source folder and video, the test and story trees,
-// and the download of the picture shown last (Text14).
+// and the download of the picture shown last (Text14). The buttons of the
+// record on screen follow what the record display announces.
 #include <QObject>
 #include <QString>
 
@@ -50,6 +51,12 @@ class Toolbar : public QObject {
   void fillTree(bool tests);
   // A record was opened: its source and video buttons and codes follow it.
   void recordOpened(const display::OpenedRecord& r);
+  // A picture took the page: the download takes it (offered or not), the
+  // code view's toggle goes.
+  void pictureShown(const QString& path, bool downloadable);
+  // The page shown has code to show, or none: the toggle shows and acts, or
+  // goes.
+  void codeAvailable(bool available);
 
   shell::Form& s_;
   Library& library_;

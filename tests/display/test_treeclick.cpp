@@ -39,6 +39,9 @@ void fillTreeRecords(databuilder::DataRootBuilder& b) {
   addPageRecord(b, "jszx", "1026410101", "技术", samplePage(jszx), {1, 1},
                 {"<p>1</p>\r\n", "<p>2</p>\r\n", "<p>3</p>\r\n", "<p>4</p>\r\n"});
   b.writeOtherDatabases();
+  // A tool node's row: the program it starts.
+  b.openData("7573241925/tvcd.mdb")
+      ->run("insert into fzcd (xxbh, name, bz) values (?, ?, ?)", "9791000001", "程序", "tools/run.sh");
   // Personal resources: a document (kind 1) shows in the page, any other
   // kind goes to the off-screen browser behind a placeholder.
   auto per = store::Database::open(b.root() + "/个人资源管理/per.mdb", testsupport::kContentPassword);
@@ -135,14 +138,16 @@ TEST(TreeClick, DispatchByNodeKindAndSection) {
       {"a search hit toggles", "实例资源库", "n102645010001", {}, 0, true, [&] { EXPECT_EQ(st.linkson, 0); }},
       {"a program node starts its program and toggles", "开发工具集", "f9791000001", {}, 0, true,
        [&] {
-         EXPECT_EQ(w.execodes, QStringList{"f9791000001"});
+         EXPECT_EQ(w.programs, QStringList{w.data("tools/run.sh")});
          EXPECT_EQ(st.recordtitle, "9791000001");
+         w.programs.clear();
        }},
       {"the quiz section starts a quiz", "能力测试", "a102645010002", {}, 0, false,
-       [&] { EXPECT_EQ(w.quizzes, 1); }},
+       [&] { EXPECT_EQ(w.shell->text("Command50"), "开始测试"); }},
       {"a picture group shows thumbnails", "界面资源库", "a22013111", {}, 0, false,
        [&] {
-         EXPECT_EQ(w.thumbnails, 1);
+         EXPECT_EQ(w.shell->indexes("Image7").size(), 1u);
+         EXPECT_EQ(w.tag("Image7", 0), "2201311101");
          EXPECT_TRUE(w.shown("Picture18"));
          EXPECT_EQ(w.shell->layout().r("Picture18").height, 510);
        }},
@@ -266,7 +271,7 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
   // toggle as the page before left it (shown, then hidden).
   for (const bool shown : {true, false}) {
     SCOPED_TRACE(shown);
-    w.resources.showToolbarButton(0, shown);
+    w.shell->panels().resources->toolbar().showButton(0, shown);
     w.c("Text15")->show();
     w.st().codefound = 1;
     w.st().pagepath = w.data("没有的页.htm");
@@ -274,6 +279,74 @@ TEST(TreeClick, TheCodeToggleShowsThePagesCode) {
     EXPECT_EQ(w.st().codefound, 0);
     EXPECT_TRUE(box->isHidden());
     EXPECT_EQ(w.shown("Picture16", 0), shown);
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// The code view's toggle under the page follows the page shown, as the user
+// meets it: a record with code shows it; clicked, it greys until the page
+// has answered with its code, then the code shows; clicked again, the page.
+// A report (a page that is no record's, shown as search shows it) and a
+// tab's start picture take it away; a record with code gives it back.
+// Twice in a row.
+TEST(TreeClick, TheCodeToggleFollowsThePageShown) {
+  testsupport::MessageRecorder messages;
+  Window w(fillTreeRecords);
+  w.shell->show();
+  w.shell->show(QStringLiteral("usekz"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  w.shell->panels().navigation->setlabelall();
+  w.shell->showPages = true;
+  w.st().activetab = "0";
+  w.click("Image9", 2);
+  const QString report = w.data("5617890123/report.htm");
+  testsupport::writeFile(report, "<html><body><p>报表</p></body></html>\r\n");
+  auto* code = w.c<platform::PageView>("WebBrowser3");
+  auto* box = w.c<QPlainTextEdit>("Text15");
+  QWidget* toggle = w.c("Picture16", 0);
+  // The toggle as the user sees it: shown or not, and whether it acts.
+  const auto toggleIs = [&](bool shown, bool acts) {
+    EXPECT_EQ(toggle->isVisible(), shown);
+    if (shown) {
+      EXPECT_EQ(toggle->isEnabled(), acts);
+    }
+  };
+  using testsupport::waitFor;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    w.st().label5 = "实例资源库";
+    w.fillTree(kTree);
+    {
+      SCOPED_TRACE("a record with code");
+      w.clickNode("a102645010001");
+      toggleIs(true, true);
+      ASSERT_TRUE(waitFor([&] { return code->elementCount() > 0; }));
+      testsupport::click(toggle);
+      toggleIs(true, false);  // the page answers later
+      ASSERT_TRUE(waitFor([&] { return !box->isHidden(); }));
+      toggleIs(true, true);
+      testsupport::click(toggle);
+      EXPECT_TRUE(box->isHidden());
+      EXPECT_FALSE(w.c("WebBrowser1")->isHidden());
+      toggleIs(true, true);
+    }
+    {
+      SCOPED_TRACE("a report");
+      w.shell->service<display::Pages>()->navigate(report);
+      toggleIs(false, false);
+      EXPECT_EQ(w.st().codefound, 0);
+    }
+    {
+      SCOPED_TRACE("a record with code after it");
+      w.clickNode("a102645010002");
+      toggleIs(true, true);
+    }
+    {
+      SCOPED_TRACE("a tab's start picture");
+      w.click("Image9", round == 0 ? 1 : 2);
+      toggleIs(false, false);
+      EXPECT_TRUE(box->isHidden());
+    }
   }
   EXPECT_TRUE(messages.messages.empty());
 }

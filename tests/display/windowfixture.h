@@ -52,8 +52,7 @@ struct Window : testsupport::FormDriver {
   std::unique_ptr<testsupport::FakeShell> shell;
   display::Opener* opener = nullptr;
   // What the hooks were asked.
-  QStringList folders, programs, execodes;
-  int quizzes = 0, thumbnails = 0;
+  QStringList folders, programs;
   bool programsStart = true;
 
   explicit Window(const std::function<void(databuilder::DataRootBuilder&)>& fill = {}) {
@@ -90,25 +89,16 @@ struct Window : testsupport::FormDriver {
       if (!r.ok) r.message = platform::fileMissingMessage;
       return r;
     }
-    void callexecode(const QString& code, const QString& key) override { w.execodes << key + code; }
-    void treeviewtest() override { ++w.quizzes; }
-    void thumbnails() override { ++w.thumbnails; }
     void killprocessbyname(const QString& fileName) override { real().killprocessbyname(fileName); }
     void toolbarAtStart() override { real().toolbarAtStart(); }
     void enableToolbar(bool on) override { real().enableToolbar(on); }
-    void showToolbarButton(int index, bool visible) override { real().showToolbarButton(index, visible); }
-    void enableToolbarButton(int index, bool on) override { real().enableToolbarButton(index, on); }
-    void setShownPicture(const QString& path) override { real().setShownPicture(path); }
     void hideRecordBars() override { real().hideRecordBars(); }
-    void hideRestoreButton() override { real().hideRestoreButton(); }
-    void preparePictureBar(int pageWidth) override { real().preparePictureBar(pageWidth); }
-    void pictureBarForGroup(bool entered) override { real().pictureBarForGroup(entered); }
     void stopQuizFeedback() override { real().stopQuizFeedback(); }
-    QString nextCaption() const override { return real().nextCaption(); }
     QString linkEditorText() const override { return real().linkEditorText(); }
     void enableExport(bool on) override { real().enableExport(on); }
     void showMaintenanceTools(bool shown) override { real().showMaintenanceTools(shown); }
     int toolbarButtonsRight() const override { return real().toolbarButtonsRight(); }
+    bool showsThumbnails(const QString& key) const override { return real().showsThumbnails(key); }
   } resources{*this};
 
   shell::MainState& st() { return shell->state(); }

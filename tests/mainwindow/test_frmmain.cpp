@@ -305,7 +305,7 @@ TEST(FrmmainInput, ASectionSwitchTakesTheRecordsButtonsAlongAndTheQuizBarCoversT
   auto* r = win.w->service<resources::Resources>();
   ASSERT_NE(r, nullptr);
   const auto recordShown = [&] {
-    r->showToolbarButton(0, true);
+    win.w->panels().resources->toolbar().showButton(0, true);
     // A record opened with a source and a video: their buttons show.
     display::OpenedRecord rec;
     rec.code = "1026410101";

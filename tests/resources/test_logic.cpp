@@ -88,6 +88,29 @@ void expectState(const ThumbPager& p, const PagerState& s, const std::string& wh
   EXPECT_EQ(p.nextCaption(), s.nextCaption) << where;
 }
 
+TEST(PictureGroups, AGroupOfPicturesShowsItsThumbnails) {
+  using G = GroupClick;
+  const auto node = [](int children, bool firstHasChildren) {
+    return std::optional<navigation::NodeInfo>(navigation::NodeInfo{"", "", children, firstHasChildren});
+  };
+  struct Case {
+    const char* name;
+    QString key;
+    std::optional<navigation::NodeInfo> node;
+    GroupClick want;
+  };
+  const Case cases[] = {
+      {"a group of pictures of the first branch", "a2201311101", node(3, false), G::Thumbnails},
+      {"a group of pictures of the second branch", "a2201313101", node(1, false), G::Thumbnails},
+      {"a group without children hides the bar", "a22013111", node(0, false), G::Empty},
+      {"a node the tree does not have hides the bar", "a2201311101", std::nullopt, G::Empty},
+      {"a group of groups leaves the bar", "a22013111", node(2, true), G::Groups},
+      {"a group of another branch is none of them", "a22013121", node(3, false), G::NotAGroup},
+      {"a node of another kind is none either", "m2201311101", node(3, false), G::NotAGroup},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pictureGroupClick(c.key, c.node), c.want) << c.name;
+}
+
 TEST(ThumbPager, PagesAndButtonsFollowTheGroup) {
   ThumbPager p;
   p.enter(16);

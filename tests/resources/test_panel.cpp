@@ -17,6 +17,7 @@
 #include "navigation/service.h"
 #include "platform/launcher.h"
 #include "platform/mediaview.h"
+#include "resources/toolbar.h"
 #include "skinrender/skinrender.h"
 #include "store/globals.h"
 #include "windowfixture.h"
@@ -43,24 +44,24 @@ TEST(Execode, ProgramsPagesAndRowsThatAreNotThere) {
   testsupport::MessageRecorder m;
   Window w(programRows);
   // A program that is not there: "文件不存在!!" once.
-  w.panel->callexecode("979100010001", "f");
+  w.panel->programs().callexecode("979100010001", "f");
   ASSERT_EQ(m.messages.size(), 1u);
   EXPECT_TRUE(m.messages[0].text.startsWith("文件不存在!!"));
   // A resource ending in 2: its page, from the program folder's data folder.
-  w.panel->callexecode("852000010002", "y");
+  w.panel->programs().callexecode("852000010002", "y");
   EXPECT_EQ(w.navigated().value(w.navigated().size() - 1), w.root.path("cadrum/3235162897/doc/a.htm"));
   // A folder that is not there is said; a row that is not there does nothing.
   m.messages.clear();
   const int pages = w.navigated().size();
-  w.panel->callexecode("852000010003", "y");
+  w.panel->programs().callexecode("852000010003", "y");
   EXPECT_TRUE(said(m, "文件不存在!!"));
   m.messages.clear();
-  w.panel->callexecode("979100019999", "f");
-  w.panel->callexecode("123400010001", "f");
+  w.panel->programs().callexecode("979100019999", "f");
+  w.panel->programs().callexecode("123400010001", "f");
   EXPECT_TRUE(m.messages.empty());
   EXPECT_EQ(w.navigated().size(), pages);
   // A bz that leads out of the data folder starts nothing.
-  w.panel->callexecode("979100010002", "f");
+  w.panel->programs().callexecode("979100010002", "f");
   EXPECT_TRUE(said(m, "数据被破坏"));
   EXPECT_EQ(w.panel->programs().launcher().isRunning("outside.sh"), false);
 }
@@ -165,7 +166,7 @@ TEST(Toolbar, VideoAndSourceButtons) {
   // An empty source code does nothing.
   m.messages.clear();
   recordLinks("", "");
-  w.panel->showToolbarButton(1, true);
+  w.panel->toolbar().showButton(1, true);
   w.click("Picture16", 1);
   EXPECT_TRUE(m.messages.empty());
 }
@@ -218,7 +219,7 @@ TEST(Toolbar, AFolderThatCannotBeOpenedSaysWhatIsMissing) {
       {"the source folder there and opened", 0, source, "", folder},
       {"the source folder not there", 0, [&] { QDir(folder).removeRecursively(); source(); },
        platform::fileMissingMessage + '\n' + folder, ""},
-      {"a folder resource there, no program opens it", 3, [&] { w.panel->callexecode("852000010003", "y"); },
+      {"a folder resource there, no program opens it", 3, [&] { w.panel->programs().callexecode("852000010003", "y"); },
        platform::noFolderProgramMessage + '\n' + kit, kit},
   };
   // A record opened with this source link: its button shows.
@@ -266,7 +267,7 @@ TEST(Toolbar, EveryClickTidiesUpAndGivesThePageBack) {
   w.c("Picture18")->show();
   w.c("Picture19")->show();
   w.shell->setText("Command50", "下一题");
-  w.panel->showToolbarButton(5, true);
+  w.panel->toolbar().showButton(5, true);
   w.click("Picture16", 5);  // the download, with no picture shown
   EXPECT_TRUE(said(m, "非图片格式,不能下载!!"));
   EXPECT_FALSE(w.shown("Text15"));
