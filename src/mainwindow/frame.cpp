@@ -371,14 +371,7 @@ void Frame::Timer4_Timer() {
   box->setText(text.mid(from));
   platform::setPlainToolTip(box, text.trimmed());  // the texts are data
   box->setCursorPosition(0);  // the box shows the text from its start
-  auto* nav = st.tableref.isEmpty() ? s_.service<navigation::Sections>() : nullptr;
-  if (nav) {
-    try {
-      nav->setTreeSource({navigation::contentTableRef(s_.globals(), QStringLiteral("jszx")), {}, {}});
-    } catch (const store::Error&) {
-      // The next tick tries again.
-    }
-  }
+  if (auto* nav = s_.service<navigation::Sections>()) nav->technologyTableWhenNone();
 }
 
 void Frame::setlinknet() {

@@ -33,6 +33,9 @@ class Export : public QObject {
     QStringList failed;
   };
   void step();
+  // The branch is of the first course, which has a table of its own; every
+  // other branch is read from the programming school's.
+  bool firstCourseOpen() const;
   // One record's page (with its pictures), source folder and video; false
   // with the reason when something could not be written.
   bool exportRecord(const ExportRow& row, QString* why);
