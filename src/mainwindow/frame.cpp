@@ -12,7 +12,6 @@
 #include "mainwindow/menuentries.h"
 #include "mainwindow/statusline.h"
 #include "navigation/service.h"
-#include "navigation/subsection.h"
 #include "platform/geometry.h"
 #include "platform/launcher.h"
 #include "platform/pageview.h"

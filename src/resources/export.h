@@ -33,8 +33,8 @@ class Export : public QObject {
     QStringList failed;
   };
   void step();
-  // The branch is of the first course, which has a table of its own; every
-  // other branch is read from the programming school's.
+  // The first course ("从零开始") is open: the branch is read from the
+  // beginners' course table then, from the programming school's otherwise.
   bool firstCourseOpen() const;
   // One record's page (with its pictures), source folder and video; false
   // with the reason when something could not be written.

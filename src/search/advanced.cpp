@@ -61,7 +61,6 @@ constexpr int kBarLimit = 20000;
 constexpr int kPulseMs = 100;
 constexpr int kPulseStep = 500;
 
-
 }  // namespace
 
 std::span<const shell::ControlSpec> Advanced::controls() { return kControls; }
