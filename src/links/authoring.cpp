@@ -1,9 +1,7 @@
 #include "links/authoring.h"
 
-#include <array>
-#include <utility>
-
 #include "store/paths.h"
+#include "store/recordtables.h"
 
 namespace links {
 
@@ -62,20 +60,6 @@ std::optional<QStringList> viewlist7is(const store::Globals& g, int authormode, 
   return namesOf(keywordRows(*db, isfromlist7));
 }
 
-QString centreTable(const QString& caption) {
-  static const std::array<std::pair<const char*, const char*>, 6> centres = {{
-      {"技术中心", "jszx"},
-      {"实例中心", "slzx"},
-      {"项目中心", "xmzx"},
-      {"方案中心", "fazx"},
-      {"界面中心", "jmzx"},
-      {"视频中心", "tspzx"},
-  }};
-  for (const auto& c : centres)
-    if (caption == QString::fromUtf8(c.first)) return QString::fromLatin1(c.second);
-  return {};
-}
-
 LinkAddResult addmainlinkdec(const store::Globals& g, const QString& howdec, const LinkAdd& in) {
   using Outcome = LinkAddResult::Outcome;
   if (in.text16.isEmpty() || in.nameBox.isEmpty() || in.keywordBox.isEmpty() || in.text17.isEmpty())
@@ -92,8 +76,9 @@ LinkAddResult addmainlinkdec(const store::Globals& g, const QString& howdec, con
   if (!store::isRecordCode(code)) return noRecord;
   QString table;
   if (in.writeKeyword) {
-    table = centreTable(in.label5);
-    if (table.isEmpty() || in.text16 != code) return noRecord;
+    // Only a record table of the content names the record's table.
+    table = in.centreTable;
+    if (!store::isRecordTable(table) || in.text16 != code) return noRecord;
   }
 
   const QString keyword = in.keywordBox.trimmed();

@@ -50,7 +50,7 @@ struct LinkAdd {
   QString keywordBox;  // the keyword
   QString text17;      // setx (the title of the record shown)
   bool writeKeyword = false;  // the write check box: keyword also into jbmc/jbnr of the record
-  QString label5;             // caption of the current section: the record's table
+  QString centreTable;        // the table of the open centre ("技术中心": jszx …): the record's table; "" when none is open
 };
 
 struct LinkAddResult {
@@ -62,10 +62,6 @@ struct LinkAddResult {
   Outcome outcome = Outcome::Added;
   QString message;  // "" when added
 };
-
-// The content table of a centre caption ("技术中心" → jszx …, "视频中心" →
-// tspzx); "" for any other caption.
-QString centreTable(const QString& caption);
 
 // addmainlinkdec(howdec): howdec "1" (as a number) writes the technology
 // link database and jbmc, anything else the instance link database and

@@ -191,7 +191,11 @@ void AuthoringPanel::addmainlinkdec(const QString& howdec) {
   in.keywordBox = s_.text(QStringLiteral("authorKeyword"));
   in.text17 = s_.text(QStringLiteral("Text17"));
   in.writeKeyword = s_.ctl<QCheckBox>(QStringLiteral("authorWrite"))->isChecked();
-  in.label5 = s_.state().label5;
+  // The keyword goes into the record of the open centre's table.
+  if (const auto* nav = s_.service<navigation::Sections>()) {
+    const navigation::Sections::OpenView open = nav->openView();
+    if (open.kind == navigation::Sections::OpenSection::Centre) in.centreTable = open.table;
+  }
   LinkAddResult r;
   try {
     r = links::addmainlinkdec(s_.globals(), howdec, in);

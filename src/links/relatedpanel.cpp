@@ -420,7 +420,7 @@ void RelatedPanel::Image4_Click() {
     l.setTop(key, l.r(key).top + shift);
   }
   if (expanded) {
-    s_.setTag(kPicture14, QString::number(panel.height));
+    unfoldedHeight_ = panel.height;
     s_.setTag(kImage4, QString::number(panel.top));
     setIcon(112);
     l.setTop(kPicture14, bar.top);
@@ -429,11 +429,10 @@ void RelatedPanel::Image4_Click() {
   } else {
     setIcon(111);
     s_.show(kLabel9);
-    // A Tag that holds no height or top leaves that edge as it is.
-    bool okHeight = false, okTop = false;
-    const int height = s_.tag(kPicture14).toInt(&okHeight);
+    // No height kept, or a Tag that holds no top, leaves that edge as it is.
+    bool okTop = false;
     const int top = s_.tag(kImage4).toInt(&okTop);
-    if (okHeight && height > 0) l.setHeight(kPicture14, height);
+    if (unfoldedHeight_ > 0) l.setHeight(kPicture14, unfoldedHeight_);
     if (okTop) l.setTop(kPicture14, top);
   }
   s_.applyLayout();

@@ -77,6 +77,9 @@ class RelatedPanel : public QObject {
   shell::Form& s_;
   std::shared_ptr<OnceMessages> messages_;
   QString techkeyword_, instkeyword_;
+  // The label panel's height before the collapse button folded it (0: not
+  // folded since the window started).
+  int unfoldedHeight_ = 0;
 };
 
 // The pictures of the collapse button: 111 expanded, 112 collapsed, 1016

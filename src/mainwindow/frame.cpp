@@ -12,7 +12,6 @@
 #include "mainwindow/menuentries.h"
 #include "mainwindow/statusline.h"
 #include "navigation/service.h"
-#include "navigation/subsection.h"
 #include "platform/geometry.h"
 #include "platform/launcher.h"
 #include "platform/pageview.h"
@@ -371,14 +370,7 @@ void Frame::Timer4_Timer() {
   box->setText(text.mid(from));
   platform::setPlainToolTip(box, text.trimmed());  // the texts are data
   box->setCursorPosition(0);  // the box shows the text from its start
-  auto* nav = st.tableref.isEmpty() ? s_.service<navigation::Sections>() : nullptr;
-  if (nav) {
-    try {
-      nav->setTreeSource({navigation::contentTableRef(s_.globals(), QStringLiteral("jszx")), {}, {}});
-    } catch (const store::Error&) {
-      // The next tick tries again.
-    }
-  }
+  if (auto* nav = s_.service<navigation::Sections>()) nav->technologyTableWhenNone();
 }
 
 void Frame::setlinknet() {

@@ -1,19 +1,15 @@
 // The main window's start-up: the creation step, the load step nested in it,
 // activeform and the hand-over to the skin and the third tab.
-#include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
 #include "mainwindow/frmmain.h"
 
-#include <QPalette>
 #include "display/service.h"
 #include "links/service.h"
 #include "resources/service.h"
 #include "search/service.h"
-#include "navigation/subsection.h"
 #include "platform/geometry.h"
 #include "preferences/settingsfiles.h"
 #include "store/failure.h"
@@ -37,27 +33,11 @@ void frmmain::loadHandler() {
   l.r(QStringLiteral("Picture19")).top = 0;
   timer(QStringLiteral("Timer1"))->start();
   timer(QStringLiteral("Timer3"))->start();
-  // White on its blue; the caption's colour lies in the palette, where a
-  // skin that gives the button a face of its own gives it that face's.
-  QWidget* treeSwitch = control(QStringLiteral("Command4"));
-  treeSwitch->setStyleSheet(QStringLiteral("QPushButton{background:#3495BF;}"));
-  QPalette caption = treeSwitch->palette();
-  caption.setColor(QPalette::ButtonText, Qt::white);
-  treeSwitch->setPalette(caption);
-
-  const QString jszx = navigation::contentTableRef(g, QStringLiteral("jszx"));
-  panels_->navigation->setTreeSource({jszx, "select  name,xxbh   from " + jszx + "  order by xxbh",
-                                       "select name,xxbh  from " + jszx + " where eee is not null "});
-  st.namesql = "select name,xxbh  from " + jszx + " where eee is not null order by name";
-  panels_->navigation->setLabel5(QStringLiteral("技术中心"));
+  panels_->navigation->startOnTechnologyCentre();
   l.r(QStringLiteral("HScroll1")).left = 0;
   l.r(QStringLiteral("Frame15")).left = -50;
   l.r(QStringLiteral("Frame5")).top = 50;
   l.r(QStringLiteral("Frame5")).left = 10;
-  panels_->navigation->setTreeSource({jszx, std::nullopt, QStringLiteral("select  name ,xxbh from ")});
-  st.tableref2 = jszx;
-  control(QStringLiteral("Picture14"))->setStyleSheet(QStringLiteral("QLabel#Picture14{background:rgb(254,255,230);}"));
-  setTag(QStringLiteral("Command4"), QStringLiteral("mulu"));
   shell::TwipRect& c4 = l.r(QStringLiteral("Command4"));
   const shell::TwipRect tv = l.r(QStringLiteral("TreeView1"));
   c4.top = tv.top + tv.height + 10;
@@ -123,7 +103,7 @@ void frmmain::activeform() {
     r("List5") = shell::TwipRect{combo.left, combo.top + combo.height + 20, combo.width, r("List5").height};
 
     // The menu part.
-    ctl<QComboBox>(QStringLiteral("Combo2"))->clear();
+    service<search::Views>()->clearKeywordBox();
     if (l.W > r("Imagebar").width) r("Imagebar1").width = l.W - r("Imagebar").width + 200;
     if (auto* b = service<search::Batch>()) b->stop();
     st.browsermode = QStringLiteral("11");
@@ -174,7 +154,6 @@ bool frmmain::startup() {
   st.sectionstr = QStringLiteral("1");
   st.scrolloff = 1;
   st.scrollpos = 0;
-  setTag(QStringLiteral("Picture14"), QStringLiteral("0"));
   readTickerTexts();
   st.tableref.clear();
   st.skinindex = 0;

@@ -7,11 +7,14 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "navigation/sections.h"
 #include "navigation/subsection.h"
 #include "navigation/treeview.h"
 #include "platform/geometry.h"
 #include "frame/mainframe.h"
 #include "navigation/service.h"
+#include "store/database.h"
+#include "store/globals.h"
 
 namespace navigation {
 
@@ -87,6 +90,17 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
     pal.setColor(QPalette::Button, QColor(255, 128, 0));
     plugin->setPalette(pal);
   }
+  // The tree switch: white on its blue (the caption's colour lies in the
+  // palette, where a skin that gives the button a face of its own gives it
+  // that face's); the pane starts on the tree.
+  {
+    QWidget* treeSwitch = s.control(kTreeSwitch);
+    treeSwitch->setStyleSheet(QStringLiteral("QPushButton{background:#3495BF;}"));
+    QPalette pal = treeSwitch->palette();
+    pal.setColor(QPalette::ButtonText, Qt::white);
+    treeSwitch->setPalette(pal);
+    s.setTag(kTreeSwitch, QStringLiteral("mulu"));
+  }
   // The tree points the reader to the two marking modes of the page toolbar.
   s.control(kTree)->setToolTip(QStringLiteral("如果要精确定位所查内容，可以选择主导航菜单右下侧的“快速描红”或“逐渐描红”"));
 
@@ -139,11 +153,65 @@ int Panel::treeFromQuery(store::Statement& rows, bool expandFirstThree) {
 
 void Panel::setLabel5(const QString& caption) { navigation::setLabel5(s_, caption); }
 
-void Panel::setTreeSource(const TreeSource& source) {
+// ---- what the pane shows, and its sources ----
+
+Sections::OpenView Panel::openView() const { return viewOfCaption(s_.state().label5); }
+
+void Panel::showQueryView() {
+  s_.state().tableref = kQueryViewTable;
+  setLabel5(kQueryView);
+}
+
+int Panel::narrowTechnologyTree(const QString& text, Narrowed as) {
   shell::MainState& st = s_.state();
-  if (source.tableref) st.tableref = *source.tableref;
-  if (source.treesql) st.treesql = *source.treesql;
-  if (source.listsql) st.listsql = *source.listsql;
+  setLabel5(as == Narrowed::StudyCentre ? kStudyCentre : kTechnologyCentre);
+  store::Statement rows;
+  bool read = false;
+  try {
+    store::Globals& g = s_.globals();
+    st.tableref = contentTableRef(g, kTechnologyTable);
+    st.treesql = narrowedQueries(st.tableref, as).tree;
+    rows = store::sharedConnection(g).prepare(st.treesql);
+    rows.bind(1, QStringLiteral("%") + store::likeEscape(text) + QStringLiteral("%"));
+    read = true;
+  } catch (const store::Error&) {
+    // The narrowed tree is a view of the search: a query that fails leaves
+    // it empty, as a text that matches nothing would.
+    st.tableref.clear();
+    clearTree();
+  }
+  const int count = read ? treeFromQuery(rows, as == Narrowed::TechnologyCentre) : 0;
+  st.listsql = narrowedQueries(st.tableref, as).list;
+  return count;
+}
+
+store::Statement Panel::personalCodeTitles() {
+  store::Globals& g = s_.globals();
+  store::Database& db = store::sharedConnection(g);
+  s_.state().treesql = personalTitlesQuery(personalTableRef(g, QStringLiteral("percode")));
+  return db.prepare(s_.state().treesql);
+}
+
+void Panel::technologyTableWhenNone() {
+  shell::MainState& st = s_.state();
+  if (!st.tableref.isEmpty()) return;
+  try {
+    st.tableref = contentTableRef(s_.globals(), kTechnologyTable);
+  } catch (const store::Error&) {
+    // Asked again at the next call (the ticker's next tick).
+  }
+}
+
+void Panel::startOnTechnologyCentre() {
+  shell::MainState& st = s_.state();
+  const QString ref = contentTableRef(s_.globals(), kTechnologyTable);
+  const ViewQueries q = technologyCentreQueries(ref);
+  st.tableref = ref;
+  st.tableref2 = ref;
+  st.treesql = q.tree;
+  st.listsql = q.list;
+  st.namesql = q.names;
+  setLabel5(kTechnologyCentre);
 }
 
 int Panel::treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool expandAll, int selected) {
@@ -293,14 +361,6 @@ void Panel::onRunButton(std::function<void()> h) {
 }
 
 void Panel::setRunCaption(const QString& caption) { s_.setText(QStringLiteral("Command91"), caption); }
-
-Sections::OpenSection Panel::openSection() const {
-  const QString& caption = s_.state().label5;
-  if (caption == QStringLiteral("编程人生")) return OpenSection::Story;
-  if (caption == QStringLiteral("能力测试")) return OpenSection::Quiz;
-  if (caption == QStringLiteral("界面资源库")) return OpenSection::PictureLibrary;
-  return OpenSection::Tree;
-}
 
 bool Panel::catalogueSwitchEnabled() const {
   const QWidget* c4 = s_.control(QStringLiteral("Command4"));

@@ -28,7 +28,11 @@ class Panel : public navigation::Sections {
   void switchSection(int index) override;
   void showLabelRow(int tab) override;
   void setLabel5(const QString& caption) override;
-  void setTreeSource(const TreeSource& source) override;
+  OpenView openView() const override;
+  void showQueryView() override;
+  int narrowTechnologyTree(const QString& text, Narrowed as) override;
+  store::Statement personalCodeTitles() override;
+  void technologyTableWhenNone() override;
   int treeFromQuery(store::Statement& rows, bool expandFirstThree) override;
   int treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool expandAll, int selected) override;
   void showTree(bool visible) override;
@@ -57,7 +61,6 @@ class Panel : public navigation::Sections {
   void onNodeClick(std::function<void(const QString& key, const std::optional<NodeInfo>& node)> h) override {
     nodeClick_ = std::move(h);
   }
-  OpenSection openSection() const override;
   void onRunButton(std::function<void()> h) override;
   void setRunCaption(const QString& caption) override;
   bool catalogueSwitchEnabled() const override;
@@ -77,6 +80,10 @@ class Panel : public navigation::Sections {
   void Command4_Click();
   // The first tree of the window (the technology table).
   void loadjszx();
+  // The window's load step: the technology centre is the open view, its
+  // table and queries the sources (throws store::Error when the table
+  // cannot be attached).
+  void startOnTechnologyCentre();
 
  private:
   void lightTab(int tab);

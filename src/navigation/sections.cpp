@@ -35,6 +35,7 @@ Section library(int index, const char* table, const char* caption, const char* t
   s.finish = finish;
   s.startform = index >= 2 && index <= 6;
   s.disablesAutorun = index == 7 || index == 8;
+  s.pictures = index == 6;
   return s;
 }
 
@@ -147,6 +148,62 @@ const Section* findSection(const QString& activetab, int index) {
   for (const Section& s : sections())
     if (s.tab == tab && s.index == index) return &s;
   return nullptr;
+}
+
+namespace {
+
+using Kind = Sections::OpenSection;
+
+// The captions of the views that are no sub-section, and what they name.
+struct NamedView {
+  const char* caption;
+  Kind kind;
+  const char* table;
+};
+constexpr NamedView kNamedViews[] = {
+    {"编程人生", Kind::Story, ""},
+    {"能力测试", Kind::Quiz, ""},
+    {"我的代码", Kind::PersonalCode, ""},
+    {" 检索 ", Kind::Search, ""},
+    {" 检索", Kind::SearchList, ""},
+    {"技术中心", Kind::Centre, "jszx"},
+    {"实例中心", Kind::Centre, "slzx"},
+    {"项目中心", Kind::Centre, "xmzx"},
+    {"方案中心", Kind::Centre, "fazx"},
+    {"界面中心", Kind::Centre, "jmzx"},
+    {"视频中心", Kind::Centre, "tspzx"},
+};
+
+}  // namespace
+
+Sections::OpenView viewOfCaption(const QString& caption) {
+  for (const NamedView& v : kNamedViews)
+    if (caption == QString::fromUtf8(v.caption)) return {v.kind, -1, -1, QString::fromLatin1(v.table)};
+  for (const Section& s : sections())
+    if (caption == s.caption) return {s.pictures ? Kind::PictureLibrary : Kind::Tree, s.tab, s.index, s.table};
+  return {};
+}
+
+ViewQueries technologyCentreQueries(const QString& tableref) {
+  return {QStringLiteral("select  name,xxbh   from %1  order by xxbh").arg(tableref),
+          QStringLiteral("select  name ,xxbh from "),
+          QStringLiteral("select name,xxbh  from %1 where eee is not null order by name").arg(tableref)};
+}
+
+ViewQueries narrowedQueries(const QString& tableref, Sections::Narrowed as) {
+  const QString matches = QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'");
+  ViewQueries q;
+  q.tree = QStringLiteral("select distinct * from %1  where eee is null or  name like ?1 escape '\\' or mark like ?1 "
+                          "escape '\\' order by xxbh")
+               .arg(tableref);
+  q.list = (as == Sections::Narrowed::StudyCentre ? QStringLiteral("select name as link,eee,jbnr,jbmc from ")
+                                                  : QStringLiteral("select name,xxbh  from ")) +
+           tableref + matches;
+  return q;
+}
+
+QString personalTitlesQuery(const QString& tableref) {
+  return QStringLiteral("select name,xxbh from %1 order by name").arg(tableref);
 }
 
 int sectionCount(const QString& activetab) {

@@ -1,10 +1,13 @@
 #pragma once
 // The 33 sub-sections of the four top tabs, as data: the table each one
 // shows, its caption, its section or group code, its queries, its
-// placeholder page and how it finishes the tree.
+// placeholder page and how it finishes the tree. Besides, the views that
+// take the pane without being a sub-section: what their captions name, and
+// the queries their trees and lists are read from.
 #include <QString>
 #include <vector>
 
+#include "navigation/service.h"
 #include "navigation/treebuild.h"
 
 namespace navigation {
@@ -28,6 +31,7 @@ struct Section {
   Finish finish;
   bool startform = false;        // the tail calls startform
   bool disablesAutorun = false;  // the section disables Command91
+  bool pictures = false;         // the picture library
 
   // The queries with the table reference filled in.
   QString treeSql(const QString& tableref) const { return treesql.arg(tableref); }
@@ -41,5 +45,41 @@ const std::vector<Section>& sections();
 const Section* findSection(const QString& activetab, int index);
 // Number of sections of a tab (8, 9, 9, 7; 0 for any other value).
 int sectionCount(const QString& activetab);
+
+// ---- The views that are no sub-section.
+
+// The captions navigation gives the views it opens itself.
+inline const QString kTechnologyCentre = QStringLiteral("技术中心");
+inline const QString kStudyCentre = QStringLiteral("学习中心");
+inline const QString kQueryView = QStringLiteral("高级查询");
+// The technology table, which the window opens on and the narrowed trees
+// read.
+inline const QString kTechnologyTable = QStringLiteral("jszx");
+// tableref while the advanced query view has the pane.
+inline const QString kQueryViewTable = QStringLiteral("search11");
+
+// The open view that a caption of the pane names: a sub-section's caption
+// its sub-section (the picture library by its kind), the trees of the
+// content pane's toolbar, the personal code, the search's captions and the
+// centres with their tables; any other caption a view of no kind.
+Sections::OpenView viewOfCaption(const QString& caption);
+
+// The queries a view's tree, title list and names are read from, with the
+// table reference filled in. Only the tree's query is run; of the title
+// list's only whether it is empty counts (the result list's double-click).
+struct ViewQueries {
+  QString tree, list, names;
+};
+// The technology centre the window opens on: the whole table in code order.
+// The title list's query is left unfinished for the first sub-section to
+// set; the names are the records with a page, by name.
+ViewQueries technologyCentreQueries(const QString& tableref);
+// The technology table narrowed to a text bound as ?1 (a LIKE pattern with
+// "\" as its escape): the group levels (no page) and the records whose
+// title or page text matches, in code order; the title list of the records
+// that match, as each centre lists them. The names are left as they are ("").
+ViewQueries narrowedQueries(const QString& tableref, Sections::Narrowed as);
+// The personal code's titles by name (columns name, xxbh).
+QString personalTitlesQuery(const QString& tableref);
 
 }  // namespace navigation

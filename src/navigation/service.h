@@ -50,14 +50,6 @@ struct NodeInfo {
   bool firstChildHasChildren = false;
 };
 
-// What the open view's tree and lists are read from: the state's tableref,
-// treesql and listsql. A value left out is kept.
-struct TreeSource {
-  std::optional<QString> tableref;
-  std::optional<QString> treesql;
-  std::optional<QString> listsql;
-};
-
 // The navigation panel: what others may ask of it, and what it announces.
 // A sub-section switch announces itself in three steps, in this order:
 // sectionSwitched, then sectionTreeBegun, then sectionTreePlaced; each
@@ -74,9 +66,53 @@ class Sections : public QObject {
   virtual void showLabelRow(int tab) = 0;
   // The caption of the open section: label5 and the Label5 control.
   virtual void setLabel5(const QString& caption) = 0;
-  // Navigation owns the tree's source (TreeSource above): the start-up and
-  // the query views that fill the tree or the title list set it here.
-  virtual void setTreeSource(const TreeSource& source) = 0;
+
+  // ---- What the pane shows, and what its tree and lists are read from.
+  // Navigation alone writes the state's tableref, treesql, listsql and
+  // namesql; the views that take the pane say what they show.
+  //
+  // What the open section is: the caption names it (a view that takes the
+  // pane puts its own caption there, and the section it took the pane from
+  // is no longer open).
+  enum class OpenSection {
+    Tree,            // a sub-section or a view of no kind below
+    Story,           // the story tree of the content pane's toolbar ("编程人生")
+    Quiz,            // the quiz tree of the content pane's toolbar ("能力测试")
+    PictureLibrary,  // the picture library ("界面资源库")
+    PersonalCode,    // the personal code ("我的代码")
+    Search,          // the search section, whose type-ahead lists titles (" 检索 ")
+    SearchList,      // the search caption whose title list is only shown (" 检索")
+    Centre,          // the centre of a content table ("技术中心" …; OpenView::table names it)
+  };
+  // The open view: its kind; the sub-section it is (its tab 0 to 3 and
+  // title index; -1 when it is no sub-section); the content table a
+  // sub-section or a centre shows ("" for any other view).
+  struct OpenView {
+    OpenSection kind = OpenSection::Tree;
+    int tab = -1;
+    int section = -1;
+    QString table;
+  };
+  virtual OpenView openView() const { return {}; }
+  OpenSection openSection() const { return openView().kind; }
+  // The advanced query view takes the pane: its caption, and no section's
+  // table ("search11").
+  virtual void showQueryView() = 0;
+  // The technology tree narrowed to `text` (taken literally): its group
+  // levels (records without a page) and the records whose title or page
+  // text holds it, in code order, under the caption of `as`; the study
+  // centre keeps its groups as built, the technology centre opens the first
+  // three nodes. Returns the rows read; a query that fails leaves the tree
+  // empty and the view without a table, and says nothing.
+  enum class Narrowed { StudyCentre, TechnologyCentre };
+  virtual int narrowTechnologyTree(const QString& text, Narrowed as) = 0;
+  // The personal code's titles by name become the tree's source; returns
+  // that query (columns name, xxbh) open on the shared connection. Throws
+  // store::Error when the content or the personal database cannot be read.
+  virtual store::Statement personalCodeTitles() = 0;
+  // While the open view names no table, the technology table is its table
+  // (a table that cannot be attached is tried again at the next call).
+  virtual void technologyTableWhenNone() = 0;
   // tree_change: TreeView1 from an open query with the columns xxbh and
   // name in code order, read to its end and closed; nodes 1 to 3 expanded
   // when asked. Returns the rows read (a failing read stops quietly).
@@ -137,9 +173,6 @@ class Sections : public QObject {
   // The record opener takes the node clicks: the node's key, and the node
   // as findNode finds it.
   virtual void onNodeClick(std::function<void(const QString& key, const std::optional<NodeInfo>& node)> h) = 0;
-  // What the open section is, for the tree click's roads.
-  enum class OpenSection { Tree, Story, Quiz, PictureLibrary };
-  virtual OpenSection openSection() const { return OpenSection::Tree; }
   // Automatic reading takes the run button under the tree: it shows, and a
   // click on it runs h.
   virtual void onRunButton(std::function<void()> h) = 0;

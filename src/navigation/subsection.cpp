@@ -16,8 +16,6 @@ namespace navigation {
 
 namespace {
 
-const QString kMyCode = QStringLiteral("我的代码");
-
 // The first failure of a switch or a load is shown; later ones add nothing.
 class ErrorOnce {
  public:
@@ -194,7 +192,7 @@ void runSection(shell::Form& h, const Section& s, ErrorOnce& err) {
 }  // namespace
 
 BuildResult tree_change(shell::Form& h, store::Statement& mainrs, const Finish& finish) {
-  if (h.state().label5 == kMyCode) {
+  if (viewOfCaption(h.state().label5).kind == Sections::OpenSection::PersonalCode) {
     mainrs.close();
     return tree_changeone(h);
   }
@@ -267,14 +265,14 @@ void loadjszx(shell::Form& h) {
   for (shell::Edge e : {shell::Edge::Top, shell::Edge::Left, shell::Edge::Width, shell::Edge::Height})
     h.set(QStringLiteral("Commandcj1"), e, h.get(QStringLiteral("Command91"), e));
   try {
-    h.state().tableref = contentTableRef(h.globals(), QStringLiteral("jszx"));
+    h.state().tableref = contentTableRef(h.globals(), kTechnologyTable);
   } catch (const store::Error& e) {
     h.state().tableref.clear();
     err.note(e.message());
     clearTree(h);
     return;
   }
-  setLabel5(h, QStringLiteral("技术中心"));
+  setLabel5(h, kTechnologyCentre);
   h.state().treesql = QStringLiteral("select  name,xxbh  from ") + h.state().tableref + QStringLiteral(" order by xxbh");
   store::Statement rows;
   try {

@@ -9,6 +9,7 @@
 
 #include "display/locator.h"
 #include "display/service.h"
+#include "navigation/service.h"
 #include "resources/export.h"
 #include "resources/linkeditor.h"
 #include "resources/programs.h"
@@ -43,7 +44,7 @@ void Export::Command17_Click() {
   auto run = std::make_unique<Run>();
   store::Globals& g = s_.globals();
   try {
-    run->rows = exportRows(g, st.label5 == QStringLiteral("从零开始") ? QStringLiteral("study") : QStringLiteral("cjxt"), code);
+    run->rows = exportRows(g, firstCourseOpen() ? QStringLiteral("study") : QStringLiteral("cjxt"), code);
   } catch (const store::Error& e) {
     return s_.message(store::failureMessage(QStringLiteral("读取数据"), e), platform::MessageKind::Warning);
   }
@@ -60,6 +61,13 @@ void Export::Command17_Click() {
   // but it keeps drawing: one record per turn of the event loop.
   s_.enableWindow(false);
   QTimer::singleShot(0, this, [this] { step(); });
+}
+
+bool Export::firstCourseOpen() const {
+  const auto* nav = s_.service<navigation::Sections>();
+  if (!nav) return false;
+  const navigation::Sections::OpenView open = nav->openView();
+  return open.tab == 0 && open.section == 0;
 }
 
 void Export::step() {

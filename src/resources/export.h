@@ -33,6 +33,9 @@ class Export : public QObject {
     QStringList failed;
   };
   void step();
+  // The first course ("从零开始") is open: the branch is read from the
+  // beginners' course table then, from the programming school's otherwise.
+  bool firstCourseOpen() const;
   // One record's page (with its pictures), source folder and video; false
   // with the reason when something could not be written.
   bool exportRecord(const ExportRow& row, QString* why);

@@ -108,7 +108,10 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
 
 Panel::~Panel() { s_.services().withdraw<Resources>(this); }
 
-bool Panel::inLibrary() const { return s_.state().label5 == QStringLiteral("界面资源库"); }
+bool Panel::inLibrary() const {
+  const auto* nav = s_.service<navigation::Sections>();
+  return nav && nav->openSection() == navigation::Sections::OpenSection::PictureLibrary;
+}
 
 // ---- The service, each call handed to its part
 

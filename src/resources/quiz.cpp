@@ -260,7 +260,8 @@ void Quiz::backToQuestion() {
 
 void Quiz::Timer6_Timer() {
   // Under another section the feedback just ends.
-  if (s_.state().label5 != QStringLiteral("能力测试")) {
+  const auto* nav = s_.service<navigation::Sections>();
+  if (!nav || nav->openSection() != navigation::Sections::OpenSection::Quiz) {
     feedbackticks_ = 0;
     stopFeedback();
     if (auto* flash = flash_) flash->stop();

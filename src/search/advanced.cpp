@@ -61,10 +61,6 @@ constexpr int kBarLimit = 20000;
 constexpr int kPulseMs = 100;
 constexpr int kPulseStep = 500;
 
-// The left pane's frames and buttons of the keyword search.
-const QString kMyCode = QStringLiteral("我的代码");
-const QString kSearchCaption = QStringLiteral(" 检索");
-
 }  // namespace
 
 std::span<const shell::ControlSpec> Advanced::controls() { return kControls; }
@@ -229,9 +225,8 @@ void Advanced::Command21_Click() {
 
 void Advanced::Command9_Click() {
   navigation::Sections& nav = sections();
-  nav.setTreeSource({QStringLiteral("search11"), {}, {}});
   display::Pages& pages = *s_.service<display::Pages>();
-  nav.setLabel5(QStringLiteral("高级查询"));
+  nav.showQueryView();
   // The suggestions of the keyword box close with the search row's view.
   s_.hide(QStringLiteral("List5"));
   pages.hideRecordBars();
@@ -300,27 +295,23 @@ void Advanced::Command8_Click() {
   l.setHeight(QStringLiteral("datalist2"), std::max(0, frame::mainFrame(s_).navigationPaneHeight() - 1270));
   s_.applyLayout();
   store::Globals& g = s_.globals();
-  auto fillFrom = [&](const QString& sql) {
+  auto fillFrom = [](store::Statement q) {
     // A row whose title is missing gets no line; an empty title does.
     Hits rows;
-    store::Statement q = g.sharedconn->prepare(sql);
     while (q.next())
       if (!q.isNull(0)) rows.push_back({q.text(0), q.text(1)});
     return rows;
   };
+  using Open = navigation::Sections::OpenSection;
+  const Open open = sections().openSection();
   try {
-    if (st.label5 == kMyCode) {
-      if (!g.sharedconn) throw store::Error(g.contentDbPath(), QStringLiteral("内容数据库没有打开"));
-      const QString ref = g.sharedconn->tableRef(store::joinPath(g.roots.dbroot, QStringLiteral("个人资源管理/per.mdb")),
-                                                 g.config.requirePassword(QStringLiteral("content")),
-                                                 QStringLiteral("percode"));
-      sections().setTreeSource({{}, QStringLiteral("select name,xxbh from ") + ref + QStringLiteral(" order by name"), {}});
+    if (open == Open::PersonalCode) {
       // An empty table lists nothing: the lines of the list before never
       // stand as its titles.
-      results_.fill(fillFrom(st.treesql), false, false);
+      results_.fill(fillFrom(sections().personalCodeTitles()), false, false);
       listResults_ = true;
-    } else if (st.label5 != kSearchCaption && st.listfilled != 2 && g.sharedconn && !st.tableref2.isEmpty()) {
-      results_.fill(fillFrom(titleListSql(st.tableref2)), false, false);
+    } else if (open != Open::SearchList && st.listfilled != 2 && g.sharedconn && !st.tableref2.isEmpty()) {
+      results_.fill(fillFrom(g.sharedconn->prepare(titleListSql(st.tableref2))), false, false);
       listResults_ = true;
     }
   } catch (const store::Error& e) {

@@ -49,8 +49,6 @@ const QString kTimer5 = QStringLiteral("Timer5");
 const QString kTagLetter = QStringLiteral("k");
 // The keyword a choice button stands for.
 constexpr const char* kKeywordProperty = "keyword";
-const QString kTechCentre = QStringLiteral("技术中心");
-const QString kStudyCentre = QStringLiteral("学习中心");
 constexpr int kRootImage = 6;
 constexpr int kHitImage = 9;
 
@@ -293,59 +291,30 @@ void BatchOptions::clearTree() {
   if (navigation::Sections* sections = s_.service<navigation::Sections>()) sections->clearTree();
 }
 
-// The group levels (records without a page) and the records whose title or
-// page text holds the keyword box's text, in code order, into the tree.
-// Returns the rows read; a failing query leaves the tree empty.
-int BatchOptions::filteredTree(bool expandFirstThree) {
-  shell::MainState& st = s_.state();
-  const QString text = s_.ctl<QComboBox>(QStringLiteral("Combo2"))->currentText();
-  const QString pattern = QStringLiteral("%") + store::likeEscape(text) + QStringLiteral("%");
-  navigation::Sections* sections = s_.service<navigation::Sections>();
-  if (!sections) return 0;
-  store::Statement rows;
-  try {
-    store::Globals& g = s_.globals();
-    const QString ref = store::contentTableRef(g, QStringLiteral("jszx"));
-    sections->setTreeSource({ref, QStringLiteral("select distinct * from ") + ref +
-                                      QStringLiteral("  where eee is null or  name like ?1 escape '\\' or mark like ?1 escape '\\' order by xxbh"),
-                             {}});
-    rows = store::sharedConnection(g).prepare(st.treesql);
-    rows.bind(1, pattern);
-  } catch (const store::Error&) {
-    sections->setTreeSource({QString(), {}, {}});
-    clearTree();
-    return 0;
-  }
-  return sections->treeFromQuery(rows, expandFirstThree);
-}
-
 void BatchOptions::Label7_Click() {
-  shell::MainState& st = s_.state();
-  s_.service<navigation::Sections>()->setLabel5(kStudyCentre);
-  filteredTree(false);
-  // The list query is kept as text; nothing runs it.
-  s_.service<navigation::Sections>()->setTreeSource(
-      {{}, {}, QStringLiteral("select name as link,eee,jbnr,jbmc from ") + st.tableref +
-                   QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'")});
+  navigation::Sections* sections = s_.service<navigation::Sections>();
+  if (!sections) return;
+  sections->narrowTechnologyTree(keywordBoxText(), navigation::Sections::Narrowed::StudyCentre);
   s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/0000001.jpg")));
   frame::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
 }
 
 void BatchOptions::tyb() {
-  shell::MainState& st = s_.state();
-  if (st.label5 == kTechCentre) return;
-  s_.service<navigation::Sections>()->setLabel5(kTechCentre);
-  const int rows = filteredTree(true);
-  s_.service<navigation::Sections>()->setTreeSource(
-      {{}, {}, QStringLiteral("select name,xxbh  from ") + st.tableref +
-                   QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'")});
+  navigation::Sections* sections = s_.service<navigation::Sections>();
+  if (!sections) return;
+  // Nothing to narrow while the technology centre is open.
+  const navigation::Sections::OpenView open = sections->openView();
+  if (open.kind == navigation::Sections::OpenSection::Centre && open.table == QLatin1String("jszx")) return;
+  const int rows = sections->narrowTechnologyTree(keywordBoxText(), navigation::Sections::Narrowed::TechnologyCentre);
   if (rows == 0) return clearTree();
   frame::mainFrame(s_).mainLayout().startform();
   s_.applyLayout();
-  s_.service<navigation::Sections>()->showTree(true);
+  sections->showTree(true);
   s_.hide(QStringLiteral("datalist2"));
   s_.hide(QStringLiteral("HScroll1"));
 }
+
+QString BatchOptions::keywordBoxText() const { return s_.ctl<QComboBox>(QStringLiteral("Combo2"))->currentText(); }
 
 }  // namespace search

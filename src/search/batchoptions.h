@@ -101,8 +101,9 @@ class BatchOptions {
   void finish(const std::vector<KeywordHits>& results);
   void fail(const QString& file, const QString& reason);
   void layoutPanel(int buttons);
-  int filteredTree(bool expandFirstThree);
   void clearTree();
+  // The keyword box's text as it stands.
+  QString keywordBoxText() const;
 
   shell::Form& s_;
   Advanced& adv_;

@@ -135,8 +135,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Option2", {1800, 300, 1500, 255}},
 };
 
-const QString kMyCode = QStringLiteral("我的代码");
-const QString kSearchSection = QStringLiteral(" 检索 ");
 const QString kNoHits = QStringLiteral("没有检索到数据!!");
 const QString kPersonalDb = QStringLiteral("个人资源管理/per.mdb");
 const QString kBoxTip = QStringLiteral("在输入框输入查询内容，回车或单击“搜索”按纽，即可进行查询。");
@@ -512,9 +510,10 @@ void Panel::Combo2_Change() {
     return;
   }
   shell::MainState& st = s_.state();
-  const Branch branch = st.label5 == kSearchSection ? Branch::Titles
-                        : st.label5 == kMyCode      ? Branch::Personal
-                                                    : Branch::None;
+  using Open = navigation::Sections::OpenSection;
+  const navigation::Sections* nav = s_.service<navigation::Sections>();
+  const Open open = nav ? nav->openSection() : Open::Tree;
+  const Branch branch = open == Open::Search ? Branch::Titles : open == Open::PersonalCode ? Branch::Personal : Branch::None;
   if (branch == Branch::None) st.linkson = 1;
   const bool suggest = !suppressSuggest_ && !text.isEmpty();
   if (!suggest) s_.hide(QStringLiteral("List5"));
@@ -523,18 +522,21 @@ void Panel::Combo2_Change() {
     suggesting_ = false;
     return;
   }
-  suggesting_ = true;
   store::Globals& g = s_.globals();
   const QString personal = store::joinPath(g.roots.dbroot, kPersonalDb);
   QString pw;
   try {
     pw = password(g);
-  } catch (const store::Error&) {
+  } catch (const store::Error& e) {
+    // Without the password neither the lookup nor the personal database
+    // opens: the user hears why, and nothing is looked up.
+    suggestWorker_->cancel();
+    suggesting_ = false;
+    s_.hide(QStringLiteral("List5"));
+    s_.message(store::failureMessage(QStringLiteral("查询"), e), platform::MessageKind::Warning);
+    return;
   }
-  if (branch != Branch::None)
-    if (auto* nav = s_.service<navigation::Sections>())
-      nav->setTreeSource(
-          {{}, scanSql(branch == Branch::Personal ? personalQuery() : typeaheadQuery(), [](const QString& t) { return t; }), {}});
+  suggesting_ = true;
   suggestWorker_->submit([this, branch, text, suggest, personal, pw](platform::Worker::Ticket& t) {
     Hits list, suggestions;
     try {
@@ -838,6 +840,8 @@ void Panel::recordOpened(const display::OpenedRecord& r) {
   // The picture or video opened, into the smart query's keyword box.
   if (r.mediaFile) s_.setText(QStringLiteral("Text7"), *r.mediaFile);
 }
+
+void Panel::clearKeywordBox() { s_.ctl<QComboBox>(QStringLiteral("Combo2"))->clear(); }
 
 void Panel::chooseKeywordMode(int index) {
   if (auto* option = s_.ctl<QRadioButton>(QStringLiteral("Option4"), index)) option->setChecked(true);

@@ -77,6 +77,7 @@ class Panel : public Batch, public Views {
   void resultListShown() override;
   void hitCountClosed() override;
   void chooseKeywordMode(int index) override;
+  void clearKeywordBox() override;
   void queryReturnClosed() override;
 
   const ResultModel& results() const { return results_; }

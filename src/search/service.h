@@ -54,6 +54,9 @@ class Views {
   // The keyword search's mode as the start-up settings give it: option
   // `index` of the search row (0 the titles, 1 the full text) chosen.
   virtual void chooseKeywordMode(int index) = 0;
+  // The keyword box emptied, its entries too (the window's first
+  // activation).
+  virtual void clearKeywordBox() = 0;
 
   // ---- For the resources subsystem's toolbar: every click closes the
   // query views' return button "返回查询界面" and the batch retrieval frame.

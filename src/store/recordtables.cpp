@@ -19,4 +19,10 @@ const TablePrefix* tablePrefixOf(const QString& code) {
   return nullptr;
 }
 
+bool isRecordTable(const QString& table) {
+  for (const TablePrefix& t : kTables)
+    if (table == QLatin1String(t.table)) return true;
+  return false;
+}
+
 }  // namespace store

@@ -16,5 +16,8 @@ struct TablePrefix {
 std::span<const TablePrefix> tablePrefixes();
 // The entry whose prefix the code begins with; nullptr for none.
 const TablePrefix* tablePrefixOf(const QString& code);
+// Whether a name is one of the record tables (a name given from outside
+// goes into SQL text only when it is).
+bool isRecordTable(const QString& table);
 
 }  // namespace store

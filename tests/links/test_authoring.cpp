@@ -91,7 +91,7 @@ TEST(Authoring, RowsOfOneKeywordAndTheWarning) {
 
 TEST(Authoring, AddWithAndWithoutTheCheckBox) {
   const links::LinkAdd base{"10264101", QStringLiteral(" PHP 核心技术 "), " PHP ", QStringLiteral(" 运行机制 "), false,
-                            QStringLiteral("技术中心")};
+                            QStringLiteral("jszx")};
   auto with = [&](auto change) {
     links::LinkAdd in = base;
     change(in);
@@ -122,9 +122,12 @@ TEST(Authoring, AddWithAndWithoutTheCheckBox) {
        {"ptv:PHP|PHP 核心技术|10264199|运行机制"}, {}, "", ""},
       {"a code that names no record, with the check box", "1",
        with([](auto& in) { in.text16 = "10264199"; in.writeKeyword = true; }), Outcome::NoRecord, {}, {}, "", ""},
-      {"an unknown caption", "1",
-       with([](auto& in) { in.label5 = QStringLiteral("技术资源库"); in.writeKeyword = true; }), Outcome::NoRecord,
+      {"no centre open", "1",
+       with([](auto& in) { in.centreTable = QString(); in.writeKeyword = true; }), Outcome::NoRecord,
        {}, {}, "", ""},
+      {"a table name that is no record table", "1",
+       with([](auto& in) { in.centreTable = QStringLiteral("jszx set jbmc = 1 --"); in.writeKeyword = true; }),
+       Outcome::NoRecord, {}, {}, "", ""},
       {"a title in Text16", "1", with([](auto& in) { in.text16 = QStringLiteral("运行机制"); }), Outcome::NoRecord,
        {}, {}, "", ""},
       {"Text16 of blanks", "1", with([](auto& in) { in.text16 = "   "; }), Outcome::NoRecord, {}, {}, "", ""},
@@ -148,11 +151,11 @@ TEST(Authoring, AddWithAndWithoutTheCheckBox) {
     EXPECT_EQ(r.column("jszx", "jbnr", "10264101"), c.jbnr);
   }
 
-  // "视频中心" writes into tspzx.
+  // The video centre writes into tspzx.
   r.clear();
   links::LinkAdd video = with([](auto& in) {
     in.text16 = "10111601";
-    in.label5 = QStringLiteral("视频中心");
+    in.centreTable = QStringLiteral("tspzx");
     in.writeKeyword = true;
   });
   EXPECT_EQ(links::addmainlinkdec(r.globals(), "1", video).outcome, Outcome::Added);
@@ -163,7 +166,7 @@ TEST(Authoring, KeywordAndLinkRowAreWrittenTogether) {
   AuthorRoot r;
   // The link table cannot take the row: the keyword column stays as it was.
   r.open(LinkDb::Technology)->exec("create trigger refused before insert on ptv begin select raise(abort, 'refused'); end");
-  links::LinkAdd in{"10264101", QStringLiteral("名称"), "php", QStringLiteral("标题"), true, QStringLiteral("技术中心")};
+  links::LinkAdd in{"10264101", QStringLiteral("名称"), "php", QStringLiteral("标题"), true, QStringLiteral("jszx")};
   try {
     links::addmainlinkdec(r.globals(), "1", in);
     ADD_FAILURE() << "a refused row was taken for written";

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "preferences/skin.h"
+#include "store/database.h"
 #include "support/fakeshell.h"
 #include "support/fixture.h"
 
@@ -41,7 +42,11 @@ struct RecordingSections : navigation::Sections {
   void switchSection(int index) override { switches.push_back(index); }
   void showLabelRow(int) override { ++labelRows; }
   void setLabel5(const QString&) override {}
-  void setTreeSource(const navigation::TreeSource&) override {}
+  // Nor do they open views or read their sources.
+  void showQueryView() override {}
+  int narrowTechnologyTree(const QString&, Narrowed) override { return 0; }
+  store::Statement personalCodeTitles() override { return {}; }
+  void technologyTableWhenNone() override {}
   // The skin tests build no trees.
   int treeFromQuery(store::Statement& rows, bool) override {
     rows.close();

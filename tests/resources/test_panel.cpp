@@ -469,4 +469,53 @@ TEST(PictureLibrary, TheSinglePictureAndBack) {
   qputenv("HOME", oldHome);
 }
 
+// The quiz tree opened over the picture library is what its caption names:
+// a node of it prepares a test and the bar's button starts it, where in the
+// library a node shows pictures and the button pages them. Both as the user
+// opens them (the title, the toolbar's button), twice.
+TEST(PictureLibrary, TheQuizTreeOverTheLibraryIsTheQuiz) {
+  const QString test = "703100010001";
+  Window w([&](databuilder::DataRootBuilder& b) {
+    pictureGroups(b);
+    b.addRecord("test", "70310001", "基础");
+    b.addRecord("test", test, "测验");
+    for (int n = 1; n <= 3; ++n) {
+      const QString bh = test + QStringLiteral("%1").arg(n, 2, 10, QChar('0'));
+      b.content().run("insert into ques (bh, topic, ans, type) values (?, ?, ?, ?)", bh, test, "A", "1");
+      testsupport::writeFile(b.dataPath("5287903763/" + bh + ".html"), "<form><input name=da></form>");
+    }
+  });
+  w.panel->quiz().setRandom([](int) { return 0; });
+  w.showWindow();
+  w.shell->panels().navigation->setlabelall();
+  w.click("Image9", 1);
+  w.click("Image9", 2);
+  const auto pictures = [&] {
+    EXPECT_TRUE(testsupport::waitFor([&] { return !w.panel->library().thumbnailsPending(); }));
+    return int(w.shell->indexes("Image7").size());
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    w.click("Label1", 6);
+    ASSERT_EQ(w.st().label5, "界面资源库");
+    w.clickNode("a" + kGroup17);
+    EXPECT_EQ(pictures(), 16);
+    EXPECT_EQ(w.text("Command50"), "下一页");
+    w.click("Command50");
+    EXPECT_EQ(pictures(), 1);
+
+    w.click("Picture16", 3);
+    ASSERT_EQ(w.st().label5, "能力测试");
+    // The section the quiz tree took the pane from stays the tab's.
+    EXPECT_EQ(w.st().activetab, "2");
+    EXPECT_EQ(w.st().activesection, 6);
+    w.clickNode("a" + test);
+    EXPECT_EQ(w.text("Command50"), "开始测试");
+    EXPECT_TRUE(w.navigated().last().endsWith("5999282828/701.jpg"));
+    w.click("Command50");
+    EXPECT_EQ(w.text("Command50"), "下一题");
+    EXPECT_TRUE(w.navigated().last().endsWith("5287903763/" + test + "01.html")) << w.navigated().last().toStdString();
+  }
+}
+
 }  // namespace

@@ -24,6 +24,8 @@
 #include "search/historyview.h"
 #include "search/panel.h"
 #include "searchfixture.h"
+#include "store/config.h"
+#include "store/failure.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/invariants.h"
@@ -341,6 +343,36 @@ TEST(SearchPanel, TypeAheadListsOfTheSearchAndPersonalCodeSections) {
   type(QStringLiteral("php"));
   EXPECT_EQ(h.lines(), (QStringList{"php 笔记", "我的排序"}));
   EXPECT_EQ(h.panel->results().code(1), "k1");
+}
+
+// The type-ahead of the personal code reads it with the content password:
+// when the settings have lost it, each keystroke says so, naming the
+// settings file, and looks nothing up (it listed nothing and said nothing).
+TEST(SearchPanel, TypeAheadWithoutThePasswordSaysWhy) {
+  Host h([](databuilder::DataRootBuilder& b) {
+    auto per = store::Database::open(b.root() + "/个人资源管理/per.mdb", testsupport::kContentPassword);
+    per->exec("insert into percode (name, xxbh, mark) values ('php 笔记', 'k2', null)");
+  });
+  testsupport::MessageRecorder m;
+  h.shell->service<navigation::Sections>()->setLabel5(QStringLiteral("我的代码"));
+  QLineEdit* edit = h.box()->lineEdit();
+  QTest::keyClicks(edit, "php");
+  ASSERT_TRUE(h.idle());
+  ASSERT_EQ(h.lines(), QStringList{"php 笔记"});
+  ASSERT_TRUE(m.messages.empty());
+  const QString ini = h.root.path("nopassword.ini");
+  testsupport::writeFile(ini, "[passwords]\nlinks=x\n");
+  h.g.config = store::Config::fromFile(ini);
+  const QString said = store::failureMessage(QStringLiteral("查询"), ini, QStringLiteral("设置文件缺少密码项 passwords/content"));
+  for (size_t round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    ASSERT_TRUE(h.idle());
+    ASSERT_EQ(m.messages.size(), round);
+    EXPECT_EQ(m.messages.back().text, said);
+    EXPECT_TRUE(h.c("List5")->isHidden());
+    EXPECT_EQ(h.lines(), QStringList{"php 笔记"});
+  }
 }
 
 TEST(SearchPanel, TypingStaysAnsweredWhileAOneCharacterSearchRuns) {
