@@ -31,12 +31,9 @@ void TreeRoads::nodeClickBegun(const QString& key) {
   const auto* sections = s_.service<navigation::Sections>();
   if (!sections) return;
   using Section = navigation::Sections::OpenSection;
-  switch (sections->openSection()) {
-    case Section::Quiz: return quizRoad();
-    case Section::PictureLibrary: return pictureLibraryRoad(key);
-    case Section::Tree:
-    case Section::Story: return;
-  }
+  const Section section = sections->openSection();
+  if (section == Section::Quiz) return quizRoad();
+  if (section == Section::PictureLibrary) return pictureLibraryRoad(key);
 }
 
 bool TreeRoads::quizUnderWay() const {
