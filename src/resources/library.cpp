@@ -4,7 +4,6 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include "display/locator.h"
 #include "display/service.h"
 #include "links/service.h"
 #include "navigation/service.h"
@@ -12,6 +11,7 @@
 #include "resources/library.h"
 #include "resources/queries.h"
 #include "store/globals.h"
+#include "store/locator.h"
 #include "store/paths.h"
 
 namespace resources {
@@ -93,11 +93,11 @@ std::pair<QString, QString> Library::pictureOf(const QString& code) const {
     const QString table = st.tableref2.isEmpty() ? store::contentTableRef(g, QStringLiteral("jmzx")) : st.tableref2;
     const std::optional<MediaColumns> m = pictureColumns(g, table, code);
     if (!m) return {};
-    const display::locator::Columns c{m->eee, m->fff, m->ggg, m->hhh};
-    const auto file = display::locator::mediaFile(c);
+    const store::locator::Columns c{m->eee, m->fff, m->ggg, m->hhh};
+    const auto file = store::locator::mediaFile(c);
     if (!file) return {};
     const QString root = store::joinPath(g.roots.fileroot, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
-    const auto path = display::locator::contentPath(root, file.value);
+    const auto path = store::locator::contentPath(root, file.value);
     if (!path) return {};
     return {*path, file.value.fileName()};
   } catch (const store::Error&) {
