@@ -81,7 +81,7 @@ QString Library::treesmall(const QString& code) {
   if (path.isEmpty()) return {};
   s_.state().lastresfile = fileName;
   smallimagepath_ = path;
-  s_.hide(QStringLiteral("WebBrowser1"));
+  if (auto* pages = s_.service<display::Pages>()) pages->showPage(false);
   return path;
 }
 
@@ -140,7 +140,7 @@ void Library::fillPage() {
   const int paneWidth = s_.get(QStringLiteral("Picture1"), shell::Edge::Width);
   const int paneHeight = s_.get(QStringLiteral("Picture1"), shell::Edge::Height);
   QWidget* pane = s_.control(QStringLiteral("Picture1"));
-  QWidget* page = s_.control(QStringLiteral("WebBrowser1"));
+  auto* pages = s_.service<display::Pages>();
   pagePaths_.clear();
   smallimagepath_.clear();
   const int first = pager_.firstOnPage();
@@ -163,7 +163,7 @@ void Library::fillPage() {
     s_.setTag(kImage7, code, k);
     thumb->show();
     // Under the page: the single picture covers them.
-    if (page) thumb->stackUnder(page);
+    if (pages) pages->stackUnderPage(thumb);
   }
   s_.applyLayout();
   // The pictures come decoded at the thumbnails' size; the next page's are
@@ -199,7 +199,7 @@ void Library::Image7_DblClick(int index) {
   if (auto* records = s_.service<display::Records>()) records->gototree(code);
   pagerButtons();
   s_.show(QStringLiteral("Command51"));
-  s_.show(QStringLiteral("WebBrowser1"));
+  if (auto* pages = s_.service<display::Pages>()) pages->showPage(true);
 }
 
 void Library::stepPicture(bool forward) {
@@ -211,7 +211,7 @@ void Library::stepPicture(bool forward) {
 
 void Library::Command51_Click() {
   pager_.restore();
-  s_.hide(QStringLiteral("WebBrowser1"));
+  if (auto* pages = s_.service<display::Pages>()) pages->showPage(false);
   s_.hide(QStringLiteral("Command51"));
   s_.show(QStringLiteral("Command49"));
   s_.show(QStringLiteral("Command50"));

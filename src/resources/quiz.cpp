@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QVariant>
 #include <QWidget>
 
 #include "display/service.h"
@@ -13,7 +14,6 @@
 #include "navigation/service.h"
 #include "platform/animation.h"
 #include "platform/messages.h"
-#include "platform/pageview.h"
 #include "resources/logic.h"
 #include "resources/queries.h"
 #include "resources/quiz.h"
@@ -52,11 +52,11 @@ Quiz::Quiz(shell::Form& s) : QObject(s.window()), s_(s) {
   frame::mainFrame(s).onHoverReset([this] { s_.hide(QStringLiteral("Flash1")); });
   // The quiz reads the answer field of the page's first form.
   readChoice_ = [this](std::function<void(const QString&)> done) {
-    auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
-    if (!page) return done(QString());
-    page->runScript(QStringLiteral("(function(){var f=document.forms[0];var d=f&&f.elements['da'];"
-                                   "return d?String(d.value):'';})()"),
-                    [done](const QVariant& v) { done(v.toString()); });
+    auto* pages = s_.service<display::Pages>();
+    if (!pages) return done(QString());
+    pages->runScript(QStringLiteral("(function(){var f=document.forms[0];var d=f&&f.elements['da'];"
+                                    "return d?String(d.value):'';})()"),
+                     [done](const QVariant& v) { done(v.toString()); });
   };
 }
 
