@@ -1,7 +1,6 @@
 // The picture library: a group's pictures as pages of sixteen thumbnails,
 // one picture at a time through the record opener.
 #include <QLabel>
-#include <QTreeWidget>
 #include <QWidget>
 
 #include "display/service.h"
@@ -111,12 +110,9 @@ void Library::thumbnails() {
   if (!sections) return;
   const int current = sections->currentTreeNode();
   if (current <= 0) return;
-  // The group's children, in sibling order: the nodes after it one level deeper.
+  // The group's children, in sibling order.
   groupCodes_.clear();
-  auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
-  if (QTreeWidgetItem* group = tree ? tree->currentItem() : nullptr)
-    for (int i = 0; i < group->childCount(); ++i)
-      groupCodes_ << group->child(i)->data(0, shell::kNodeKeyRole).toString().mid(1);
+  for (const QString& key : sections->childKeys(sections->treeNode(current).key)) groupCodes_ << key.mid(1);
   s_.hide(QStringLiteral("Command51"));
   if (auto* l = s_.service<links::Links>()) l->hideLinkLists();
   pager_.enter(int(groupCodes_.size()));

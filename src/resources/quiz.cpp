@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -93,10 +92,13 @@ void Quiz::showQuestion(const QString& bh) {
 
 void Quiz::treeviewtest() {
   shell::MainState& st = s_.state();
-  auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
-  QTreeWidgetItem* node = tree ? tree->currentItem() : nullptr;
-  if (!node || node->childCount() > 0) return;
-  const QString key = node->data(0, shell::kNodeKeyRole).toString();
+  // The selected node, when it is a test (a leaf).
+  auto* sections = s_.service<navigation::Sections>();
+  const int current = sections ? sections->currentTreeNode() : 0;
+  if (current <= 0) return;
+  const QString key = sections->treeNode(current).key;
+  const std::optional<navigation::NodeInfo> node = sections->findNode(key);
+  if (!node || node->children > 0) return;
   feedbackticks_ = 0;
   s_.show(QStringLiteral("Picture18"));
   s_.control(QStringLiteral("Picture18"))->raise();
