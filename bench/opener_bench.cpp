@@ -18,7 +18,7 @@
 #include "navigation/service.h"
 #include "reporter.h"
 #include "display/listcache.h"
-#include "display/locator.h"
+#include "store/locator.h"
 #include "display/panel.h"
 #include "platform/pageview.h"
 #include "support/fakeshell.h"
@@ -27,7 +27,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-namespace loc = display::locator;
+namespace loc = store::locator;
 
 // The largest page table: its list files have a line per record.
 const QString kTable = QStringLiteral("slzx");

@@ -6,7 +6,7 @@
 #include <QRandomGenerator>
 
 #include "databuilder/databuilder.h"
-#include "display/locator.h"
+#include "store/locator.h"
 #include "store/database.h"
 #include "store/textfile.h"
 #include "search/index.h"
@@ -55,8 +55,8 @@ QByteArray partText(int set, int part) {
   return store::encodeText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-display::locator::PageNames namesOf(const display::locator::TableLocator& t, int set, qint64 page) {
-  display::locator::PageNames n;
+store::locator::PageNames namesOf(const store::locator::TableLocator& t, int set, qint64 page) {
+  store::locator::PageNames n;
   for (int i = 0; i < 4; ++i) {
     n.parts[i].folder = t.typeCode + QString::number(100000000 + set * 10 + i);
     n.parts[i].name = QString::number(200000000000LL + set * 10 + i);
@@ -201,7 +201,7 @@ SyntheticRoot::SyntheticRoot(int records, bool pages, bool withText) {
 }
 
 void SyntheticRoot::writePages() {
-  namespace loc = display::locator;
+  namespace loc = store::locator;
   const QString content = root_ + "/" + store::datafoldname;
   auto db = store::Database::open(content + "/9800990069/tvcd.mdb", kPassword);
   store::Database::Transaction tx(*db);

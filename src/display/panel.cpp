@@ -337,6 +337,20 @@ platform::PageView* Panel::contentPage() const { return s_.ctl<platform::PageVie
 platform::PageView* Panel::offScreenPage() const { return s_.ctl<platform::PageView>(kOffScreen); }
 
 int Panel::pageWidth() const { return s_.get(kPage, shell::Edge::Width); }
+// ---- What the resources ask of the pane ----
+
+void Panel::stackUnderPage(QWidget* widget) {
+  if (QWidget* page = s_.control(kPage); page && widget) widget->stackUnder(page);
+}
+
+void Panel::runScript(const QString& script, std::function<void(const QVariant&)> done) {
+  auto* page = contentPage();
+  if (!page) {
+    if (done) done(QVariant());
+    return;
+  }
+  page->runScript(script, std::move(done));
+}
 
 std::pair<QAbstractButton*, QAbstractButton*> Panel::modeBoxes(int index) const {
   if (index != 0 && index != 1) return {};

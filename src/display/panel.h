@@ -49,6 +49,8 @@ class Panel : public ContentPage, public Pages {
   platform::PageView* contentPage() const override;
   platform::PageView* offScreenPage() const override;
   int pageWidth() const override;
+  void stackUnderPage(QWidget* widget) override;
+  void runScript(const QString& script, std::function<void(const QVariant&)> done) override;
 
   // The marking modes of the page toolbar: a click on a mode's box or on
   // its caption area; exactly one mode stays on.

@@ -3,7 +3,11 @@
 // page view of the content pane, automatic reading, and what they announce.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QVariant;
+class QWidget;
 
 namespace platform {
 class PageView;
@@ -141,6 +145,13 @@ class Pages {
 
   // ---- For the bars under the page: the page's width, twips.
   virtual int pageWidth() const = 0;
+  // ---- For the resources subsystem (the picture library, the quiz) ----
+  // `widget`, a control of the caller's in the content pane, placed right
+  // under the page: the page covers it while both show.
+  virtual void stackUnderPage(QWidget* widget) = 0;
+  // A script run in the page; `done` takes what it answers (nothing
+  // valid, at once, when there is no page).
+  virtual void runScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
 };
 
 // ---- For the resources subsystem: what its toolbar and its launching ask

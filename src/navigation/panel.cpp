@@ -114,6 +114,10 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
     if (nodeClick_) nodeClick_(in.text, findNode(in.text));
     Q_EMIT nodeClicked(in.text);
   });
+  s.on(Event::DblClick, kTree, [this](const shell::Input&) {
+    const QTreeWidget* t = tree();
+    Q_EMIT nodeDoubleClicked(t && t->currentItem() ? nodeKey(t->currentItem()) : QString());
+  });
   s.on(Event::Click, QStringLiteral("Command91"), [this](const shell::Input&) {
     if (runButton_) runButton_();
   });
@@ -347,6 +351,14 @@ std::optional<NodeInfo> Panel::findNode(const QString& key) const {
   const QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr;
   if (!item) return std::nullopt;
   return infoOf(item);
+}
+
+QStringList Panel::childKeys(const QString& key) const {
+  QTreeWidget* t = tree();
+  const QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr;
+  QStringList keys;
+  for (int i = 0; item && i < item->childCount(); ++i) keys << nodeKey(item->child(i));
+  return keys;
 }
 
 void Panel::toggleNode(const QString& key) {

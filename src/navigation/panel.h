@@ -64,6 +64,7 @@ class Panel : public navigation::Sections {
   void onRunButton(std::function<void()> h) override;
   void setRunCaption(const QString& caption) override;
   bool catalogueSwitchEnabled() const override;
+  QStringList childKeys(const QString& key) const override;
 
   // The position lists of the title rows, kept in the tabs' Tags.
   void setlabelall();

@@ -3,6 +3,7 @@
 // the title rows, the caption of the open section and the tree.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -180,6 +181,10 @@ class Sections : public QObject {
   virtual void setRunCaption(const QString& caption) = 0;
   // The catalogue switch under the tree is enabled.
   virtual bool catalogueSwitchEnabled() const = 0;
+  // ---- The tree for the resources subsystem (the picture library) ----
+  // The keys of the children of the node with this key (found as findNode
+  // finds it), in sibling order; none when no node has it.
+  virtual QStringList childKeys(const QString& key) const = 0;
 
  Q_SIGNALS:
   // A node of the tree was clicked (its key), after the record opener took
@@ -205,6 +210,11 @@ class Sections : public QObject {
   // The tree switch gave the pane to the result list: the query views show
   // it where the tree was.
   void resultsShownInPane();
+
+  // The tree was double-clicked (the key of the current node, empty when
+  // none is): while automatic reading steps through the tree, the tool,
+  // resource or record of that node opens.
+  void nodeDoubleClicked(const QString& key);
 };
 
 }  // namespace navigation

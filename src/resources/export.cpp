@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "display/locator.h"
 #include "display/service.h"
 #include "navigation/service.h"
 #include "resources/export.h"
@@ -17,6 +16,7 @@
 #include "store/failure.h"
 #include "store/globals.h"
 #include "store/guard.h"
+#include "store/locator.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -155,7 +155,7 @@ bool Export::savecode(const QString& link1, QString* why) {
 bool Export::savesp(const QString& link2, QString* why) {
   if (!store::isRecordCode(link2)) return true;
   store::Globals& g = s_.globals();
-  display::locator::Columns c;
+  store::locator::Columns c;
   QString code;
   try {
     const std::optional<VideoRow> v = videoRow(g, link2);
@@ -170,9 +170,9 @@ bool Export::savesp(const QString& link2, QString* why) {
   if (code.size() <= 6 || code.mid(4, 2) != QStringLiteral("71")) return true;
   shell::MainState& st = s_.state();
   programs_.killprocessbyname(st.lastresfile);
-  const auto file = display::locator::mediaFile(c);
+  const auto file = store::locator::mediaFile(c);
   const QString root = store::joinPath(g.roots.fileroot, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
-  const auto path = file ? display::locator::contentPath(root, file.value) : std::nullopt;
+  const auto path = file ? store::locator::contentPath(root, file.value) : std::nullopt;
   if (!path) {
     *why = store::damagedMessage + code;
     return false;

@@ -1,10 +1,8 @@
 // The picture library: a group's pictures as pages of sixteen thumbnails,
 // one picture at a time through the record opener.
 #include <QLabel>
-#include <QTreeWidget>
 #include <QWidget>
 
-#include "display/locator.h"
 #include "display/service.h"
 #include "links/service.h"
 #include "navigation/service.h"
@@ -12,6 +10,7 @@
 #include "resources/library.h"
 #include "resources/queries.h"
 #include "store/globals.h"
+#include "store/locator.h"
 #include "store/paths.h"
 
 namespace resources {
@@ -81,7 +80,7 @@ QString Library::treesmall(const QString& code) {
   if (path.isEmpty()) return {};
   s_.state().lastresfile = fileName;
   smallimagepath_ = path;
-  s_.hide(QStringLiteral("WebBrowser1"));
+  if (auto* pages = s_.service<display::Pages>()) pages->showPage(false);
   return path;
 }
 
@@ -93,11 +92,11 @@ std::pair<QString, QString> Library::pictureOf(const QString& code) const {
     const QString table = st.tableref2.isEmpty() ? store::contentTableRef(g, QStringLiteral("jmzx")) : st.tableref2;
     const std::optional<MediaColumns> m = pictureColumns(g, table, code);
     if (!m) return {};
-    const display::locator::Columns c{m->eee, m->fff, m->ggg, m->hhh};
-    const auto file = display::locator::mediaFile(c);
+    const store::locator::Columns c{m->eee, m->fff, m->ggg, m->hhh};
+    const auto file = store::locator::mediaFile(c);
     if (!file) return {};
     const QString root = store::joinPath(g.roots.fileroot, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
-    const auto path = display::locator::contentPath(root, file.value);
+    const auto path = store::locator::contentPath(root, file.value);
     if (!path) return {};
     return {*path, file.value.fileName()};
   } catch (const store::Error&) {
@@ -111,12 +110,9 @@ void Library::thumbnails() {
   if (!sections) return;
   const int current = sections->currentTreeNode();
   if (current <= 0) return;
-  // The group's children, in sibling order: the nodes after it one level deeper.
+  // The group's children, in sibling order.
   groupCodes_.clear();
-  auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
-  if (QTreeWidgetItem* group = tree ? tree->currentItem() : nullptr)
-    for (int i = 0; i < group->childCount(); ++i)
-      groupCodes_ << group->child(i)->data(0, shell::kNodeKeyRole).toString().mid(1);
+  for (const QString& key : sections->childKeys(sections->treeNode(current).key)) groupCodes_ << key.mid(1);
   s_.hide(QStringLiteral("Command51"));
   if (auto* l = s_.service<links::Links>()) l->hideLinkLists();
   pager_.enter(int(groupCodes_.size()));
@@ -140,7 +136,7 @@ void Library::fillPage() {
   const int paneWidth = s_.get(QStringLiteral("Picture1"), shell::Edge::Width);
   const int paneHeight = s_.get(QStringLiteral("Picture1"), shell::Edge::Height);
   QWidget* pane = s_.control(QStringLiteral("Picture1"));
-  QWidget* page = s_.control(QStringLiteral("WebBrowser1"));
+  auto* pages = s_.service<display::Pages>();
   pagePaths_.clear();
   smallimagepath_.clear();
   const int first = pager_.firstOnPage();
@@ -163,7 +159,7 @@ void Library::fillPage() {
     s_.setTag(kImage7, code, k);
     thumb->show();
     // Under the page: the single picture covers them.
-    if (page) thumb->stackUnder(page);
+    if (pages) pages->stackUnderPage(thumb);
   }
   s_.applyLayout();
   // The pictures come decoded at the thumbnails' size; the next page's are
@@ -199,7 +195,7 @@ void Library::Image7_DblClick(int index) {
   if (auto* records = s_.service<display::Records>()) records->gototree(code);
   pagerButtons();
   s_.show(QStringLiteral("Command51"));
-  s_.show(QStringLiteral("WebBrowser1"));
+  if (auto* pages = s_.service<display::Pages>()) pages->showPage(true);
 }
 
 void Library::stepPicture(bool forward) {
@@ -211,7 +207,7 @@ void Library::stepPicture(bool forward) {
 
 void Library::Command51_Click() {
   pager_.restore();
-  s_.hide(QStringLiteral("WebBrowser1"));
+  if (auto* pages = s_.service<display::Pages>()) pages->showPage(false);
   s_.hide(QStringLiteral("Command51"));
   s_.show(QStringLiteral("Command49"));
   s_.show(QStringLiteral("Command50"));

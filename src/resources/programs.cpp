@@ -22,7 +22,10 @@ const QString kResourceFolder = QStringLiteral("3235162897");
 
 Programs::Programs(shell::Form& s, Library& library)
     : QObject(s.window()), s_(s), library_(library), launcher_(s.globals().roots.programFolder) {
-  s.on(shell::Event::DblClick, QStringLiteral("TreeView1"), [this](const shell::Input&) { TreeView1_DblClick(); });
+  // The tree's double-click, as navigation announces it.
+  s.services().whenProvided<navigation::Sections>(this, [this](navigation::Sections* sections) {
+    connect(sections, &navigation::Sections::nodeDoubleClicked, this, [this] { TreeView1_DblClick(); });
+  });
 }
 
 void Programs::callexecode(const QString& code, const QString& key) {

@@ -19,7 +19,8 @@ class Programs : public QObject {
   platform::Launcher::Started start(const QString& path) { return launcher_.start(path); }
   void killprocessbyname(const QString& fileName) { launcher_.killprocessbyname(fileName); }
   void callexecode(const QString& code, const QString& key);
-  // The tree double-click: acts only while automatic running is on.
+  // The tree's double-click (on its current node): acts only while
+  // automatic running is on.
   void TreeView1_DblClick();
   platform::Launcher& launcher() { return launcher_; }
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QVariant>
 #include <QWidget>
 
 #include "display/service.h"
@@ -13,7 +13,6 @@
 #include "navigation/service.h"
 #include "platform/animation.h"
 #include "platform/messages.h"
-#include "platform/pageview.h"
 #include "resources/logic.h"
 #include "resources/queries.h"
 #include "resources/quiz.h"
@@ -52,11 +51,11 @@ Quiz::Quiz(shell::Form& s) : QObject(s.window()), s_(s) {
   frame::mainFrame(s).onHoverReset([this] { s_.hide(QStringLiteral("Flash1")); });
   // The quiz reads the answer field of the page's first form.
   readChoice_ = [this](std::function<void(const QString&)> done) {
-    auto* page = s_.ctl<platform::PageView>(QStringLiteral("WebBrowser1"));
-    if (!page) return done(QString());
-    page->runScript(QStringLiteral("(function(){var f=document.forms[0];var d=f&&f.elements['da'];"
-                                   "return d?String(d.value):'';})()"),
-                    [done](const QVariant& v) { done(v.toString()); });
+    auto* pages = s_.service<display::Pages>();
+    if (!pages) return done(QString());
+    pages->runScript(QStringLiteral("(function(){var f=document.forms[0];var d=f&&f.elements['da'];"
+                                    "return d?String(d.value):'';})()"),
+                     [done](const QVariant& v) { done(v.toString()); });
   };
 }
 
@@ -93,10 +92,13 @@ void Quiz::showQuestion(const QString& bh) {
 
 void Quiz::treeviewtest() {
   shell::MainState& st = s_.state();
-  auto* tree = s_.ctl<QTreeWidget>(QStringLiteral("TreeView1"));
-  QTreeWidgetItem* node = tree ? tree->currentItem() : nullptr;
-  if (!node || node->childCount() > 0) return;
-  const QString key = node->data(0, shell::kNodeKeyRole).toString();
+  // The selected node, when it is a test (a leaf).
+  auto* sections = s_.service<navigation::Sections>();
+  const int current = sections ? sections->currentTreeNode() : 0;
+  if (current <= 0) return;
+  const QString key = sections->treeNode(current).key;
+  const std::optional<navigation::NodeInfo> node = sections->findNode(key);
+  if (!node || node->children > 0) return;
   feedbackticks_ = 0;
   s_.show(QStringLiteral("Picture18"));
   s_.control(QStringLiteral("Picture18"))->raise();

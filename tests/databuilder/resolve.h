@@ -15,14 +15,14 @@
 #include "databuilder/databuilder.h"
 #include "databuilder/democontent.h"
 #include "display/assembly.h"
-#include "display/locator.h"
 #include "store/database.h"
+#include "store/locator.h"
 #include "store/paths.h"
 #include "support/fixture.h"
 
 namespace dbtest {
 
-using namespace display::locator;
+using namespace store::locator;
 
 // What to check beyond the files: the demo's pages show their titles, are
 // long (more than 100 elements) and equal the record pages; the synthetic

@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace display::locator;
+using namespace store::locator;
 
 class DemoRoot : public ::testing::Test {
  protected:

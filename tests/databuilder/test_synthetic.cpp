@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace display::locator;
+using namespace store::locator;
 
 TEST(SyntheticRoot, EveryRecordWithAPageLocatorResolves) {
   testsupport::DataRoot root;

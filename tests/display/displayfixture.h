@@ -7,13 +7,13 @@
 #include <QMap>
 #include <QStringList>
 
-#include "display/locator.h"
+#include "store/locator.h"
 #include "store/textfile.h"
 #include "support/fixture.h"
 
 namespace displaytest {
 
-using namespace display::locator;
+using namespace store::locator;
 
 using testsupport::snapshot;
 

@@ -11,7 +11,7 @@
 #include "displayfixture.h"
 
 using namespace display;
-using namespace display::locator;
+using namespace store::locator;
 using displaytest::samplePage;
 using displaytest::snapshot;
 using testsupport::readFile;

@@ -6,10 +6,10 @@
 #include <functional>
 #include <random>
 
-#include "display/locator.h"
+#include "store/locator.h"
 #include "displayfixture.h"
 
-using namespace display::locator;
+using namespace store::locator;
 using displaytest::samplePage;
 
 namespace {

@@ -200,6 +200,38 @@ TEST(TreeView, TheNodesInOrderThroughTheSections) {
   EXPECT_EQ(s.currentTreeNode(), 0);
 }
 
+// A double-click at a node's place announces the current node's key, once
+// per double-click; twice in a row on each node.
+TEST(TreeView, ADoubleClickAnnouncesTheCurrentNode) {
+  navtest::Host h;
+  navigation::Sections& s = *h.shell->service<navigation::Sections>();
+  s.treeFromNodes({{"a1", "G1", 1, -1}, {"n11", "R1", 2, 0}, {"n12", "R2", 2, 0}}, true, -1);
+  h.shell->show(QStringLiteral("usekz"));
+  h.shell->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get()));
+  h.layout().windowRules();
+  h.shell->applyLayout();
+  QStringList announced;
+  QObject::connect(&s, &navigation::Sections::nodeDoubleClicked, h.tree,
+                   [&announced](const QString& key) { announced << key; });
+  struct Case {
+    const char* name;
+    int node;
+    QString key;
+  } cases[] = {{"a group", 1, "a1"}, {"a record under it", 3, "n12"}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      announced.clear();
+      s.selectTreeNode(c.node, true);
+      const QPoint at = h.tree->visualItemRect(h.tree->currentItem()).center();
+      ASSERT_EQ(testsupport::coverAt(h.tree->viewport(), at), nullptr);
+      QTest::mouseDClick(h.tree->viewport(), Qt::LeftButton, {}, at);
+      EXPECT_EQ(announced, QStringList{c.key});
+    }
+  }
+}
+
 TEST(TreeView, NextselectionStepsPastAnAncestorAndEndsAfterTheLast) {
   QTreeWidget tree;
   const auto add = [](QTreeWidgetItem* parent, const QString& key) {

@@ -82,6 +82,7 @@ struct RecordingSections : navigation::Sections {
   void onRunButton(std::function<void()>) override {}
   void setRunCaption(const QString&) override {}
   bool catalogueSwitchEnabled() const override { return false; }
+  QStringList childKeys(const QString&) const override { return {}; }
 };
 
 // Every number a skin folder holds.

@@ -9,8 +9,8 @@
 #include <QStringDecoder>
 
 #include "databuilder/pagestore.h"
-#include "display/locator.h"
 #include "resources/linkeditor.h"
+#include "store/locator.h"
 #include "support/fixture.h"
 #include "support/wait.h"
 #include "windowfixture.h"
@@ -23,13 +23,13 @@ const QString kFirst = "10263101", kNoPage = "102631010001", kSecond = "10263101
 const QString kSource = "102681200001", kVideo = "1026710101";
 
 void addPage(databuilder::DataRootBuilder& b, const QString& code, const QString& text, QMap<QString, QString> extra) {
-  const auto* t = display::locator::forTable("cjxt");
+  const auto* t = store::locator::forTable("cjxt");
   const QMap<QString, QString> cols = b.pages().storePage(*t, code, {"<html><body>", "<p>" + text + "</p>",
                                                                    "<img src=\"" + b.pages().reservePageName(*t, code) + ".files/a.jpg\">",
                                                                    "</body></html>"});
   for (auto it = cols.begin(); it != cols.end(); ++it) extra.insert(it.key(), it.value());
   b.addRecord("cjxt", code, text, extra);
-  const display::locator::FileName page = b.pages().namesOf(code).page;
+  const store::locator::FileName page = b.pages().namesOf(code).page;
   testsupport::writeFile(b.dataPath(page.folder + "/" + page.name + ".files/a.jpg"), "picture of " + text.toUtf8());
 }
 
@@ -40,8 +40,8 @@ void branch(databuilder::DataRootBuilder& b) {
   addPage(b, kOtherBranch, "别的", {});
   b.addRecord("ymzx", kSource, "源码", {{"mark", "8765653355/src1"}});
   testsupport::writeFile(b.dataPath("8765653355/src1/a.php"), "<?php");
-  const display::locator::MediaFile video{"2671000000", "000000000002", "mkv"};
-  const auto c = display::locator::encodeMedia(video);
+  const store::locator::MediaFile video{"2671000000", "000000000002", "mkv"};
+  const auto c = store::locator::encodeMedia(video);
   b.addRecord("spzx", kVideo, "视频", {{"eee", c->eee}, {"ggg", c->ggg}});
   testsupport::writeFile(b.dataPath(video.rel()), "video bytes");
 }

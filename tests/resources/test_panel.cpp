@@ -132,6 +132,51 @@ TEST(TreeDoubleClick, ActsOnlyWhileAutomaticRunningIsOn) {
   EXPECT_EQ(w.st().linkson, 0);
 }
 
+// The tree's double-click as the user makes it, at the node's place, while
+// automatic reading (started by its run button) steps through the tree: the
+// tool or resource of the node it made current opens. Each twice in a row.
+TEST(TreeDoubleClick, OpensTheToolOrResourceOfTheNodeReadingReached) {
+  testsupport::MessageRecorder m;
+  Window w(programRows);
+  auto* sections = w.shell->service<navigation::Sections>();
+  sections->treeFromNodes({{"a97910001", "工具", 1, -1},
+                           {"f979100010001", "词典", 1, 0},
+                           {"y852000010002", "页面", 1, 0}},
+                          true, 0);
+  w.showWindow();
+  w.click("Command91");
+  ASSERT_TRUE(w.shell->service<display::AutoReading>()->advancing());
+  struct Case {
+    const char* name;
+    QString key;
+    QString page;  // the page it shows, "" none
+    QString said;  // what is said, "" nothing
+  } cases[] = {
+      {"a program that is not there", "f979100010001", "", "文件不存在!!"},
+      {"a resource's page", "y852000010002", w.root.path("cadrum/3235162897/doc/a.htm"), ""},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      m.messages.clear();
+      w.navigated().clear();
+      w.select(c.key);
+      QTreeWidgetItem* item = w.node(c.key);
+      ASSERT_TRUE(item);
+      const QPoint at = w.tree()->visualItemRect(item).center();
+      ASSERT_EQ(testsupport::coverAt(w.tree()->viewport(), at), nullptr);
+      QTest::mouseDClick(w.tree()->viewport(), Qt::LeftButton, {}, at);
+      EXPECT_EQ(w.navigated(), c.page.isEmpty() ? QStringList{} : QStringList{c.page});
+      if (c.said.isEmpty()) {
+        EXPECT_TRUE(m.messages.empty());
+      } else {
+        ASSERT_EQ(m.messages.size(), 1u);
+        EXPECT_TRUE(m.messages[0].text.startsWith(c.said)) << m.messages[0].text.toStdString();
+      }
+    }
+  }
+}
+
 TEST(Toolbar, VideoAndSourceButtons) {
   testsupport::MessageRecorder m;
   Window w;

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "display/locator.h"
 #include "navigation/panel.h"
 #include "resources/export.h"
 #include "resources/library.h"
@@ -15,6 +14,7 @@
 #include "resources/programs.h"
 #include "resources/quiz.h"
 #include "resources/sourcecopy.h"
+#include "store/locator.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
 #include "support/fixture.h"
@@ -113,9 +113,9 @@ struct Window : testsupport::FormDriver {
 
 // A picture record and its file (a real picture, so that it decodes).
 inline QString addPicture(databuilder::DataRootBuilder& b, const QString& code, int n) {
-  using display::locator::MediaFile;
+  using store::locator::MediaFile;
   const MediaFile f{"7215503311", QStringLiteral("%1").arg(n, 12, 10, QChar('0')), "jpg"};
-  const auto c = display::locator::encodeMedia(f);
+  const auto c = store::locator::encodeMedia(f);
   b.addRecord("jmzx", code, "图" + QString::number(n), {{"eee", c->eee}, {"ggg", c->ggg}});
   QImage img(64, 48, QImage::Format_RGB32);
   img.fill(QColor::fromHsv((n * 37) % 360, 200, 200));

@@ -13,8 +13,8 @@
 
 #include "databuilder/pagehtml.h"
 #include "databuilder/pagestore.h"
-#include "display/locator.h"
 #include "links/linkdb.h"
+#include "store/locator.h"
 #include "store/paths.h"
 #include "store/recordtables.h"
 #include "store/textfile.h"
@@ -312,7 +312,7 @@ int DataRootBuilder::addSynthetic(int n) {
   int added = 0;
   for (size_t i = 0; i < prefixes.size(); ++i) {
     const QString& table = prefixes[i].first;
-    const display::locator::TableLocator* t = display::locator::forTable(table);
+    const store::locator::TableLocator* t = store::locator::forTable(table);
     int left = share[i];
     int serial = 0;
     QStringList owners;

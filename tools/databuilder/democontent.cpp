@@ -12,18 +12,18 @@
 #include "databuilder/pagehtml.h"
 #include "databuilder/pagesource.h"
 #include "databuilder/pagestore.h"
-#include "display/locator.h"
 #include "links/linkdb.h"
 #include "links/notes.h"
 #include "links/recordtables.h"
 #include "mediamaker/paint.h"
 #include "mediamaker/pictures.h"
 #include "mediamaker/video.h"
+#include "store/locator.h"
 #include "store/paths.h"
 
 namespace databuilder {
 
-using display::locator::TableLocator;
+using store::locator::TableLocator;
 
 namespace {
 
@@ -129,8 +129,8 @@ QString summaryOf(const Tree& tree, const std::map<QString, PageSource>& sources
 }
 
 
-QMap<QString, QString> mediaColumns(const display::locator::MediaFile& f, const QString& code) {
-  const auto c = display::locator::encodeMedia(f, uint(qHash(code)));
+QMap<QString, QString> mediaColumns(const store::locator::MediaFile& f, const QString& code) {
+  const auto c = store::locator::encodeMedia(f, uint(qHash(code)));
   if (!c) fail(f.rel(), QStringLiteral("记录 %1 的文件名不合定位规则").arg(code));
   return {{QStringLiteral("eee"), c->eee}, {QStringLiteral("ggg"), c->ggg}};
 }
@@ -190,7 +190,7 @@ class Demo {
     media_ = readPageFolder(dir_ + QStringLiteral("/media"));
     checkSources();
 
-    for (const TableLocator& t : display::locator::pageTables()) writePages(t);
+    for (const TableLocator& t : store::locator::pageTables()) writePages(t);
     writePictures();
     writeVideos();
     writeSourceFolders();
@@ -222,14 +222,14 @@ class Demo {
   // Every text belongs to a record, every leaf that needs text has it.
   void checkSources() {
     for (const auto& [code, src] : pages_.entries) {
-      const TableLocator* t = display::locator::forCode(code);
+      const TableLocator* t = store::locator::forCode(code);
       if (!t || !row(t->table, code)) failAt(src, QStringLiteral("没有编号为 %1 的页面记录").arg(code));
     }
     for (const auto& [code, src] : media_.entries) {
       const QString table = code.startsWith(QLatin1String("220131")) ? QStringLiteral("jmzx") : QStringLiteral("spzx");
       if (!row(table, code)) failAt(src, QStringLiteral("没有编号为 %1 的图片或视频记录").arg(code));
     }
-    for (const TableLocator& t : display::locator::pageTables())
+    for (const TableLocator& t : store::locator::pageTables())
       for (const auto& [code, r] : tree(t.table).rows())
         if (tree(t.table).isLeaf(code) && !pages_.entries.count(code))
           fail(dir_ + QStringLiteral("/pages/%1.txt").arg(t.table), QStringLiteral("记录 %1（%2）还没有页面内容").arg(code, r->name));
@@ -336,7 +336,7 @@ class Demo {
     std::map<QString, ShowPart> shows;
     std::map<QString, QColor> accents;
     auto write = [&](const QString& code, const QImage& img, const QString& extension, const QStringList& show) {
-      const display::locator::MediaFile f{kPictureFolder, twelveDigits(code + QStringLiteral("/picture"), used), extension};
+      const store::locator::MediaFile f{kPictureFolder, twelveDigits(code + QStringLiteral("/picture"), used), extension};
       savePicture(img, b_.dataPath(f.rel()));
       Row& r = *row(QStringLiteral("jmzx"), code);
       const QMap<QString, QString> columns = mediaColumns(f, code);
@@ -407,7 +407,7 @@ class Demo {
         for (const Entry& e : tr.children(code)) s.lines << QStringLiteral("%1. %2").arg(++n).arg(e.name);
       }
       if (s.subtitle.isEmpty()) s.subtitle = QStringLiteral("PHP Lumtrace 视频教程");
-      const display::locator::MediaFile f{kVideoFolder, twelveDigits(code + QStringLiteral("/video"), used), QStringLiteral("ogv")};
+      const store::locator::MediaFile f{kVideoFolder, twelveDigits(code + QStringLiteral("/video"), used), QStringLiteral("ogv")};
       jobs.push_back({b_.dataPath(f.rel()), s});
       const QMap<QString, QString> columns = mediaColumns(f, code);
       for (auto c = columns.begin(); c != columns.end(); ++c) r->extra.insert(c.key(), c.value());

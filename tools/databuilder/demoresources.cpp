@@ -13,11 +13,11 @@
 #include "databuilder/databuilder.h"
 #include "databuilder/pagehtml.h"
 #include "databuilder/pagestore.h"
-#include "display/locator.h"
 #include "mediamaker/paint.h"
 #include "mediamaker/pictures.h"
 #include "store/config.h"
 #include "store/database.h"
+#include "store/locator.h"
 #include "store/paths.h"
 #include "store/textfile.h"
 
@@ -73,13 +73,13 @@ int writeGroups(DataRootBuilder& b, ResourcesSummary& sum) {
       spec.site = sites[i % sites.size()];
       spec.accent = accents[i % 4];
       spec.dark = i % 5 == 0;
-      const display::locator::MediaFile f{kGroupPictures, twelveDigits(code + QStringLiteral("/group"), used),
+      const store::locator::MediaFile f{kGroupPictures, twelveDigits(code + QStringLiteral("/group"), used),
                                           QStringLiteral("jpg")};
       const QString path = b.dataPath(f.rel());
       QDir().mkpath(QFileInfo(path).absolutePath());
       QString why;
       if (!mediamaker::savePicture(mediamaker::drawInterface(spec), path, &why)) fail(path, why);
-      const auto c = display::locator::encodeMedia(f, uint(qHash(code)));
+      const auto c = store::locator::encodeMedia(f, uint(qHash(code)));
       if (!c) fail(path, QStringLiteral("文件名不合定位规则"));
       b.addRecord(QStringLiteral("jmzx"), code, spec.title, {{QStringLiteral("eee"), c->eee}, {QStringLiteral("ggg"), c->ggg}});
       ++records;
@@ -105,7 +105,7 @@ void writeVideoCopies(DataRootBuilder& b, ResourcesSummary& sum) {
     store::Statement q = db.prepare(QStringLiteral("select eee, fff, ggg, hhh from spzx where xxbh = ?"));
     q.bind(1, code);
     if (!q.next()) continue;
-    const auto f = display::locator::mediaFile({q.text(0), q.text(1), q.text(2), q.text(3)});
+    const auto f = store::locator::mediaFile({q.text(0), q.text(1), q.text(2), q.text(3)});
     if (!f) continue;
     const QString source = b.dataPath(f.value.rel());
     const QString target = folder + QLatin1Char('/') + code + QStringLiteral(".hta");

@@ -7,7 +7,7 @@
 
 namespace databuilder {
 
-using namespace display::locator;
+using namespace store::locator;
 
 namespace {
 

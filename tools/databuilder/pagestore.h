@@ -1,6 +1,6 @@
 #pragma once
 // Stores the pages of the tables with assembled pages as the locator mapping
-// names them (src/display/locator.h, docs/locators.md): each page becomes
+// names them (src/store/locator.h, docs/locators.md): each page becomes
 // four part files, the record gets its locator columns, and the two list
 // files of its table get its lines. The demo data root and the synthetic one
 // both store their pages here.
@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <map>
 
-#include "display/locator.h"
+#include "store/locator.h"
 
 namespace databuilder {
 
@@ -28,18 +28,18 @@ class PageStore {
   // Stores the page (its lines, without line ends) of record `code` of table
   // t in four part files of its own. Answers the record's locator columns
   // (eee, fff, ggg, hhh) by column name.
-  QMap<QString, QString> storePage(const display::locator::TableLocator& t, const QString& code,
+  QMap<QString, QString> storePage(const store::locator::TableLocator& t, const QString& code,
                                    const QStringList& lines);
   // A record whose page is made of the parts stored for another record (the
   // synthetic records share a few pages): its own list lines and page name.
-  QMap<QString, QString> sharePage(const display::locator::TableLocator& t, const QString& code, const QString& ownerCode);
+  QMap<QString, QString> sharePage(const store::locator::TableLocator& t, const QString& code, const QString& ownerCode);
 
   // The name that the page of record `code` will get (its ".files" folder
   // is named after it); storePage then uses it.
-  QString reservePageName(const display::locator::TableLocator& t, const QString& code);
+  QString reservePageName(const store::locator::TableLocator& t, const QString& code);
 
   // The names a stored record's page got.
-  display::locator::PageNames namesOf(const QString& code) const { return names_.at(code); }
+  store::locator::PageNames namesOf(const QString& code) const { return names_.at(code); }
 
   // Writes the list files of every table that got a page (again, when more
   // pages came since). Called by the builder's finish().
@@ -50,15 +50,15 @@ class PageStore {
     QStringList first, second;  // line n at index n - 1
     int serial = 0;
   };
-  QMap<QString, QString> locate(const display::locator::TableLocator& t, const QString& code,
-                                const display::locator::PageNames& names);
+  QMap<QString, QString> locate(const store::locator::TableLocator& t, const QString& code,
+                                const store::locator::PageNames& names);
   void clearOnce();
 
   DataRootBuilder& b_;
   bool cleared_ = false;
   std::map<QString, Lists> lists_;  // by table
   std::map<QString, QSet<QString>> usedNames_;  // by folder
-  std::map<QString, display::locator::PageNames> names_;  // by record code
+  std::map<QString, store::locator::PageNames> names_;  // by record code
   std::map<QString, QString> reserved_;  // page names given out before the page, by record code
 };
 

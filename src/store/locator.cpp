@@ -1,11 +1,11 @@
-#include "display/locator.h"
+#include "store/locator.h"
 
 #include <initializer_list>
 
 #include "store/paths.h"
 #include "store/textfile.h"
 
-namespace display::locator {
+namespace store::locator {
 
 namespace {
 
@@ -259,4 +259,4 @@ std::optional<Columns> encodeMedia(const MediaFile& f, unsigned seed) {
   return c;
 }
 
-}  // namespace display::locator
+}  // namespace store::locator
