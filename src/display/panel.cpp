@@ -334,6 +334,10 @@ platform::PageView* Panel::contentPage() const { return s_.ctl<platform::PageVie
 
 platform::PageView* Panel::offScreenPage() const { return s_.ctl<platform::PageView>(kOffScreen); }
 
+void Panel::clearSelection() {
+  if (auto* page = contentPage()) page->clearSelection();
+}
+
 std::pair<QAbstractButton*, QAbstractButton*> Panel::modeBoxes(int index) const {
   if (index != 0 && index != 1) return {};
   auto* self = s_.ctl<QAbstractButton>(kMode, index);

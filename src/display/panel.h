@@ -48,6 +48,7 @@ class Panel : public ContentPage, public Pages {
   bool gradualMarking() const override;
   platform::PageView* contentPage() const override;
   platform::PageView* offScreenPage() const override;
+  void clearSelection() override;
 
   // The marking modes of the page toolbar: a click on a mode's box or on
   // its caption area; exactly one mode stays on.

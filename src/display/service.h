@@ -134,6 +134,8 @@ class Pages {
   virtual platform::PageView* contentPage() const = 0;
   virtual platform::PageView* offScreenPage() const = 0;
   // ---- The content pane as the other panels need it changed.
+  // The page's selection cleared (a note was taken from it).
+  virtual void clearSelection() = 0;
 };
 
 // ---- For the resources subsystem: what its toolbar and its launching ask

@@ -172,6 +172,13 @@ class Sections : public QObject {
   // The tree switch gave the pane to the result list: the query views show
   // it where the tree was.
   void resultsShownInPane();
+
+  // The tree was pressed (before the node under the pointer, if any, is
+  // clicked): the related links over the page go.
+  void treePressed();
+  // "添加插件" under the plug-in tab's tree was clicked: the plug-in manager
+  // opens for the open group.
+  void pluginManagerAsked();
 };
 
 }  // namespace navigation

@@ -46,6 +46,7 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   bool gradualMarking() const override { return pages().gradualMarking(); }
   platform::PageView* contentPage() const override { return pages().contentPage(); }
   platform::PageView* offScreenPage() const override { return pages().offScreenPage(); }
+  void clearSelection() override { pages().clearSelection(); }
   // The rest of Pages: the display panel's own.
   void enableWindow(bool on) override {
     enables.push_back(on);
