@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <optional>
 
-#include "display/note.h"
+#include "store/note.h"
 #include "display/service.h"
 #include "display/opener.h"
 #include "display/overlays.h"
@@ -44,7 +44,7 @@ struct FetchRow {
 std::optional<QString> bzFolder(const QString& bz, const QString& code) {
   const QString v = bz.trimmed();
   if (v.size() < 2 || (v[0] != QLatin1Char('\\') && v[0] != QLatin1Char('/'))) return std::nullopt;
-  if (decodeNote(v).code == code) return std::nullopt;
+  if (store::decodeNote(v).code == code) return std::nullopt;
   return v.mid(1);
 }
 

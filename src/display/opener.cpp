@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include "display/note.h"
+#include "store/note.h"
 #include "display/overlays.h"
 #include "display/reading.h"
 #include "display/updatepage.h"
@@ -152,7 +152,7 @@ void Opener::open(const QString& code, bool fromTree) {
   // for an empty one.
   opened.keywords = OpenedRecord::Keywords{row->jbmc.isEmpty() ? row->name : row->jbmc,
                                            row->jbnr.isEmpty() ? row->name : row->jbnr};
-  opened.note = decodeNote(row->bz).text;
+  opened.note = store::decodeNote(row->bz).text;
 
   opened.keywordless = row->jbmc == QLatin1String("no") || row->jbmc.isEmpty();
   if (road == Road::Source && !row->mark.isEmpty()) sourceFolder(row->mark);

@@ -352,6 +352,10 @@ void Panel::runScript(const QString& script, std::function<void(const QVariant&)
   page->runScript(script, std::move(done));
 }
 
+void Panel::clearSelection() {
+  if (auto* page = contentPage()) page->clearSelection();
+}
+
 std::pair<QAbstractButton*, QAbstractButton*> Panel::modeBoxes(int index) const {
   if (index != 0 && index != 1) return {};
   auto* self = s_.ctl<QAbstractButton>(kMode, index);

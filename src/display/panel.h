@@ -51,6 +51,7 @@ class Panel : public ContentPage, public Pages {
   int pageWidth() const override;
   void stackUnderPage(QWidget* widget) override;
   void runScript(const QString& script, std::function<void(const QVariant&)> done) override;
+  void clearSelection() override;
 
   // The marking modes of the page toolbar: a click on a mode's box or on
   // its caption area; exactly one mode stays on.

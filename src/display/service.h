@@ -152,6 +152,8 @@ class Pages {
   // A script run in the page; `done` takes what it answers (nothing
   // valid, at once, when there is no page).
   virtual void runScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
+  // The page's selection cleared (a note was taken from it).
+  virtual void clearSelection() = 0;
 };
 
 // ---- For the resources subsystem: what its toolbar and its launching ask

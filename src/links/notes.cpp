@@ -1,7 +1,7 @@
 #include "links/notes.h"
 
-#include "display/note.h"
 #include "links/recordtables.h"
+#include "store/note.h"
 #include "store/textfile.h"
 
 namespace links {
@@ -18,10 +18,6 @@ QString noteText(const QString& typed) {
   return t;
 }
 
-QString encodeNote(const QString& text, const QString& code) {
-  return text + code + QStringLiteral("%1").arg(code.size(), 2, 10, QLatin1Char('0'));
-}
-
 void Notes::load(store::Database& content) {
   std::vector<NoteEntry> found;
   for (const QString& table : recordTables()) {
@@ -29,7 +25,7 @@ void Notes::load(store::Database& content) {
         QStringLiteral("select xxbh, name, bz from %1 where length(bz) > 8 order by rowid").arg(table));
     while (st.next()) {
       const QString code = st.text(0);
-      const display::Note n = display::decodeNote(st.text(2));
+      const store::Note n = store::decodeNote(st.text(2));
       // A note whose tail names another record is not this record's note.
       if (!n.text.isEmpty() && n.code == code) found.push_back({st.text(1).trimmed(), code});
     }
@@ -67,7 +63,7 @@ NoteAddResult Notes::add(store::Database& content, const NoteAdd& in) {
   if (name.trimmed().isEmpty()) return refuse(kNoteChooseRecord);
   if (entries_.size() >= size_t(kMaxNotes)) return refuse(kNoteNoRecord);
 
-  content.run(QStringLiteral("update %1 set bz = ? where rowid = ?").arg(table), encodeNote(text, code), rowid);
+  content.run(QStringLiteral("update %1 set bz = ? where rowid = ?").arg(table), store::encodeNote(text, code), rowid);
   r.stored = true;
   r.message = kNoteAdded;
   r.entry = {name.trimmed(), code};
@@ -87,7 +83,7 @@ void Notes::remove(store::Database& content, int index) {
           content.prepare(QStringLiteral("select rowid, bz from %1 where xxbh = ? order by rowid").arg(table));
       st.bind(1, code);
       while (st.next())
-        if (display::decodeNote(st.text(1)).code == code) rows.push_back(st.integer(0));
+        if (store::decodeNote(st.text(1)).code == code) rows.push_back(st.integer(0));
     }
     for (qint64 row : rows)
       content.run(QStringLiteral("update %1 set bz = 'e' where rowid = ?").arg(table), row);
@@ -109,7 +105,7 @@ std::optional<OpenedNote> Notes::open(store::Database& content, int index) const
     o.message = kNoteMissing;
     return o;
   }
-  o.text = display::decodeNote(st.text(2)).text;
+  o.text = store::decodeNote(st.text(2)).text;
   o.name = st.text(0);
   o.code = st.text(1);
   return o;

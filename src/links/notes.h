@@ -1,7 +1,7 @@
 #pragma once
 // Notes on records: a record carries at most one note, in column bz of its
 // content table, as the note text, the record code and the code's length in
-// two digits (display::decodeNote reads it back). "e" marks a deleted note.
+// two digits (store/note.h writes and reads it). "e" marks a deleted note.
 // The notes list holds one entry per listed note: the record's title and
 // code; an entry changes only after its row was written.
 #include <QString>
@@ -32,9 +32,6 @@ inline constexpr int kMaxNotes = 2001;
 // The text as stored: every line break (LF, CR or CR LF) becomes CR LF. Its
 // length is the one the limits apply to, a line break counting 2.
 QString noteText(const QString& typed);
-
-// The bz value of a note: text + code + the code's length as two digits.
-QString encodeNote(const QString& text, const QString& code);
 
 struct NoteEntry {
   QString title;  // the record's name without leading and trailing blanks

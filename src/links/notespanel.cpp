@@ -12,7 +12,6 @@
 #include "frame/mainframe.h"
 #include "navigation/service.h"
 #include "platform/geometry.h"
-#include "platform/pageview.h"
 #include "store/failure.h"
 #include "store/textfile.h"
 
@@ -161,7 +160,7 @@ void NotesPanel::add(const QString& bodyText) {
   in.bodyText = bodyText;
   if (auto* tree = s_.service<navigation::Sections>(); tree && tree->currentTreeNode() > 0)
     in.nodekey = tree->treeNode(tree->currentTreeNode()).key;
-  if (auto* page = s_.service<display::Pages>()->contentPage()) page->clearSelection();
+  if (auto* pages = s_.service<display::Pages>()) pages->clearSelection();
   NoteAddResult r;
   try {
     auto db = openContent(s_.globals());

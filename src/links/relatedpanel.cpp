@@ -10,6 +10,7 @@
 
 #include "display/service.h"
 #include "links/messages.h"
+#include "navigation/service.h"
 #include "platform/geometry.h"
 #include "resources/service.h"
 
@@ -180,7 +181,9 @@ RelatedPanel::RelatedPanel(shell::Form& s, std::shared_ptr<OnceMessages> message
   s.on(Event::MouseMove, kPicture14, [this](const shell::Input&) { Picture14_MouseMove(); });
   s.on(Event::Click, kPicture14, [this](const shell::Input&) { slidePanel(); });
   s.on(Event::Click, kLabel9, [this](const shell::Input&) { slidePanel(); });
-  s.on(Event::MouseDown, QStringLiteral("TreeView1"), [this](const shell::Input&) { TreeView1_MouseDown(); });
+  // A press on navigation's tree takes the labels away.
+  if (auto* nav = s.service<navigation::Sections>())
+    connect(nav, &navigation::Sections::treePressed, this, &RelatedPanel::TreeView1_MouseDown);
   // Takes the related links away a moment after it starts.
   connect(s.addTimer(kTimer7, 50, true), &QTimer::timeout, this, [this] { Timer7_Timer(); });
 }

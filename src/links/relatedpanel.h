@@ -50,6 +50,7 @@ class RelatedPanel : public QObject {
   // The panel slide (the Click of Label9 and of Picture14).
   void slidePanel();
   void Timer7_Timer();
+  // The tree was pressed (navigation announces it).
   void TreeView1_MouseDown();
   const QString& techkeyword() const { return techkeyword_; }
   const QString& instkeyword() const { return instkeyword_; }

@@ -110,6 +110,7 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
   s.on(Event::Click, kLabel1, [this](const shell::Input& in) { switchSection(in.index); });
   s.on(Event::Click, QStringLiteral("Image3"), [this](const shell::Input&) { Image3_Click(); });
   s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); });
+  s.on(Event::MouseDown, kTree, [this](const shell::Input&) { Q_EMIT treePressed(); });
   s.on(Event::NodeClick, QStringLiteral("TreeView1"), [this](const shell::Input& in) {
     if (nodeClick_) nodeClick_(in.text, findNode(in.text));
     Q_EMIT nodeClicked(in.text);
@@ -122,6 +123,7 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
     if (runButton_) runButton_();
   });
   s.on(Event::Click, kTreeSwitch, [this](const shell::Input&) { Command4_Click(); });
+  s.on(Event::Click, QStringLiteral("Commandcj1"), [this](const shell::Input&) { Q_EMIT pluginManagerAsked(); });
   frame::mainFrame(s).onHoverReset([this] { hoverResetPart(); });
   s.services().provide<Sections>(this);
 }

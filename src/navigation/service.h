@@ -215,6 +215,12 @@ class Sections : public QObject {
   // none is): while automatic reading steps through the tree, the tool,
   // resource or record of that node opens.
   void nodeDoubleClicked(const QString& key);
+  // The tree was pressed (before the node under the pointer, if any, is
+  // clicked): the related links over the page go.
+  void treePressed();
+  // "添加插件" under the plug-in tab's tree was clicked: the plug-in manager
+  // opens for the open group.
+  void pluginManagerAsked();
 };
 
 }  // namespace navigation

@@ -330,7 +330,7 @@ void frm_browser::liveSearch() {
       [this, text](platform::Worker::Ticket& t) {
         std::vector<Hit> hits = search(t.db(), text);
         t.post([this, hits = std::move(hits)] {
-          navigation::Tree tree;
+          store::Tree tree;
           tree.nodes.reserve(hits.size());
           for (const Hit& h : hits) tree.nodes.push_back({QStringLiteral("A") + h.xxbh, h.name, 6, -1, false});
           fillTreeWidget(*TreeView1, tree);

@@ -224,13 +224,13 @@ void frm_type::showStored(const QString& code) {
 }
 
 void frm_type::refillTree() {
-  navigation::Tree t;
+  store::Tree t;
   try {
     t = fill(*db_, Filler::Editor).tree;
   } catch (const store::Error& e) {
     failed(e);
   }
-  for (navigation::Node& n : t.nodes) n.expanded = true;
+  for (store::Node& n : t.nodes) n.expanded = true;
   fillTreeWidget(*TreeView1, t);
 }
 

@@ -554,7 +554,7 @@ void frm_zygl::combo23click() {
     return;
   }
   const QString code = Combo29->itemText(i);
-  navigation::Tree t;
+  store::Tree t;
   try {
     t = fill(*perconn, Filler::Picker, QStringLiteral("%"), code).tree;
   } catch (const store::Error& e) {
@@ -565,7 +565,7 @@ void frm_zygl::combo23click() {
     TreeView1->hide();
     return;
   }
-  for (navigation::Node& n : t.nodes) n.expanded = true;
+  for (store::Node& n : t.nodes) n.expanded = true;
   fillTreeWidget(*TreeView1, t);
   TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
   // At its place, as high as its rows (its table height each, or the

@@ -24,13 +24,14 @@ namespace {
 constexpr int kBrowserEntry = 7;
 }  // namespace
 
-Panel::Panel(shell::Form& s) : s_(s) {
+Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   frame::mainFrame(s).onMenuEntry(kBrowserEntry, [this] { openBrowser(); });
   // The plug-in library: navigation's button under the tree opens the
   // manager, and a plug-in's leaf shows its text.
-  s.on(shell::Event::Click, QStringLiteral("Commandcj1"), [this](const shell::Input&) { openPlugins(); });
-  if (auto* sections = s.service<navigation::Sections>())
-    nodeClicked_ = QObject::connect(sections, &navigation::Sections::nodeClicked, [this](const QString& key) { showPlugin(key); });
+  if (auto* sections = s.service<navigation::Sections>()) {
+    connect(sections, &navigation::Sections::pluginManagerAsked, this, [this] { openPlugins(); });
+    connect(sections, &navigation::Sections::nodeClicked, this, &Panel::showPlugin);
+  }
 }
 
 // The plug-in manager is a child of the main window, which deletes it. The
@@ -38,7 +39,6 @@ Panel::Panel(shell::Form& s) : s_(s) {
 // parent keeps them above it): they go with the panel whose procedures they
 // call.
 Panel::~Panel() {
-  QObject::disconnect(nodeClicked_);
   delete browser_.data();
   delete manager_.data();
   delete editor_.data();

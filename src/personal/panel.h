@@ -4,6 +4,7 @@
 // document manager open one another, and both open the category editor;
 // one window of each at a time.
 // On the plug-in tab, "添加插件" opens the plug-in manager.
+#include <QObject>
 #include <QPointer>
 
 #include "shell/form.h"
@@ -15,10 +16,14 @@ class frm_type;
 class frm_zygl;
 class frm_cjgl;
 
-class Panel {
+class Panel : public QObject {
+  Q_OBJECT
+
  public:
+  // A child of the form's widget; it listens to navigation's tree and
+  // its plug-in button.
   explicit Panel(shell::Form& s);
-  ~Panel();
+  ~Panel() override;
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 
@@ -49,7 +54,6 @@ class Panel {
   QPointer<frm_type> editor_;
   QPointer<frm_cjgl> plugins_;
   QString pluginTag_;
-  QMetaObject::Connection nodeClicked_;
 };
 
 }  // namespace personal

@@ -71,7 +71,7 @@ FillResult fill(store::Database& db, Filler f, const QString& myseltype, const Q
   }
   // The resources of every category at once, by code; grouped by the
   // category code that lists them.
-  QHash<QString, std::vector<navigation::Row>> direct, subtree;
+  QHash<QString, std::vector<store::Row>> direct, subtree;
   if (anyListing) {
     QString docs = QStringLiteral("select xxbh, name from percode where 1");
     // A level-1 choice names no big category: its resources are those under
@@ -88,7 +88,7 @@ FillResult fill(store::Database& db, Filler f, const QString& myseltype, const Q
     const bool twoLevel = f == Filler::TwoLevel || f == Filler::TwoLevelOne;
     while (st.next()) {
       const QString code = st.text(0).trimmed();
-      navigation::Row row{code, st.text(1)};
+      store::Row row{code, st.text(1)};
       if (twoLevel) {
         if (code.size() >= 6) subtree[code.left(6)].push_back(row);
       } else if (code.size() > 4) {
@@ -97,8 +97,8 @@ FillResult fill(store::Database& db, Filler f, const QString& myseltype, const Q
     }
   }
   const bool keepEmpty = f == Filler::TwoLevel;  // a category without a name still shows there
-  navigation::CodeTreeBuilder b({}, 2, keepEmpty);
-  const navigation::NodeStyle resource = [](const QString& code) {
+  store::CodeTreeBuilder b({}, 2, keepEmpty);
+  const store::NodeStyle resource = [](const QString& code) {
     return std::make_optional(std::make_pair(QStringLiteral("A") + code, 6));
   };
   for (const auto& [numall, type] : categories) {
@@ -116,11 +116,11 @@ FillResult fill(store::Database& db, Filler f, const QString& myseltype, const Q
     const auto& docs = rule->listing == Listing::Direct ? direct : subtree;
     const auto it = docs.constFind(code);
     if (it == docs.constEnd()) continue;
-    for (const navigation::Row& d : it.value()) b.add(d.xxbh, d.name, resource);
+    for (const store::Row& d : it.value()) b.add(d.xxbh, d.name, resource);
   }
   r.tree = b.take();
   if (f != Filler::Editor && f != Filler::Picker)
-    for (navigation::Node& n : r.tree.nodes)
+    for (store::Node& n : r.tree.nodes)
       if (n.parent >= 0) r.tree.nodes[n.parent].expanded = true;
   return r;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The personal category trees: the resource browser's four fillers, the
-// category editor's filler and the category picker's, built on navigation's
+// category editor's filler and the category picker's, built on store's
 // code-tree builder. Every node's key is "A" + the trimmed code, category or
 // resource alike; pictures are indexes 1 to 6 of the window's image list.
 //
@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-#include "navigation/treebuild.h"
+#include "store/codetree.h"
 #include "store/database.h"
 
 namespace personal {
@@ -36,7 +36,7 @@ struct LevelRule {
 std::optional<LevelRule> levelRule(Filler f, int length);
 
 struct FillResult {
-  navigation::Tree tree;
+  store::Tree tree;
   int queries = 0;
 };
 // Fills for the filler. myseltype: the category name that resources' jbmc

@@ -40,13 +40,13 @@ QIcon treeImage(int index) {
   return icon;
 }
 
-void fillTreeWidget(QTreeWidget& w, const navigation::Tree& t) {
+void fillTreeWidget(QTreeWidget& w, const store::Tree& t) {
   w.setUpdatesEnabled(false);
   w.clear();
   std::vector<QTreeWidgetItem*> items(t.nodes.size(), nullptr);
   QList<QTreeWidgetItem*> roots;
   for (size_t i = 0; i < t.nodes.size(); ++i) {
-    const navigation::Node& n = t.nodes[i];
+    const store::Node& n = t.nodes[i];
     auto* item = new QTreeWidgetItem(QStringList{n.text});
     item->setData(0, shell::kNodeKeyRole, n.key);
     item->setIcon(0, treeImage(n.image));

@@ -3,7 +3,7 @@
 // tree widget from built nodes.
 #include <QIcon>
 
-#include "navigation/treebuild.h"
+#include "store/codetree.h"
 
 class QTreeWidget;
 
@@ -14,6 +14,6 @@ namespace personal {
 QIcon treeImage(int index);
 // Replaces the widget's items by the tree's nodes (key in the node key
 // role), expanding those marked expanded.
-void fillTreeWidget(QTreeWidget& w, const navigation::Tree& t);
+void fillTreeWidget(QTreeWidget& w, const store::Tree& t);
 
 }  // namespace personal

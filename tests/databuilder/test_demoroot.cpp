@@ -11,11 +11,11 @@
 
 #include "databuilder/democontent.h"
 #include "databuilder/demoprefs.h"
-#include "display/note.h"
 #include "links/linkdb.h"
 #include "links/recordtables.h"
 #include "mediamaker/video.h"
 #include "resolve.h"
+#include "store/note.h"
 #include "store/textfile.h"
 #include "resources/export.h"
 #include "resources/panel.h"
@@ -229,7 +229,7 @@ TEST_F(DemoRoot, KeywordLinksFavouritesAndANoteNameRealRecords) {
   for (const QString& t : links::recordTables()) {
     store::Statement st = db_->prepare(QStringLiteral("select xxbh, bz from %1 where length(bz) > 8").arg(t));
     while (st.next()) {
-      const display::Note n = display::decodeNote(st.text(1));
+      const store::Note n = store::decodeNote(st.text(1));
       EXPECT_EQ(n.code, st.text(0));
       EXPECT_TRUE(n.text.contains(QStringLiteral("\r\n")));
       ++notes;

@@ -5,9 +5,9 @@
 
 #include <QRegularExpression>
 
-#include "display/note.h"
 #include "links/notes.h"
 #include "linksfixture.h"
+#include "store/note.h"
 #include "support/filesizelimit.h"
 
 using links::NoteEntry;
@@ -62,7 +62,7 @@ TEST(Notes, LengthLimitsCountALineBreakAsTwo) {
       const QString text = links::noteText(c.typed);
       EXPECT_FALSE(text.contains(QRegularExpression("\r(?!\n)|(?<!\r)\n")));
       EXPECT_EQ(r.bz("jszx", "10264101"), text + "1026410108");
-      EXPECT_EQ(display::decodeNote(r.bz("jszx", "10264101")).text, text);
+      EXPECT_EQ(store::decodeNote(r.bz("jszx", "10264101")).text, text);
     }
   }
 }
@@ -114,25 +114,25 @@ TEST(Notes, AddRefusalsAndTheRecordWritten) {
 TEST(Notes, BzRoundTripForEightAndTwelveDigitCodes) {
   for (const QString& code : {QStringLiteral("10264101"), QStringLiteral("102641010001")}) {
     const QString text = QStringLiteral("第一行\r\n第二行，九个字以上");
-    const QString bz = links::encodeNote(text, code);
+    const QString bz = store::encodeNote(text, code);
     EXPECT_EQ(bz, text + code + QString::number(code.size()).rightJustified(2, u'0'));
-    const display::Note n = display::decodeNote(bz);
+    const store::Note n = store::decodeNote(bz);
     EXPECT_EQ(n.text, text);
     EXPECT_EQ(n.code, code);
   }
-  EXPECT_TRUE(links::encodeNote("x", "10264101").endsWith("1026410108"));
+  EXPECT_TRUE(store::encodeNote("x", "10264101").endsWith("1026410108"));
 }
 
 TEST(Notes, ListLoadedFromTheTenTables) {
   NotesRoot r;
   const QString note = QStringLiteral("九个字符的心得文本");
-  r.addRecord("study", "10261101", QStringLiteral(" 课程 "), {{"bz", links::encodeNote(note, "10261101")}});
-  r.addRecord("jmzx", "22013101", QStringLiteral("界面"), {{"bz", links::encodeNote(note, "22013101")}});
+  r.addRecord("study", "10261101", QStringLiteral(" 课程 "), {{"bz", store::encodeNote(note, "10261101")}});
+  r.addRecord("jmzx", "22013101", QStringLiteral("界面"), {{"bz", store::encodeNote(note, "22013101")}});
   r.addRecord("jmzx", "22013102", QStringLiteral("删了的"), {{"bz", "e"}});
-  r.addRecord("jmzx", "22013103", QStringLiteral("别人的"), {{"bz", links::encodeNote(note, "22013101")}});
+  r.addRecord("jmzx", "22013103", QStringLiteral("别人的"), {{"bz", store::encodeNote(note, "22013101")}});
   r.addRecord("jmzx", "22013104", QStringLiteral("短的"), {{"bz", "12345678"}});
-  r.addRecord("spzx", "10267102", QStringLiteral("视频"), {{"bz", links::encodeNote(note, "10267102")}});
-  r.addRecord("tspzx", "10111601", QStringLiteral("视频中心"), {{"bz", links::encodeNote(note, "10111601")}});
+  r.addRecord("spzx", "10267102", QStringLiteral("视频"), {{"bz", store::encodeNote(note, "10267102")}});
+  r.addRecord("tspzx", "10111601", QStringLiteral("视频中心"), {{"bz", store::encodeNote(note, "10111601")}});
   links::Notes notes;
   notes.load(r.content());
   // The record-table list's order: jmzx first, … tspzx before study.
@@ -176,9 +176,9 @@ TEST(Notes, DeleteByCodeAndOpen) {
 
   // A note whose tail names another record is left alone.
   ASSERT_TRUE(notes.add(r.content(), request("10264101")).stored);
-  r.content().run("update jszx set bz = ? where xxbh = '10264101'", links::encodeNote("别的记录的心得文本", "102641010001"));
+  r.content().run("update jszx set bz = ? where xxbh = '10264101'", store::encodeNote("别的记录的心得文本", "102641010001"));
   notes.remove(r.content(), 0);
-  EXPECT_EQ(display::decodeNote(r.bz("jszx", "10264101")).code, "102641010001");
+  EXPECT_EQ(store::decodeNote(r.bz("jszx", "10264101")).code, "102641010001");
 
   // A record that is gone.
   ASSERT_TRUE(notes.add(r.content(), request("10264101")).stored);
@@ -212,7 +212,7 @@ TEST(Notes, The2002ndIsRefusedBeforeItIsStored) {
   NotesRoot r;
   for (int i = 0; i < links::kMaxNotes; ++i) {
     const QString code = QStringLiteral("1026450%1").arg(i + 10, 5, 10, QChar('0'));
-    r.root.builder().addRecord("slzx", code, QStringLiteral("实例%1").arg(i), {{"bz", links::encodeNote("九个字符的心得文本", code)}});
+    r.root.builder().addRecord("slzx", code, QStringLiteral("实例%1").arg(i), {{"bz", store::encodeNote("九个字符的心得文本", code)}});
   }
   r.root.builder().finish();
   links::Notes notes;

@@ -12,11 +12,11 @@
 
 #include "display/service.h"
 #include "navigation/service.h"
-#include "display/note.h"
 #include "links/authoring.h"
 #include "links/notes.h"
 #include "panelfixture.h"
 #include "platform/geometry.h"
+#include "store/note.h"
 
 using linkstest::PanelWindow;
 using links::LinkDb;
@@ -406,7 +406,7 @@ TEST(LinksPanel, NotesWrittenListedOpenedDeletedAndListedAfterARestart) {
     fillLinks(r);
     // A note of an earlier run on the SQL record.
     auto db = store::Database::open(r.root.path("cadrum/9800990069/tvcd.mdb"), testsupport::kContentPassword);
-    db->run("update jszx set bz = ? where xxbh = ?", links::encodeNote(QStringLiteral("预处理语句\r\n绑定参数"), kSqlInjection),
+    db->run("update jszx set bz = ? where xxbh = ?", store::encodeNote(QStringLiteral("预处理语句\r\n绑定参数"), kSqlInjection),
             kSqlInjection);
   });
   w.showForInput();
@@ -435,7 +435,7 @@ TEST(LinksPanel, NotesWrittenListedOpenedDeletedAndListedAfterARestart) {
   EXPECT_EQ(text->toPlainText(), QString());
   EXPECT_EQ(w.shell->text("Text10"), QStringLiteral("PHP 是什么"));
   EXPECT_EQ(w.g.sharedconn->scalar("select bz from study where xxbh = ?", kNotes).toString(),
-            links::encodeNote(QStringLiteral("line one\r\ntwo"), kNotes));
+            store::encodeNote(QStringLiteral("line one\r\ntwo"), kNotes));
 
   // A choice from the list shows the note and opens its record.
   auto* combo = w.c<QComboBox>("Combo7");

@@ -27,7 +27,8 @@
 namespace navtest {
 
 // A data root with content rows and the main window's panels on the fake
-// shell, the title rows set as the window sets them at start-up.
+// shell, the title rows set as the window sets them at start-up; every
+// panel composed, or only `kinds` (with those they lie in).
 struct Host : testsupport::FormDriver {
   testsupport::DataRoot root;
   store::Globals g;
@@ -36,10 +37,11 @@ struct Host : testsupport::FormDriver {
   std::vector<int> activesectionAtReset;
 
   // fill: adds the rows before the connection opens.
-  explicit Host(const std::function<void(databuilder::DataRootBuilder&)>& fill = {}) {
+  explicit Host(const std::function<void(databuilder::DataRootBuilder&)>& fill = {},
+                mainwindow::PanelKinds kinds = mainwindow::kAllPanels) {
     if (fill) fill(root.builder());
     g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    shell = std::make_unique<testsupport::FakeShell>(g, kinds);
     form = shell.get();
     shell->onHoverReset([this] { activesectionAtReset.push_back(st().activesection); });
     shell->panels().navigation->setlabelall();

@@ -359,3 +359,33 @@ TEST(Switch, AnnouncesItsStepsOncePerSwitchInOrder) {
   EXPECT_FALSE(h.c("WebBrowser1")->isHidden());
   EXPECT_EQ(h.shell->timer("Timer3")->property("Tag").toString(), "yes");
 }
+
+// A press on the tree and a click on "添加插件" are navigation's to see: it
+// announces each one once, however often the user makes it (the related
+// links and the plug-in manager listen; neither is composed here, so the
+// window stays free for the next click).
+TEST(Switch, AnnouncesEachPressOnTheTreeAndEachClickOnThePluginButtonOnce) {
+  navtest::Host h(navtest::fillSections, mainwindow::PanelKind::Navigation | mainwindow::PanelKind::Display);
+  auto* nav = h.shell->service<navigation::Sections>();
+  int presses = 0, asks = 0;
+  QObject listener;
+  QObject::connect(nav, &navigation::Sections::treePressed, &listener, [&] { ++presses; });
+  QObject::connect(nav, &navigation::Sections::pluginManagerAsked, &listener, [&] { ++asks; });
+  h.shell->show(QStringLiteral("usekz"));
+  h.shell->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get()));
+  h.layout().windowRules();
+  h.shell->applyLayout();
+  // The plug-in tab, from its picture: its tree and the button under it.
+  h.click("Image9", 3);
+  ASSERT_EQ(h.st().activetab, "3");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    testsupport::click(h.tree);
+    EXPECT_EQ(presses, round + 1);
+    EXPECT_EQ(asks, round);
+    h.click("Commandcj1");
+    EXPECT_EQ(presses, round + 1);
+    EXPECT_EQ(asks, round + 1);
+  }
+}

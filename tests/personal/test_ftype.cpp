@@ -236,7 +236,7 @@ TEST(CategoryRename, ABigCategoryTakesItsFolderAndItsResourcesAlong) {
   const QString code = QStringLiteral("010001");
   const auto resourcesUnder = [&](const QString& big) {
     QStringList out;
-    for (const navigation::Node& n : fill(*s.db, Filler::TwoLevelOne, big, code).tree.nodes)
+    for (const store::Node& n : fill(*s.db, Filler::TwoLevelOne, big, code).tree.nodes)
       if (n.key.size() > 12) out << n.key;
     return out;
   };

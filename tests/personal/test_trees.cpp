@@ -10,9 +10,9 @@ using personaltest::Res;
 namespace {
 
 // "key:picture" of every node, with its parent's key: "Akey<Aparent".
-std::vector<std::string> shape(const navigation::Tree& t) {
+std::vector<std::string> shape(const store::Tree& t) {
   std::vector<std::string> out;
-  for (const navigation::Node& n : t.nodes)
+  for (const store::Node& n : t.nodes)
     out.push_back((n.key + u':' + QString::number(n.image) +
                    (n.parent >= 0 ? u'<' + t.nodes[size_t(n.parent)].key : QString()))
                       .toStdString());

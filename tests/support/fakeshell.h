@@ -51,6 +51,7 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   void runScript(const QString& script, std::function<void(const QVariant&)> done) override {
     pages().runScript(script, std::move(done));
   }
+  void clearSelection() override { pages().clearSelection(); }
   // The rest of Pages: the display panel's own.
   void enableWindow(bool on) override {
     enables.push_back(on);

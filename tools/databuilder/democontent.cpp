@@ -19,6 +19,7 @@
 #include "mediamaker/pictures.h"
 #include "mediamaker/video.h"
 #include "store/locator.h"
+#include "store/note.h"
 #include "store/paths.h"
 
 namespace databuilder {
@@ -612,7 +613,7 @@ class Demo {
                  .arg(l.line)
                  .arg(links::kNoteMinLength)
                  .arg(links::kNoteMaxLength));
-      r.extra.insert(QStringLiteral("bz"), links::encodeNote(text, r.code));
+      r.extra.insert(QStringLiteral("bz"), store::encodeNote(text, r.code));
       ++sum_.notes;
     }
   }

@@ -1,9 +1,9 @@
 // Reading back the note stored with a record.
 #include <gtest/gtest.h>
 
-#include "display/note.h"
+#include "store/note.h"
 
-using display::decodeNote;
+using store::decodeNote;
 
 TEST(Note, ReadBackOrNothing) {
   const QString text = QStringLiteral("心得：先看运行机制\r\n再看示例");
@@ -24,7 +24,7 @@ TEST(Note, ReadBackOrNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const display::Note n = decodeNote(c.bz);
+    const store::Note n = decodeNote(c.bz);
     EXPECT_EQ(n.text, c.text);
     EXPECT_EQ(n.code, c.code);
   }

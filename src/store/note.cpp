@@ -1,8 +1,12 @@
-#include "display/note.h"
+#include "store/note.h"
 
 #include "store/paths.h"
 
-namespace display {
+namespace store {
+
+QString encodeNote(const QString& text, const QString& code) {
+  return text + code + QStringLiteral("%1").arg(code.size(), 2, 10, QLatin1Char('0'));
+}
 
 Note decodeNote(const QString& bz) {
   const qsizetype length = bz.size();
@@ -18,4 +22,4 @@ Note decodeNote(const QString& bz) {
   return {bz.left(length - n - 2), code};
 }
 
-}  // namespace display
+}  // namespace store
