@@ -104,7 +104,7 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
     if (runButton_) runButton_();
   });
   s.on(Event::Click, kTreeSwitch, [this](const shell::Input&) { Command4_Click(); });
-  frame::mainFrame(s).onHoverReset([this] { hoverResetPart(); });
+  connect(&frame::mainFrame(s), &frame::MainFrame::hoverWasReset, this, &Panel::hoverResetPart);
   s.services().provide<Sections>(this);
 }
 
@@ -117,8 +117,7 @@ void Panel::switchSection(int index) {
   // A query view may have moved the tree under its panel: a section's tree
   // lies under the caption.
   treeUnderCaption();
-  frame::mainFrame(s_).mainLayout().navRules();
-  s_.applyLayout();
+  frame::mainFrame(s_).fitNavigationPane();
   Label1_Click(s_, *this, index);
   // The buttons under the tree are back whatever a query view hid: the
   // section opens on its tree.

@@ -328,8 +328,7 @@ void BatchOptions::Label7_Click() {
       {{}, {}, QStringLiteral("select name as link,eee,jbnr,jbmc from ") + st.tableref +
                    QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'")});
   s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/0000001.jpg")));
-  frame::mainFrame(s_).mainLayout().startform();
-  s_.applyLayout();
+  frame::mainFrame(s_).refitPanes();
 }
 
 void BatchOptions::tyb() {
@@ -341,8 +340,7 @@ void BatchOptions::tyb() {
       {{}, {}, QStringLiteral("select name,xxbh  from ") + st.tableref +
                    QStringLiteral(" where eee is not null and name like ?1 escape '\\' or mark like ?1 escape '\\'")});
   if (rows == 0) return clearTree();
-  frame::mainFrame(s_).mainLayout().startform();
-  s_.applyLayout();
+  frame::mainFrame(s_).refitPanes();
   s_.service<navigation::Sections>()->showTree(true);
   s_.hide(QStringLiteral("datalist2"));
   s_.hide(QStringLiteral("HScroll1"));
