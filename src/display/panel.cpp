@@ -179,23 +179,24 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   s.on(Event::MouseMove, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseMove(in.index); });
   s.on(Event::Click, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_Click(in.index); });
   s.on(Event::MouseMove, QStringLiteral("Label30"), [this](const shell::Input&) { Label30_MouseMove(); });
-  frame::mainFrame(s).onToolbarItem(kCopyItem, [this] {
-    QClipboard* cb = QGuiApplication::clipboard();
-    cb->clear();
-    // The code overlay's selection while it is shown, else the page's.
-    auto* code = s_.ctl<QPlainTextEdit>(QStringLiteral("Text15"));
-    if (code && !code->isHidden())
-      cb->setText(code->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
-    else
-      cb->setText(s_.state().pageseltext);
-  });
-  frame::mainFrame(s).onToolbarItem(kPaneItem, [this] {
-    s_.measure();
-    frame::mainFrame(s_).mainLayout().togglePanes();
-    s_.applyLayout();
+  frame::MainFrame& frame = frame::mainFrame(s);
+  frame.claimToolbarItems(this, {kCopyItem, kPaneItem});
+  QObject::connect(&frame, &frame::MainFrame::toolbarItemChosen, this, [this](int item) {
+    if (item == kCopyItem) {
+      QClipboard* cb = QGuiApplication::clipboard();
+      cb->clear();
+      // The code overlay's selection while it is shown, else the page's.
+      auto* code = s_.ctl<QPlainTextEdit>(QStringLiteral("Text15"));
+      if (code && !code->isHidden())
+        cb->setText(code->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+      else
+        cb->setText(s_.state().pageseltext);
+    } else if (item == kPaneItem) {
+      frame::mainFrame(s_).togglePanes();
+    }
   });
   // The window's hover reset takes the page toolbar's hover back too.
-  frame::mainFrame(s).onHoverReset([this] {
+  QObject::connect(&frame, &frame::MainFrame::hoverWasReset, this, [this] {
     plainPageToolbar();
     s_.hide(QStringLiteral("Shape9"));
   });
@@ -256,7 +257,7 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
     sections->onNodeClick([this](const QString& key, const std::optional<navigation::NodeInfo>& node) {
       treeClick_->TreeView1_NodeClick(key, node);
     });
-  frame::mainFrame(s).onTick([this] { Timer1_Timer(); });
+  QObject::connect(&frame::mainFrame(s), &frame::MainFrame::tick, this, [this] { Timer1_Timer(); });
 
   // The page toolbar's walk, search and page top.
   toolbar_ = std::make_unique<PageToolbar>(s, *opener_);

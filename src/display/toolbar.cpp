@@ -27,10 +27,17 @@ constexpr int kBack = 0, kForward = 1, kSearch = 4, kPageTop = 6;
 
 PageToolbar::PageToolbar(shell::Form& s, Opener& opener) : QObject(s.window()), s_(s), opener_(opener) {
   using shell::Event;
-  frame::mainFrame(s).onToolbarItem(kBack, [this] { back(); });
-  frame::mainFrame(s).onToolbarItem(kForward, [this] { forward(); });
-  frame::mainFrame(s).onToolbarItem(kSearch, [this] { search(); });
-  frame::mainFrame(s).onToolbarItem(kPageTop, [this] { pageTop(); });
+  frame::MainFrame& frame = frame::mainFrame(s);
+  frame.claimToolbarItems(this, {kBack, kForward, kSearch, kPageTop});
+  connect(&frame, &frame::MainFrame::toolbarItemChosen, this, [this](int item) {
+    switch (item) {
+      case kBack: back(); break;
+      case kForward: forward(); break;
+      case kSearch: search(); break;
+      case kPageTop: pageTop(); break;
+      default: break;
+    }
+  });
   s.on(Event::MouseDown, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseDown(in.index); });
   s.on(Event::MouseUp, QStringLiteral("Label2"), [this](const shell::Input& in) { Label2_MouseUp(in.index); });
 }

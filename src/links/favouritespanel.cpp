@@ -51,8 +51,13 @@ FavouritesPanel::FavouritesPanel(shell::Form& s, std::shared_ptr<OnceMessages> m
   s.enable(kDelete, false);
   s.control(kFrame22)->setStyleSheet(QStringLiteral("QFrame#Frame22{background:#ECF3F8; border:1px solid #7F9DB9;}"));
 
-  frame::mainFrame(s).onToolbarItem(kFavouritesItem, [this] { show(); });
-  frame::mainFrame(s).onToolbarItem(kBookmarkItem, [this] { bookmark(); });
+  frame::mainFrame(s).claimToolbarItems(this, {kFavouritesItem, kBookmarkItem});
+  connect(&frame::mainFrame(s), &frame::MainFrame::toolbarItemChosen, this, [this](int item) {
+    if (item == kFavouritesItem)
+      show();
+    else if (item == kBookmarkItem)
+      bookmark();
+  });
   s.on(Event::Click, kAdd, [this](const shell::Input&) { Command36_Click(); });
   s.on(Event::Click, kDelete, [this](const shell::Input&) { Command37_Click(); });
   s.on(Event::Click, kList3, [this](const shell::Input&) { List3_Click(); });

@@ -82,7 +82,10 @@ NotesPanel::NotesPanel(shell::Form& s, std::shared_ptr<OnceMessages> messages)
   s.ctl<QLabel>(QStringLiteral("Label23"))->setWordWrap(true);
   s.control(kFrame24)->setStyleSheet(QStringLiteral("QFrame#Frame24{background:#ECF3F8; border:1px solid #7F9DB9;}"));
 
-  frame::mainFrame(s).onToolbarItem(kNotesItem, [this] { show(); });
+  frame::mainFrame(s).claimToolbarItems(this, {kNotesItem});
+  connect(&frame::mainFrame(s), &frame::MainFrame::toolbarItemChosen, this, [this](int item) {
+    if (item == kNotesItem) show();
+  });
   s.on(Event::Click, kAdd, [this](const shell::Input&) { Command44_Click(); });
   s.on(Event::Click, QStringLiteral("Command43"), [this](const shell::Input&) { Command43_Click(); });
   s.on(Event::Click, kCombo7, [this](const shell::Input&) { Combo7_Click(); });

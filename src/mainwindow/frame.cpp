@@ -18,6 +18,7 @@
 #include "platform/picturebutton.h"
 #include "platform/plaintext.h"
 #include "preferences/skin.h"
+#include "resources/service.h"
 #include "frame/menus.h"
 #include "frame/skinpictures.h"
 #include "skinrender/skin0.h"
@@ -79,6 +80,8 @@ constexpr int kBigButtons[] = {27, 14, 15};
 constexpr int kHelpPanel = 4;
 
 const QString kTimer4 = QStringLiteral("Timer4");
+// The timer of the keyword marks in the page.
+const QString kMarkingTimer = QStringLiteral("Timer3");
 
 QString bigButton(int number) { return QStringLiteral("Command%1").arg(number); }
 
@@ -96,12 +99,13 @@ QLabel* pictureLabel(const QPixmap& pm) {
 std::span<const shell::ControlSpec> Frame::controls() { return kControls; }
 std::span<const shell::RectSpec> Frame::rects() { return kRects; }
 
-Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
+Frame::Frame(shell::Form& s) : frame::MainFrame(s.window()), s_(s) {
   using shell::Event;
+  s.services().provide<frame::MainFrame>(this);
   // The first panel: skin 0's built-in pictures are there before any panel
   // asks for one.
   skinrender::initSkin0Resources();
-  frame::MainLayout& l = frame::mainFrame(s).mainLayout();
+  frame::MainLayout& l = layout();
   s.addRects(kRects);
   s.addControls(kControls);
   QWidget* w = s.window();
@@ -196,12 +200,15 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
 
   // The window's timers.
   s.addTimer(QStringLiteral("Timer1"), 300);
-  s.addTimer(QStringLiteral("Timer3"), 300, true);
+  s.addTimer(kMarkingTimer, 300, true);
   s.addTimer(kTimer4, kTickerInterval);
   QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  // The panels hear the frame's tick and the marking timer's.
+  QObject::connect(s.timer(QStringLiteral("Timer1")), &QTimer::timeout, this, &frame::MainFrame::tick);
+  QObject::connect(s.timer(kMarkingTimer), &QTimer::timeout, this, &frame::MainFrame::markingTick);
   QObject::connect(s.timer(kTimer4), &QTimer::timeout, this, [this] { Timer4_Timer(); });
 
-  const auto reset = [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); };
+  const auto reset = [this](const shell::Input&) { hoverReset(); };
   // The plain areas: the window itself, the bar under the page, the quiz
   // record bar's caption (made by the quiz).
   for (const char* name : {"frmmain", "Picture11", "Label34"}) s.on(Event::MouseMove, QString::fromLatin1(name), reset);
@@ -214,7 +221,7 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
   s.on(Event::MouseMove, QString::fromLatin1(frame::menuPanels()[kHelpPanel].control),
        [this](const shell::Input& in) { Picture9_MouseMove(in.pos); });
   s.on(Event::Click, QStringLiteral("Imagebar"), [this](const shell::Input&) {
-    frame::mainFrame(s_).closeMenus();
+    closeMenus();
     const QColor c = preferences::menuTextColour(s_.state().menutextcolor);
     if (!c.isValid()) return;
     for (int i = 0; i < int(frame::menuTitles().size()); ++i) {
@@ -224,12 +231,12 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
       cap->setPalette(pal);
     }
   });
-  s.on(Event::MouseMove, QStringLiteral("Imagebar"), [this](const shell::Input&) { frame::mainFrame(s_).hideMenuPanels(); });
+  s.on(Event::MouseMove, QStringLiteral("Imagebar"), [this](const shell::Input&) { hideMenuPanels(); });
 
   // The navigation frame and the two panes take the big buttons' hover back.
   s.on(Event::MouseMove, QStringLiteral("Frame5"), [this](const shell::Input&) {
     setcommandchange();
-    frame::mainFrame(s_).hoverReset();
+    hoverReset();
   });
   for (const char* pane : {"Picture1", "Picture2"})
     s.on(Event::MouseMove, QString::fromLatin1(pane), [this](const shell::Input&) { setcommandchange(); });
@@ -237,19 +244,20 @@ Frame::Frame(shell::Form& s) : QObject(s.window()), s_(s) {
     s.on(Event::MouseMove, bigButton(number), [this, number](const shell::Input&) { bigButtonHover(number); });
 
   s.on(Event::Click, QStringLiteral("Label35"), [this](const shell::Input&) { Label35_Click(); });
-  s.on(Event::MouseDown, QStringLiteral("image1"), [this](const shell::Input&) { frame::mainFrame(s_).mainLayout().splitterDown(cursorX()); });
-  s.on(Event::MouseUp, QStringLiteral("image1"), [this](const shell::Input&) { frame::mainFrame(s_).mainLayout().splitterUp(); });
-  frame::mainFrame(s).onHoverReset([&s] { frame::mainFrame(s).hideMenuPanels(); });
+  s.on(Event::MouseDown, QStringLiteral("image1"), [this](const shell::Input&) { layout().splitterDown(cursorX()); });
+  s.on(Event::MouseUp, QStringLiteral("image1"), [this](const shell::Input&) { layout().splitterUp(); });
 }
 
-Frame::~Frame() = default;
+Frame::~Frame() { s_.services().withdraw<frame::MainFrame>(this); }
+
+frame::MainLayout& Frame::layout() const { return static_cast<frame::MainLayout&>(s_.layout()); }
 
 int Frame::cursorX() const { return s_.window()->mapFromGlobal(QCursor::pos()).x(); }
 
 void Frame::Timer1_Timer() {
   // A step of the splitter drag.
-  if (frame::mainFrame(s_).mainLayout().splitterdrag != 1) return;
-  frame::mainFrame(s_).mainLayout().splitterTick(cursorX());
+  if (layout().splitterdrag != 1) return;
+  layout().splitterTick(cursorX());
   s_.applyLayout();
 }
 
@@ -312,9 +320,9 @@ void Frame::Label28_Click(int entry) {
   const EntryAction a = entryAction(entry, s_.state(), s_.globals());
   switch (a.kind) {
     case EntryKind::Dialog:
-      // The dialog's panel registers the entry; until its dialog is built
-      // the entry only closes the menus.
-      if (!frame::mainFrame(s_).menuEntry(entry) && !s_.isNotBuilt(a.target)) shell::reportUnknownName(a.target);
+      // The dialog's panel claims the entry; until its dialog is built the
+      // entry only closes the menus.
+      if (!menuEntry(entry) && !s_.isNotBuilt(a.target)) shell::reportUnknownName(a.target);
       break;
     case EntryKind::Page: s_.service<display::Pages>()->navigate(a.target); break;
     case EntryKind::Link:
@@ -402,5 +410,109 @@ void Frame::pageLoaded() {
 }
 
 void Frame::pageFocused() { startIfIdle(kTimer4); }
+
+// ---- frame::MainFrame: the frame's controls as the panels ask for them
+
+void Frame::hideMenuPanels() {
+  s_.hide(QStringLiteral("Image24"));
+  for (const frame::MenuPanelPlace& p : frame::menuPanels()) s_.hide(QString::fromLatin1(p.control));
+}
+
+void Frame::closeMenus() {
+  s_.state().menuopen = QStringLiteral("0");
+  hideMenuPanels();
+}
+
+void Frame::hoverReset() {
+  hideMenuPanels();
+  Q_EMIT hoverWasReset();
+}
+
+void Frame::claimMenuEntries(QObject* owner, std::initializer_list<int> entries) {
+  for (int n : entries) menuEntryOwners_.insert(n, owner);
+}
+
+bool Frame::menuEntry(int n) {
+  if (!menuEntryOwners_.value(n)) return false;
+  Q_EMIT menuEntryChosen(n);
+  return true;
+}
+
+void Frame::claimToolbarItems(QObject* owner, std::initializer_list<int> items) {
+  for (int n : items) toolbarItemOwners_.insert(n, owner);
+}
+
+bool Frame::toolbarItem(int n) {
+  if (!toolbarItemOwners_.value(n)) return false;
+  Q_EMIT toolbarItemChosen(n);
+  return true;
+}
+
+QPixmap Frame::skinPicture(int number) { return frame::cachedSkinPixmap(s_.state(), s_.globals(), number); }
+
+void Frame::refitPanes() {
+  layout().startform();
+  s_.applyLayout();
+}
+
+void Frame::restorePanes() {
+  s_.measure();
+  layout().restorePanes();
+  s_.applyLayout();
+}
+
+void Frame::togglePanes() {
+  s_.measure();
+  layout().togglePanes();
+  s_.applyLayout();
+}
+
+void Frame::fitNavigationPane() {
+  layout().navRules();
+  s_.applyLayout();
+}
+
+shell::TwipRect Frame::navigationPane() { return layout().navPane(); }
+
+shell::TwipRect Frame::contentPane() { return layout().contentPane(); }
+
+int Frame::navigationPaneHeight() { return s_.get(QStringLiteral("Picture2"), shell::Edge::Height); }
+
+void Frame::showContentPane() { s_.show(QStringLiteral("Picture1")); }
+
+void Frame::showPanes() {
+  s_.show(QStringLiteral("image1"));
+  showContentPane();
+}
+
+void Frame::lockPanes(bool locked) {
+  s_.enable(QStringLiteral("usekz"), !locked);
+  s_.enable(QStringLiteral("Picture3"), !locked);
+}
+
+void Frame::holdMarking() { s_.setTag(kMarkingTimer, QStringLiteral("no")); }
+
+void Frame::allowMarking() { s_.setTag(kMarkingTimer, QStringLiteral("yes")); }
+
+bool Frame::markingAllowed() const { return s_.tag(kMarkingTimer) == QLatin1String("yes"); }
+
+void Frame::startMarking() {
+  if (QTimer* t = s_.timer(kMarkingTimer)) t->start();
+}
+
+void Frame::stopMarkingTimer() { s_.stopTimer(kMarkingTimer); }
+
+bool Frame::markingTimerRunning() const {
+  const QTimer* t = s_.timer(kMarkingTimer);
+  return t && t->isActive();
+}
+
+void Frame::stopQuizFeedback() {
+  if (auto* r = s_.service<resources::Resources>()) r->stopQuizFeedback();
+}
+
+void Frame::enableContentToolbar(bool on) {
+  if (auto* r = s_.service<resources::Resources>()) r->enableToolbar(on);
+}
 
 }  // namespace mainwindow

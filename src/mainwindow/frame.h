@@ -3,12 +3,17 @@
 // The frame of the main window: its background, the menu row with the
 // drop-down menus, the two panes with the splitter between them, the
 // content pane's button bar, the hover states that the frame takes back,
-// the status line (ticker and update notice) and the window's timers.
-#include <QObject>
+// the status line (ticker and update notice) and the window's timers. It
+// offers the panels frame::MainFrame: the procedures on its controls, and
+// its announcements.
+#include <QHash>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <span>
 
+#include "frame/mainframe.h"
+#include "frame/mainlayout.h"
 #include "shell/form.h"
 
 namespace platform {
@@ -17,9 +22,9 @@ class Launcher;
 
 namespace mainwindow {
 
-class Frame : public QObject {
+class Frame : public frame::MainFrame {
  public:
-  // The first panel: every other lies in its panes.
+  // The first panel: every other lies in its panes, and asks it.
   explicit Frame(shell::Form& s);
   ~Frame() override;
   Frame(const Frame&) = delete;
@@ -27,6 +32,34 @@ class Frame : public QObject {
 
   static std::span<const shell::ControlSpec> controls();
   static std::span<const shell::RectSpec> rects();
+
+  // frame::MainFrame.
+  void hideMenuPanels() override;
+  void closeMenus() override;
+  void hoverReset() override;
+  void claimMenuEntries(QObject* owner, std::initializer_list<int> entries) override;
+  bool menuEntry(int n) override;
+  void claimToolbarItems(QObject* owner, std::initializer_list<int> items) override;
+  bool toolbarItem(int n) override;
+  QPixmap skinPicture(int number) override;
+  void refitPanes() override;
+  void restorePanes() override;
+  void togglePanes() override;
+  void fitNavigationPane() override;
+  shell::TwipRect navigationPane() override;
+  shell::TwipRect contentPane() override;
+  int navigationPaneHeight() override;
+  void showContentPane() override;
+  void showPanes() override;
+  void lockPanes(bool locked) override;
+  void holdMarking() override;
+  void allowMarking() override;
+  bool markingAllowed() const override;
+  void startMarking() override;
+  void stopMarkingTimer() override;
+  bool markingTimerRunning() const override;
+  void stopQuizFeedback() override;
+  void enableContentToolbar(bool on) override;
 
   // ---- The menu row
   void Label8_Click(int title);
@@ -60,8 +93,11 @@ class Frame : public QObject {
   void startIfIdle(const QString& timer);
   void Timer1_Timer();
   int cursorX() const;
+  frame::MainLayout& layout() const;
 
   shell::Form& s_;
+  // The owners of the claimed menu entries and toolbar items, by number.
+  QHash<int, QPointer<QObject>> menuEntryOwners_, toolbarItemOwners_;
   // The big button the pointer lit (its hover picture shows), 0 for none.
   int litBigButton_ = 0;
   // Starts the update program; made at the first click on the notice.

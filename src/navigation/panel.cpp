@@ -124,7 +124,7 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
   });
   s.on(Event::Click, kTreeSwitch, [this](const shell::Input&) { Command4_Click(); });
   s.on(Event::Click, QStringLiteral("Commandcj1"), [this](const shell::Input&) { Q_EMIT pluginManagerAsked(); });
-  frame::mainFrame(s).onHoverReset([this] { hoverResetPart(); });
+  connect(&frame::mainFrame(s), &frame::MainFrame::hoverWasReset, this, &Panel::hoverResetPart);
   s.services().provide<Sections>(this);
 }
 
@@ -137,8 +137,7 @@ void Panel::switchSection(int index) {
   // A query view may have moved the tree under its panel: a section's tree
   // lies under the caption.
   treeUnderCaption();
-  frame::mainFrame(s_).mainLayout().navRules();
-  s_.applyLayout();
+  frame::mainFrame(s_).fitNavigationPane();
   Label1_Click(s_, *this, index);
   // The buttons under the tree are back whatever a query view hid: the
   // section opens on its tree.

@@ -35,14 +35,11 @@ QTreeWidget* treeOf(shell::Form& h) { return h.ctl<QTreeWidget>(QStringLiteral("
 
 // The panes after a refill, and the two panes restored.
 void startform(shell::Form& h) {
-  frame::mainFrame(h).mainLayout().startform();
-  h.applyLayout();
+  frame::mainFrame(h).refitPanes();
 }
 
 void restorePanes(shell::Form& h) {
-  h.measure();
-  frame::mainFrame(h).mainLayout().restorePanes();
-  h.applyLayout();
+  frame::mainFrame(h).restorePanes();
 }
 
 store::Database& connection(store::Globals& g) { return store::sharedConnection(g); }

@@ -25,7 +25,10 @@ constexpr int kBrowserEntry = 7;
 }  // namespace
 
 Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
-  frame::mainFrame(s).onMenuEntry(kBrowserEntry, [this] { openBrowser(); });
+  frame::mainFrame(s).claimMenuEntries(this, {kBrowserEntry});
+  connect(&frame::mainFrame(s), &frame::MainFrame::menuEntryChosen, this, [this](int entry) {
+    if (entry == kBrowserEntry) openBrowser();
+  });
   // The plug-in library: navigation's button under the tree opens the
   // manager, and a plug-in's leaf shows its text.
   if (auto* sections = s.service<navigation::Sections>()) {

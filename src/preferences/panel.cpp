@@ -19,13 +19,20 @@ constexpr int kMessageCategoriesEntry = 6;
 
 Panel::Panel(shell::Form& s) : s_(s) {
   frame::MainFrame& frame = frame::mainFrame(s);
-  frame.onMenuEntry(kSystemSettingsEntry, [this] { openSystemSettings(); });
-  frame.onMenuEntry(kPictureFolderEntry, [this] { openPictureFolder(); });
-  frame.onMenuEntry(kUpdateSettingsEntry, [this] { openUpdateSettings(); });
-  frame.onMenuEntry(kStartSettingsEntry, [this] { openStartSettings(); });
-  frame.onMenuEntry(kSkinEntry, [this] { openSkinChooser(); });
-  frame.onMenuEntry(kUserSettingsEntry, [this] { openUserSettings(); });
-  frame.onMenuEntry(kMessageCategoriesEntry, [this] { openMessageCategories(); });
+  frame.claimMenuEntries(this, {kSystemSettingsEntry, kPictureFolderEntry, kUpdateSettingsEntry, kStartSettingsEntry,
+                                kSkinEntry, kUserSettingsEntry, kMessageCategoriesEntry});
+  connect(&frame, &frame::MainFrame::menuEntryChosen, this, [this](int entry) {
+    switch (entry) {
+      case kSystemSettingsEntry: openSystemSettings(); break;
+      case kPictureFolderEntry: openPictureFolder(); break;
+      case kUpdateSettingsEntry: openUpdateSettings(); break;
+      case kStartSettingsEntry: openStartSettings(); break;
+      case kSkinEntry: openSkinChooser(); break;
+      case kUserSettingsEntry: openUserSettings(); break;
+      case kMessageCategoriesEntry: openMessageCategories(); break;
+      default: break;
+    }
+  });
 }
 
 void Panel::loadinfoset() {

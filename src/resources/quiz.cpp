@@ -48,7 +48,7 @@ Quiz::Quiz(shell::Form& s) : QObject(s.window()), s_(s) {
   connect(s.timer(QStringLiteral("Timer6")), &QTimer::timeout, this, [this] { Timer6_Timer(); });
   for (const char* name : {"Picture19", "Label15"})
     s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); });
-  frame::mainFrame(s).onHoverReset([this] { s_.hide(QStringLiteral("Flash1")); });
+  connect(&frame::mainFrame(s), &frame::MainFrame::hoverWasReset, this, [this] { s_.hide(QStringLiteral("Flash1")); });
   // The quiz reads the answer field of the page's first form.
   readChoice_ = [this](std::function<void(const QString&)> done) {
     auto* pages = s_.service<display::Pages>();

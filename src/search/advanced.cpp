@@ -252,8 +252,7 @@ void Advanced::Command9_Click() {
   s_.show(QStringLiteral("Command14"));
   s_.show(QStringLiteral("Command15"));
   s_.setTag(kFrame21, QStringLiteral("zn"));
-  frame::mainFrame(s_).mainLayout().startform();
-  s_.applyLayout();
+  frame::mainFrame(s_).refitPanes();
   s_.show(QStringLiteral("Frame9"));
   pages.enablePageToolbar(true);
   s_.hide(QStringLiteral("HScroll1"));
@@ -350,8 +349,8 @@ void Advanced::formenable(const QString& formmm) {
 
 void Advanced::showBar() {
   shell::Layout& l = s_.layout();
-  frame::MainLayout& panes = frame::mainFrame(s_).mainLayout();
-  const shell::TwipRect p2 = panes.navPane();
+  frame::MainFrame& panes = frame::mainFrame(s_);
+  const shell::TwipRect p2 = panes.navigationPane();
   l.setTop(kFrame21, l.H / 2);
   l.setLeft(kFrame21, p2.left + p2.width / 2);
   l.setWidth(kFrame21, std::max(0, panes.contentPane().width - 500));

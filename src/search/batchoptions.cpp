@@ -296,8 +296,7 @@ void BatchOptions::Label7_Click() {
   if (!sections) return;
   sections->narrowTechnologyTree(keywordBoxText(), navigation::Sections::Narrowed::StudyCentre);
   s_.service<display::Pages>()->navigate(s_.globals().roots.dataFile(QStringLiteral("5999282828/0000001.jpg")));
-  frame::mainFrame(s_).mainLayout().startform();
-  s_.applyLayout();
+  frame::mainFrame(s_).refitPanes();
 }
 
 void BatchOptions::tyb() {
@@ -308,8 +307,7 @@ void BatchOptions::tyb() {
   if (open.kind == navigation::Sections::OpenSection::Centre && open.table == QLatin1String("jszx")) return;
   const int rows = sections->narrowTechnologyTree(keywordBoxText(), navigation::Sections::Narrowed::TechnologyCentre);
   if (rows == 0) return clearTree();
-  frame::mainFrame(s_).mainLayout().startform();
-  s_.applyLayout();
+  frame::mainFrame(s_).refitPanes();
   sections->showTree(true);
   s_.hide(QStringLiteral("datalist2"));
   s_.hide(QStringLiteral("HScroll1"));

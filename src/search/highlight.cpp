@@ -54,7 +54,7 @@ Highlight::Highlight(shell::Form& s) : QObject(s.window()), s_(s) {
   }
   if (QWidget* strip = s.control(QStringLiteral("Frame12")))
     strip->setStyleSheet(QStringLiteral("QFrame#Frame12{background:#FFFFFF;}"));
-  frame::mainFrame(s).onMarkingTick(this, [this] { Timer3_Timer(); });
+  connect(&frame::mainFrame(s), &frame::MainFrame::markingTick, this, [this] { Timer3_Timer(); });
   // The page and the page toolbar exist once every panel is composed.
   QMetaObject::invokeMethod(this, [this] { attach(); }, Qt::QueuedConnection);
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "display/service.h"
+#include "frame/mainframe.h"
 #include "navigation/service.h"
 #include "links/authoring.h"
 #include "links/notes.h"
@@ -342,7 +343,7 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
   w.st().recordcode = kSqlInjection;
 
   // The panel lists the stored favourites when it first shows.
-  ASSERT_TRUE(w.shell->toolbarItem(3));
+  ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(3));
   EXPECT_TRUE(w.shown("Frame22"));
   EXPECT_EQ(w.items("List3"), QStringList{QStringLiteral("Tom's 收藏")});
   EXPECT_FALSE(w.c("Command37")->isEnabled());
@@ -395,7 +396,7 @@ TEST(LinksPanel, FavouritesAddedOpenedDeletedAndListedAfterARestart) {
 
   // The next start lists what is stored.
   w.start();
-  ASSERT_TRUE(w.shell->toolbarItem(3));
+  ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(3));
   EXPECT_EQ(w.items("List3"), QStringList{QStringLiteral("入门第一课")});
   EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
 }
@@ -411,7 +412,7 @@ TEST(LinksPanel, NotesWrittenListedOpenedDeletedAndListedAfterARestart) {
   });
   w.showForInput();
   w.showPage("page.htm", "<p>第一段</p>\n<p>第二段</p>");
-  ASSERT_TRUE(w.shell->toolbarItem(5));
+  ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(5));
   EXPECT_TRUE(w.shown("Frame24"));
   EXPECT_EQ(w.comboItems(), QStringList{QStringLiteral("SQL 注入")});
 
@@ -470,10 +471,10 @@ TEST(LinksPanel, NotesWrittenListedOpenedDeletedAndListedAfterARestart) {
   EXPECT_FALSE(w.shown("Frame24"));
 
   w.start();
-  ASSERT_TRUE(w.shell->toolbarItem(5));
+  ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(5));
   EXPECT_EQ(w.comboItems(), QStringList{QStringLiteral("SQL 注入")});
   // The toolbar shows one panel at a time.
-  ASSERT_TRUE(w.shell->toolbarItem(3));
+  ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(3));
   EXPECT_FALSE(w.shown("Frame24"));
   EXPECT_TRUE(w.shown("Frame22"));
 }
@@ -490,7 +491,7 @@ TEST(LinksPanel, ANoteThatCannotBeWrittenNamesTheDatabase) {
   ASSERT_TRUE(QDir().mkpath(db + "-journal"));
   w.showForInput();
   w.showPage("page.htm", "<p>第一段</p>\n<p>第二段</p>");
-  ASSERT_TRUE(w.shell->toolbarItem(5));
+  ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(5));
   auto* tree = w.c<QTreeWidget>("TreeView1");
   tree->clear();
   auto* node = new QTreeWidgetItem(tree);
@@ -528,7 +529,7 @@ TEST(LinksPanel, TheNoteButtonFlagChangesOnlyWhenItsFileIsWritten) {
   w.st().notebtnflag = "1";
   auto* box = w.c<QCheckBox>("option7");
   box->setChecked(true);
-  ASSERT_TRUE(w.shell->toolbarItem(5));
+  ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(5));
   // Offered through the maintenance shortcut only.
   EXPECT_FALSE(w.shown("option7"));
   w.panel().authoring().toggleMaintenance();
@@ -608,7 +609,7 @@ TEST(LinksPanel, TheFavouritesAndNotesPanelsTakeTurnsOverTheLabels) {
   };
   for (const Step& c : steps) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(w.shell->toolbarItem(c.item));
+    ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(c.item));
     EXPECT_EQ(w.shown("Frame22"), c.favourites);
     EXPECT_EQ(w.shown("Frame24"), c.notes);
     w.shell->service<display::Records>()->gototree(c.record);
@@ -625,7 +626,7 @@ TEST(LinksPanel, TheFavouritesAndNotesPanelsTakeTurnsOverTheLabels) {
 TEST(LinksPanel, TheMaintenanceShortcutOffersTheNoteFlagEachTime) {
   PanelWindow w;
   w.showForInput();
-  ASSERT_TRUE(w.shell->toolbarItem(5));
+  ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(5));
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
     const bool on = round % 2 == 0;
@@ -645,7 +646,7 @@ TEST(LinksPanel, AnAddAnsweredAfterTheWindowIsGoneDoesNothing) {
     PanelWindow w(fillLinks);
     w.showForInput();
     w.showPage("page.htm", "<p>第一段</p>");
-    ASSERT_TRUE(w.shell->toolbarItem(QLatin1String(button) == "Command36" ? 3 : 5));
+    ASSERT_TRUE(frame::mainFrame(*w.shell).toolbarItem(QLatin1String(button) == "Command36" ? 3 : 5));
     w.click(button);
     w.shell.reset();
     EXPECT_TRUE(messages.messages.empty());

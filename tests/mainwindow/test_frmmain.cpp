@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "display/service.h"
+#include "frame/mainframe.h"
 #include "resources/panel.h"
 #include "resources/service.h"
 #include "resources/toolbar.h"
@@ -372,7 +373,7 @@ TEST(FrmmainInput, AChosenSkinKeepsTheOpenTabAndItsTitles) {
   ASSERT_EQ(win.st().activesection, 6);
   for (int skin = 1; skin <= 4; ++skin) {
     SCOPED_TRACE(skin);
-    ASSERT_TRUE(win.w->menuEntry(4));
+    ASSERT_TRUE(frame::mainFrame(*win.w).menuEntry(4));
     preferences::frm_picset* chooser = nullptr;
     for (QWidget* t : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<preferences::frm_picset*>(t); d && d->isVisible()) chooser = d;

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "display/service.h"
+#include "frame/mainframe.h"
 #include "navigation/service.h"
 #include "navigation/sections.h"
 #include "navigation/subsection.h"
@@ -43,7 +44,8 @@ struct Host : testsupport::FormDriver {
     g = root.globals();
     shell = std::make_unique<testsupport::FakeShell>(g, kinds);
     form = shell.get();
-    shell->onHoverReset([this] { activesectionAtReset.push_back(st().activesection); });
+    QObject::connect(&frame::mainFrame(*shell), &frame::MainFrame::hoverWasReset, shell.get(),
+                     [this] { activesectionAtReset.push_back(st().activesection); });
     shell->panels().navigation->setlabelall();
     tree = shell->ctl<QTreeWidget>("TreeView1");
   }

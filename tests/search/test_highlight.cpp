@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "display/panel.h"
+#include "frame/mainframe.h"
 #include "platform/pageview.h"
 #include "search/highlight.h"
 #include "search/panel.h"
@@ -312,9 +313,9 @@ TEST(Highlight, TheCountLineCoversNoRowAndItsClickChangesNothing) {
   ASSERT_EQ(h.panel->results().rowCount(), 60);
   // The list reaching past the pane's foot, the way back at its foot.
   shell::Layout& l = h.shell->layout();
-  l.setTop("Command25", h.shell->navigationPaneHeight() - 500);
+  l.setTop("Command25", frame::mainFrame(*h.shell).navigationPaneHeight() - 500);
   h.shell->show("Command25");
-  l.setHeight("datalist2", h.shell->navigationPaneHeight() + 3000);
+  l.setHeight("datalist2", frame::mainFrame(*h.shell).navigationPaneHeight() + 3000);
   h.shell->applyLayout();
   ASSERT_TRUE(h.pageLoaded());
   for (int round = 0; round < 2; ++round) {

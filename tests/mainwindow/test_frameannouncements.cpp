@@ -1,0 +1,124 @@
+// What the frame announces reaches the parts listening, each time, and never
+// a part that is gone; a menu entry or toolbar item answers while the part
+// that claimed it lives.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "frame/mainframe.h"
+#include "support/fakeshell.h"
+#include "support/wait.h"
+
+namespace {
+
+using testsupport::waitFor;
+
+// An entry and an item that no panel claims: the window has the frame only.
+constexpr int kEntry = 4, kItem = 3;
+
+struct FrameOnly {
+  store::Globals g;
+  testsupport::FakeShell shell{g, mainwindow::PanelKinds{}};
+  frame::MainFrame& frame = frame::mainFrame(shell);
+};
+
+}  // namespace
+
+TEST(FrameAnnouncements, EachReachesItsListenersAndNoneThatIsGone) {
+  FrameOnly w;
+  // The owner of the entry and the item the listeners take.
+  QObject owner;
+  w.frame.claimMenuEntries(&owner, {kEntry});
+  w.frame.claimToolbarItems(&owner, {kItem});
+  struct Case {
+    const char* fault;
+    // Connects `part` to the announcement; what reaches it counts in `heard`.
+    std::function<void(frame::MainFrame&, QObject& part, int& heard)> listen;
+    // Makes the frame announce once.
+    std::function<void(FrameOnly&)> announce;
+    // The announcement repeats by itself (a running timer).
+    bool repeats = false;
+  } cases[] = {
+      {"the hover reset is not heard",
+       [](frame::MainFrame& f, QObject& part, int& heard) {
+         QObject::connect(&f, &frame::MainFrame::hoverWasReset, &part, [&heard] { ++heard; });
+       },
+       [](FrameOnly& w) { w.frame.hoverReset(); }},
+      {"a chosen menu entry is not heard, or not with its number",
+       [](frame::MainFrame& f, QObject& part, int& heard) {
+         QObject::connect(&f, &frame::MainFrame::menuEntryChosen, &part, [&heard](int entry) {
+           if (entry == kEntry) ++heard;
+         });
+       },
+       [](FrameOnly& w) { EXPECT_TRUE(w.frame.menuEntry(kEntry)); }},
+      {"a chosen toolbar item is not heard, or not with its number",
+       [](frame::MainFrame& f, QObject& part, int& heard) {
+         QObject::connect(&f, &frame::MainFrame::toolbarItemChosen, &part, [&heard](int item) {
+           if (item == kItem) ++heard;
+         });
+       },
+       [](FrameOnly& w) { EXPECT_TRUE(w.frame.toolbarItem(kItem)); }},
+      {"the marking timer's tick is not heard",
+       [](frame::MainFrame& f, QObject& part, int& heard) {
+         QObject::connect(&f, &frame::MainFrame::markingTick, &part, [&heard] { ++heard; });
+       },
+       [](FrameOnly& w) { w.frame.startMarking(); }},
+      {"the frame's tick is not heard",
+       [](frame::MainFrame& f, QObject& part, int& heard) {
+         QObject::connect(&f, &frame::MainFrame::tick, &part, [&heard] { ++heard; });
+       },
+       [](FrameOnly& w) { w.shell.timer(QStringLiteral("Timer1"))->start(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    auto kept = std::make_unique<QObject>(), gone = std::make_unique<QObject>();
+    int heardKept = 0, heardGone = 0;
+    c.listen(w.frame, *kept, heardKept);
+    c.listen(w.frame, *gone, heardGone);
+    // Twice in a row: each announcement reaches both, once.
+    for (int round = 1; round <= 2; ++round) {
+      c.announce(w);
+      ASSERT_TRUE(waitFor([&] { return heardKept >= round; }, 10000));
+      if (!c.repeats) {
+        EXPECT_EQ(heardKept, round);
+      }
+      EXPECT_EQ(heardGone, heardKept);
+    }
+    // A part deleted hears nothing more; the one kept still does.
+    gone.reset();
+    const int goneHeard = heardGone, keptHeard = heardKept;
+    c.announce(w);
+    ASSERT_TRUE(waitFor([&] { return heardKept > keptHeard; }, 10000));
+    EXPECT_EQ(heardGone, goneHeard);
+    w.shell.stopTimer(QStringLiteral("Timer1"));
+  }
+}
+
+TEST(FrameAnnouncements, AnEntryOrItemAnswersWhileThePartThatClaimedItLives) {
+  FrameOnly w;
+  struct Case {
+    const char* fault;
+    std::function<void(frame::MainFrame&, QObject* owner, int n)> claim;
+    std::function<bool(frame::MainFrame&, int n)> run;
+  } cases[] = {
+      {"a menu entry answers unclaimed, or not while claimed, or after its owner went",
+       [](frame::MainFrame& f, QObject* owner, int n) { f.claimMenuEntries(owner, {n}); },
+       [](frame::MainFrame& f, int n) { return f.menuEntry(n); }},
+      {"a toolbar item answers unclaimed, or not while claimed, or after its owner went",
+       [](frame::MainFrame& f, QObject* owner, int n) { f.claimToolbarItems(owner, {n}); },
+       [](frame::MainFrame& f, int n) { return f.toolbarItem(n); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    EXPECT_FALSE(c.run(w.frame, 4));
+    auto owner = std::make_unique<QObject>();
+    c.claim(w.frame, owner.get(), 4);
+    EXPECT_TRUE(c.run(w.frame, 4));
+    EXPECT_TRUE(c.run(w.frame, 4));
+    EXPECT_FALSE(c.run(w.frame, 5));
+    owner.reset();
+    EXPECT_FALSE(c.run(w.frame, 4));
+  }
+}
