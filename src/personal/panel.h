@@ -4,6 +4,7 @@
 // document manager open one another, and both open the category editor;
 // one window of each at a time.
 // On the plug-in tab, "添加插件" opens the plug-in manager.
+#include <QObject>
 #include <QPointer>
 
 #include "shell/form.h"
@@ -15,10 +16,10 @@ class frm_type;
 class frm_zygl;
 class frm_cjgl;
 
-class Panel {
+class Panel : public QObject {
  public:
   explicit Panel(shell::Form& s);
-  ~Panel();
+  ~Panel() override;
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
 

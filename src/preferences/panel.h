@@ -2,6 +2,7 @@
 // The preferences panel: the skin at start-up and from the system menu's
 // "个性设置", the preference dialogs of the system menu, the settings files
 // read when the window starts and the daily tip that they may ask for.
+#include <QObject>
 #include <QPointer>
 #include <functional>
 
@@ -19,7 +20,7 @@
 
 namespace preferences {
 
-class Panel {
+class Panel : public QObject {
  public:
   explicit Panel(shell::Form& s);
   Panel(const Panel&) = delete;

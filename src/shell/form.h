@@ -221,6 +221,14 @@ class Form {
   bool active_ = false;
 };
 
+// A panel's part, made a QObject child of its panel (its constructor may
+// have made it the window's): it goes with the panel, and has no other owner.
+template <class Part>
+Part* partOf(QObject* panel, Part* part) {
+  part->setParent(panel);
+  return part;
+}
+
 // What a lookup of an unknown name does: by default a warning on the log;
 // tests make it a failure.
 void setUnknownNameHandler(std::function<void(const QString& key)> handler);
