@@ -243,16 +243,16 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   // click, and the code/document toggle of the content-pane toolbar.
   s.services().provide<Pages>(this);
   // Automatic reading, which the record opening stops and resumes.
-  reading_ = std::make_unique<Reading>(s, recordPagesFolder(s.globals()),
-                                       [this](const QString& code) { opener_->openUnrecorded(code); });
-  s.services().provide<AutoReading>(reading_.get());
-  overlays_ = std::make_unique<Overlays>(s, [this]() -> PageAssembler& { return opener_->assembler(); });
-  opener_ = std::make_unique<Opener>(s, *reading_, *overlays_);
-  treeClick_ = std::make_unique<TreeClick>(s, *opener_, *overlays_, *reading_);
+  reading_ = shell::partOf(this, new Reading(s, recordPagesFolder(s.globals()),
+                                             [this](const QString& code) { opener_->openUnrecorded(code); }));
+  s.services().provide<AutoReading>(reading_);
+  overlays_ = shell::partOf(this, new Overlays(s, [this]() -> PageAssembler& { return opener_->assembler(); }));
+  opener_ = shell::partOf(this, new Opener(s, *reading_, *overlays_));
+  treeClick_ = shell::partOf(this, new TreeClick(s, *opener_, *overlays_, *reading_));
   s.services().provide<ContentPage>(this);
-  s.services().provide<Records>(opener_.get());
-  s.services().provide<Pane>(overlays_.get());
-  s.services().provide<TreeClicks>(treeClick_.get());
+  s.services().provide<Records>(opener_);
+  s.services().provide<Pane>(overlays_);
+  s.services().provide<TreeClicks>(treeClick_);
   if (auto* sections = s.service<navigation::Sections>())
     sections->onNodeClick([this](const QString& key, const std::optional<navigation::NodeInfo>& node) {
       treeClick_->TreeView1_NodeClick(key, node);
@@ -260,17 +260,23 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   QObject::connect(&frame::mainFrame(s), &frame::MainFrame::tick, this, [this] { Timer1_Timer(); });
 
   // The page toolbar's walk, search and page top.
-  toolbar_ = std::make_unique<PageToolbar>(s, *opener_);
+  toolbar_ = shell::partOf(this, new PageToolbar(s, *opener_));
 }
 
 Panel::~Panel() {
   // Offered no longer once they are gone.
-  s_.services().withdraw<TreeClicks>(treeClick_.get());
-  s_.services().withdraw<Pane>(overlays_.get());
-  s_.services().withdraw<Records>(opener_.get());
-  s_.services().withdraw<AutoReading>(reading_.get());
+  s_.services().withdraw<TreeClicks>(treeClick_);
+  s_.services().withdraw<Pane>(overlays_);
+  s_.services().withdraw<Records>(opener_);
+  s_.services().withdraw<AutoReading>(reading_);
   s_.services().withdraw<Pages>(this);
   s_.services().withdraw<ContentPage>(this);
+  // The parts, the last made first: each may hold those made before it.
+  delete toolbar_;
+  delete treeClick_;
+  delete opener_;
+  delete overlays_;
+  delete reading_;
 }
 
 platform::PageView::PictureFit Panel::pictureFit(const QString& path) const {

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QObject>
 #include <functional>
-#include <memory>
 #include <span>
 #include <utility>
 
@@ -97,11 +96,12 @@ class Panel : public ContentPage, public Pages {
 
   shell::Form& s_;
   EnterWatch hoverOnPage_;
-  std::unique_ptr<Reading> reading_;
-  std::unique_ptr<Overlays> overlays_;
-  std::unique_ptr<Opener> opener_;
-  std::unique_ptr<TreeClick> treeClick_;
-  std::unique_ptr<PageToolbar> toolbar_;
+  // The parts, children of this panel.
+  Reading* reading_ = nullptr;
+  Overlays* overlays_ = nullptr;
+  Opener* opener_ = nullptr;
+  TreeClick* treeClick_ = nullptr;
+  PageToolbar* toolbar_ = nullptr;
 };
 
 }  // namespace display

@@ -16,19 +16,19 @@ namespace links {
 Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   // The parts build their controls in the order they stack over the page.
   auto messages = std::make_shared<OnceMessages>();
-  related_ = std::make_unique<RelatedPanel>(s, messages);
-  favourites_ = std::make_unique<FavouritesPanel>(s, messages);
-  notes_ = std::make_unique<NotesPanel>(s, messages);
-  authoring_ = std::make_unique<AuthoringPanel>(s, *related_);
+  related_ = shell::partOf(this, new RelatedPanel(s, messages));
+  favourites_ = shell::partOf(this, new FavouritesPanel(s, messages));
+  notes_ = shell::partOf(this, new NotesPanel(s, messages));
+  authoring_ = shell::partOf(this, new AuthoringPanel(s, *related_));
 
   // The favourites and notes panels share the page's corner: one makes way
   // for the other, and both stay over the label panel.
-  connect(favourites_.get(), &FavouritesPanel::shown, notes_.get(), &NotesPanel::close);
-  connect(notes_.get(), &NotesPanel::shown, favourites_.get(), &FavouritesPanel::close);
-  connect(related_.get(), &RelatedPanel::labelsShown, favourites_.get(), &FavouritesPanel::raiseIfShown);
-  connect(related_.get(), &RelatedPanel::labelsShown, notes_.get(), &NotesPanel::raiseIfShown);
+  connect(favourites_, &FavouritesPanel::shown, notes_, &NotesPanel::close);
+  connect(notes_, &NotesPanel::shown, favourites_, &FavouritesPanel::close);
+  connect(related_, &RelatedPanel::labelsShown, favourites_, &FavouritesPanel::raiseIfShown);
+  connect(related_, &RelatedPanel::labelsShown, notes_, &NotesPanel::raiseIfShown);
   // The note-button check box is offered only with the maintenance controls.
-  connect(authoring_.get(), &AuthoringPanel::maintenanceChanged, notes_.get(), &NotesPanel::offerFlagOption);
+  connect(authoring_, &AuthoringPanel::maintenanceChanged, notes_, &NotesPanel::offerFlagOption);
 
   // Whatever page the content pane shows next is no record until the
   // record opener says which one it is.
@@ -48,9 +48,9 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   // notes panels close, the related links of the record left go.
   if (s.services().has<navigation::Sections>()) {
     auto* nav = s.service<navigation::Sections>();
-    connect(nav, &navigation::Sections::sectionSwitched, favourites_.get(), &FavouritesPanel::close);
-    connect(nav, &navigation::Sections::sectionSwitched, notes_.get(), &NotesPanel::close);
-    connect(nav, &navigation::Sections::sectionSwitched, related_.get(), &RelatedPanel::hideLinkPanels);
+    connect(nav, &navigation::Sections::sectionSwitched, favourites_, &FavouritesPanel::close);
+    connect(nav, &navigation::Sections::sectionSwitched, notes_, &NotesPanel::close);
+    connect(nav, &navigation::Sections::sectionSwitched, related_, &RelatedPanel::hideLinkPanels);
   }
   s.services().provide<Links>(this);
 }
@@ -58,10 +58,10 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
 Panel::~Panel() {
   s_.services().withdraw<Links>(this);
   // The parts in the reverse order of their making.
-  authoring_.reset();
-  notes_.reset();
-  favourites_.reset();
-  related_.reset();
+  delete authoring_;
+  delete notes_;
+  delete favourites_;
+  delete related_;
 }
 
 void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {

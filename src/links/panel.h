@@ -6,7 +6,6 @@
 // each call to the part that owns it. A record the opener announces leads
 // the related links and the notes panel.
 #include <QObject>
-#include <memory>
 
 #include "links/service.h"
 #include "shell/form.h"
@@ -42,8 +41,8 @@ class Panel : public QObject, public Links {
   void closePanels() override;
   void offerNoteButton(bool on) override;
 
-  // The parts, children of the form's window as this panel is; they end
-  // with it, so that no answer coming later finds a part without its form.
+  // The parts, children of this panel; they end with it, so that no answer
+  // coming later finds a part without its form.
   RelatedPanel& related() { return *related_; }
   FavouritesPanel& favourites() { return *favourites_; }
   NotesPanel& notes() { return *notes_; }
@@ -51,10 +50,10 @@ class Panel : public QObject, public Links {
 
  private:
   shell::Form& s_;
-  std::unique_ptr<RelatedPanel> related_;
-  std::unique_ptr<FavouritesPanel> favourites_;
-  std::unique_ptr<NotesPanel> notes_;
-  std::unique_ptr<AuthoringPanel> authoring_;
+  RelatedPanel* related_ = nullptr;
+  FavouritesPanel* favourites_ = nullptr;
+  NotesPanel* notes_ = nullptr;
+  AuthoringPanel* authoring_ = nullptr;
 };
 
 }  // namespace links

@@ -34,51 +34,47 @@ QStringList servicesLeftOut(PanelKinds kinds) {
 }
 
 namespace {
-// The panel made a child of the form when `kind` is composed; nullptr else.
+// The panel made a child of the form's widget when `kind` is composed;
+// nullptr else.
 template <class P>
-P* composed(shell::Form& s, PanelKinds kinds, PanelKind kind, std::vector<QObject*>& owners) {
+P* composed(shell::Form& s, PanelKinds kinds, PanelKind kind) {
+  static_assert(std::is_base_of_v<QObject, P>, "a panel is a QObject");
   if (!(withContainers(kinds) & kind)) return nullptr;
-  if constexpr (std::is_base_of_v<QObject, P>) {
-    auto* p = new P(s);
-    // A panel's QObject parent is the form's widget (its constructor may
-    // have set it already).
-    if (p->parent() != s.window()) p->setParent(s.window());
-    owners.push_back(p);
-    return p;
-  } else {
-    auto* holder = new PanelHolder<P>(s, s.window());
-    owners.push_back(holder);
-    return &holder->panel;
-  }
+  auto* p = new P(s);
+  // Its constructor may have made it the widget's child already.
+  if (p->parent() != s.window()) p->setParent(s.window());
+  return p;
+}
+
+// Deletes the panel and forgets it.
+template <class P>
+void deleted(P*& panel) {
+  delete panel;
+  panel = nullptr;
 }
 }  // namespace
 
 Panels::Panels(shell::Form& s, PanelKinds kinds) {
   frame = new Frame(s);  // a child of the form's widget
-  owners_.push_back(frame);
-  navigation = composed<navigation::Panel>(s, kinds, PanelKind::Navigation, owners_);
-  search = composed<search::Panel>(s, kinds, PanelKind::Search, owners_);
-  display = composed<display::Panel>(s, kinds, PanelKind::Display, owners_);
-  links = composed<links::Panel>(s, kinds, PanelKind::Links, owners_);
-  resources = composed<resources::Panel>(s, kinds, PanelKind::Resources, owners_);
-  preferences = composed<preferences::Panel>(s, kinds, PanelKind::Preferences, owners_);
-  personal = composed<personal::Panel>(s, kinds, PanelKind::Personal, owners_);
+  navigation = composed<navigation::Panel>(s, kinds, PanelKind::Navigation);
+  search = composed<search::Panel>(s, kinds, PanelKind::Search);
+  display = composed<display::Panel>(s, kinds, PanelKind::Display);
+  links = composed<links::Panel>(s, kinds, PanelKind::Links);
+  resources = composed<resources::Panel>(s, kinds, PanelKind::Resources);
+  preferences = composed<preferences::Panel>(s, kinds, PanelKind::Preferences);
+  personal = composed<personal::Panel>(s, kinds, PanelKind::Personal);
 }
 
 void Panels::deleteAll() {
   // The last composed first: a panel may still reach those it lies in.
-  while (!owners_.empty()) {
-    delete owners_.back();
-    owners_.pop_back();
-  }
-  frame = nullptr;
-  navigation = nullptr;
-  search = nullptr;
-  display = nullptr;
-  links = nullptr;
-  resources = nullptr;
-  preferences = nullptr;
-  personal = nullptr;
+  deleted(personal);
+  deleted(preferences);
+  deleted(resources);
+  deleted(links);
+  deleted(display);
+  deleted(search);
+  deleted(navigation);
+  deleted(frame);
 }
 
 }  // namespace mainwindow

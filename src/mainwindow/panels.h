@@ -13,7 +13,6 @@
 #include <QFlags>
 #include <QStringList>
 #include <QObject>
-#include <vector>
 
 #include "display/panel.h"
 #include "links/panel.h"
@@ -50,15 +49,6 @@ PanelKinds withContainers(PanelKinds kinds);
 // The services of the panels left out of `kinds`.
 QStringList servicesLeftOut(PanelKinds kinds);
 
-// A panel that is no QObject of its own, made a child of the form through
-// this holder.
-template <class P>
-class PanelHolder : public QObject {
- public:
-  PanelHolder(shell::Form& s, QObject* parent) : QObject(parent), panel(s) {}
-  P panel;
-};
-
 struct Panels {
   // Composes the panels as children of the form's widget.
   explicit Panels(shell::Form& s, PanelKinds kinds = kAllPanels);
@@ -76,10 +66,6 @@ struct Panels {
   preferences::Panel* preferences = nullptr;
   // The personal resource manager (the system menu's entry 7).
   personal::Panel* personal = nullptr;
-
- private:
-  // The QObjects that own the panels, in the order they were composed.
-  std::vector<QObject*> owners_;
 };
 
 }  // namespace mainwindow

@@ -1,7 +1,6 @@
 #include "preferences/frm_picset.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QPixmap>
@@ -11,6 +10,7 @@
 
 #include "platform/geometry.h"
 #include "platform/messages.h"
+#include "store/failure.h"
 
 namespace preferences {
 
@@ -139,9 +139,7 @@ void frm_picset::Command1_Click() {
   if (index < 0) return;
   QString why;
   if (!writeSkinFile(skinFile(), index, &why)) {
-    platform::showMessage(this, QStringLiteral("无法保存换肤设置，请检查文件是否可写：\n%1\n原因：%2")
-                                    .arg(QDir::toNativeSeparators(skinFile()), why),
-                          platform::MessageKind::Warning);
+    message(store::failureMessage(QStringLiteral("保存换肤设置"), skinFile(), why), platform::MessageKind::Warning);
     return;
   }
   host_.state().skinindex = index;

@@ -17,7 +17,7 @@ constexpr int kUserSettingsEntry = 5;
 constexpr int kMessageCategoriesEntry = 6;
 }  // namespace
 
-Panel::Panel(shell::Form& s) : s_(s) {
+Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   frame::MainFrame& frame = frame::mainFrame(s);
   frame.claimMenuEntries(this, {kSystemSettingsEntry, kPictureFolderEntry, kUpdateSettingsEntry, kStartSettingsEntry,
                                 kSkinEntry, kUserSettingsEntry, kMessageCategoriesEntry});

@@ -70,16 +70,16 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   for (const char* name : {"Label34", "Label15(0)", "Label15(1)", "Label33"})
     if (QWidget* w = s.controlByKey(QString::fromLatin1(name))) w->setStyleSheet(QStringLiteral("color:#FFFFFF; background:transparent;"));
 
-  // The parts, each a child of the window and the context of its own
+  // The parts, each a child of this panel and the context of its own
   // connections. The feedback animation lies under the thumbnails.
-  editor_ = new LinkEditor(s);
-  quiz_ = new Quiz(s);
-  library_ = new Library(s);
-  programs_ = new Programs(s, *library_);
-  toolbar_ = new Toolbar(s, *library_, *quiz_);
-  copies_ = new SourceCopies(s);
-  export_ = new Export(s, *programs_);
-  roads_ = new TreeRoads(s, *programs_, *quiz_, *library_);
+  editor_ = shell::partOf(this, new LinkEditor(s));
+  quiz_ = shell::partOf(this, new Quiz(s));
+  library_ = shell::partOf(this, new Library(s));
+  programs_ = shell::partOf(this, new Programs(s, *library_));
+  toolbar_ = shell::partOf(this, new Toolbar(s, *library_, *quiz_));
+  copies_ = shell::partOf(this, new SourceCopies(s));
+  export_ = shell::partOf(this, new Export(s, *programs_));
+  roads_ = shell::partOf(this, new TreeRoads(s, *programs_, *quiz_, *library_));
 
   s.on(Event::Click, QStringLiteral("Command49"), [this](const shell::Input&) {
     inLibrary() ? library_->Command49_Click() : quiz_->Command49_Click();
@@ -106,7 +106,18 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   s.services().provide<Resources>(this);
 }
 
-Panel::~Panel() { s_.services().withdraw<Resources>(this); }
+Panel::~Panel() {
+  s_.services().withdraw<Resources>(this);
+  // The parts, the last made first: each may hold those made before it.
+  delete roads_;
+  delete export_;
+  delete copies_;
+  delete toolbar_;
+  delete programs_;
+  delete library_;
+  delete quiz_;
+  delete editor_;
+}
 
 bool Panel::inLibrary() const {
   const auto* nav = s_.service<navigation::Sections>();

@@ -189,7 +189,7 @@ Panel::Panel(shell::Form& s) : Batch(s.window()), s_(s) {
   s.addTimer(QStringLiteral("Timer5"), 2000);
   s.services().provide<Batch>(this);
   s.services().provide<Views>(this);
-  highlight_ = std::make_unique<Highlight>(s);
+  highlight_ = shell::partOf(this, new Highlight(s));
   // The result list over its model, and the suggestion list, made here.
   datalist2_ = new QListView;
   datalist2_->setModel(&results_);
@@ -241,8 +241,8 @@ Panel::Panel(shell::Form& s) : Batch(s.window()), s_(s) {
     return db;
   });
 
-  advanced_ = std::make_unique<Advanced>(s, results_, [&g] { return openReader(g); });
-  smart_ = std::make_unique<Smart>(s, *advanced_, [&g] { return openReader(g); });
+  advanced_ = shell::partOf(this, new Advanced(s, results_, [&g] { return openReader(g); }));
+  smart_ = shell::partOf(this, new Smart(s, *advanced_, [&g] { return openReader(g); }));
   batchOptions_ = std::make_unique<BatchOptions>(s, *advanced_, [&g] { return openReader(g); },
                                                  [this] { return smart_->checkedBoxes(); });
   advanced_->runTouched = [this] { announceRun(); };
@@ -278,11 +278,12 @@ Panel::~Panel() {
   s_.services().withdraw<Batch>(this);
   s_.services().withdraw<Views>(this);
   batchOptions_.reset();
-  smart_.reset();
-  advanced_.reset();
+  delete smart_;
+  delete advanced_;
   searchWorker_.reset();
   suggestWorker_.reset();
   indexWorker_.reset();
+  delete highlight_;
 }
 
 void Panel::wire() {

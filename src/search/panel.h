@@ -125,7 +125,7 @@ class Panel : public Batch, public Views {
   ResultModel results_;
   QListView* datalist2_ = nullptr;
   QListWidget* list5_ = nullptr;
-  std::unique_ptr<Highlight> highlight_;
+  Highlight* highlight_ = nullptr;  // the parts are children of this panel
   QString searchwhere_, searchscope_;
   bool searching_ = false, suggesting_ = false, checkingIndex_ = false;
   bool resultsShown_ = false;     // the running search has shown its list
@@ -137,8 +137,8 @@ class Panel : public Batch, public Views {
   bool runAnnounced_ = false;  // the run state batchRunChanged said last
   int lastOpened_ = -1;
   QElapsedTimer openedAt_;
-  std::unique_ptr<Advanced> advanced_;
-  std::unique_ptr<Smart> smart_;
+  Advanced* advanced_ = nullptr;
+  Smart* smart_ = nullptr;
   std::unique_ptr<BatchOptions> batchOptions_;
   // Last: the workers end (and their posts are dropped) before the rest.
   std::unique_ptr<platform::Worker> searchWorker_, suggestWorker_, indexWorker_;

@@ -66,6 +66,19 @@ class CaptionFrame : public QFrame {
 
 QString handlerKey(Event e, const QString& name) { return QString::number(int(e)) + '|' + name; }
 
+QString eventName(Event e) {
+  switch (e) {
+    case Event::Click: return QStringLiteral("Click");
+    case Event::DblClick: return QStringLiteral("DblClick");
+    case Event::MouseMove: return QStringLiteral("MouseMove");
+    case Event::MouseDown: return QStringLiteral("MouseDown");
+    case Event::MouseUp: return QStringLiteral("MouseUp");
+    case Event::Key: return QStringLiteral("Key");
+    case Event::NodeClick: return QStringLiteral("NodeClick");
+  }
+  return QString::number(int(e));
+}
+
 QWidget* make(Kind kind, const QString& text) {
   switch (kind) {
     case Kind::Pic: {
@@ -306,7 +319,17 @@ QTimer* Form::timer(const QString& name) const {
   return nullptr;
 }
 
-void Form::on(Event e, const QString& name, Handler h) { handlers_.insert(handlerKey(e, name), std::move(h)); }
+bool Form::on(Event e, const QString& name, Handler h) {
+  const QString key = handlerKey(e, name);
+  // A handler may hand its own control and event to another while it runs
+  // (the one handler changes); any other second handler is refused.
+  if (handlers_.contains(key) && !running_.contains(key)) {
+    reportSecondHandler(eventName(e) + '|' + name);
+    return false;
+  }
+  handlers_.insert(key, std::move(h));
+  return true;
+}
 
 void Form::onShortcut(const QKeySequence& keys, std::function<void()> h) {
   const QString key = keys.toString();
@@ -325,9 +348,14 @@ void Form::onShortcut(const QKeySequence& keys, std::function<void()> h) {
 bool Form::dispatch(Event e, const QString& name, const Input& in) {
   const auto it = handlers_.constFind(handlerKey(e, name));
   if (it == handlers_.cend() || !*it) return false;
-  // A copy: the handler may replace itself or unload its control.
+  // A copy: the handler may replace itself, unload its control or forget
+  // the handlers.
   const Handler h = *it;
+  const QString key = it.key();
+  running_.append(key);
+  const QPointer<QWidget> alive(&widget_);
   h(in);
+  if (alive) running_.removeOne(key);
   return true;
 }
 
@@ -576,6 +604,11 @@ std::function<void(const QString&)>& missingHandler() {
   static std::function<void(const QString&)> h;
   return h;
 }
+
+std::function<void(const QString&)>& secondHandler() {
+  static std::function<void(const QString&)> h;
+  return h;
+}
 }  // namespace
 
 QString Form::tag(const QString& name, int index) const {
@@ -600,6 +633,13 @@ void setUnknownNameHandler(std::function<void(const QString&)> handler) { unknow
 void reportUnknownName(const QString& key) {
   if (unknownHandler()) unknownHandler()(key);
   else qWarning("no control or timer named %s", qUtf8Printable(key));
+}
+
+void setSecondHandlerHandler(std::function<void(const QString&)> handler) { secondHandler() = std::move(handler); }
+
+void reportSecondHandler(const QString& key) {
+  if (secondHandler()) secondHandler()(key);
+  else qWarning("a second handler for %s refused: the first one stays", qUtf8Printable(key));
 }
 
 void setMissingServiceHandler(std::function<void(const QString&)> handler) { missingHandler() = std::move(handler); }

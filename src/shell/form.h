@@ -129,7 +129,12 @@ class Form {
 
   // ---- Handlers, dispatched by the control's objectName and index. The
   // form's own objectName names the window itself.
-  void on(Event e, const QString& name, Handler h);
+  // One handler per control and event (for an array, one for all its
+  // elements): the first registered keeps it. A second is a programming
+  // fault: it is reported (a test fails) and refused, and false returned.
+  // Only the handler itself, while it runs, may hand its control and event
+  // to another.
+  bool on(Event e, const QString& name, Handler h);
   // A key sequence anywhere in the window.
   void onShortcut(const QKeySequence& keys, std::function<void()> h);
   // The window's own size changed (after its first show).
@@ -206,6 +211,7 @@ class Form {
   QHash<QString, QWidget*> controls_;
   QHash<QString, QTimer*> timers_;
   QHash<QString, Handler> handlers_;
+  QStringList running_;  // the keys of the handlers running now
   QHash<QString, std::function<void()>> shortcuts_;  // by QKeySequence::toString()
   std::function<void()> resize_, activation_;
   std::vector<std::function<void()>> whenShown_;
@@ -215,9 +221,23 @@ class Form {
   bool active_ = false;
 };
 
+// A panel's part, made a QObject child of its panel (its constructor may
+// have made it the window's): it goes with the panel, and has no other owner.
+template <class Part>
+Part* partOf(QObject* panel, Part* part) {
+  part->setParent(panel);
+  return part;
+}
+
 // What a lookup of an unknown name does: by default a warning on the log;
 // tests make it a failure.
 void setUnknownNameHandler(std::function<void(const QString& key)> handler);
 void reportUnknownName(const QString& key);
+
+// What a second handler for a control and event does (Form::on refuses it):
+// by default a warning on the log; tests make it a failure. The key names
+// the event and the control ("Click|Command1").
+void setSecondHandlerHandler(std::function<void(const QString& key)> handler);
+void reportSecondHandler(const QString& key);
 
 }  // namespace shell

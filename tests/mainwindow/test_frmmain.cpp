@@ -18,6 +18,7 @@
 #include "search/service.h"
 #include "mainwindow/frmmain.h"
 #include "navigation/sections.h"
+#include "navigation/service.h"
 #include "platform/geometry.h"
 #include "platform/pageview.h"
 #include "preferences/frm_picset.h"
@@ -399,7 +400,9 @@ TEST(FrmmainInput, AClickOnATreeNodeReachesItsHandlerWithTheKey) {
   ASSERT_TRUE(win.start());
   win.showForInput();
   QStringList keys;
-  win.w->on(shell::Event::NodeClick, "TreeView1", [&](const shell::Input& in) { keys << in.text; });
+  // The tree's node click is navigation's; the key reaches its announcement.
+  QObject listener;
+  QObject::connect(&win.nav(), &navigation::Sections::nodeClicked, &listener, [&](const QString& key) { keys << key; });
   auto* tree = win.w->ctl<QTreeWidget>("TreeView1");
   QTreeWidgetItem* node = tree->topLevelItem(0)->child(0);
   testsupport::click(tree->viewport(), tree->visualItemRect(node).center());

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 
@@ -113,6 +114,11 @@ TEST(FrmPicset, ReturnAndFailuresChangeNothing) {
   ASSERT_FALSE(d.isNull());
   ASSERT_EQ(rec.messages.size(), 1u);
   EXPECT_TRUE(rec.messages[0].text.contains("158758323177.htm")) << rec.messages[0].text.toStdString();
+  // It reads like every other failed write: what could not be done, the file, the reason.
+  const QString head = QStringLiteral("无法保存换肤设置：") + QDir::toNativeSeparators(r.skinFile()) + QStringLiteral("\n原因：");
+  EXPECT_TRUE(rec.messages[0].text.startsWith(head)) << rec.messages[0].text.toStdString();
+  EXPECT_GT(rec.messages[0].text.size(), head.size());
+  EXPECT_EQ(rec.messages[0].kind, platform::MessageKind::Warning);
   EXPECT_EQ(d->selectedOption(), 4);
   EXPECT_EQ(r.st.skinindex, 2);
   EXPECT_TRUE(r.switches.empty());

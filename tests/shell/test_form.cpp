@@ -1,7 +1,8 @@
 // The form's dispatcher on a small window of three controls, driven with
 // real input: which handler each click, press and release reaches, with
-// which index; handlers that change the form while they run; names and
-// services that do not exist; the activation hook; the click helper.
+// which index; handlers that change the form while they run; one handler
+// per control and event; names and services that do not exist; the
+// activation hook; the click helper.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,67 @@ TEST(FormDispatch, AHandlerMayReplaceItselfOrUnloadItsControl) {
   testsupport::NameRecorder names;
   EXPECT_EQ(h.form.control("Label1", 1), nullptr);  // an element not loaded: quiet
   EXPECT_TRUE(names.unknownNames.isEmpty());
+}
+
+// One handler per control and event: a second one, which would silently
+// take the control from the first, is refused and reported; the first keeps
+// answering, at each attempt and each click.
+TEST(FormDispatch, ASecondHandlerForAControlAndEventIsRefusedTheFirstStays) {
+  struct Case {
+    const char* name;  // the fault a replacement would be
+    Event event;
+    const char* control;
+    int index;  // the element clicked
+    QString reported;
+  } cases[] = {
+      {"a second click handler takes a button from its panel", Event::Click, "Command1", -1, "Click|Command1"},
+      {"a second press handler takes every element of an array", Event::MouseDown, "Label1", 1, "MouseDown|Label1"},
+      {"a second press handler takes a list through its viewport", Event::MouseDown, "List1", 2, "MouseDown|List1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host h;
+    h.show();
+    testsupport::NameRecorder names;
+    QStringList log;
+    EXPECT_TRUE(h.form.on(c.event, c.control, [&](const Input&) { log << "first"; }));
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      EXPECT_FALSE(h.form.on(c.event, c.control, [&](const Input&) { log << "second"; }));
+      testsupport::click(h.form, c.control, c.index);
+      EXPECT_EQ(log, QStringList(round, QStringLiteral("first")));
+      EXPECT_EQ(names.secondHandlers, QStringList(round, c.reported));
+    }
+  }
+}
+
+// What is no second handler: another event of the control, the event of
+// another control, a handler after the form forgot its handlers.
+TEST(FormDispatch, OtherEventsOtherControlsAndForgottenHandlersAreNoSecondHandler) {
+  struct Case {
+    const char* name;
+    Event event;
+    const char* control;
+    bool forgetFirst;
+    QStringList log;  // after a click on Command1
+  } cases[] = {
+      {"another event of the same control", Event::MouseDown, "Command1", false, {"second", "first"}},
+      {"the same event of another control", Event::Click, "Label1", false, {"first"}},
+      {"a handler after the handlers were forgotten", Event::Click, "Command1", true, {"second"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host h;
+    h.show();
+    testsupport::NameRecorder names;
+    QStringList log;
+    EXPECT_TRUE(h.form.on(Event::Click, "Command1", [&](const Input&) { log << "first"; }));
+    if (c.forgetFirst) h.form.detachHandlers();
+    EXPECT_TRUE(h.form.on(c.event, c.control, [&](const Input&) { log << "second"; }));
+    testsupport::click(h.form, "Command1");
+    EXPECT_EQ(log, c.log);
+    EXPECT_TRUE(names.secondHandlers.isEmpty());
+  }
 }
 
 TEST(FormDispatch, UnknownNamesAreReportedOnesStillToComeAreQuiet) {

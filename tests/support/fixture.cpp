@@ -111,11 +111,14 @@ void failOnUnexpectedMessages() {
 void failOnUnknownNames() {
   shell::setUnknownNameHandler([](const QString& key) { ADD_FAILURE() << "no control named " << key.toStdString(); });
   shell::setMissingServiceHandler([](const QString& name) { ADD_FAILURE() << "no service " << name.toStdString(); });
+  shell::setSecondHandlerHandler(
+      [](const QString& key) { ADD_FAILURE() << "a second handler for " << key.toStdString() << " (refused)"; });
 }
 
 NameRecorder::NameRecorder() {
   shell::setUnknownNameHandler([this](const QString& key) { unknownNames << key; });
   shell::setMissingServiceHandler([this](const QString& name) { missingServices << name; });
+  shell::setSecondHandlerHandler([this](const QString& key) { secondHandlers << key; });
 }
 
 NameRecorder::~NameRecorder() { failOnUnknownNames(); }

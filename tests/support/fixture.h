@@ -92,20 +92,21 @@ class MessageRecorder {
   std::deque<std::optional<QString>> texts;
 };
 
-// An unknown control or timer name, and a service nobody provides that no
-// later subsystem is expected to, fail the test (installed for every test,
-// and again when a recorder ends).
+// An unknown control or timer name, a service nobody provides that no
+// later subsystem is expected to, and a second handler for a control and
+// event, fail the test (installed for every test, and again when a recorder
+// ends).
 void failOnUnknownNames();
 
-// Records the unknown names and missing services reported while it lives,
-// instead of failing.
+// Records the unknown names, missing services and second handlers reported
+// while it lives, instead of failing.
 class NameRecorder {
  public:
   NameRecorder();
   ~NameRecorder();
   NameRecorder(const NameRecorder&) = delete;
   NameRecorder& operator=(const NameRecorder&) = delete;
-  QStringList unknownNames, missingServices;
+  QStringList unknownNames, missingServices, secondHandlers;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   testsupport::failOnUnexpectedMessages();
   // A control name that is neither registered nor waiting for its subsystem
   // is a programming error; so is asking for a service nobody provides,
-  // unless its subsystem is still to come.
+  // unless its subsystem is still to come, and so is a second handler for a
+  // control and event.
   testsupport::failOnUnknownNames();
   return RUN_ALL_TESTS();
 }
