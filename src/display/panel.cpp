@@ -344,6 +344,7 @@ platform::PageView* Panel::contentPage() const { return s_.ctl<platform::PageVie
 platform::PageView* Panel::offScreenPage() const { return s_.ctl<platform::PageView>(kOffScreen); }
 
 int Panel::pageWidth() const { return s_.get(kPage, shell::Edge::Width); }
+int Panel::pageHeight() const { return s_.get(kPage, shell::Edge::Height); }
 // ---- What the resources ask of the pane ----
 
 void Panel::stackUnderPage(QWidget* widget) {

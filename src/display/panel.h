@@ -48,6 +48,7 @@ class Panel : public ContentPage, public Pages {
   platform::PageView* contentPage() const override;
   platform::PageView* offScreenPage() const override;
   int pageWidth() const override;
+  int pageHeight() const override;
   void stackUnderPage(QWidget* widget) override;
   void runScript(const QString& script, std::function<void(const QVariant&)> done) override;
   void clearSelection() override;

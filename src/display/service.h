@@ -145,6 +145,8 @@ class Pages {
 
   // ---- For the bars under the page: the page's width, twips.
   virtual int pageWidth() const = 0;
+  // The page's height, twips (the related links' list stays within it).
+  virtual int pageHeight() const = 0;
   // ---- For the resources subsystem (the picture library, the quiz) ----
   // `widget`, a control of the caller's in the content pane, placed right
   // under the page: the page covers it while both show.

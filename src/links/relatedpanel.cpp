@@ -235,8 +235,8 @@ void RelatedPanel::besideToolbarButtons() {
 
 int RelatedPanel::instanceRoom() {
   // The list stays within the page below the panel's top.
-  return std::max(kFoldedHeight, s_.get(QStringLiteral("WebBrowser1"), shell::Edge::Height) -
-                                     s_.get(kPicture12, shell::Edge::Top));
+  const auto* pages = s_.service<display::Pages>();
+  return std::max(kFoldedHeight, (pages ? pages->pageHeight() : 0) - s_.get(kPicture12, shell::Edge::Top));
 }
 
 Related RelatedPanel::lookUp(LinkDb which, const QString& keyword) {

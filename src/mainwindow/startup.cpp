@@ -25,7 +25,7 @@ void frmmain::loadHandler() {
   shell::MainState& st = state();
   store::Globals& g = globals();
   frame::MainLayout& l = mainLayout();
-  shell::Form::show(QStringLiteral("WebBrowser1"));
+  if (auto* pages = service<display::Pages>()) pages->showPage(true);
   st.optionguard = 0;
   // The search options are read by the search panel once it exists.
   st.optionguard = 1;

@@ -61,7 +61,7 @@ inline const QString kNoKeywordsText =
     QStringLiteral("请在“查询文字”框中输入要检索的关键字，多个关键字用空格分开（最多 10 个）");
 inline const QString kShortKeywordText = QStringLiteral("输入的查询内容应大于两个字节！！！");
 
-class BatchOptions {
+class BatchOptions : public QObject {
  public:
   // The checked centre boxes.
   using Boxes = std::function<QList<int>()>;

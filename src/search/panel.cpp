@@ -243,8 +243,8 @@ Panel::Panel(shell::Form& s) : Batch(s.window()), s_(s) {
 
   advanced_ = shell::partOf(this, new Advanced(s, results_, [&g] { return openReader(g); }));
   smart_ = shell::partOf(this, new Smart(s, *advanced_, [&g] { return openReader(g); }));
-  batchOptions_ = std::make_unique<BatchOptions>(s, *advanced_, [&g] { return openReader(g); },
-                                                 [this] { return smart_->checkedBoxes(); });
+  batchOptions_ = shell::partOf(this, new BatchOptions(s, *advanced_, [&g] { return openReader(g); },
+                                                       [this] { return smart_->checkedBoxes(); }));
   advanced_->runTouched = [this] { announceRun(); };
   wire();
   // The section switch: each step resets this panel's own controls.
@@ -277,7 +277,7 @@ Panel::Panel(shell::Form& s) : Batch(s.window()), s_(s) {
 Panel::~Panel() {
   s_.services().withdraw<Batch>(this);
   s_.services().withdraw<Views>(this);
-  batchOptions_.reset();
+  delete batchOptions_;
   delete smart_;
   delete advanced_;
   searchWorker_.reset();

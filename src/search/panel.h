@@ -139,7 +139,7 @@ class Panel : public Batch, public Views {
   QElapsedTimer openedAt_;
   Advanced* advanced_ = nullptr;
   Smart* smart_ = nullptr;
-  std::unique_ptr<BatchOptions> batchOptions_;
+  BatchOptions* batchOptions_ = nullptr;
   // Last: the workers end (and their posts are dropped) before the rest.
   std::unique_ptr<platform::Worker> searchWorker_, suggestWorker_, indexWorker_;
 };

@@ -47,6 +47,7 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
   platform::PageView* contentPage() const override { return pages().contentPage(); }
   platform::PageView* offScreenPage() const override { return pages().offScreenPage(); }
   int pageWidth() const override { return pages().pageWidth(); }
+  int pageHeight() const override { return pages().pageHeight(); }
   void stackUnderPage(QWidget* widget) override { pages().stackUnderPage(widget); }
   void runScript(const QString& script, std::function<void(const QVariant&)> done) override {
     pages().runScript(script, std::move(done));
