@@ -254,9 +254,10 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   s.services().provide<Pane>(overlays_);
   s.services().provide<TreeClicks>(treeClick_);
   if (auto* sections = s.service<navigation::Sections>())
-    sections->onNodeClick([this](const QString& key, const std::optional<navigation::NodeInfo>& node) {
-      treeClick_->TreeView1_NodeClick(key, node);
-    });
+    connect(sections, &navigation::Sections::nodeChosen, this,
+            [this](const QString& key, const std::optional<navigation::NodeInfo>& node) {
+              treeClick_->TreeView1_NodeClick(key, node);
+            });
   QObject::connect(&frame::mainFrame(s), &frame::MainFrame::tick, this, [this] { Timer1_Timer(); });
 
   // The page toolbar's walk, search and page top.

@@ -24,7 +24,10 @@ Reading::Reading(shell::Form& s, QString recordPages, std::function<void(const Q
   setParent(s.window());
   QObject::connect(timer_, &QTimer::timeout, this, [this] { reader_.Timer2_Timer(); });
   // The run button, beside Command4 under the tree, shows with automatic reading.
-  if (auto* n = sections()) n->onRunButton([this] { reader_.Command91_Click(); });
+  if (auto* n = sections()) {
+    n->offerRunButton();
+    QObject::connect(n, &navigation::Sections::runButtonClicked, this, [this] { reader_.Command91_Click(); });
+  }
   // Every change of the box runs its handling, made by the user or by code.
   if (auto* box = s.ctl<QCheckBox>(kCheck6))
     QObject::connect(box, &QCheckBox::toggled, this, [this] { reader_.Check6_Click(); });

@@ -112,7 +112,7 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
   s.on(Event::MouseMove, QStringLiteral("TreeView1"), [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); });
   s.on(Event::MouseDown, kTree, [this](const shell::Input&) { Q_EMIT treePressed(); });
   s.on(Event::NodeClick, QStringLiteral("TreeView1"), [this](const shell::Input& in) {
-    if (nodeClick_) nodeClick_(in.text, findNode(in.text));
+    Q_EMIT nodeChosen(in.text, findNode(in.text));
     Q_EMIT nodeClicked(in.text);
   });
   s.on(Event::DblClick, kTree, [this](const shell::Input&) {
@@ -120,7 +120,7 @@ Panel::Panel(shell::Form& s) : Sections(s.window()), s_(s) {
     Q_EMIT nodeDoubleClicked(t && t->currentItem() ? nodeKey(t->currentItem()) : QString());
   });
   s.on(Event::Click, QStringLiteral("Command91"), [this](const shell::Input&) {
-    if (runButton_) runButton_();
+    if (runOffered_) Q_EMIT runButtonClicked();
   });
   s.on(Event::Click, kTreeSwitch, [this](const shell::Input&) { Command4_Click(); });
   s.on(Event::Click, QStringLiteral("Commandcj1"), [this](const shell::Input&) { Q_EMIT pluginManagerAsked(); });
@@ -143,7 +143,7 @@ void Panel::switchSection(int index) {
   // section opens on its tree.
   s_.setTag(kTreeSwitch, QStringLiteral("mulu"));
   showTreeSwitch(true);
-  if (runButton_) showAutoRun(true);
+  if (runOffered_) showAutoRun(true);
   switching_ = false;
   // The switch resets the hover before it opens the section: the marker
   // goes onto the section just opened.
@@ -367,10 +367,10 @@ void Panel::toggleNode(const QString& key) {
   if (QTreeWidgetItem* item = t ? navigation::findNode(*t, key) : nullptr) item->setExpanded(!item->isExpanded());
 }
 
-void Panel::onRunButton(std::function<void()> h) {
-  runButton_ = std::move(h);
+void Panel::offerRunButton() {
+  runOffered_ = true;
   // It sits beside Command4 under the tree.
-  if (runButton_) s_.show(QStringLiteral("Command91"));
+  s_.show(QStringLiteral("Command91"));
 }
 
 void Panel::setRunCaption(const QString& caption) { s_.setText(QStringLiteral("Command91"), caption); }

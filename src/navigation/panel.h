@@ -58,10 +58,7 @@ class Panel : public navigation::Sections {
   void enableTitleRow(bool on) override;
   std::optional<NodeInfo> findNode(const QString& key) const override;
   void toggleNode(const QString& key) override;
-  void onNodeClick(std::function<void(const QString& key, const std::optional<NodeInfo>& node)> h) override {
-    nodeClick_ = std::move(h);
-  }
-  void onRunButton(std::function<void()> h) override;
+  void offerRunButton() override;
   void setRunCaption(const QString& caption) override;
   bool catalogueSwitchEnabled() const override;
   QStringList childKeys(const QString& key) const override;
@@ -96,8 +93,7 @@ class Panel : public navigation::Sections {
   shell::Form& s_;
   frame::LabelRows rows_;
   bool switching_ = false;
-  std::function<void(const QString&, const std::optional<NodeInfo>&)> nodeClick_;
-  std::function<void()> runButton_;
+  bool runOffered_ = false;  // automatic reading offered the run button
 };
 
 }  // namespace navigation

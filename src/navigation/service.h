@@ -171,12 +171,10 @@ class Sections : public QObject {
   virtual std::optional<NodeInfo> findNode(const QString& key) const = 0;
   // That node (found as findNode finds it) opens, or closes when open.
   virtual void toggleNode(const QString& key) = 0;
-  // The record opener takes the node clicks: the node's key, and the node
-  // as findNode finds it.
-  virtual void onNodeClick(std::function<void(const QString& key, const std::optional<NodeInfo>& node)> h) = 0;
-  // Automatic reading takes the run button under the tree: it shows, and a
-  // click on it runs h.
-  virtual void onRunButton(std::function<void()> h) = 0;
+  // Automatic reading offers the run button under the tree: it shows (and
+  // shows again after every section switch); a click on it is announced
+  // (runButtonClicked).
+  virtual void offerRunButton() = 0;
   // The run button's caption.
   virtual void setRunCaption(const QString& caption) = 0;
   // The catalogue switch under the tree is enabled.
@@ -190,6 +188,11 @@ class Sections : public QObject {
   // A node of the tree was clicked (its key), after the record opener took
   // the click: the hit-count line closes, a plug-in's leaf shows its text.
   void nodeClicked(const QString& key);
+  // The first step of a node click, before nodeClicked: the record opener
+  // takes it (the node's key, and the node as findNode finds it).
+  void nodeChosen(const QString& key, const std::optional<navigation::NodeInfo>& node);
+  // The run button under the tree was clicked.
+  void runButtonClicked();
   // A sub-section switch began (tab 0 to 3, -1 for none; the section's
   // title index): the menus are closed and the hover reset, the state still
   // names the section left. A listener puts its own controls back to a

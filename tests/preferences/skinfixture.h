@@ -78,8 +78,7 @@ struct RecordingSections : navigation::Sections {
   // Nor do they read the tree or its buttons.
   std::optional<navigation::NodeInfo> findNode(const QString&) const override { return std::nullopt; }
   void toggleNode(const QString&) override {}
-  void onNodeClick(std::function<void(const QString&, const std::optional<navigation::NodeInfo>&)>) override {}
-  void onRunButton(std::function<void()>) override {}
+  void offerRunButton() override {}
   void setRunCaption(const QString&) override {}
   bool catalogueSwitchEnabled() const override { return false; }
   QStringList childKeys(const QString&) const override { return {}; }
