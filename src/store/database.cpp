@@ -336,6 +336,7 @@ QString Database::attach(const QString& path, const QString& password) {
     try {
       exec(QStringLiteral("detach database %1").arg(alias));
     } catch (const Error&) {
+      // The attach's own failure, thrown below, is the one the caller shows.
     }
     throw Error(path, e.reason);
   }
@@ -357,6 +358,8 @@ Database::Transaction::~Transaction() {
     try {
       db_.exec(QStringLiteral("rollback"));
     } catch (const Error&) {
+      // Undoing after a failure that is on its way to the caller, who shows
+      // that one; a destructor throws nothing.
     }
   }
 }
