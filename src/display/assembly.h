@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-#include "display/locator.h"
+#include "store/locator.h"
 #include "store/guard.h"
 
 namespace display {
@@ -64,7 +64,7 @@ class PageAssembler {
   // when missing (writeMade). Nothing is written unless every part was
   // read. A page written under the cache root takes a copy of its picture
   // folder (<name>.files) with it.
-  MergeResult gotofilefind(const locator::PageNames& names);
+  MergeResult gotofilefind(const store::locator::PageNames& names);
 
   // Writes a file made from the data root (an assembled page, the code
   // page) atomically at <content root>/<rel>, its folder made when missing;

@@ -34,7 +34,7 @@ bool isTableRef(const QString& ref) {
 
 struct FetchRow {
   QString name, bz, jbmc, jbnr;
-  locator::Columns columns;
+  store::locator::Columns columns;
 };
 
 // bz of a picture record names its folder under the data folder, written
@@ -56,7 +56,7 @@ void Opener::getdata(const QString& strwebgo) {
   shell::MainState& st = s_.state();
   if (auto* views = s_.service<search::Views>()) views->hitCountClosed();
   const QString table = st.tableref.right(4);
-  const locator::TableLocator* pageTable = kAssembledTables.contains(table) ? locator::forTable(table) : nullptr;
+  const store::locator::TableLocator* pageTable = kAssembledTables.contains(table) ? store::locator::forTable(table) : nullptr;
   const auto show = [this, &st](const QString& path) {
     if (st.browsermode == QLatin1String("11")) s_.service<display::Pages>()->navigate(path);
     else navigateView(QStringLiteral("WebBrowser2"), path);
@@ -113,18 +113,18 @@ void Opener::getdata(const QString& strwebgo) {
     }
 
     if (pageTable) {
-      const auto located = locator::locatePage(contentRoot(), *pageTable, row->columns, lists_.reader());
+      const auto located = store::locator::locatePage(contentRoot(), *pageTable, row->columns, lists_.reader());
       std::optional<PagePlace> page;
       switch (located.fault) {
-        case locator::Fault::None: {
+        case store::locator::Fault::None: {
           const MergeResult m = a.gotofilefind(located.value);
           if (m.written()) page = m.page;
           else s_.message(m.message, platform::MessageKind::Warning);
           break;
         }
-        case locator::Fault::NoPage: break;
-        case locator::Fault::Damaged: s_.message(damagedMessage, platform::MessageKind::Warning); break;
-        case locator::Fault::MissingListFile:
+        case store::locator::Fault::NoPage: break;
+        case store::locator::Fault::Damaged: s_.message(damagedMessage, platform::MessageKind::Warning); break;
+        case store::locator::Fault::MissingListFile:
           s_.message(missingFile(located.file), platform::MessageKind::Warning);
           break;
       }

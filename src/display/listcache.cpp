@@ -25,7 +25,7 @@ std::optional<QString> ListCache::line(const QString& path, int n) {
   return (n >= 1 && n <= it->lines.size()) ? it->lines.at(n - 1) : QString();
 }
 
-locator::LineReader ListCache::reader() {
+store::locator::LineReader ListCache::reader() {
   return [this](const QString& path, int n) { return line(path, n); };
 }
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "display/locator.h"
+#include "store/locator.h"
 #include "store/textfile.h"
 
 namespace display {
@@ -16,8 +16,8 @@ class ListCache {
  public:
   // Line n (from 1) of the file: "" past its end, nothing when it cannot be read.
   std::optional<QString> line(const QString& path, int n);
-  // The reader for locator::locatePage.
-  locator::LineReader reader();
+  // The reader for store::locator::locatePage.
+  store::locator::LineReader reader();
   // How many times a file was read from disk (for tests and benchmarks).
   int reads() const { return reads_; }
 

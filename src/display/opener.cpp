@@ -207,8 +207,8 @@ std::optional<QString> Opener::pictureOrVideo(const QString& code, const RecordR
   shell::MainState& st = s_.state();
   overlays_.killprocessbyname(st.lastresfile);
   if (row.columns.eee.isEmpty()) return std::nullopt;
-  const auto file = locator::mediaFile(row.columns);
-  const auto path = file ? locator::contentPath(contentRoot(), file.value) : std::nullopt;
+  const auto file = store::locator::mediaFile(row.columns);
+  const auto path = file ? store::locator::contentPath(contentRoot(), file.value) : std::nullopt;
   if (!path) {
     s_.message(damagedMessage, platform::MessageKind::Warning);
     return std::nullopt;
@@ -228,7 +228,7 @@ std::optional<QString> Opener::pictureOrVideo(const QString& code, const RecordR
   if (stem == QLatin1String("220131810001") || stem == QLatin1String("220131610002")) {
     // These two show the page of the same name beside the picture: neither
     // the picture download nor the record's link buttons show beside it.
-    const auto page = locator::contentPath(contentRoot(), locator::FileName{file.value.folder, file.value.name});
+    const auto page = store::locator::contentPath(contentRoot(), store::locator::FileName{file.value.folder, file.value.name});
     if (page) s_.service<display::Pages>()->navigate(*page);
     linksBeside_ = false;
     Q_EMIT pictureShown(*path, false);
@@ -256,16 +256,16 @@ Opener::PageEnd Opener::assembledPage(const QString& code, const RecordRow& row,
   }
   if (row.columns.eee.isEmpty()) return PageEnd::Ended;
   // Tables without list files (the source table) have no page of their own.
-  const locator::TableLocator* t = locator::forCode(code);
+  const store::locator::TableLocator* t = store::locator::forCode(code);
   if (!t) return PageEnd::Check;
-  const auto located = locator::locatePage(contentRoot(), *t, row.columns, lists_.reader());
+  const auto located = store::locator::locatePage(contentRoot(), *t, row.columns, lists_.reader());
   switch (located.fault) {
-    case locator::Fault::None: break;
-    case locator::Fault::NoPage: return PageEnd::Check;
-    case locator::Fault::Damaged:
+    case store::locator::Fault::None: break;
+    case store::locator::Fault::NoPage: return PageEnd::Check;
+    case store::locator::Fault::Damaged:
       s_.message(damagedMessage, platform::MessageKind::Warning);
       return PageEnd::Check;
-    case locator::Fault::MissingListFile:
+    case store::locator::Fault::MissingListFile:
       s_.message(missingFile(located.file), platform::MessageKind::Warning);
       return PageEnd::Check;
   }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "display/locator.h"
+#include "store/locator.h"
 #include "store/recordtables.h"
 
 namespace store {
@@ -50,7 +50,7 @@ QString contentRootOf(const store::Globals& g);
 // lacks reads as empty.
 struct RecordRow {
   QString name, link1, link2, jbmc, jbnr, bz, mark;
-  locator::Columns columns;
+  store::locator::Columns columns;
 };
 
 // The rows of `code` in the table named `tableRef` ("alias.table", made by

@@ -21,9 +21,7 @@ class MainFrame : public QObject {
   explicit MainFrame(QObject* parent = nullptr) : QObject(parent) {}
   ~MainFrame() override = default;
 
-  // The drop-down panels and the title highlight hidden; closeMenus also
-  // leaves menu mode.
-  virtual void hideMenuPanels() = 0;
+  // The drop-down panels and the title highlight hidden, and menu mode left.
   virtual void closeMenus() = 0;
   // unenableall: the menus closed, then hoverWasReset announced (the lit
   // tab and title marker go back to the open tab and section).

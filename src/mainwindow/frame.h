@@ -33,8 +33,10 @@ class Frame : public frame::MainFrame {
   static std::span<const shell::ControlSpec> controls();
   static std::span<const shell::RectSpec> rects();
 
+  // The drop-down panels and the title highlight hidden (menu mode stays).
+  void hideMenuPanels();
+
   // frame::MainFrame.
-  void hideMenuPanels() override;
   void closeMenus() override;
   void hoverReset() override;
   void claimMenuEntries(QObject* owner, std::initializer_list<int> entries) override;
