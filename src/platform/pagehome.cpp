@@ -8,6 +8,7 @@
 #include "store/globals.h"
 #include "store/guard.h"
 #include "store/paths.h"
+#include "store/programstores.h"
 
 namespace platform {
 
@@ -123,7 +124,7 @@ bool PageHome::mayServe(const QString& path) const {
   if (!fi.isFile() || !store::readRefusal(path).isEmpty()) return false;
   const QString real = fi.canonicalFilePath();
   if (real.isEmpty() || !((!file.isEmpty() && real == file) || within(real, folder))) return false;
-  return !isProgramStore(real);
+  return !isProgramStore(real) && store::storeRefusal(real).isEmpty();
 }
 
 QString companionFolderOf(const QString& path) {

@@ -5,12 +5,14 @@
 
 #include "store/database.h"
 #include "store/paths.h"
+#include "store/programstores.h"
 
 namespace store {
 
 Config Config::fromFile(const QString& iniPath) {
   Config c;
   c.file_ = iniPath;
+  registerStore(iniPath);
   c.looked_ = QStringList{iniPath};
   c.found_ = QFileInfo(iniPath).isFile();
   return c;

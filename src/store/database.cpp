@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "store/guard.h"
+#include "store/programstores.h"
 #include "store/secret.h"
 
 namespace store {
@@ -233,6 +234,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
     sqlite3_close(raw);
     throw Error(path, reason);
   }
+  registerStore(path);
   std::unique_ptr<Database> db(new Database(raw, path));
   // A write waits for other connections' reads (the search's worker, the
   // window's own) rather than failing: on a loaded machine a long read can
@@ -257,6 +259,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& p
     sqlite3_close(raw);
     throw Error(path, reason);
   }
+  registerStore(path);
   std::unique_ptr<Database> db(new Database(raw, path));
   writePassword(*db, password);
   return db;
@@ -340,6 +343,7 @@ QString Database::attach(const QString& path, const QString& password) {
     }
     throw Error(path, e.reason);
   }
+  registerStore(path);
   attached_.insert(key, alias);
   return alias;
 }

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "store/programstores.h"
+
 namespace store {
 
 namespace {
@@ -141,6 +143,8 @@ bool copyFileAtomic(const QString& from, const QString& to, QString* error,
   if (const QString why = readRefusal(from); !why.isEmpty()) return fail(why);
   QFile in(from);
   if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法读取 ") + shown(from) + QStringLiteral("：") + in.errorString());
+  // None of the program's stores leaves it by a copy, whatever its name.
+  if (const QString why = storeRefusal(from, in.handle()); !why.isEmpty()) return fail(why);
   QSaveFile out(to);
   if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
   // A short write or a failed flush stops here (see writeBytesAtomic).
