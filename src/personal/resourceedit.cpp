@@ -146,7 +146,7 @@ QString notOwn(const store::Roots& roots, const Resource& row, const QString& fi
   const QString code = row.xxbh.trimmed();
   if (!store::isRecordCode(code)) return QStringLiteral("本资源的编号“%1”不是有效的编号").arg(code);
   const QString name = QFileInfo(file).fileName();
-  if (name != code && !name.startsWith(code + u'.')) return QStringLiteral("文件名不以本资源的编号 %1 开头").arg(code);
+  if (name != code && !name.startsWith(code + u'.')) return QStringLiteral("文件不是以本资源的编号 %1 命名的").arg(code);
   const QString real = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
   const QString personal = QFileInfo(personalFolder(roots)).canonicalFilePath();
   if (real.isEmpty() || personal.isEmpty() || QFileInfo(real).absolutePath() != personal)
