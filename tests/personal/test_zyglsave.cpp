@@ -216,9 +216,10 @@ TEST(ManagerSave, DeleteTakesOnlyTheResourcesOwnFiles) {
     testsupport::MessageRecorder msg;
     msg.answers.push_back(platform::Answer::Ok);
     click(w.m->ctl<QPushButton>("Command26"));
-    ASSERT_EQ(msg.messages.size(), c.warned.empty() ? 1u : 2u);
+    ASSERT_GE(msg.messages.size(), 1u);
+    EXPECT_EQ(msg.messages.size(), c.warned.empty() ? 1u : 2u) << "a warning when, and only when, something stayed";
     EXPECT_TRUE(msg.messages[0].text.contains(QString::fromUtf8(c.title))) << "the question names the resource";
-    if (!c.warned.empty()) {
+    if (!c.warned.empty() && msg.messages.size() == 2) {
       EXPECT_EQ(msg.messages[1].kind, platform::MessageKind::Warning);
       EXPECT_FALSE(msg.messages[1].text.contains(QStringLiteral("成功")));
       for (const char* s : c.warned)
