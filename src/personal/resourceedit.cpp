@@ -126,6 +126,66 @@ std::vector<Resource> rowsWithCode(store::Database& db, const QString& code) {
 
 QString storeFile(store::Database& db) { return db.path(); }
 
+// Where a path really is: through every symbolic link on the way, the last
+// name too; the path as it is written when it leads nowhere.
+QString realPlace(const QString& path) {
+  const QString real = QFileInfo(path).canonicalFilePath();
+  return real.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : real;
+}
+
+bool sameOrInside(const QString& folder, const QString& path) {
+  return path == folder || path.startsWith(folder + u'/');
+}
+
+// A resource's own stored file is named by its code (alone, or followed by
+// a dot and an extension) and lies directly in a folder of the personal
+// folder (its big category's), wherever links on the way lead: never in
+// another resource's companion folder, never under another resource's name.
+// Why the file is not the row's own; "" when it is.
+QString notOwn(const store::Roots& roots, const Resource& row, const QString& file) {
+  const QString code = row.xxbh.trimmed();
+  if (!store::isRecordCode(code)) return QStringLiteral("本资源的编号“%1”不是有效的编号").arg(code);
+  const QString name = QFileInfo(file).fileName();
+  if (name != code && !name.startsWith(code + u'.')) return QStringLiteral("文件不是以本资源的编号 %1 命名的").arg(code);
+  const QString real = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
+  const QString personal = QFileInfo(personalFolder(roots)).canonicalFilePath();
+  if (real.isEmpty() || personal.isEmpty() || QFileInfo(real).absolutePath() != personal)
+    return QStringLiteral("文件不直接在个人资源文件夹的大类文件夹中");
+  return {};
+}
+
+// Another resource whose bz names path (or, with inside, a file or folder
+// in path), as written or where it really is: the one whose own file it is
+// when there is one.
+struct Named {
+  QString title;
+  QString path;  // that resource's stored file
+};
+std::optional<Named> namedByAnother(store::Database& db, const store::Roots& roots, const Resource& row,
+                                    const QString& path, bool inside) {
+  const QString written = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  const QString real = realPlace(path);
+  store::Statement st = db.prepare(
+      QStringLiteral("select name, bz, xxbh from percode where ID <> ? and bz is not null and trim(bz) <> '' order by ID"));
+  st.bind(1, row.id);
+  std::optional<Named> first;
+  while (st.next()) {
+    const std::optional<QString> other = storedFile(roots, st.text(1));
+    if (!other) continue;
+    const QString otherWritten = QDir::cleanPath(QFileInfo(*other).absoluteFilePath());
+    const QString otherReal = realPlace(*other);
+    const bool names = inside ? sameOrInside(written, otherWritten) || sameOrInside(real, otherReal)
+                              : otherWritten == written || otherReal == real;
+    if (!names) continue;
+    Resource owner;
+    owner.xxbh = st.text(2);
+    const Named n{st.text(0).trimmed(), *other};
+    if (notOwn(roots, owner, *other).isEmpty()) return n;
+    if (!first) first = n;
+  }
+  return first;
+}
+
 }  // namespace
 
 QStringList removeStalePrivateFolders(const store::Roots& roots) {
@@ -546,16 +606,41 @@ Outcome deleteResource(store::Database& db, const store::Roots& roots, const Res
   // The files are set aside first, so that a row that cannot be deleted
   // gets them back.
   QString file, companion;
-  if (const auto f = storedFile(roots, row.bz); f && (QFileInfo(*f).exists() || QFileInfo(*f).isSymLink())) {
-    // Only the resource's own file goes: a bz naming a folder (the files of
-    // other resources), a FIFO or a device is refused.
+  // What the user is told once the row is gone: a file or a folder that the
+  // row names but that is not its own, which stays.
+  QString kept;
+  const auto f = storedFile(roots, row.bz);
+  if (!f && !row.bz.trimmed().isEmpty()) {
+    kept = store::failureMessage(QStringLiteral("删除资源文件"), row.bz.trimmed(),
+                                 QStringLiteral("路径不在个人资源文件夹内，不是本资源的文件；记录已删除，文件保留"));
+  } else if (f && (QFileInfo(*f).exists() || QFileInfo(*f).isSymLink())) {
+    // A bz naming a folder (the files of other resources), a FIFO or a
+    // device is refused.
     if (const QString why = store::readRefusal(*f); !why.isEmpty() || !QFileInfo(*f).isFile())
       return failedWith(store::failureMessage(
           QStringLiteral("删除资源文件"), *f,
           why.isEmpty() ? store::damagedMessage + QStringLiteral("（") + QDir::toNativeSeparators(*f) + QStringLiteral(" 不是普通文件）") : why));
-    file = *f;
-    const QString c = QFileInfo(file).absolutePath() + u'/' + companionName(QFileInfo(file).fileName());
-    if (QFileInfo(c).isDir() && !QFileInfo(c).isSymLink() && holdsAFile(c)) companion = c;
+    if (const QString why = notOwn(roots, row, *f); !why.isEmpty()) {
+      // Only the resource's own file goes: another's stays where it is.
+      const std::optional<Named> owner = namedByAnother(db, roots, row, *f, false);
+      kept = store::failureMessage(
+          QStringLiteral("删除资源文件"), *f,
+          why + QStringLiteral("，不是本资源的文件%1；记录已删除，文件保留")
+                    .arg(owner ? QStringLiteral("（是资源“%1”的文件）").arg(owner->title) : QString()));
+    } else {
+      file = *f;
+      const QString c = QFileInfo(file).absolutePath() + u'/' + companionName(QFileInfo(file).fileName());
+      if (QFileInfo(c).isDir() && !QFileInfo(c).isSymLink() && holdsAFile(c)) {
+        // A companion folder that holds another resource's stored file is
+        // not this one's alone: it stays whole.
+        if (const std::optional<Named> other = namedByAnother(db, roots, row, c, true))
+          kept = store::failureMessage(QStringLiteral("删除资源文件夹"), c,
+                                       QStringLiteral("其中的 %1 是资源“%2”的文件；记录和文件已删除，文件夹保留")
+                                           .arg(QDir::toNativeSeparators(other->path), other->title));
+        else
+          companion = c;
+      }
+    }
   }
   std::shared_ptr<QTemporaryDir> aside;
   try {
@@ -589,9 +674,11 @@ Outcome deleteResource(store::Database& db, const store::Roots& roots, const Res
   Outcome o;
   o.ok = true;
   o.code = row.xxbh;
+  o.message = kept;
   // The set-aside files go with the private folder.
   if (QString why; aside && !store::removeFolder(aside->path(), &why))
-    o.message = store::failureMessage(QStringLiteral("删除资源文件"), file, why);
+    o.message += (o.message.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                 store::failureMessage(QStringLiteral("删除资源文件"), file, why);
   return o;
 }
 

@@ -130,7 +130,12 @@ struct DeleteTarget {
 };
 DeleteTarget findForDelete(store::Database& db, const QString& rowcode);
 // The row, its stored file and its companion folder when that holds a
-// file; the files stay when the row cannot be deleted.
+// file; the files stay when the row cannot be deleted. Only the resource's
+// own files go: a file named by its code, directly in a folder of the
+// personal folder. A file its bz names that is not its own (another
+// resource's, one in a companion folder, one outside the personal folder)
+// stays, and so does a companion folder holding a file another resource's
+// bz names; the row goes all the same, and the message says what stayed.
 Outcome deleteResource(store::Database& db, const store::Roots& roots, const Resource& row,
                        const StepCheck& check = {});
 

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <functional>
 
 #include "personal/frm_zygl.h"
 #include "personalfixture.h"
@@ -16,8 +17,10 @@ struct Window {
   Store s;
   shell::Services services{s.g};
   QPointer<personal::frm_zygl> m;
-  Window() {
+  // more adds to the sample store before the window lists it.
+  explicit Window(const std::function<void(Store&)>& more = {}) {
     fillSample(s);
+    if (more) more(s);
     m = new personal::frm_zygl(services, [] {});
     m->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m.data()));

@@ -264,6 +264,76 @@ TEST(ResourceEdit, DeleteRemovesTheResourcesOwnFiles) {
   EXPECT_TRUE(none.refusal.message.isEmpty());
 }
 
+// A row's bz may name a file that is not the row's own: another resource's
+// page, a file in another's companion folder (by any name, or reached through
+// a link), a name its code only begins. Its delete removes the row, leaves the
+// file and says so, naming the file. A page whose companion folder holds a file
+// another row names loses its page and keeps the folder; once nobody else
+// names what is in it, the folder goes with its page.
+TEST(ResourceEdit, DeleteLeavesWhatIsNotTheResourcesOwn) {
+  EditFixture f;
+  const QString companion = QStringLiteral("技术文档/01000100011001.files");
+  f.s.file(companion + QStringLiteral("/a.png"), "A");
+  f.s.file(companion + QStringLiteral("/01000200011003.png"), "C");
+  f.s.file(companion + QStringLiteral("/01000200011004.png"), "D");
+  ASSERT_TRUE(QFile::link(f.s.folder() + u'/' + companion, f.s.folder() + QStringLiteral("/旁链")));
+  f.s.file(QStringLiteral("开发工具/010002000110051.htm"), "E");
+  f.s.file(QStringLiteral("开发工具/01000200011006.htm"), "<img src=\"01000200011006.files/p.png\">");
+  f.s.file(QStringLiteral("开发工具/01000200011006.files/p.png"), "P");
+  f.s.file(QStringLiteral("开发工具/01000200011007.htm"), "<img src=\"01000200011007.files/q.png\">");
+  f.s.file(QStringLiteral("开发工具/01000200011007.files/q.png"), "Q");
+  ASSERT_TRUE(QFile::link(f.s.folder() + QStringLiteral("/开发工具/01000200011007.files"), f.s.folder() + QStringLiteral("/侧链")));
+  f.s.add({Res{"01000200011001", "编辑器快捷键", "开发工具", "1", "技术文档/01000100011002.htm", "", 3, "编辑器"},
+           Res{"01000200011002", "编辑器图标", "开发工具", "11", "技术文档/01000100011001.files/a.png", "", 3, "编辑器"},
+           Res{"01000200011003", "同名图标", "开发工具", "11", "技术文档/01000100011001.files/01000200011003.png", "", 3, "编辑器"},
+           Res{"01000200011004", "链接图标", "开发工具", "11", "旁链/01000200011004.png", "", 3, "编辑器"},
+           Res{"01000200011005", "长编号", "开发工具", "1", "开发工具/010002000110051.htm", "", 3, "编辑器"},
+           Res{"01000200011006", "带图页面", "开发工具", "1", "开发工具/01000200011006.htm", "", 3, "编辑器"},
+           Res{"01000200011007", "链图页面", "开发工具", "1", "开发工具/01000200011007.htm", "", 3, "编辑器"},
+           Res{"01000200011008", "借图", "开发工具", "11", "开发工具/01000200011006.files/p.png", "", 3, "编辑器"},
+           Res{"01000200011009", "链借图", "开发工具", "11", "侧链/q.png", "", 3, "编辑器"}});
+  struct Case {
+    const char* why;
+    const char* code;
+    std::vector<const char*> gone, stay;  // below the personal folder
+    std::vector<const char*> said;        // in the message; none: no message
+  } cases[] = {
+      {"another resource's page", "01000200011001", {}, {"技术文档/01000100011002.htm"},
+       {"无法删除资源文件", "01000100011002.htm", "PHP 变量作用域", "记录已删除"}},
+      {"a file in another's companion folder", "01000200011002", {}, {"技术文档/01000100011001.files/a.png"},
+       {"a.png", "01000200011002", "记录已删除"}},
+      {"its code's name in another's companion folder", "01000200011003", {},
+       {"技术文档/01000100011001.files/01000200011003.png"}, {"01000200011003.png", "记录已删除"}},
+      {"its code's name through a link into another's companion folder", "01000200011004", {},
+       {"技术文档/01000100011001.files/01000200011004.png"}, {"01000200011004.png", "记录已删除"}},
+      {"a name its code only begins", "01000200011005", {}, {"开发工具/010002000110051.htm"}, {"010002000110051.htm"}},
+      {"a page whose companion folder holds another's file", "01000200011006", {"开发工具/01000200011006.htm"},
+       {"开发工具/01000200011006.files/p.png"}, {"无法删除资源文件夹", "01000200011006.files", "p.png", "借图"}},
+      {"the same, named through a link", "01000200011007", {"开发工具/01000200011007.htm"},
+       {"开发工具/01000200011007.files/q.png"}, {"01000200011007.files", "链借图"}},
+      {"a page whose companion folder nobody else names any more", "01000100011001",
+       {"技术文档/01000100011001.htm", "技术文档/01000100011001.files"}, {"技术文档/01000100011002.htm"}, {}},
+  };
+  const auto others = [&](const char* code) {
+    return f.s.db->scalar(QStringLiteral("select count(*) from percode where xxbh <> ?"), QString::fromLatin1(code)).toInt();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const DeleteTarget t = findForDelete(*f.s.db, QString::fromLatin1(c.code));
+    ASSERT_TRUE(t.row);
+    const int kept = others(c.code);
+    const Outcome o = deleteResource(*f.s.db, f.s.g.roots, *t.row);
+    EXPECT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_FALSE(f.row(QString::fromLatin1(c.code))) << "the row goes all the same";
+    EXPECT_EQ(others(c.code), kept) << "and no other";
+    for (const char* g : c.gone) EXPECT_FALSE(QFileInfo::exists(f.s.folder() + u'/' + QString::fromUtf8(g))) << g;
+    for (const char* s : c.stay) EXPECT_TRUE(QFileInfo(f.s.folder() + u'/' + QString::fromUtf8(s)).isFile()) << s;
+    EXPECT_EQ(o.message.isEmpty(), c.said.empty()) << o.message.toStdString();
+    for (const char* s : c.said) EXPECT_TRUE(o.message.contains(QString::fromUtf8(s))) << s << " in " << o.message.toStdString();
+  }
+  EXPECT_EQ(readFile(f.s.folder() + QStringLiteral("/技术文档/01000100011002.htm")), "<html><body>page two</body></html>");
+}
+
 // A bz that names no regular file of its own (a folder holding other
 // resources' files, a link to a folder, a FIFO) is refused with the damaged
 // data message naming it: the row and every file stay. Twice each.

@@ -178,6 +178,66 @@ TEST(ManagerSave, DeleteAsksThenRemovesRowAndFile) {
   EXPECT_TRUE(resourceByCode(*w.s.db, QStringLiteral("01000100021001")));
 }
 
+// A row that names a file not its own (another resource's page, a picture in
+// another's companion folder): 删除 › 确定 removes the row and warns, naming
+// the file, which stays; a page whose companion folder holds a file another
+// row names loses its page and keeps the folder; a resource's own file goes
+// without a word. One after another in one window, through the list and the
+// button at their places.
+TEST(ManagerSave, DeleteTakesOnlyTheResourcesOwnFiles) {
+  using personaltest::Res;
+  Window w([](personaltest::Store& s) {
+    s.file(QStringLiteral("技术文档/01000100011001.files/a.png"), "PNG");
+    s.add({Res{"01000200011001", "编辑器快捷键", "开发工具", "1", "技术文档/01000100011002.htm", "", 1, "编辑器"},
+           Res{"01000200011002", "编辑器图标", "开发工具", "11", "技术文档/01000100011001.files/a.png", "", 1, "编辑器"}});
+  });
+  const QString page2 = w.s.folder() + QStringLiteral("/技术文档/01000100011002.htm");
+  const QByteArray page2Bytes = testsupport::readFile(page2);
+  const struct {
+    const char* why;
+    const char* code;
+    const char* title;
+    std::vector<const char*> gone, stay;  // below the personal folder
+    std::vector<const char*> warned;      // in the warning; none: no warning
+  } cases[] = {
+      {"a row naming another resource's page", "01000200011001", "编辑器快捷键", {}, {"技术文档/01000100011002.htm"},
+       {"技术文档/01000100011002.htm", "PHP 变量作用域", "记录已删除，文件保留"}},
+      {"a page whose companion folder holds another's picture", "01000100011001", "PHP 变量入门",
+       {"技术文档/01000100011001.htm"}, {"技术文档/01000100011001.files/a.png"},
+       {"技术文档/01000100011001.files", "编辑器图标", "文件夹保留"}},
+      {"a row naming a picture in another's companion folder", "01000200011002", "编辑器图标", {},
+       {"技术文档/01000100011001.files/a.png"}, {"技术文档/01000100011001.files/a.png", "记录已删除，文件保留"}},
+      {"a resource's own file", "02000200011001", "提示音", {"音频视频/02000200011001.wav"}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const QString code = QString::fromLatin1(c.code);
+    w.clickCode(code);
+    testsupport::MessageRecorder msg;
+    msg.answers.push_back(platform::Answer::Ok);
+    click(w.m->ctl<QPushButton>("Command26"));
+    ASSERT_GE(msg.messages.size(), 1u);
+    EXPECT_EQ(msg.messages.size(), c.warned.empty() ? 1u : 2u) << "a warning when, and only when, something stayed";
+    EXPECT_TRUE(msg.messages[0].text.contains(QString::fromUtf8(c.title))) << "the question names the resource";
+    if (!c.warned.empty() && msg.messages.size() == 2) {
+      EXPECT_EQ(msg.messages[1].kind, platform::MessageKind::Warning);
+      EXPECT_FALSE(msg.messages[1].text.contains(QStringLiteral("成功")));
+      for (const char* s : c.warned)
+        EXPECT_TRUE(msg.messages[1].text.contains(QDir::toNativeSeparators(QString::fromUtf8(s))))
+            << s << " in " << msg.messages[1].text.toStdString();
+    }
+    EXPECT_FALSE(resourceByCode(*w.s.db, code)) << "the row goes";
+    EXPECT_LT(w.m->listModel().rowOf(code), 0) << "and is no longer listed";
+    for (const char* g : c.gone) EXPECT_FALSE(QFileInfo::exists(w.s.folder() + u'/' + QString::fromUtf8(g))) << g;
+    for (const char* s : c.stay) EXPECT_TRUE(QFileInfo(w.s.folder() + u'/' + QString::fromUtf8(s)).isFile()) << s;
+    w.browsing();
+  }
+  // PHP 变量作用域 keeps its row, its place in the list and its page.
+  EXPECT_TRUE(resourceByCode(*w.s.db, QStringLiteral("01000100011002")));
+  EXPECT_GE(w.m->listModel().rowOf(QStringLiteral("01000100011002")), 0);
+  EXPECT_EQ(testsupport::readFile(page2), page2Bytes);
+}
+
 // Saving a large imported file copies it on the worker: the window keeps
 // answering (a timer keeps firing) while a progress window names the file,
 // and its "取消" stores nothing: no row, no file, no private folder. Twice,
