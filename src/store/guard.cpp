@@ -223,8 +223,8 @@ bool renameReplacing(const QString& from, const QString& to, QString* error) {
   };
   for (const QString& p : {from, to})
     if (const QString why = writeRefusal(p); !why.isEmpty()) return fail(why);
-  const QFileInfo source(from);
-  if (source.isSymLink() || !source.isFile()) return fail(QStringLiteral("不是文件：") + shown(from));
+  // writeRefusal has refused a link at from.
+  if (!QFileInfo(from).isFile()) return fail(QStringLiteral("不是文件：") + shown(from));
   if (QFileInfo(to).isDir()) return fail(QStringLiteral("已有同名文件夹：") + shown(to));
   const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
   if (::rename(a.constData(), b.constData()) == 0) return true;
