@@ -14,6 +14,8 @@
 #include "platform/mediaview.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
+#include "platform/plaintext.h"
+#include "platform/privatecopy.h"
 #include "platform/worker.h"
 #include "store/failure.h"
 #include "store/guard.h"
@@ -33,6 +35,8 @@ constexpr int kButtonWidth = 1155;
 // the box's right (twips, as designed).
 constexpr int kCopyLeft = 5595, kCopyRight = 6810 + 2805;
 const QString kSubFolder = QStringLiteral("个人资源管理");
+// A copy-out's private folder beside its target, while the copy is made.
+const QString kStagePrefix = QStringLiteral(".lumtrace-copy-");
 
 QRect rectOf(const shell::TwipRect& r) { return twipsRect(r.left, r.top, r.width, r.height); }
 
@@ -432,7 +436,7 @@ void frm_browser::showResource(const QString& key) {
     showViewer(RichTextBox26);
   }
   const bool copyable = r->xxbh.trimmed().size() > 9;
-  Command4->setEnabled(copyable);
+  Command4->setEnabled(copyable && !copying_);
   Text2->setEnabled(copyable);
 }
 
@@ -467,7 +471,7 @@ void frm_browser::failed(const QString& doing, const QString& file, const QStrin
 }
 
 void frm_browser::copyOut() {
-  if (!current_ || current_->xxbh.trimmed().size() < 9) return;
+  if (copying_ || !current_ || current_->xxbh.trimmed().size() < 9) return;
   copypath = Text2->text();
   if (copypath.isEmpty()) {
     hideLists();
@@ -492,20 +496,16 @@ void frm_browser::copyOut() {
       platform::ask(this, QStringLiteral("文件已存在，是否覆盖？\n") + QDir::toNativeSeparators(plan.target)) !=
           platform::Answer::Yes)
     return;
+  if (plan.way == CopyPlan::Way::Copy) {
+    copyOnWorker(*source, plan.target);
+    return;
+  }
   if (!QDir().mkpath(QFileInfo(plan.target).absolutePath())) {
     failed(QStringLiteral("拷贝资源"), QFileInfo(plan.target).absolutePath(), QStringLiteral("无法建立文件夹"));
     return;
   }
-  if (plan.way == CopyPlan::Way::Copy) {
-    // Beside the target first, then renamed into place.
-    if (!store::copyFileAtomic(*source, plan.target)) {
-      failed(QStringLiteral("拷贝资源"), plan.target, QStringLiteral("无法写入文件"));
-      return;
-    }
-    hideLists();
-    return;
-  }
   // A document: converted off the window's thread, then moved into place.
+  copying_ = true;
   Command4->setEnabled(false);
   Command4->setText(QStringLiteral("正在转换…"));
   const QString src = *source, target = plan.target;
@@ -519,7 +519,7 @@ void frm_browser::copyOut() {
         }
         t.post([this, res, target] {
           Command4->setText(QStringLiteral("文件拷贝"));
-          Command4->setEnabled(true);
+          endCopy();
           if (!res.ok) failed(QStringLiteral("拷贝资源"), target, res.error);
           else hideLists();
           Q_EMIT converted();
@@ -527,9 +527,96 @@ void frm_browser::copyOut() {
       },
       [this, target](const platform::Worker::Failure& f) {
         Command4->setText(QStringLiteral("文件拷贝"));
-        Command4->setEnabled(true);
+        endCopy();
         failed(QStringLiteral("拷贝资源"), target, f.reason);
       });
+}
+
+void frm_browser::copyOnWorker(const QString& source, const QString& target) {
+  // The copy is made in a private folder beside its target (in the
+  // destination while the target's folder is still to be made) and put in
+  // place by one rename here, on the window's thread, when the worker has
+  // made it. Until then an earlier file at the target stays as it was, and
+  // a cancel leaves nothing new: the job stops after the piece it copies,
+  // what it would post is dropped, and the private folder goes with its
+  // last holder.
+  const QString folder = QFileInfo(target).absolutePath();
+  const QString beside = QFileInfo(folder).isDir() ? folder : copypath;
+  const std::shared_ptr<QTemporaryDir> stage = platform::makePrivateFolder(beside, kStagePrefix);
+  if (!stage) {
+    failed(QStringLiteral("拷贝资源"), beside, QStringLiteral("无法建立文件夹"));
+    return;
+  }
+  const QString staged = stage->filePath(QFileInfo(target).fileName());
+  copying_ = true;
+  Command4->setEnabled(false);
+  if (!progress_) {
+    progress_ = platform::makeProgressWindow(this);
+    QObject::connect(progress_, &QProgressDialog::canceled, this, [this] { cancelCopy(); });
+  }
+  platform::setPlainLabel(progress_, QStringLiteral("正在拷贝 ") + QDir::toNativeSeparators(target));
+  progress_->setRange(0, 0);
+  progress_->setValue(0);
+  copyWorker_->submit(
+      [this, source, target, staged, stage, check = stepCheck](platform::Worker::Ticket& t) {
+        QString why, refused;
+        qint64 shownAt = -1;
+        const bool ok = store::copyFileAtomic(source, staged, &why, [&](qint64 done, qint64 all) {
+          if (check) refused = check(QStringLiteral("copy"));
+          if (!refused.isEmpty()) return false;
+          // At most a hundred steps reach the window.
+          if (done == all || shownAt < 0 || (done - shownAt) * 100 >= all) {
+            shownAt = done;
+            t.post([this, done, all] { copyProgress(done, all); });
+          }
+          return !t.stale();
+        });
+        if (t.stale()) return;  // cancelled: nothing reaches the window
+        if (!ok) throw store::Error(target, refused.isEmpty() ? why : refused);
+        t.post([this, stage, staged, target] { placeCopy(staged, target); });
+      },
+      [this, target](const platform::Worker::Failure& f) {
+        endCopy();
+        failed(QStringLiteral("拷贝资源"), f.file.isEmpty() ? target : f.file, f.reason);
+      });
+}
+
+void frm_browser::copyProgress(qint64 done, qint64 all) {
+  // A late piece never brings back a window the copy's end closed.
+  if (!copying_ || !progress_ || all <= 0) return;
+  progress_->setRange(0, 1000);
+  progress_->setValue(int(done * 1000 / all));
+}
+
+void frm_browser::placeCopy(const QString& staged, const QString& target) {
+  endCopy();
+  QString why;
+  const QString folder = QFileInfo(target).absolutePath();
+  if (!store::makeFolder(folder, &why)) {
+    failed(QStringLiteral("拷贝资源"), folder, why);
+    return;
+  }
+  if (!store::renameReplacing(staged, target, &why)) {
+    failed(QStringLiteral("拷贝资源"), target, why);
+    return;
+  }
+  hideLists();
+}
+
+void frm_browser::cancelCopy() {
+  if (!copying_) return;
+  // Nothing is in place yet: that is the job's last post, now dropped.
+  copyWorker_->cancel();
+  endCopy();
+}
+
+void frm_browser::endCopy() {
+  copying_ = false;
+  if (progress_) {
+    progress_->reset();
+    progress_->hide();
+  }
+  Command4->setEnabled(current_ && current_->xxbh.trimmed().size() > 9);
 }
 
 }  // namespace personal

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeView>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "personal/resourceedit.h"
 #include "personal/store.h"
 #include "personal/trees.h"
 #include "shell/form.h"
@@ -85,6 +87,13 @@ class frm_browser : public QDialog, public shell::Form {
   QString shownViewer() const;
   // Sets the copy destination as the folder tree would.
   void setDestination(const QString& folder);
+  // A copy-out runs on the worker (a copy, said in the progress window whose
+  // "取消" stops it and leaves nothing new, or a conversion); settled when
+  // not. Meanwhile "文件拷贝" is greyed.
+  bool copying() const { return copying_; }
+  // Tests hold or fail a copy: asked "copy" on the worker after each piece
+  // copied; an answer fails the copy with it.
+  StepCheck stepCheck;
 
  Q_SIGNALS:
   // A search's hits are in the tree.
@@ -105,18 +114,26 @@ class frm_browser : public QDialog, public shell::Form {
   void Drive1_Change();
   void Command3_Up(int x);  // x: the pointer across the window at the release (pixels)
   void failed(const QString& doing, const QString& file, const QString& reason);
+  // A stored file copied out on the worker, then put in place here.
+  void copyOnWorker(const QString& source, const QString& target);
+  void copyProgress(qint64 done, qint64 all);
+  void placeCopy(const QString& staged, const QString& target);
+  void cancelCopy();
+  void endCopy();
 
   std::function<void()> openManager_;
   std::unique_ptr<store::Database> db_;
   std::unique_ptr<platform::Worker> searchWorker_;
   std::unique_ptr<platform::Worker> convertWorker_;  // a document's text
-  std::unique_ptr<platform::Worker> copyWorker_;     // a copy-out's conversion
+  std::unique_ptr<platform::Worker> copyWorker_;     // a copy-out's copy or conversion
   QFileSystemModel* folders_;
   std::optional<Resource> current_;
   QString copypath;
   int treeWidth_ = 2985;
   int downx_ = 0;
   bool searching_ = false;
+  bool copying_ = false;
+  QPointer<QProgressDialog> progress_;  // a copy-out's
 
   // The controls the window's steps use most (each registered with the form).
   QComboBox* Combo1;

@@ -220,6 +220,21 @@ bool renameNoReplace(const QString& from, const QString& to, QString* error) {
   return fail(QString::fromLocal8Bit(std::strerror(e)));
 }
 
+bool renameReplacing(const QString& from, const QString& to, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  for (const QString& p : {from, to})
+    if (const QString why = writeRefusal(p); !why.isEmpty()) return fail(why);
+  // writeRefusal has refused a link at from.
+  if (!QFileInfo(from).isFile()) return fail(QStringLiteral("不是文件：") + shown(from));
+  if (QFileInfo(to).isDir()) return fail(QStringLiteral("已有同名文件夹：") + shown(to));
+  const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+  if (::rename(a.constData(), b.constData()) == 0) return true;
+  return fail(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
 bool removeFolder(const QString& folder, QString* error) {
   if (const QString why = writeRefusal(folder); !why.isEmpty()) {
     if (error) *error = why;

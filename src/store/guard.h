@@ -77,6 +77,12 @@ bool copyFolderContents(const QString& source, const QString& dest, QString* err
 // anything is at to already: nothing is ever overwritten.
 bool renameNoReplace(const QString& from, const QString& to, QString* error = nullptr);
 
+// Puts the regular file from in place of to on the same file system (one
+// rename, never a copy), once writeRefusal allows both paths: an earlier
+// file at to is replaced in the same step, never deleted first. Refused
+// when from is no regular file (a link included) or to is a folder.
+bool renameReplacing(const QString& from, const QString& to, QString* error = nullptr);
+
 // Deletes a folder with everything in it (symbolic links inside are removed,
 // never followed), once writeRefusal allows it. A folder that is not there
 // counts as deleted.

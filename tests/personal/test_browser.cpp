@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <memory>
 
 #include "personal/frm_browser.h"
 #include "personalfixture.h"
@@ -188,6 +193,7 @@ TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
   f.b->setDestination(dest.path());
   const QString target = dest.filePath(QStringLiteral("个人资源管理/速查表.pdf"));
   testsupport::click(f.b->ctl<QPushButton>("Command4"));
+  ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }));
   EXPECT_EQ(testsupport::readFile(target), "%PDF-1.4") << "the sub-folder is made when missing";
   testsupport::writeFile(target, "mine");
   {
@@ -202,6 +208,8 @@ TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
     testsupport::MessageRecorder m;
     m.answers = {platform::Answer::Yes};
     testsupport::click(f.b->ctl<QPushButton>("Command4"));
+    ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }));
+    EXPECT_TRUE(m.messages.size() == 1u) << "the question alone";
   }
   EXPECT_EQ(testsupport::readFile(target), "%PDF-1.4");
   {
@@ -219,6 +227,149 @@ TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
   testsupport::click(f.b->ctl<QPushButton>("Command4"));
   ASSERT_EQ(m.messages.size(), 1u);
   EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("missing.pdf")));
+}
+
+namespace {
+
+// What a snapshot holds, by name, for a failure's message.
+std::string namesIn(const QMap<QString, QByteArray>& files) { return QStringList(files.keys()).join(u' ').toStdString(); }
+
+// Clicks a resource's node in the tree at its place.
+void clickNode(frm_browser& b, const QString& key) {
+  auto* tree = b.ctl<QTreeWidget>("TreeView1");
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, shell::kNodeKeyRole).toString() == key) {
+      tree->scrollToItem(*it);
+      testsupport::click(tree->viewport(), tree->visualItemRect(*it).center());
+      return;
+    }
+  ADD_FAILURE() << "no node " << key.toStdString();
+}
+
+QPushButton* cancelOf(QProgressDialog* d) {
+  for (QPushButton* b : d->findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("取消")) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+// 文件拷贝 of a large stored file copies it on the worker: the window keeps
+// answering (a timer keeps firing) while the progress window names the
+// copy, and its 取消 leaves nothing new: no file, no folder, an earlier file
+// at the target as it was. Twice (into a fresh destination, then over a
+// file of the user's), then a small file is copied as usual, twice, and a
+// copy that fails says so naming the target and leaves nothing. The copy is
+// held at its first piece until the test has seen what it checks.
+TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
+  std::atomic<bool> open{false};
+  std::atomic<int> pieces{0};
+  BrowserFixture f;
+  // Opened in every case before the window goes, so that its worker never
+  // waits past the test.
+  const std::shared_ptr<void> opener(nullptr, [&](void*) { open = true; });
+  f.s.add({Res{"02000200021002", "大文件", "音频视频", "5", "音频视频/02000200021002.zip", "", 6, "视频"}});
+  {
+    QFile big(f.s.folder() + QStringLiteral("/音频视频/02000200021002.zip"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(3) << 29)) << "a sparse file of 1.5 GB: no disk is used";
+  }
+  f.b->categoryChoice();  // the tree with the new resource
+  QString failWith;
+  f.b->stepCheck = [&](const QString& step) {
+    if (step == QLatin1String("copy")) {
+      ++pieces;
+      for (int i = 0; i < 12000 && !open; ++i) QThread::msleep(10);
+    }
+    return failWith;
+  };
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(20);
+  QTemporaryDir dest;
+  const QString target = dest.filePath(QStringLiteral("个人资源管理/大文件.zip"));
+  auto* copyButton = f.b->ctl<QPushButton>("Command4");
+
+  struct Round {
+    const char* why;
+    const char* earlier;  // the user's file at the target before, or nullptr
+  } rounds[] = {
+      {"into a fresh destination: not even the sub-folder stays", nullptr},
+      {"over a file of the user's, after a yes: it stays as it was", "mine"},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.why);
+    if (r.earlier) testsupport::writeFile(target, r.earlier);
+    const auto before = testsupport::snapshot(dest.path());
+    open = false;
+    pieces = 0;
+    testsupport::MessageRecorder msg;
+    if (r.earlier) msg.answers = {platform::Answer::Yes};
+    clickNode(*f.b, QStringLiteral("A02000200021002"));
+    f.b->setDestination(dest.path());
+    testsupport::click(copyButton);
+    ASSERT_TRUE(f.b->copying()) << "the click returned with the copy still running";
+    EXPECT_FALSE(copyButton->isEnabled()) << "文件拷贝 waits for the copy";
+    ASSERT_TRUE(waitFor([&] { return pieces > 0; }));
+    const int ticksBefore = ticks;
+    EXPECT_TRUE(waitFor([&] { return ticks >= ticksBefore + 3; })) << "the window's events go on during the copy";
+    auto* word = f.b->findChild<QProgressDialog*>();
+    ASSERT_TRUE(word);
+    ASSERT_TRUE(waitFor([&] { return word->isVisible(); }));
+    EXPECT_TRUE(word->labelText().contains(QDir::toNativeSeparators(target))) << word->labelText().toStdString();
+    ASSERT_TRUE(cancelOf(word));
+    testsupport::click(cancelOf(word));
+    EXPECT_FALSE(f.b->copying());
+    EXPECT_FALSE(word->isVisible());
+    EXPECT_TRUE(copyButton->isEnabled()) << "文件拷贝 is ready again after a cancel";
+    open = true;
+    EXPECT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
+        << namesIn(testsupport::snapshot(dest.path()));
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(testsupport::snapshot(dest.path()), before) << "nothing comes after the cancel: " << namesIn(testsupport::snapshot(dest.path()));
+    EXPECT_EQ(msg.messages.size(), r.earlier ? 1u : 0u) << "a cancel says nothing";
+  }
+
+  // A small file after the cancels, twice: copied as usual, the second time
+  // over the first after a yes.
+  const QString small = dest.filePath(QStringLiteral("个人资源管理/速查表.pdf"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    testsupport::MessageRecorder msg;
+    if (round > 0) msg.answers = {platform::Answer::Yes};
+    clickNode(*f.b, QStringLiteral("A02000200021001"));
+    testsupport::click(copyButton);
+    ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }));
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(testsupport::readFile(small), "%PDF-1.4");
+    EXPECT_EQ(msg.messages.size(), round > 0 ? 1u : 0u) << "the question alone";
+    EXPECT_FALSE(f.b->findChild<QProgressDialog*>()->isVisible());
+    EXPECT_EQ(testsupport::snapshot(dest.path()),
+              (QMap<QString, QByteArray>{{QStringLiteral("个人资源管理"), "<dir>"},
+                                         {QStringLiteral("个人资源管理/大文件.zip"), "mine"},
+                                         {QStringLiteral("个人资源管理/速查表.pdf"), "%PDF-1.4"}}))
+        << namesIn(testsupport::snapshot(dest.path()));
+  }
+
+  // A copy that fails names its target and leaves the earlier file alone.
+  {
+    const auto before = testsupport::snapshot(dest.path());
+    failWith = QStringLiteral("磁盘已满");
+    open = true;
+    testsupport::MessageRecorder msg;
+    msg.answers = {platform::Answer::Yes};
+    clickNode(*f.b, QStringLiteral("A02000200021002"));
+    testsupport::click(copyButton);
+    ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }));
+    ASSERT_EQ(msg.messages.size(), 2u);
+    EXPECT_TRUE(msg.messages[1].text.contains(QDir::toNativeSeparators(target))) << msg.messages[1].text.toStdString();
+    EXPECT_TRUE(msg.messages[1].text.contains(QStringLiteral("磁盘已满"))) << msg.messages[1].text.toStdString();
+    EXPECT_FALSE(f.b->findChild<QProgressDialog*>()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
+        << namesIn(testsupport::snapshot(dest.path()));
+  }
+  timer.stop();
 }
 
 TEST(Browser, LayoutAndSplitter) {

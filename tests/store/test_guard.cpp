@@ -95,6 +95,8 @@ TEST(Guard, NoWriterChangesAnythingThroughALink) {
       {"deleting a link", [&](QString* e) { return store::removeFile(b + "/file.lnk", e); }},
       {"a file copied onto a link", [&](QString* e) { return store::copyFileAtomic(b + "/sub/x.txt", b + "/file.lnk", e); }},
       {"a folder renamed behind a link", [&](QString* e) { return store::renameNoReplace(b + "/sub", b + "/out/sub", e); }},
+      {"a file put in place of a link", [&](QString* e) { return store::renameReplacing(b + "/sub/x.txt", b + "/file.lnk", e); }},
+      {"a file put in place behind a link", [&](QString* e) { return store::renameReplacing(b + "/sub/x.txt", b + "/out/secret.txt", e); }},
       {"a folder copied behind a link", [&](QString* e) { return store::copyFolderInto(b + "/sub", b + "/out", e); }},
       {"a folder copied onto a link", [&](QString* e) {
          Links::link(l.outside + "/folder", b + "/copies/sub");
@@ -247,4 +249,39 @@ TEST(Guard, RenamesWithoutReplacing) {
   ASSERT_TRUE(store::renameNoReplace(d + "/a", d + "/c", &why)) << why.toStdString();
   EXPECT_EQ(readFile(d + "/c/x.txt"), "x");
   EXPECT_FALSE(QFile::exists(d + "/a"));
+}
+
+// Putting a finished file in place: the earlier file goes in the same step;
+// what is no regular file is never moved, and a folder is never replaced.
+TEST(Guard, RenamesReplacingAFileOnly) {
+  QTemporaryDir dir;
+  const QString d = dir.path();
+  struct Case {
+    const char* why;
+    std::function<void()> make;  // the files before
+    QString from, to;
+    bool ok;
+    QMap<QString, QByteArray> after;  // the folder's files after
+  } cases[] = {
+      {"a new name", [&] { writeFile(d + "/new", "n"); }, d + "/new", d + "/t", true, {{"t", "n"}}},
+      {"over an earlier file", [&] { writeFile(d + "/new", "n"); writeFile(d + "/t", "old"); }, d + "/new", d + "/t", true,
+       {{"t", "n"}}},
+      {"over a folder: refused", [&] { writeFile(d + "/new", "n"); writeFile(d + "/t/in", "i"); }, d + "/new", d + "/t", false,
+       {{"new", "n"}, {"t", "<dir>"}, {"t/in", "i"}}},
+      {"a folder moved: refused", [&] { writeFile(d + "/f/in", "i"); writeFile(d + "/t", "old"); }, d + "/f", d + "/t", false,
+       {{"f", "<dir>"}, {"f/in", "i"}, {"t", "old"}}},
+      {"a link moved: refused", [&] { writeFile(d + "/x", "x"); QFile::link(d + "/x", d + "/l"); writeFile(d + "/t", "old"); },
+       d + "/l", d + "/t", false, {{"l", "-> " + (d + "/x").toUtf8()}, {"t", "old"}, {"x", "x"}}},
+      {"nothing there", [&] { writeFile(d + "/t", "old"); }, d + "/none", d + "/t", false, {{"t", "old"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    QDir(d).removeRecursively();
+    QDir().mkpath(d);
+    c.make();
+    QString why;
+    EXPECT_EQ(store::renameReplacing(c.from, c.to, &why), c.ok) << why.toStdString();
+    EXPECT_EQ(why.isEmpty(), c.ok) << why.toStdString();
+    EXPECT_EQ(snapshot(d), c.after);
+  }
 }
