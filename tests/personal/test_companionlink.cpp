@@ -122,7 +122,7 @@ TEST(BrowserPage, ACompanionFolderThatIsALinkOpensNothingToThePage) {
         EXPECT_EQ(got.value("xhr " + p).toString(), "refused") << p.toStdString();
         EXPECT_EQ(got.value("img " + p).toString(), "refused") << p.toStdString();
       }
-      EXPECT_FALSE(said.contains(kSecret) || said.contains("page two") || said.contains("root:")) << said.toStdString();
+      EXPECT_FALSE(said.contains(kSecret) || said.contains("page two") || said.contains("root:")) << said.left(400).toStdString();
       // Closed as the user closes it; the next round opens it anew.
       const QPointer<frm_browser> closed(browser);
       browser->close();
