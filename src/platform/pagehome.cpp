@@ -119,13 +119,20 @@ QString ownFolder(const QString& base, const QString& rel) {
   return want;
 }
 
-// Where the file open as fd lies now, its links resolved ("" when unknown).
-QString placeOf(int fd) {
+// Where the file open as fd (opened as path, st its status) lies now, its
+// links resolved; "" when unknown. The system says where the descriptor
+// leads; without /proc, path resolved now must still lead to that same file.
+QString placeOf(int fd, const QString& path, const struct stat& st) {
   const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
   QByteArray target(PATH_MAX, Qt::Uninitialized);
   const ssize_t n = ::readlink(link.constData(), target.data(), size_t(target.size()));
-  if (n <= 0 || n >= target.size() || target[0] != '/') return {};
-  return QDir::cleanPath(QFile::decodeName(target.left(int(n))));
+  if (n > 0 && n < target.size() && target[0] == '/') return QDir::cleanPath(QFile::decodeName(target.left(int(n))));
+  const QString real = QFileInfo(path).canonicalFilePath();
+  struct stat now {};
+  if (real.isEmpty() || ::stat(QFile::encodeName(real).constData(), &now) != 0 || now.st_dev != st.st_dev ||
+      now.st_ino != st.st_ino)
+    return {};
+  return real;
 }
 
 }  // namespace
@@ -188,7 +195,7 @@ int PageHome::openServed(const QString& path, bool* refused) const {
   // From here on the file opened is judged, wherever its path leads now.
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refuse(fd);
-  const QString real = placeOf(fd);
+  const QString real = placeOf(fd, path, st);
   if (real.isEmpty() || !((!file.isEmpty() && real == file) || within(real, folder))) return refuse(fd);
   if (storeByName(real) || storeHead(fd) || !store::storeRefusal(path, fd).isEmpty()) return refuse(fd);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
