@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/sysfolder.h"
 #include "store/globals.h"
@@ -74,15 +78,61 @@ constexpr Store kStores[] = {
     {By::DataFile, "5173982377/801108901036.htm"},  // the message list
 };
 
-// The heads of a database, its rollback journal and its write-ahead log.
-bool storeHead(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray head = f.read(16);
+// Whether a file's head is that of a database, its rollback journal or its
+// write-ahead log.
+bool isStoreHead(const QByteArray& head) {
   static const QByteArray database("SQLite format 3\0", 16);
   static const QByteArray journal("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
   return head.startsWith(database) || head.startsWith(journal) || head.startsWith("\x37\x7f\x06\x82") ||
          head.startsWith("\x37\x7f\x06\x83");
+}
+
+bool storeHead(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return isStoreHead(f.read(16));
+}
+
+// The head of the file open as fd, read where it begins (the descriptor's
+// place stays).
+bool storeHead(int fd) {
+  char head[16];
+  const ssize_t n = ::pread(fd, head, sizeof head, 0);
+  return n > 0 && isStoreHead(QByteArray(head, int(n)));
+}
+
+// Whether the file at real (its links resolved) is a store by its name or
+// its place.
+bool storeByName(const QString& real);
+
+// The folder rel below base, its links resolved, when it is a folder that
+// no link leads to: none lies on the way from base to it, nor is it one
+// (base itself may be reached through links: the program folder and the
+// cache are where the user put them). "" otherwise: a page is never given a
+// folder through a link.
+QString ownFolder(const QString& base, const QString& rel) {
+  const QString realBase = QFileInfo(base).canonicalFilePath();
+  if (realBase.isEmpty() || rel.isEmpty()) return {};
+  const QString want = (realBase == QLatin1String("/") ? QString() : realBase) + u'/' + rel;
+  const QFileInfo fi(base + u'/' + rel);
+  if (!fi.isDir() || fi.canonicalFilePath() != want) return {};
+  return want;
+}
+
+// Where the file open as fd (opened as path, st its status) lies now, its
+// links resolved; "" when unknown. The system says where the descriptor
+// leads; without /proc, path resolved now must still lead to that same file.
+QString placeOf(int fd, const QString& path, const struct stat& st) {
+  const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+  QByteArray target(PATH_MAX, Qt::Uninitialized);
+  const ssize_t n = ::readlink(link.constData(), target.data(), size_t(target.size()));
+  if (n > 0 && n < target.size() && target[0] == '/') return QDir::cleanPath(QFile::decodeName(target.left(int(n))));
+  const QString real = QFileInfo(path).canonicalFilePath();
+  struct stat now {};
+  if (real.isEmpty() || ::stat(QFile::encodeName(real).constData(), &now) != 0 || now.st_dev != st.st_dev ||
+      now.st_ino != st.st_ino)
+    return {};
+  return real;
 }
 
 }  // namespace
@@ -109,22 +159,54 @@ PageHome PageHome::ofLocalPage(const QString& path) {
   if (place == Place::Outside) return {Place::Outside, {}, realPath(abs)};
   const QString rel = below(abs, base);
   const QString personal = personalFolderName();
-  if (place == Place::Data && (rel == personal || rel.startsWith(personal + u'/')))
-    return {Place::Personal, realPath(companionFolderOf(abs)), realPath(abs)};
+  if (place == Place::Data && (rel == personal || rel.startsWith(personal + u'/'))) {
+    // Its companion folder only where it is that folder itself, reached
+    // through no link: a link (to "/", to "..", to another resource's
+    // folder) leaves the page itself alone.
+    const QString relFolder = QFileInfo(rel).path();
+    const QString companion = store::companionName(QFileInfo(rel).fileName());
+    return {Place::Personal, ownFolder(base, relFolder == QLatin1String(".") ? companion : relFolder + u'/' + companion),
+            realPath(abs)};
+  }
   const qsizetype slash = rel.indexOf(u'/');
   // A file directly in the folder has itself alone.
   if (slash < 0) return {place, {}, realPath(abs)};
-  return {place, realPath(base + u'/' + rel.left(slash)), {}};
+  const QString folder = ownFolder(base, rel.left(slash));
+  // A folder reached through a link gives the page nothing but itself.
+  if (folder.isEmpty()) return {place, {}, realPath(abs)};
+  return {place, folder, {}};
+}
+
+int PageHome::openServed(const QString& path, bool* refused) const {
+  const auto refuse = [refused](int fd) {
+    if (fd >= 0) ::close(fd);
+    if (refused) *refused = true;
+    return -1;
+  };
+  if (refused) *refused = false;
+  // Only a regular file is ever opened: a FIFO would block the read, a
+  // device may act on being opened, a folder would be listed.
+  const QFileInfo fi(path);
+  if (!fi.exists()) return -1;
+  if (!fi.isFile() || !store::readRefusal(path).isEmpty()) return refuse(-1);
+  // Not blocking, should a FIFO be swapped in after the look above.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  // From here on the file opened is judged, wherever its path leads now.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refuse(fd);
+  const QString real = placeOf(fd, path, st);
+  if (real.isEmpty() || !((!file.isEmpty() && real == file) || within(real, folder))) return refuse(fd);
+  if (storeByName(real) || storeHead(fd) || !store::storeRefusal(path, fd).isEmpty()) return refuse(fd);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 bool PageHome::mayServe(const QString& path) const {
-  const QFileInfo fi(path);
-  // Only a regular file: a FIFO would block the read, a folder would be
-  // listed.
-  if (!fi.isFile() || !store::readRefusal(path).isEmpty()) return false;
-  const QString real = fi.canonicalFilePath();
-  if (real.isEmpty() || !((!file.isEmpty() && real == file) || within(real, folder))) return false;
-  return !isProgramStore(real) && store::storeRefusal(real).isEmpty();
+  const int fd = openServed(path);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 QString companionFolderOf(const QString& path) {
@@ -132,8 +214,11 @@ QString companionFolderOf(const QString& path) {
   return fi.path() + u'/' + store::companionName(fi.fileName());
 }
 
-bool isProgramStore(const QString& path) {
-  const QString real = realPath(path);
+bool isProgramStore(const QString& path) { return storeByName(realPath(path)) || storeHead(realPath(path)); }
+
+namespace {
+
+bool storeByName(const QString& real) {
   const QString name = QFileInfo(real).fileName();
   QStringList inData;  // its place below each data folder, lower case
   for (const QString& g : store::guardedFolders()) {
@@ -159,7 +244,9 @@ bool isProgramStore(const QString& path) {
         break;
     }
   }
-  return storeHead(real);
+  return false;
 }
+
+}  // namespace
 
 }  // namespace platform

@@ -10,12 +10,17 @@ struct PageHome {
   // Where the page lies, which decides how far its home reaches:
   //  - Data: in a content folder below a guarded program folder (the data
   //    folder and its numbered folders): the whole first folder below it;
-  //  - Cache: in the per-user cache: the first folder below it;
+  //  - Cache: in the per-user cache: the first folder below it (the page
+  //    cache of a read-only root, the plug-in page's folder, a private
+  //    preview folder);
   //  - Personal: a stored resource of the personal folder: its own file and
   //    its own companion folder (<name>.files) only, never the other stored
   //    documents;
-  //  - Outside: anywhere else (a file of the user's own folders): the file
-  //    itself alone.
+  //  - Outside: anywhere else (a file of the user's own folders, a report in
+  //    a temporary folder): the file itself alone.
+  // A folder a page is given is never reached through a link: when a link
+  // lies anywhere on the way from the guarded folder or the cache to it, or
+  // it is one, the page has no folder (its file alone).
   enum class Place { Data, Cache, Personal, Outside } place = Place::Outside;
   // The folder whose files it is served ("" for none), its links resolved.
   QString folder;
@@ -26,10 +31,16 @@ struct PageHome {
   // The home of a local page (or of a folder, for an address naming one).
   static PageHome ofLocalPage(const QString& path);
 
-  // Whether the file at path is served to a page of this home: a regular
-  // file that lies, its links resolved, inside its folder or is its file,
-  // that is not read through a link leading out of a guarded folder, and
-  // that is none of the program's stores (isProgramStore).
+  // The file at path opened for reading for a page of this home, or -1.
+  // It is judged as opened (so that nothing can be swapped in between): a
+  // regular file that lies, where it was opened, inside the home's folder or
+  // is its file, that was not read through a link leading out of a guarded
+  // folder, and that is none of the program's stores (isProgramStore, and
+  // store::storeRefusal by device and inode). On -1, *refused says whether
+  // the file was refused (true) or could not be opened (false). The caller
+  // closes the descriptor.
+  int openServed(const QString& path, bool* refused = nullptr) const;
+  // Whether the file at path is served to a page of this home (openServed).
   bool mayServe(const QString& path) const;
 
   // Whether a page of this home may load the files of other, the home of

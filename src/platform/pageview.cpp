@@ -22,6 +22,7 @@
 #include <QStringDecoder>
 #include <QMutex>
 #include <optional>
+#include <unistd.h>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
@@ -125,12 +126,21 @@ class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
     const QUrl u = job->requestUrl();
     const QString path = u.path(QUrl::FullyDecoded);
     const std::optional<PageHome> home = homeOfHost(u.host());
-    if (!home || !askerMayReach(job->initiator(), u.host(), *home) || !home->mayServe(path)) {
+    if (!home || !askerMayReach(job->initiator(), u.host(), *home)) {
       job->fail(QWebEngineUrlRequestJob::RequestDenied);
       return;
     }
-    auto* file = new QFile(path, job);
-    if (!file->open(QIODevice::ReadOnly)) {
+    // The file is judged as it was opened, and that same opened file is
+    // served: nothing swapped in on the way after the check is read.
+    bool refused = false;
+    const int fd = home->openServed(path, &refused);
+    if (fd < 0) {
+      job->fail(refused ? QWebEngineUrlRequestJob::RequestDenied : QWebEngineUrlRequestJob::UrlNotFound);
+      return;
+    }
+    auto* file = new QFile(job);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
       return;
     }

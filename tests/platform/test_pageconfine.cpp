@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWebEngineView>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/pagehome.h"
 #include "platform/pageview.h"
@@ -333,6 +334,162 @@ TEST(PageConfinement, NoStoreOfTheProgramIsServedAndEachPageHasItsOwnFilesOnly) 
   }
 }
 
+// A data root with links on the way to every kind of page home, each
+// leading out of the folder that the home is about: a personal resource's
+// companion folder that is a link to "/", to ".." and to another resource's
+// folder; a category folder that is a link; a renamed settings folder with a
+// link under its old name, a hard link and a link to the user file; a data
+// folder that is a link out of its program folder; in the cache, a plug-in
+// folder that is a link out, and private preview folders that are a link to
+// the cache or hold one to "/"; a report in a temporary folder beside a link
+// to the user's folder. Beside them the user's own key.
+struct LinkedHomes {
+  testsupport::DataRoot data{false};
+  QTemporaryDir elsewhere, reportDir;
+  QString prog, cadrum, personal, docs, cache, home, key, prog2, outsideData, report;
+
+  LinkedHomes() {
+    using testsupport::writeFile;
+    prog = data.root();
+    store::guardFolder(prog);
+    cadrum = prog + "/cadrum";
+    personal = prog + QStringLiteral("/个人资源管理");
+    docs = personal + QStringLiteral("/技术文档");
+    cache = platform::cacheFolderPath();
+    home = QFileInfo(prog).path() + "/home";
+    key = home + "/id_rsa";
+    writeFile(key, "SECRET-KEY");
+    writeFile(home + "/plugin.htm", "<p>plug-in</p>");
+
+    writeFile(cadrum + "/7078991652/1.htm", "<p>record</p>");
+    writeFile(cadrum + "/7078991652/1.files/own.png", "PNG");
+    link(home, cadrum + "/7078991652/1.files/out");
+    link(QStringLiteral("../个人资源管理"), cadrum + "/8000000001");
+    writeFile(cadrum + "/5999282828/other.png", "PNG");
+    // The settings folder renamed, its old name a link to it; the message
+    // list's folder the same.
+    writeFile(cadrum + "/x5211098735/982612741317.htm", "jl50\r\nwd9SECRET\r\n");
+    link("x5211098735", cadrum + "/5211098735");
+    writeFile(cadrum + "/x5173982377/801108901036.htm", "\"0SECRET\"\r\n");
+    link("x5173982377", cadrum + "/5173982377");
+    QFile::link("../5211098735/982612741317.htm", cadrum + "/5999282828/tip-link.htm");
+    ::link(QFile::encodeName(cadrum + "/x5211098735/982612741317.htm").constData(),
+           QFile::encodeName(cadrum + "/5999282828/tip.htm").constData());
+
+    for (const char* code : {"01000100011001", "01000100011002", "01000100011003", "01000100011004"})
+      writeFile(docs + "/" + code + ".htm", QByteArray("<p>") + code + "</p>");
+    writeFile(docs + "/01000100011002.files/pic.png", "PNG");
+    link("/", docs + "/01000100011001.files");
+    link("..", docs + "/01000100011003.files");
+    link("01000100011002.files", docs + "/01000100011004.files");
+    link(QStringLiteral("技术文档"), personal + QStringLiteral("/链接"));
+
+    writeFile(cache + "/pages/k1/page.htm", "<p>cached</p>");
+    writeFile(cache + "/pages/k1/pic.png", "PNG");
+    writeFile(cache + "/other/kept.htm", "SECRET");
+    writeFile(cache + "/copy.htm", "<p>copy</p>");
+    link(home, cache + "/plugins");
+    link(".", cache + "/preview-aaaaaa");
+    writeFile(cache + "/preview-bbbbbb/copy.htm", "<p>copy</p>");
+    link("/", cache + "/preview-bbbbbb/copy.files");
+
+    // A second program folder whose data folder is a link out of it.
+    prog2 = elsewhere.path() + "/prog";
+    outsideData = elsewhere.path() + "/data";
+    writeFile(outsideData + "/7078991652/1.htm", "<p>record</p>");
+    writeFile(outsideData + "/notes.txt", "SECRET");
+    QDir().mkpath(prog2);
+    store::guardFolder(prog2);
+    link(outsideData, prog2 + "/cadrum");
+
+    report = reportDir.path() + "/report.htm";
+    writeFile(report, "<p>report</p>");
+    link(home, reportDir.path() + "/report.files");
+  }
+  static void link(const QString& target, const QString& at) {
+    QDir().mkpath(QFileInfo(at).path());
+    EXPECT_TRUE(QFile::link(target, at)) << at.toStdString();
+  }
+};
+
+// Every file served to a page lies inside the folder that page was given,
+// whatever links lie on the way: a folder reached through a link (the
+// companion folder itself, a category folder, the data folder, a folder of
+// the cache) is no folder of the page's, which keeps its own file alone; a
+// link inside a folder leading out of it serves nothing; and no store of the
+// program is served through a link, a renamed folder or a hard link.
+TEST(PageConfinement, EachHomeServesOnlyItsOwnFolderWhateverLinksLieOnTheWay) {
+  LinkedHomes r;
+  const QString docs = r.docs;
+  const struct {
+    const char* name;
+    QString page, path;
+    bool served;
+  } cases[] = {
+      // A record page: the data folder.
+      {"a record page's own picture", r.cadrum + "/7078991652/1.htm", r.cadrum + "/7078991652/1.files/own.png", true},
+      {"a record page, through a link in its folder leading out", r.cadrum + "/7078991652/1.htm",
+       r.cadrum + "/7078991652/1.files/out/id_rsa", false},
+      {"a record page, another resource through a numbered folder linked to the personal folder",
+       r.cadrum + "/7078991652/1.htm", r.cadrum + QStringLiteral("/8000000001/技术文档/01000100011002.htm"), false},
+      {"a record page, the user file under its renamed settings folder's old name", r.cadrum + "/7078991652/1.htm",
+       r.cadrum + "/5211098735/982612741317.htm", false},
+      {"a record page, the user file in the renamed settings folder", r.cadrum + "/7078991652/1.htm",
+       r.cadrum + "/x5211098735/982612741317.htm", false},
+      {"a record page, the message list in its renamed folder", r.cadrum + "/7078991652/1.htm",
+       r.cadrum + "/x5173982377/801108901036.htm", false},
+      {"a record page, a hard link to the user file under an innocent name", r.cadrum + "/7078991652/1.htm",
+       r.cadrum + "/5999282828/tip.htm", false},
+      {"a record page, a link to the user file", r.cadrum + "/7078991652/1.htm", r.cadrum + "/5999282828/tip-link.htm",
+       false},
+      {"a record page of a data folder that is a link out, a file beside it by its own path",
+       r.prog2 + "/cadrum/7078991652/1.htm", r.outsideData + "/notes.txt", false},
+      // A personal resource: its companion folder.
+      {"a resource's own companion folder", docs + "/01000100011002.htm", docs + "/01000100011002.files/pic.png", true},
+      {"a resource whose companion folder links to /: itself", docs + "/01000100011001.htm", docs + "/01000100011001.htm",
+       true},
+      {"a resource whose companion folder links to /: the user's key by its own path", docs + "/01000100011001.htm", r.key,
+       false},
+      {"a resource whose companion folder links to /: the user's key through it", docs + "/01000100011001.htm",
+       docs + "/01000100011001.files" + r.key, false},
+      {"a resource whose companion folder links to /: a system file", docs + "/01000100011001.htm", "/etc/passwd", false},
+      {"a resource whose companion folder links to ..: another resource", docs + "/01000100011003.htm",
+       docs + "/01000100011002.htm", false},
+      {"a resource whose companion folder links to ..: another resource's picture", docs + "/01000100011003.htm",
+       docs + "/01000100011002.files/pic.png", false},
+      {"a resource whose companion folder links to ..: another resource through it", docs + "/01000100011003.htm",
+       docs + QStringLiteral("/01000100011003.files/技术文档/01000100011002.htm"), false},
+      {"a resource whose companion folder links to another's: that one's picture", docs + "/01000100011004.htm",
+       docs + "/01000100011004.files/pic.png", false},
+      {"a resource under a category folder that is a link: its companion folder's picture",
+       r.personal + QStringLiteral("/链接/01000100011002.htm"), r.personal + QStringLiteral("/链接/01000100011002.files/pic.png"),
+       false},
+      {"a resource under a category folder that is a link: itself", r.personal + QStringLiteral("/链接/01000100011002.htm"),
+       docs + "/01000100011002.htm", true},
+      // The cache: the page cache, the plug-in page's folder, previews.
+      {"a cached page's picture", r.cache + "/pages/k1/page.htm", r.cache + "/pages/k1/pic.png", true},
+      {"a cached page, another folder of the cache", r.cache + "/pages/k1/page.htm", r.cache + "/other/kept.htm", false},
+      {"the plug-in page of a plug-in folder that is a link out: itself", r.cache + "/plugins/plugin.htm",
+       r.home + "/plugin.htm", true},
+      {"the plug-in page of a plug-in folder that is a link out: the user's key", r.cache + "/plugins/plugin.htm", r.key,
+       false},
+      {"a preview folder that is a link to the cache: another folder of the cache", r.cache + "/preview-aaaaaa/copy.htm",
+       r.cache + "/other/kept.htm", false},
+      {"a preview folder holding a link to /: the user's key through it", r.cache + "/preview-bbbbbb/copy.htm",
+       r.cache + "/preview-bbbbbb/copy.files" + r.key, false},
+      // A report in a temporary folder: itself alone.
+      {"a report itself", r.report, r.report, true},
+      {"a report, the user's key through a link beside it", r.report, r.reportDir.path() + "/report.files/id_rsa", false},
+      {"a report, the user's key", r.report, r.key, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(QFileInfo(c.path).isFile()) << c.path.toStdString();
+    const platform::PageHome home = platform::PageHome::ofLocalPage(c.page);
+    EXPECT_EQ(home.mayServe(c.path), c.served) << "home " << home.folder.toStdString() << " | " << home.file.toStdString();
+  }
+}
+
 // What a hostile page reads by every road (a request, a fetch, a picture,
 // relative or under another page's address): a record
 // page, a personal resource's page, an imported page of the user's folder
@@ -437,6 +594,43 @@ TEST(PageConfinement, AHostilePageReadsNoStoreAndNoOtherDocument) {
           EXPECT_EQ(answerOf(pv, c.address), "refused");
         }
       }
+    }
+  }
+}
+
+// A record page reads no store of the program by any road a data root can
+// lay: the settings folder renamed with a link under its old name, the
+// message list's folder the same, a hard link to the user file under an
+// innocent name, a link to it. Its own data folder it still reads. Twice.
+TEST(PageConfinement, ARecordPageReadsNoStoreThroughALinkARenamedFolderOrAHardLink) {
+  StoreRoot r;
+  const auto rename = [&](const QString& folder) {
+    ASSERT_TRUE(QDir().rename(r.inData(folder), r.inData("x" + folder)));
+    ASSERT_TRUE(QFile::link("x" + folder, r.inData(folder)));
+  };
+  rename("5211098735");
+  rename("5173982377");
+  ASSERT_EQ(::link(QFile::encodeName(r.inData("x5211098735/982612741317.htm")).constData(),
+                   QFile::encodeName(r.inData("5999282828/tip.htm")).constData()),
+            0);
+  ASSERT_TRUE(QFile::link("../5211098735/982612741317.htm", r.inData("5999282828/tip-link.htm")));
+  const QStringList refused = {"../5211098735/982612741317.htm", "../x5211098735/982612741317.htm",
+                               "../5173982377/801108901036.htm", "../x5173982377/801108901036.htm",
+                               "../5999282828/tip.htm",          "../5999282828/tip-link.htm"};
+  platform::PageView pv;
+  pv.resize(400, 300);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(loadPage(pv, r.recordPage));
+    ASSERT_TRUE(testsupport::bodyOf(pv).contains(QStringLiteral("记录页")));
+    const QString own = evaluate(pv, "readSync('../5678909090/100378901021.htm')").toString();
+    EXPECT_TRUE(own.contains(QStringLiteral("代码段"))) << own.toStdString();
+    for (const QString& address : refused) {
+      SCOPED_TRACE(address.toStdString() + " #" + std::to_string(round + 1));
+      const QString read = evaluate(pv, QStringLiteral("readSync(%1)").arg(js(address))).toString();
+      EXPECT_EQ(read, "refused");
+      EXPECT_FALSE(read.contains("SECRET"));
+      evaluate(pv, QStringLiteral("delete window.got[%1]; picture(%1)").arg(js(address)));
+      EXPECT_EQ(answerOf(pv, address), "refused");
     }
   }
 }
