@@ -34,7 +34,7 @@ const store::locator::MediaFile kVideoFile{"2671000000", "000000000002", "ogv"};
 // A course branch whose page links a video, as the export walks it.
 void course(databuilder::DataRootBuilder& b) {
   const auto* t = store::locator::forTable("cjxt");
-  QMap<QString, QString> cols = b.pages().storePage(*t, kBranch, {"<html><body>", "<p>第一页</p>", "</body>", "</html>"});
+  QMap<QString, QString> cols = b.pages().storePage(*t, kBranch, {"<html>", "<head>", "</head>", "<body>", "<p>第一页</p>", "<p>完</p>", "</body>", "</html>"});
   cols.insert("link2", kVideo);
   b.addRecord("cjxt", kBranch, "第一页", cols);
   const auto c = store::locator::encodeMedia(kVideoFile);
