@@ -120,6 +120,26 @@ TEST(StoreRoads, NoRoadHandsOnAStoreWhateverItsNameAndEachSaysWhichFile) {
          const bool row = db->scalar("select count(*) from percode where name = ?", r.title).toInt() > 0;
          return Outcome{o.ok || row, o.message, file};
        }},
+      {"修改: a stored page that is a hard link to the user file, moved to another category",
+       "the move wrote the user file's words into a new personal page", true,
+       [](Roads& w) {
+         const QString file = w.root.path("个人资源管理/技术文档/01000100011001.htm");
+         Roads::hardlink(w.userFile(), file);
+         testsupport::writeFile(w.root.path("个人资源管理/技术文档/01000100011001.files/a.jpg"), "picture");
+         const std::unique_ptr<store::Database> db = personal::openStore(w.g);
+         db->exec("insert into pertype (numall, type, perorder, numtype) values ('01', '技术资料', '', '01'),"
+                  " ('010001', '技术文档', '1', '0001'), ('0100010001', 'PHP基础', '', ''), ('0100010002', 'PHP函数', '', '')");
+         db->exec("insert into percode (xxbh, name, jbmc, jblb, bz, mark, number, pertype) values ('01000100011001',"
+                  " '变量', '技术文档', '1', '技术文档/01000100011001.htm', '', 3, 'PHP基础')");
+         personal::EditRequest r;
+         r.title = "变量";
+         r.category = "PHP函数";
+         r.pickedcode = "0100010002";
+         r.big = "技术文档";
+         r.attention = 3;
+         const personal::Outcome o = personal::modifyResource(*db, w.g.roots, "01000100011001", r);
+         return Outcome{o.ok, o.message, file};
+       }},
       {"图片下载: a picture file linked to the user file",
        "the download wrote the user file into the picture folder", true,
        [](Roads& w) {
