@@ -37,8 +37,8 @@ bool Overlays::visibleweb() {
   shell::MainState& st = s_.state();
   st.codefound = 0;
   s_.hide(kCodeText);
-  // A FIFO or a link leading out is never opened.
-  const std::optional<QByteArray> page = st.pagepath.isEmpty() ? std::nullopt : store::readBytes(st.pagepath);
+  // A FIFO, a link leading out or a store of the program is never read.
+  const std::optional<QByteArray> page = st.pagepath.isEmpty() ? std::nullopt : store::readDataBytes(st.pagepath);
   if (!page) return false;
   const CodeGather gathered = gatherCode(*page);
   if (!gathered.found) {

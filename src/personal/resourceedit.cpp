@@ -528,11 +528,13 @@ Outcome modifyResource(store::Database& db, const store::Roots& roots, const QSt
       const QString ext = extensionOf(oldFile);
       if (!oldCompanion.isEmpty() && (ext == QLatin1String("htm") || ext == QLatin1String("html"))) {
         // The page under its new name links its folder's new name; the old
-        // page goes once the row is stored.
-        QFile in(oldFile);
-        if (!in.open(QIODevice::ReadOnly)) throw StepFailed{QStringLiteral("读取文件"), oldFile, in.errorString()};
+        // page goes once the row is stored. It is data: a FIFO is not
+        // opened, and none of the program's stores becomes a new page.
+        QString unread;
+        const std::optional<QByteArray> read = store::readDataBytes(oldFile, &unread);
+        if (!read) throw StepFailed{QStringLiteral("读取文件"), oldFile, unread};
         const QString from = companionName(QFileInfo(oldFile).fileName()), to = companionName(newName);
-        const QByteArray page = relinkPage(in.readAll(), [&](const QString& link) -> std::optional<QString> {
+        const QByteArray page = relinkPage(*read, [&](const QString& link) -> std::optional<QString> {
           if (link.startsWith(from + u'/', Qt::CaseInsensitive)) return to + link.mid(from.size());
           return std::nullopt;
         });

@@ -22,6 +22,7 @@
 #include "platform/worker.h"
 #include "store/guard.h"
 #include "store/paths.h"
+#include "store/programstores.h"
 #include "store/textfile.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ QByteArray head(const QString& file, qint64 n) {
 // A raster picture of the page's folder as a data address (the converter
 // sees no other file); nothing for a file that is no raster picture.
 std::optional<QString> pictureInside(const QString& file) {
-  const std::optional<QByteArray> bytes = store::readBytes(file);
+  const std::optional<QByteArray> bytes = store::readDataBytes(file);
   if (!bytes) return std::nullopt;
   const QString type = rasterPictureType(bytes->left(16));
   if (type.isEmpty()) return std::nullopt;
@@ -48,7 +49,7 @@ std::optional<QString> pictureInside(const QString& file) {
 // reference that leaves its folder dropped, as UTF-8 with its charset said,
 // so that the converter needs no other file and fetches nothing.
 QByteArray pageWithPictures(const QString& page) {
-  const std::optional<QByteArray> read = store::readBytes(page);
+  const std::optional<QByteArray> read = store::readDataBytes(page);
   if (!read) return {};
   const QByteArray& bytes = *read;
   const QByteArray start = bytes.left(2048).toLower();
@@ -243,7 +244,8 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     r.error = QStringLiteral("文件不存在");
     return r;
   }
-  if (const QString why = store::readRefusal(input); !why.isEmpty()) {
+  // None of the program's stores goes to the converter, whatever its name.
+  if (const QString why = store::dataReadRefusal(input); !why.isEmpty()) {
     r.error = why;
     return r;
   }
@@ -395,10 +397,20 @@ DocumentConverter::Result DocumentConverter::readText(const QString& input, QStr
   };
   const QString ext = QFileInfo(input).suffix().toLower();
   if (ext == QLatin1String("txt") || ext == QLatin1String("ini")) {
+    // Only a regular file (a FIFO would block the reader), and none of the
+    // program's stores, judged once it is open.
+    if (const QString why = store::readRefusal(input); !why.isEmpty()) {
+      r.error = why;
+      return r;
+    }
     if (tooLong(input, -1, r)) return r;
     QFile f(input);
     if (!f.open(QIODevice::ReadOnly)) {
       r.error = f.errorString();
+      return r;
+    }
+    if (const QString why = store::storeRefusal(input, f.handle()); !why.isEmpty()) {
+      r.error = why;
       return r;
     }
     QString read = decodeText(f.readAll());

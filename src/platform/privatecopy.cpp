@@ -13,6 +13,7 @@
 #include "platform/sysfolder.h"
 #include "store/failure.h"
 #include "store/guard.h"
+#include "store/programstores.h"
 
 namespace platform {
 
@@ -73,8 +74,9 @@ std::unique_ptr<PrivateCopy> PrivateCopy::make(const QString& path, QString* err
   const QFileInfo fi(path);
   if (!fi.exists()) return fail(path, QStringLiteral("文件不存在"));
   // Only a regular file (a FIFO would block, a folder would be linked
-  // whole); a link is followed to the file it names.
-  if (const QString why = store::readRefusal(path); !why.isEmpty()) return fail(path, why);
+  // whole); a link is followed to the file it names. None of the program's
+  // stores is linked or copied out, whatever its name.
+  if (const QString why = store::dataReadRefusal(path); !why.isEmpty()) return fail(path, why);
   const QString real = fi.canonicalFilePath();
   if (real.isEmpty() || !QFileInfo(real).isFile()) return fail(path, QStringLiteral("不是普通文件"));
 

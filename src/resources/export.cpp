@@ -106,7 +106,9 @@ bool Export::exportRecord(const ExportRow& row, QString* why) {
   // become <code>.files beside the copy, and the page names them so.
   const QString folder = store::joinPath(g.roots.programFolder, QStringLiteral("cccc/") + kPages);
   const QString stem = QFileInfo(page).completeBaseName();
-  const std::optional<QByteArray> read = store::readBytes(page, why);
+  // The page, its pictures, source folder and video are data: none of the
+  // program's stores leaves by the export (the copies refuse them too).
+  const std::optional<QByteArray> read = store::readDataBytes(page, why);
   if (!read) return false;
   QByteArray html = *read;
   const QString pictures = QFileInfo(page).path() + u'/' + stem + QStringLiteral(".files");

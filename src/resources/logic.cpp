@@ -192,9 +192,10 @@ Download copyPicture(const QString& source, const QString& picdownfold, const QS
   }
   if (!d.folder.endsWith(QLatin1Char('/'))) d.folder += QLatin1Char('/');
   // Only a regular file inside the program folder is read (a FIFO would
-  // block, a link could lead out).
+  // block, a link could lead out), and none of the program's stores goes
+  // into the picture folder, whatever its name or links.
   QString unread;
-  const std::optional<QByteArray> read = store::readBytes(source, &unread);
+  const std::optional<QByteArray> read = store::readDataBytes(source, &unread);
   if (!read) {
     d.message = store::failureMessage(QStringLiteral("读取文件"), source, unread);
     return d;

@@ -1,5 +1,6 @@
 #include "resources/thumbs.h"
 
+#include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "store/guard.h"
+#include "store/programstores.h"
 
 namespace resources {
 
@@ -38,9 +40,12 @@ ThumbDecoder::ThumbDecoder() : cache_(std::make_shared<Cache>()) {}
 ThumbDecoder::~ThumbDecoder() = default;
 
 QImage ThumbDecoder::decode(const QString& path, QSize size) {
-  // A FIFO would block the decoder; a link leading out is not read.
+  // A FIFO would block the decoder; a link leading out is not read, nor one
+  // of the program's stores, judged once the file is open.
   if (!store::readRefusal(path).isEmpty()) return {};
-  QImageReader reader(path);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || !store::storeRefusal(path, file.handle()).isEmpty()) return {};
+  QImageReader reader(&file);
   reader.setAutoTransform(true);
   if (size.isValid() && !size.isEmpty()) reader.setScaledSize(size);
   QImage image = reader.read();

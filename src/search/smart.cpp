@@ -647,17 +647,19 @@ void Smart::Command28_Click() {
   const QString path = reportPath();
   const bool place = tmp_.isValid();
   reportWorker_->submit([this, built, source, path, place, r = report_](platform::Worker::Ticket& t) {
-    const std::optional<QString> templ = store::readWholeFile(source);
-    if (!templ) {
-      t.post([this, source] {
-        s_.message(QStringLiteral("无法读取报表模板：%1").arg(QDir::toNativeSeparators(source)),
-                   platform::MessageKind::Warning);
+    // The template is data: none of the program's stores becomes a report.
+    QString unread;
+    const std::optional<QByteArray> read = store::readDataBytes(source, &unread);
+    if (!read) {
+      t.post([this, source, unread] {
+        s_.message(store::failureMessage(QStringLiteral("读取报表模板"), source, unread), platform::MessageKind::Warning);
       });
       return;
     }
+    const QString templ = store::decodeText(*read);
     const QString base = platform::PageView::urlOf(QFileInfo(source).absolutePath() + u'/').toString();
     QString why = QStringLiteral("临时文件夹无法建立");
-    if (!place || !store::writeFileAtomic(path, reportHtml(*templ, r, base), &why)) throw store::Error(path, why);
+    if (!place || !store::writeFileAtomic(path, reportHtml(templ, r, base), &why)) throw store::Error(path, why);
     t.post([this, built, path, keyword = r.keyword] { showReport(built, path, keyword); });
   }, [this, path](const platform::Worker::Failure& f) {
     s_.message(store::failureMessage(QStringLiteral("写入查询报表"), path, f.reason),

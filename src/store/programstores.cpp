@@ -41,6 +41,9 @@ constexpr const char* kStoreFiles[] = {
     "cadrum/5011087635/158758323177.htm",   // the skin file
     "cadrum/5173982377/801108901036.htm",   // the message list
     "cadrum/5508974623/801108901036.ini",   // the start-up message list
+    "cadrum/5508974623/sysupset.ini",       // the update settings
+    "cadrum/coolsys.ini",                   // the keywords searched
+    "getview.ini",                          // the guide's seen mark
 };
 constexpr const char* kSettingsFolder = "cadrum/5211098735";
 constexpr const char* kSideSuffixes[] = {"", "-journal", "-wal", "-shm"};

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "store/guard.h"
+#include "store/programstores.h"
 
 namespace store {
 
@@ -20,7 +21,9 @@ QByteArray encodeText(const QString& text) {
   return enc.encode(text);
 }
 
-std::optional<QByteArray> readBytes(const QString& path, QString* why) {
+namespace {
+
+std::optional<QByteArray> readChecked(const QString& path, QString* why, bool data) {
   if (QString refusal = readRefusal(path); !refusal.isEmpty()) {
     if (why) *why = std::move(refusal);
     return std::nullopt;
@@ -30,6 +33,11 @@ std::optional<QByteArray> readBytes(const QString& path, QString* why) {
     if (why) *why = f.errorString();
     return std::nullopt;
   }
+  // The file open is the file judged: nothing can be swapped in between.
+  if (QString refusal = data ? storeRefusal(path, f.handle()) : QString(); !refusal.isEmpty()) {
+    if (why) *why = std::move(refusal);
+    return std::nullopt;
+  }
   QByteArray bytes = f.readAll();
   if (f.error() != QFileDevice::NoError) {
     if (why) *why = f.errorString();
@@ -37,6 +45,12 @@ std::optional<QByteArray> readBytes(const QString& path, QString* why) {
   }
   return bytes;
 }
+
+}  // namespace
+
+std::optional<QByteArray> readBytes(const QString& path, QString* why) { return readChecked(path, why, false); }
+
+std::optional<QByteArray> readDataBytes(const QString& path, QString* why) { return readChecked(path, why, true); }
 
 std::optional<QString> readWholeFile(const QString& path) {
   const auto bytes = readBytes(path);

@@ -20,6 +20,13 @@ QByteArray encodeText(const QString& text);
 // store::damagedMessage and names it.
 std::optional<QByteArray> readBytes(const QString& path, QString* why = nullptr);
 
+// readBytes for a file that data names, before a road hands its bytes on
+// (into a page, a copy, the picture folder, a stored resource): one of the
+// program's stores (programstores.h) is refused too, judged on the file
+// once it is open, whatever its name, place or links; why then begins with
+// store::damagedMessage and names the file.
+std::optional<QByteArray> readDataBytes(const QString& path, QString* why = nullptr);
+
 // The whole file decoded, or nothing when it cannot be read (as readBytes).
 std::optional<QString> readWholeFile(const QString& path);
 

@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/guard.h"
 #include "store/programstores.h"
+#include "store/textfile.h"
 #include "support/fixture.h"
 
 using testsupport::readFile;
@@ -88,6 +89,12 @@ TEST(ProgramStores, AStoreIsKnownByWhatItIsWhateverItsNameOrPlace) {
          return content + "ini.txt";
        },
        true},
+      {"a hard link to the searched keywords' list", [&](Root& x) {
+         writeFile(x.program + "/cadrum/coolsys.ini", "数组\r\n");
+         Root::hardlink(x.program + "/cadrum/coolsys.ini", content + "words.txt");
+         return content + "words.txt";
+       },
+       true},
       {"a link to a database the program opened outside its folder",
        [&](Root& x) {
          Root::symlink(x.elsewhere, content + "db.jpg");
@@ -115,6 +122,15 @@ TEST(ProgramStores, AStoreIsKnownByWhatItIsWhateverItsNameOrPlace) {
       QFile f(path);
       ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.name;
       EXPECT_FALSE(store::storeRefusal(path, f.handle()).isEmpty()) << c.name << " (open file)";
+      // A road's read refuses it; the program's own reads still read it.
+      QString unread;
+      EXPECT_FALSE(store::readDataBytes(path, &unread)) << c.name;
+      EXPECT_TRUE(unread.contains(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))) << c.name;
+      if (!QFileInfo(path).isSymLink()) {
+        EXPECT_TRUE(store::readBytes(path)) << c.name;
+      }
+    } else if (QFileInfo::exists(path)) {
+      EXPECT_TRUE(store::readDataBytes(path)) << c.name;
     }
   }
 }
