@@ -22,7 +22,6 @@
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <iostream>
 #include <memory>
 
 #include "platform/engineswitches.h"
@@ -467,7 +466,6 @@ TEST(DataPageRoads, NoPageOfTheDataReachesTheMenusHostWhileItsPageIsOnScreenOrNo
         EXPECT_TRUE(views[i]->holdsDataPage());
         EXPECT_TRUE(waitFor([&] { return evaluate(*views[i], "window.pending").toInt() == 0; }))
             << evaluate(*views[i], "window.log.join('\\n')").toString().toStdString();
-        std::cout << kinds[i].name << ":\n" << evaluate(*views[i], "window.log.join('\\n')").toString().toStdString() << "\n";
       }
       if (menuOnScreen) {
         EXPECT_TRUE(testsupport::bodyOf(menu).contains(QStringLiteral("菜单网页")));
