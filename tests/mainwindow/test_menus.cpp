@@ -440,7 +440,8 @@ TEST(MenuEntries, AWebAddressChosenOpensItsPageClosingThePagesOfTheDataFirst) {
     EXPECT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*shown).contains(QStringLiteral("官方网站")); }));
     EXPECT_FALSE(shown->holdsDataPage());
     EXPECT_FALSE(hidden->holdsDataPage());
-    EXPECT_TRUE(testsupport::bodyOf(*hidden).contains(QStringLiteral("网页打开期间，这里的页面已关闭")));
+    EXPECT_TRUE(maintest::waitFor(
+        [&] { return testsupport::bodyOf(*hidden).contains(QStringLiteral("网页打开期间，这里的页面已关闭")); }));
     EXPECT_TRUE(site.requests.contains("GET /site HTTP/1.1")) << site.requests.join(", ").toStdString();
     site.requests.clear();
   }
