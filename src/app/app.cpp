@@ -7,13 +7,11 @@
 #include <QTimer>
 
 #include "mainwindow/frmmain.h"
-#include "mainwindow/menuentries.h"
 #include "platform/engineswitches.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
 #include "platform/singleinstance.h"
 #include "platform/sysfolder.h"
-#include "preferences/settingsfiles.h"
 #include "preferences/tysm.h"
 #include "startup/form3.h"
 #include "startup/setuptemp.h"
@@ -36,20 +34,6 @@ Options parseOptions(const QStringList& args, const QString& executableFolder) {
     }
   }
   return o;
-}
-
-QList<QUrl> menuWebAddresses(const QString& programFolder) {
-  const preferences::WebLinks links =
-      preferences::readWebLinks(preferences::webLinkListPath(store::Roots::forProgramFolder(programFolder)));
-  QList<QUrl> out;
-  const auto add = [&out](const auto& list) {
-    for (const QString& address : list)
-      if (mainwindow::isWebAddress(address)) out << QUrl(address.trimmed());
-  };
-  add(links.upgradelinks);
-  add(links.sitelinks);
-  add(links.forumlinks);
-  return out;
 }
 
 struct Startup::Lock {

@@ -28,10 +28,6 @@ struct Options {
 // engine's.
 Options parseOptions(const QStringList& args, const QString& executableFolder);
 
-// The web addresses the menus may show (the data root's web link list),
-// which the page engine lets through (platform/engineswitches.h).
-QList<QUrl> menuWebAddresses(const QString& programFolder);
-
 // Runs the start-up chain inside a running QApplication. Returns false when
 // the process must end at once (another instance runs). quit ends the event
 // loop with an exit code; a system folder or lock file that cannot be used

@@ -1,6 +1,4 @@
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -15,13 +13,9 @@ int main(int argc, char** argv) {
   // The page renderer refuses to start its sandbox as root.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // No page reaches the network by a peer connection or a host name; the
-  // menus' web addresses load (their list is read before anything starts).
-  const QString executable = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-  QStringList given;
-  for (int i = 0; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
-  const QString folder = app::parseOptions(given, QFileInfo(executable).absolutePath()).programFolder;
-  platform::ConfinedEngineArguments engine(argc, argv, app::menuWebAddresses(folder));
+  // The page engine reaches the network only through the program's own
+  // gate, which nothing in the data root opens.
+  platform::ConfinedEngineArguments engine(argc, argv);
   platform::chooseSoftwareDrawing();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication a(engine.argc(), engine.argv());

@@ -1,11 +1,12 @@
 #include "platform/engineswitches.h"
 
-#include <QRegularExpression>
 #include <QtGlobal>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/webgate.h"
 
 namespace platform {
 
@@ -19,29 +20,46 @@ std::optional<QByteArray> usersFlags;
 bool flagsReplaced = false;
 
 // The switches the confinement decides, and those that would undo its proxy
-// (the engine prefers them to a fixed proxy server).
-const char* const kDecided[] = {"force-webrtc-ip-handling-policy", "proxy-server", "proxy-bypass-list",
-                                "host-resolver-rules", "no-proxy-server", "proxy-pac-url", "proxy-auto-detect"};
+// (the engine prefers them to a fixed proxy server) or bring QUIC back.
+const char* const kDecided[] = {"force-webrtc-ip-handling-policy", "proxy-server",       "proxy-bypass-list",
+                                "host-resolver-rules",             "no-proxy-server",    "proxy-pac-url",
+                                "proxy-auto-detect",               "disable-quic",       "enable-quic",
+                                "origin-to-force-quic-on",         "quic-version",       "winhttp-proxy-resolver"};
+// The blink features turned off: the user's join ours (the engine reads the
+// switch once, its last value).
+const QByteArray kFeaturesOff = "disable-blink-features";
 
-// Whether arg is one of those switches ("--name", "-name", with or without
-// "=value").
-bool decided(const QByteArray& arg) {
-  if (!arg.startsWith('-') || arg == "--") return false;
+// The name of a switch ("--name", "-name", with or without "=value"); ""
+// for what is none.
+QByteArray switchName(const QByteArray& arg) {
+  if (!arg.startsWith('-') || arg == "--") return {};
   QByteArray name = arg.mid(arg.startsWith("--") ? 2 : 1);
   if (const qsizetype eq = name.indexOf('='); eq >= 0) name.truncate(eq);
+  return name;
+}
+
+bool decided(const QByteArray& name) {
   for (const char* d : kDecided)
     if (name == d) return true;
   return false;
 }
 
 // The switches first (a "--" among the user's ends the engine's switches),
-// then the user's own, without those the switches decide.
+// then the user's own, without those the switches decide; the blink
+// features the user turns off join those of the switches.
 QByteArrayList engineArguments(const QByteArrayList& switches, const QByteArrayList& users) {
   QByteArrayList out = switches;
   bool switchesEnded = false;
   for (const QByteArray& a : users) {
     switchesEnded = switchesEnded || a == "--";
-    if (switchesEnded || !decided(a)) out << a;
+    const QByteArray name = switchesEnded ? QByteArray() : switchName(a);
+    if (name == kFeaturesOff) {
+      const QByteArray value = a.mid(a.indexOf('=') + 1);
+      for (QByteArray& s : out)
+        if (a.contains('=') && !value.isEmpty() && switchName(s) == kFeaturesOff) s += ',' + value;
+      continue;
+    }
+    if (!decided(name)) out << a;
   }
   return out;
 }
@@ -54,7 +72,7 @@ QByteArray joinChromiumFlags(const QByteArrayList& arguments) {
 }
 
 // A TCP port of the loopback that refuses every connection while the
-// process runs: a socket bound to it that never listens. No other program
+// process runs, in place of the gate should it not listen: a socket bound to it that never listens. No other program
 // can take the port meanwhile. Its descriptor is kept open on purpose.
 quint16 reservedClosedPort() {
   static const quint16 port = []() -> quint16 {
@@ -78,26 +96,16 @@ quint16 reservedClosedPort() {
 
 }  // namespace
 
-QByteArrayList confinedEngineSwitches(const QList<QUrl>& webAddresses, quint16 closedPort) {
-  // Loopback addresses are otherwise never sent through the proxy.
-  QByteArrayList bypass{"<-loopback>"};
-  QByteArrayList rules{"MAP * ~NOTFOUND"};
-  // Nothing that reads as a pattern, a list or a port in the switches.
-  static const QRegularExpression plainHost(QStringLiteral("^[a-z0-9]([a-z0-9.-]*[a-z0-9])?$"));
-  for (const QUrl& u : webAddresses) {
-    const QString scheme = u.scheme().toLower();
-    const QString host = u.host(QUrl::FullyEncoded).toLower();
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || !plainHost.match(host).hasMatch())
-      continue;
-    const QByteArray h = host.toLatin1();
-    const QByteArray direct = scheme == QLatin1String("http") ? "http://" + h : "https://" + h + ':' + QByteArray::number(u.port(443));
-    if (!bypass.contains(direct)) bypass << direct;
-    if (!rules.contains("EXCLUDE " + h)) rules << "EXCLUDE " + h;
-  }
+QByteArrayList confinedEngineSwitches(quint16 proxyPort) {
   return {"--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
-          "--proxy-server=127.0.0.1:" + QByteArray::number(closedPort),
-          "--proxy-bypass-list=" + bypass.join(','),
-          "--host-resolver-rules=" + rules.join(", ")};
+          "--proxy-server=127.0.0.1:" + QByteArray::number(proxyPort),
+          // Loopback addresses are otherwise never sent through the proxy.
+          "--proxy-bypass-list=<-loopback>",
+          // No name is resolved; the proxy's own address (which the rules
+          // would map too) stays itself.
+          "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
+          "--disable-quic",
+          "--" + kFeaturesOff + "=WebTransport"};
 }
 
 QByteArrayList splitChromiumFlags(const QByteArray& flags) {
@@ -135,11 +143,12 @@ EngineStart withSwitches(EngineStart user, const QByteArrayList& switches) {
   return user;
 }
 
-ConfinedEngineArguments::ConfinedEngineArguments(int argc, char** argv, const QList<QUrl>& webAddresses) {
+ConfinedEngineArguments::ConfinedEngineArguments(int argc, char** argv) {
   EngineStart user;
   for (int i = 0; i < argc; ++i) user.arguments << QByteArray(argv[i]);
   if (qEnvironmentVariableIsSet(kFlagsVariable)) user.chromiumFlags = qgetenv(kFlagsVariable);
-  const EngineStart start = withSwitches(user, confinedEngineSwitches(webAddresses, reservedClosedPort()));
+  const quint16 gate = WebGate::instance().port();
+  const EngineStart start = withSwitches(user, confinedEngineSwitches(gate ? gate : reservedClosedPort()));
   if (start.chromiumFlags != user.chromiumFlags) {
     usersFlags = user.chromiumFlags;
     flagsReplaced = true;

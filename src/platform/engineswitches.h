@@ -1,30 +1,22 @@
 #pragma once
-// The page engine's start switches that keep pages off the network where
-// the program's request filter cannot see: peer-to-peer connections (STUN
-// and TURN servers a page names, the addresses of a remote description it
-// makes up) and the host names they name. Chosen before the application
-// object exists; the engine reads them once, when it starts.
-//
-// A peer connection sends no UDP and opens TCP only through a proxy; the
-// proxy is a port of this machine that the program holds closed; the engine
-// resolves no host name. The web addresses the program itself shows (the
-// menus') are let through: their hosts resolve, and their plain HTTP (any
-// port) and HTTPS (their own port) go direct. A peer connection's TCP is
-// looked up as HTTPS, so it reaches no HTTP host and, of an HTTPS one, only
-// that host's own port.
+// The page engine's start switches: the engine reaches the network only
+// through the program's own gate (platform/webgate.h), which lets through
+// the one web address the user chose while no page of the data lives, and
+// nothing where the program's request filter cannot see: peer-to-peer
+// connections send no UDP and open TCP only through the gate; the engine
+// resolves no host name (the gate resolves what it lets through); it speaks
+// no QUIC and offers pages no WebTransport. Nothing in the data root chooses
+// any of this. Chosen before the application object exists; the engine
+// reads them once, when it starts.
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QList>
-#include <QUrl>
 #include <optional>
 #include <vector>
 
 namespace platform {
 
-// The switches, letting through the web addresses given. An address that is
-// not http or https, or whose host is not a plain name or IPv4 address, is
-// let through nowhere.
-QByteArrayList confinedEngineSwitches(const QList<QUrl>& webAddresses, quint16 closedPort);
+// The switches, with the proxy on the loopback port given.
+QByteArrayList confinedEngineSwitches(quint16 proxyPort);
 
 // What the engine starts from: the program's arguments (the engine's own
 // follow "--webEngineArgs") and the user's QTWEBENGINE_CHROMIUM_FLAGS (which,
@@ -37,8 +29,9 @@ struct EngineStart {
 
 // The user's start with the switches added where the engine takes them
 // (before a "--" that ends its switches), the user's own choices of proxy,
-// bypass list, host resolution and peer connection routes taken out; every
-// other argument and flag kept as it was.
+// bypass list, host resolution, peer connection routes and QUIC taken out,
+// the user's blink features turned off joining ours; every other argument
+// and flag kept as it was.
 EngineStart withSwitches(EngineStart user, const QByteArrayList& switches);
 
 // The environment variable's value as the engine reads it: split at spaces
@@ -48,10 +41,11 @@ QByteArrayList splitChromiumFlags(const QByteArray& flags);
 // The program's arguments with the switches, kept for the application object
 // (which keeps a reference to them): make it with argc() and argv(). When
 // the user set QTWEBENGINE_CHROMIUM_FLAGS, the switches are added to it
-// instead. Holds the closed proxy port while the process runs.
+// instead. Starts the gate; should it not listen, the proxy is a port of
+// the loopback held closed while the process runs, and nothing is reached.
 class ConfinedEngineArguments {
  public:
-  ConfinedEngineArguments(int argc, char** argv, const QList<QUrl>& webAddresses);
+  ConfinedEngineArguments(int argc, char** argv);
   ConfinedEngineArguments(const ConfinedEngineArguments&) = delete;
   ConfinedEngineArguments& operator=(const ConfinedEngineArguments&) = delete;
   int& argc() { return argc_; }

@@ -32,6 +32,7 @@
 #include <QWebEngineView>
 
 #include "platform/pagehome.h"
+#include "platform/webgate.h"
 #include "store/guard.h"
 
 namespace platform {
@@ -52,6 +53,11 @@ bool sameAddress(const QUrl& a, const QUrl& b) {
     return u.toString(QUrl::FullyEncoded);
   };
   return !a.isEmpty() && spelled(a) == spelled(b);
+}
+
+// The empty page that replaces a page of the data being closed.
+bool isClosingPage(const QUrl& u) {
+  return u.scheme() == QLatin1String("about") && u.fragment().startsWith(QLatin1String("lumtrace-closed-"));
 }
 
 bool isWeb(const QUrl& u) {
@@ -169,12 +175,30 @@ const bool schemeRegistered = [] {
   return true;
 }();
 
+// What no page of the data does, whichever view, frame or worker asks: it
+// starts no worker (a shared worker's script and requests belong to no
+// page, so no view's own check sees them) and reaches no address but the
+// local ones.
+class DataPageInterceptor : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    if (info.initiator().scheme().toLower() != QLatin1String(kPageScheme)) return;
+    const auto type = info.resourceType();
+    const bool worker = type == QWebEngineUrlRequestInfo::ResourceTypeWorker ||
+                        type == QWebEngineUrlRequestInfo::ResourceTypeSharedWorker ||
+                        type == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker;
+    if (worker || !localAddress(info.requestUrl())) info.block(true);
+  }
+};
+
 void installSchemeHandler() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
   profile->installUrlSchemeHandler(kPageScheme, new PageSchemeHandler(profile));
+  profile->setUrlRequestInterceptor(new DataPageInterceptor(profile));
 }
 
 }  // namespace
@@ -268,6 +292,45 @@ QWebEngineView* takeSpareOrMake(QWidget* parent) {
 
 }  // namespace
 
+// Keeps the gate's one open road to what the views hold: the web address the
+// user chose last, while no view holds a page of the data; nothing
+// otherwise. Window thread only.
+struct Gatekeeper {
+  static QList<PageView*>& views() {
+    static QList<PageView*> v;
+    return v;
+  }
+  // The view that was asked for a web address last.
+  static QPointer<PageView>& chosen() {
+    static QPointer<PageView> v;
+    return v;
+  }
+  static bool anyDataPage() {
+    for (const PageView* v : views())
+      if (v->holds_ == PageView::Holds::Data) return true;
+    return false;
+  }
+  static bool anyClosing() {
+    for (const PageView* v : views())
+      if (!v->closing_.isEmpty()) return true;
+    return false;
+  }
+  static void update() {
+    const PageView* c = chosen().data();
+    std::optional<WebEndpoint> open;
+    if (c && c->holds_ == PageView::Holds::Web && !anyDataPage()) open = endpointOf(c->asked_);
+    WebGate::instance().admit(open);
+  }
+  // A view closed its page of the data (or went): the web addresses that
+  // waited are asked for once no view is closing one.
+  static void closedOne() {
+    update();
+    if (anyClosing()) return;
+    for (PageView* v : views())
+      if (!v->webAfterClosing_.isEmpty()) v->openWeb();
+  }
+};
+
 void PageView::prewarm() {
   static bool done = false;
   if (done || !QCoreApplication::instance()) return;
@@ -282,6 +345,7 @@ void PageView::prewarm() {
 }
 
 PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(this)) {
+  Gatekeeper::views() << this;
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(view_);
@@ -305,6 +369,13 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
   // engine's English one. A load given up for the next one says nothing.
   view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   connect(view_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    if (!closing_.isEmpty() && info.url() == closing_) {
+      // Gone once the empty page has replaced it; asked again should the
+      // empty page not have arrived.
+      if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) closed();
+      else if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) closeDataPage();
+      return;
+    }
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.url() == requested_) arrived_ = true;
     if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && info.url() == requested_) onItsWay_ = false;
     constexpr int kAborted = -3;
@@ -323,6 +394,9 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
     elementCount_ = -1;
   });
   connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    // The empty page that replaced a page of the data is nobody's page: the
+    // page or the line that follows it is.
+    if (isClosingPage(view_->url())) return;
     // Whatever address the engine ended on, nothing is on its way now.
     onItsWay_ = false;
     if (!ok) {
@@ -343,9 +417,49 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
   watchPresses(view_);
 }
 
+PageView::~PageView() {
+  Gatekeeper::views().removeAll(this);
+  Gatekeeper::closedOne();
+}
+
 QUrl PageView::url() const { return view_->url(); }
 
+void PageView::closeDataPage() {
+  static int count = 0;
+  closing_ = QUrl(QStringLiteral("about:blank#lumtrace-closed-%1").arg(++count));
+  onItsWay_ = false;
+  view_->setUrl(closing_);
+}
+
+void PageView::closed() {
+  closing_.clear();
+  holds_ = Holds::Nothing;
+  // A view that does not show the web page says why its page went.
+  if (webAfterClosing_.isEmpty())
+    showOwnPage(QStringLiteral("网页打开期间，这里的页面已关闭。"), QString(), QUrl());
+  Gatekeeper::closedOne();
+}
+
+void PageView::openWeb() {
+  const QUrl u = webAfterClosing_;
+  webAfterClosing_.clear();
+  holds_ = Holds::Web;
+  Gatekeeper::update();
+  requested_ = u;
+  arrived_ = false;
+  onItsWay_ = true;
+  view_->setUrl(u);
+}
+
 bool PageView::acceptNavigation(const QUrl& url, int type, bool mainFrame) {
+  // A page of the data coming to the view by any way (the history too)
+  // closes the web's road before it arrives.
+  const QString scheme = url.scheme().toLower();
+  if (mainFrame && holds_ != Holds::Data &&
+      (scheme == QLatin1String(kPageScheme) || scheme == QLatin1String("blob") || scheme == QLatin1String("file"))) {
+    holds_ = Holds::Data;
+    Gatekeeper::update();
+  }
   if (localAddress(url)) return true;
   if (!isWeb(url)) return false;
   // The program's own navigation, and where the web sends it on.
@@ -363,6 +477,12 @@ bool PageView::allowsRequest(const QWebEngineUrlRequestInfo& info) const {
   const QUrl from = info.initiator();
   const bool mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
   const QString scheme = u.scheme().toLower();
+  // A page of the data starts no worker, of any kind or address.
+  const auto type = info.resourceType();
+  if ((type == QWebEngineUrlRequestInfo::ResourceTypeWorker || type == QWebEngineUrlRequestInfo::ResourceTypeSharedWorker ||
+       type == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker) &&
+      !isWeb(from))
+    return false;
   if (scheme == QLatin1String(kPageScheme)) {
     // No page makes a request that names no page but the program's own
     // navigation (a page of no origin of its own is none of ours); the
@@ -397,6 +517,29 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
   // A local page comes through the program's scheme, confined to its home.
   const QUrl u = local ? urlOf(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
   asked_ = local || !isWeb(u) ? QUrl() : u;
+  webAfterClosing_.clear();
+  if (!asked_.isEmpty()) {
+    if (WebGate::instance().port() == 0) {
+      showOwnPage(QStringLiteral("无法打开要显示的网址（程序的网络通道未能打开：%1）：").arg(WebGate::instance().error()),
+                  u.toDisplayString(), QUrl());
+      return;
+    }
+    // The web page is asked for once no page of the data lives in any view.
+    webAfterClosing_ = u;
+    Gatekeeper::chosen() = this;
+    for (PageView* v : Gatekeeper::views())
+      if (v->holds_ == Holds::Data && v->closing_.isEmpty()) v->closeDataPage();
+    if (!Gatekeeper::anyClosing()) openWeb();
+    return;
+  }
+  // Whatever else the view is asked for counts as a page of the data, from
+  // now until it is closed for a web page; the web's road closes first. A
+  // page of the data being closed here stays, replaced by this one.
+  holds_ = Holds::Data;
+  const bool wasClosing = !closing_.isEmpty();
+  closing_.clear();
+  if (wasClosing) Gatekeeper::closedOne();
+  else Gatekeeper::update();
   if (local && !QFileInfo::exists(pathOrUrl)) {
     // A page or picture that is not there: our own page says which file,
     // in place of the engine's error page.

@@ -18,6 +18,7 @@ class PageView : public QWidget {
   Q_OBJECT
  public:
   explicit PageView(QWidget* parent = nullptr);
+  ~PageView() override;
 
   // Starts the web engine ahead of the first page view: its browser side,
   // its helper processes and one page, in a view that the next PageView
@@ -34,7 +35,19 @@ class PageView : public QWidget {
   // A local path ("/…/cadrum/5999282828/901.jpg") or a URL. A page without
   // a charset of its own is read as GB18030. The local page shown now, asked
   // for again, is read anew from disk (it may have been rewritten).
+  //
+  // A web address (http, https) is the user's choice: the page engine's gate
+  // (platform/webgate.h) lets its host and port through while no page of
+  // the data lives in any view. So the page of the data in this view, and
+  // those of every other view (the off-screen one too), are closed first,
+  // each view that held one left with a line saying so; the web page is
+  // asked for once they are gone. A page of the data shown in any view
+  // from then on closes the web page's road again.
   void navigate(const QString& pathOrUrl, PictureFit fit = PictureFit::Natural);
+  // Whether a page of the data lives in the view, or is on its way to it (a
+  // view that shows nothing, a web page or a page of the program's own
+  // holds none).
+  bool holdsDataPage() const { return holds_ == Holds::Data; }
   // The address under which a local file (or a folder, with a trailing
   // "/") is shown: the program's own scheme, confined to the file's home
   // (PageHome::ofLocalPage, platform/pagehome.h). A page written elsewhere
@@ -102,6 +115,20 @@ class PageView : public QWidget {
 
   // The web address the program itself asked for last.
   QUrl asked_;
+
+  // What the view holds for the gate, kept by the program's own steps.
+  enum class Holds { Nothing, Data, Web };
+  Holds holds_ = Holds::Nothing;
+  // The page of the data in the view is being closed (the address of the
+  // empty page that replaces it); the web address asked for meanwhile.
+  QUrl closing_;
+  QUrl webAfterClosing_;
+  // Closes the page of the data in the view; a web address waits for it.
+  void closeDataPage();
+  void closed();
+  // Asks for the web address that waited.
+  void openWeb();
+  friend struct Gatekeeper;
   // Watches o and the widgets in it for presses (and for widgets added).
   void watchPresses(QObject* o);
 

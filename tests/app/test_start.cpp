@@ -78,10 +78,10 @@ QStringList engineSwitchesOfTheProgram(const QString& root, const std::optional<
 }  // namespace
 
 // The program starts its page engine with the switches that keep pages off
-// the network, letting through the hosts of its menus' web addresses, with
-// or without the user's own engine flags (which it keeps, but for a proxy
-// choice of theirs).
-TEST(EngineStart, TheProgramStartsItsPageEngineConfinedLettingTheMenusHostsThrough) {
+// the network, its own gate the only road, whatever hosts the data root's
+// web link list names, with or without the user's own engine flags (which
+// it keeps, but for a proxy choice of theirs).
+TEST(EngineStart, TheProgramStartsItsPageEngineConfinedWhateverHostsTheDataNames) {
   testsupport::DataRoot root;
   testsupport::writeFile(root.path("cadrum/5211098735/17639082312.htm"),
                          store::encodeText(QStringLiteral("301 官方网站-https://www.example.com/lumtrace/\r\n"
@@ -100,10 +100,11 @@ TEST(EngineStart, TheProgramStartsItsPageEngineConfinedLettingTheMenusHostsThrou
     const QStringList switches = engineSwitchesOfTheProgram(root.root(), c.flags);
     ASSERT_FALSE(switches.isEmpty());
     for (const QString& want : QStringList{"force-webrtc-ip-handling-policy disable_non_proxied_udp",
-                                           "host-resolver-rules MAP * ~NOTFOUND, EXCLUDE www.example.com, EXCLUDE forum.example.org",
-                                           "proxy-bypass-list <-loopback>,https://www.example.com:443,http://forum.example.org"} +
+                                           "host-resolver-rules MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "proxy-bypass-list <-loopback>",
+                                           "disable-quic", "disable-blink-features WebTransport"} +
                                    c.alsoWanted)
       EXPECT_TRUE(switches.contains(want)) << want.toStdString() << "\n" << switches.join('\n').toStdString();
+    EXPECT_TRUE(switches.filter("example.").isEmpty()) << switches.join('\n').toStdString();
     EXPECT_EQ(switches.filter(QRegularExpression("^proxy-server 127\\.0\\.0\\.1:[1-9][0-9]*$")).size(), 1)
         << switches.join('\n').toStdString();
     EXPECT_TRUE(switches.filter("no-proxy-server").isEmpty());

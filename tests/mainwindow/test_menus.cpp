@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <set>
@@ -13,6 +15,7 @@
 #include "mainfixture.h"
 #include "mainwindow/menuentries.h"
 #include "platform/geometry.h"
+#include "platform/pageview.h"
 #include "frame/menus.h"
 #include "frame/skinpictures.h"
 #include "skinrender/skinrender.h"
@@ -383,5 +386,63 @@ TEST(TestHost, ComposesThePanelsAskedForAndWhatTheyLieIn) {
     // Asked for, a left-out service is absent (a report would fail the test).
     EXPECT_EQ(s.service<navigation::Sections>() != nullptr, c.navigation);
     EXPECT_EQ(s.service<links::Links>() != nullptr, c.links);
+  }
+}
+
+namespace {
+
+// A web server on the loopback answering every request with a small page;
+// keeps the request lines.
+class MenuSite {
+ public:
+  MenuSite() {
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection())
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+          const QByteArray got = s->readAll();
+          requests << QString::fromLatin1(got.left(got.indexOf("\r\n")));
+          s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"
+                   "<html><body><p>官方网站</p></body></html>");
+          s->disconnectFromHost();
+        });
+    });
+  }
+  QString address() const { return QStringLiteral("http://127.0.0.1:%1/site").arg(server_.serverPort()); }
+  QStringList requests;
+
+ private:
+  QTcpServer server_;
+};
+
+}  // namespace
+
+// A web address chosen from the menus opens in the page view, with a
+// click, also while pages of the data live in the main view and in the
+// hidden one the program reads pages in: those close first, and the hidden
+// one holds none while the web page is shown. Twice.
+TEST(MenuEntries, AWebAddressChosenOpensItsPageClosingThePagesOfTheDataFirst) {
+  MenuSite site;
+  Window win;
+  const QString page = win.root.path("cadrum/7078991652/1.htm");
+  testsupport::writeFile(page, "<html><head><meta charset=\"utf-8\"></head><body><p>记录页</p></body></html>");
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  win.st().sitelinks = {site.address()};
+  auto* shown = win.w->ctl<platform::PageView>("WebBrowser1");
+  auto* hidden = win.w->ctl<platform::PageView>("WebBrowser2");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (platform::PageView* v : {shown, hidden}) ASSERT_TRUE(testsupport::loadPage(*v, page));
+    ASSERT_TRUE(hidden->holdsDataPage());
+    win.click("Label8", frame::panelOfEntry(16));
+    win.click("Label28", 16);
+    EXPECT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*shown).contains(QStringLiteral("官方网站")); }));
+    EXPECT_FALSE(shown->holdsDataPage());
+    EXPECT_FALSE(hidden->holdsDataPage());
+    EXPECT_TRUE(maintest::waitFor(
+        [&] { return testsupport::bodyOf(*hidden).contains(QStringLiteral("网页打开期间，这里的页面已关闭")); }));
+    EXPECT_TRUE(site.requests.contains("GET /site HTTP/1.1")) << site.requests.join(", ").toStdString();
+    site.requests.clear();
   }
 }

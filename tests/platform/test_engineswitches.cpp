@@ -22,6 +22,7 @@
 
 #include "platform/engineswitches.h"
 #include "platform/pageview.h"
+#include "platform/webgate.h"
 #include "store/guard.h"
 #include "support/fixture.h"
 #include "support/wait.h"
@@ -65,10 +66,11 @@ QByteArrayList engineReads(const platform::EngineStart& s) {
 
 }  // namespace
 
-TEST(EngineSwitches, JoinTheUsersArgumentsAndFlagsAndWinOverTheirProxyAndResolverChoices) {
+TEST(EngineSwitches, JoinTheUsersArgumentsAndFlagsAndWinOverTheirProxyResolverAndQuicChoices) {
   const QByteArrayList ours = {"--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
                                "--host-resolver-rules=MAP * ~NOTFOUND"};
   using L = QByteArrayList;
+  const QByteArray off = "--disable-blink-features=WebTransport";
   const struct {
     const char* name;
     L arguments;
@@ -97,6 +99,12 @@ TEST(EngineSwitches, JoinTheUsersArgumentsAndFlagsAndWinOverTheirProxyAndResolve
        {"lumtrace", "--webEngineArgs", "--lang=de"}, QByteArray("--lang=fr  --proxy-server=corp:8080 --js-flags=\"--a --b\""),
        {"lumtrace", "--webEngineArgs", "--lang=de"}, ours + L{"--lang=fr", "--js-flags=--a --b"}},
       {"the user's variable set and empty", {"lumtrace"}, QByteArray(), {"lumtrace"}, ours},
+      {"the user's QUIC choices taken out",
+       {"lumtrace", "--webEngineArgs", "--enable-quic", "--origin-to-force-quic-on=example.com:443", "-quic-version=h3",
+        "--disable-quic", "--lang=fr"},
+       {},
+       {"lumtrace", "--webEngineArgs", ours[0], ours[1], "--lang=fr"},
+       ours + L{"--lang=fr"}},
   };
   for (const auto& c : cases) {
     for (int round = 0; round < 2; ++round) {
@@ -107,37 +115,23 @@ TEST(EngineSwitches, JoinTheUsersArgumentsAndFlagsAndWinOverTheirProxyAndResolve
       EXPECT_EQ(engineReads(out), c.wantRead);
     }
   }
-}
-
-TEST(EngineSwitches, LetThroughTheHostsOfThePlainWebAddressesOnly) {
-  const QByteArray policy = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
-  const QByteArray proxy = "--proxy-server=127.0.0.1:4242";
+  // The blink features the user turns off join ours: the engine reads the
+  // switch's last value only, which would bring ours back.
   const struct {
     const char* name;
-    QStringList addresses;
-    QByteArray bypass, rules;
-  } cases[] = {
-      {"none", {}, "<-loopback>", "MAP * ~NOTFOUND"},
-      {"plain HTTP on any port, HTTPS on its own",
-       {"http://www.example.com/lumtrace/forum.htm", "https://Example.org/up", "https://example.net:8443/x",
-        "http://192.0.2.7:8080/"},
-       "<-loopback>,http://www.example.com,https://example.org:443,https://example.net:8443,http://192.0.2.7",
-       "MAP * ~NOTFOUND, EXCLUDE www.example.com, EXCLUDE example.org, EXCLUDE example.net, EXCLUDE 192.0.2.7"},
-      {"a host named twice, once", {"https://example.org/a", "https://example.org/b", "http://example.org/c"},
-       "<-loopback>,https://example.org:443,http://example.org", "MAP * ~NOTFOUND, EXCLUDE example.org"},
-      {"a host in another script, in its ASCII form", {"http://例子.测试/"}, "<-loopback>,http://xn--fsqu00a.xn--0zwm56d",
-       "MAP * ~NOTFOUND, EXCLUDE xn--fsqu00a.xn--0zwm56d"},
-      {"no other scheme, no pattern, no list, no IPv6 literal",
-       {"ftp://example.com/", "file:///etc/passwd", "http://*.example.com/", "http://a,b.example.com/", "http://[::1]/",
-        "http://a;b/", "javascript:alert(1)", "http:///nohost"},
-       "<-loopback>", "MAP * ~NOTFOUND"},
+    L users;
+    L wantRead;
+  } features[] = {
+      {"none of the user's", {"--lang=fr"}, {off, "--lang=fr"}},
+      {"the user's joining ours", {"--disable-blink-features=Foo,Bar", "--lang=fr"}, {off + ",Foo,Bar", "--lang=fr"}},
+      {"two of the user's, the second an empty one", {"-disable-blink-features=Foo", "--disable-blink-features="},
+       {off + ",Foo"}},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : features) {
     SCOPED_TRACE(c.name);
-    QList<QUrl> urls;
-    for (const QString& a : c.addresses) urls << QUrl(a);
-    EXPECT_EQ(platform::confinedEngineSwitches(urls, 4242),
-              QByteArrayList({policy, proxy, "--proxy-bypass-list=" + c.bypass, "--host-resolver-rules=" + c.rules}));
+    EXPECT_EQ(engineReads(platform::withSwitches({L{"lumtrace", "--webEngineArgs"} + c.users, {}}, {off})), c.wantRead);
+    const platform::EngineStart flags = platform::withSwitches({{"lumtrace"}, c.users.join(' ')}, {off});
+    EXPECT_EQ(engineReads(flags), c.wantRead);
   }
 }
 
@@ -157,25 +151,15 @@ QByteArray startedWith(const QByteArray& name) {
 
 }  // namespace
 
-// The proxy the peer connections must go through is a port of this machine
-// that refuses every connection and that no other program can open while
-// this one runs.
-TEST(EngineSwitches, TheProxyIsAClosedPortThatNobodyElseCanOpen) {
-  const QByteArray proxy = startedWith("proxy-server");
-  ASSERT_TRUE(proxy.startsWith("127.0.0.1:")) << proxy.toStdString();
-  bool ok = false;
-  const quint16 port = quint16(proxy.mid(10).toUInt(&ok));
-  ASSERT_TRUE(ok && port) << proxy.toStdString();
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    EXPECT_FALSE(s.waitForConnected(30000));
-    EXPECT_EQ(s.error(), QAbstractSocket::ConnectionRefusedError) << s.errorString().toStdString();
-    QTcpServer other;
-    EXPECT_FALSE(other.listen(QHostAddress::LocalHost, port));
-    EXPECT_FALSE(other.listen(QHostAddress::Any, port));
-  }
+// The engine of this process reaches the network only through the
+// program's gate: every host (the loopback too) goes through it, and no
+// host name is resolved by the engine.
+TEST(EngineSwitches, TheEnginesOnlyRoadIsTheGate) {
+  ASSERT_NE(platform::WebGate::instance().port(), 0) << platform::WebGate::instance().error().toStdString();
+  EXPECT_EQ(startedWith("proxy-server"), "127.0.0.1:" + QByteArray::number(platform::WebGate::instance().port()));
+  EXPECT_EQ(startedWith("proxy-bypass-list"), "<-loopback>");
+  EXPECT_EQ(startedWith("host-resolver-rules"), "MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
+  EXPECT_EQ(startedWith("disable-blink-features"), "WebTransport");
 }
 
 namespace {

@@ -11,9 +11,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The page view runs its renderer without a sandbox in tests (they may run as root).
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // The page engine starts as the program's does. The tests serve the web
-  // pages the program opens from this machine's loopback.
-  platform::ConfinedEngineArguments engine(argc, argv, {QUrl(QStringLiteral("http://127.0.0.1/"))});
+  // The page engine starts as the program's does.
+  platform::ConfinedEngineArguments engine(argc, argv);
   // Drawn as the program draws.
   platform::chooseSoftwareDrawing();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
