@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "store/programstores.h"
+
 namespace platform {
 
 QString systemFolderPath() {
@@ -32,6 +34,8 @@ QString cacheFolderPath() {
 QString systemFolder() {
   const QString folder = systemFolderPath();
   if (!QDir().mkpath(folder)) return QString();
+  // Its files are the program's own: none is handed on at data's word.
+  store::registerStoreFolder(folder);
   return folder;
 }
 

@@ -25,6 +25,11 @@ QSet<QString>& registry() {
   return paths;
 }
 
+QSet<QString>& folderRegistry() {
+  static QSet<QString> folders;
+  return folders;
+}
+
 // The stores of a program folder, by their places below it. The settings
 // folder counts with every file in it.
 constexpr const char* kStoreFiles[] = {
@@ -61,10 +66,15 @@ bool same(const QString& path, const Identity& id) {
 // The store that the file id is, or "".
 QString storeOf(const Identity& id) {
   QStringList stores;
+  QStringList folders;
   {
     QMutexLocker lock(&registryLock());
     stores = registry().values();
+    folders = folderRegistry().values();
   }
+  for (const QString& folder : folders)
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+      stores << folder + u'/' + name;
   for (const QString& folder : guardedFolders()) {
     for (const char* rel : kStoreFiles) stores << joinPath(folder, QString::fromUtf8(rel));
     const QString settings = joinPath(folder, QString::fromUtf8(kSettingsFolder));
@@ -93,6 +103,13 @@ void registerStore(const QString& path) {
   const QString abs = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
   QMutexLocker lock(&registryLock());
   registry().insert(abs);
+}
+
+void registerStoreFolder(const QString& folder) {
+  if (folder.isEmpty()) return;
+  const QString abs = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  QMutexLocker lock(&registryLock());
+  folderRegistry().insert(abs);
 }
 
 QString storeRefusal(const QString& path) {

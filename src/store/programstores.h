@@ -16,6 +16,11 @@ namespace store {
 // any thread.
 void registerStore(const QString& path);
 
+// Counts every file directly in folder among the program's stores, those
+// made later too (the per-user system folder: its markers, the search
+// options, the component registry). Safe from any thread.
+void registerStoreFolder(const QString& folder);
+
 // Why the file at path (its links followed) may not be handed on: it is one
 // of the program's stores; "" when it is none or nothing is there. The
 // reason begins with damagedMessage and names the file.

@@ -101,6 +101,16 @@ TEST(ProgramStores, AStoreIsKnownByWhatItIsWhateverItsNameOrPlace) {
          return content + "db.jpg";
        },
        true},
+      {"a hard link to a file of the system folder, made after the folder was named",
+       [&](Root& x) {
+         const QString system = x.dir.path() + "/system";
+         QDir().mkpath(system);
+         store::registerStoreFolder(system);
+         writeFile(system + "/searchset.ini", "options");
+         Root::hardlink(system + "/searchset.ini", content + "options.txt");
+         return content + "options.txt";
+       },
+       true},
       {"a picture of the data", [&](Root&) { return content + "picture.jpg"; }, false},
       {"a copy of the user file (another file with the same words)",
        [&](Root& x) {
