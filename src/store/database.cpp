@@ -71,6 +71,20 @@ void checkWritable(const QString& path) {
   if (const QString why = writeRefusal(path); !why.isEmpty()) throw Error(path, why);
 }
 
+// True when the connection was told to read only (pragma query_only).
+bool readsOnly(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "pragma query_only", -1, &st, nullptr) != SQLITE_OK) return false;
+  const bool on = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+  sqlite3_finalize(st);
+  return on;
+}
+
+// Every connection waits this long for another one's lock before a
+// statement fails: on a loaded machine a long read or an index refresh can
+// hold the file for more than a couple of seconds.
+constexpr int kBusyTimeoutMs = 10000;
+
 // True when the text holds only white space, comments and empty statements.
 bool onlyCommentsLeft(sqlite3* db, const char* tail, const char* end) {
   while (tail < end) {
@@ -235,9 +249,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
   }
   std::unique_ptr<Database> db(new Database(raw, path));
   // A write waits for other connections' reads (the search's worker, the
-  // window's own) rather than failing: on a loaded machine a long read can
-  // hold the file for more than a couple of seconds.
-  sqlite3_busy_timeout(raw, 10000);
+  // window's own) and writes rather than failing.
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   try {
     db->checkPassword(QStringLiteral("main"), password, path);
   } catch (const Error& e) {
@@ -258,6 +271,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& p
     throw Error(path, reason);
   }
   std::unique_ptr<Database> db(new Database(raw, path));
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   writePassword(*db, password);
   return db;
 }
@@ -351,7 +365,28 @@ QString Database::tableRef(const QString& path, const QString& password, const Q
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::changes() const { return sqlite3_changes(db_); }
 
-Database::Transaction::Transaction(Database& db) : db_(db) { db_.exec(QStringLiteral("begin")); }
+// A transaction that writes takes the write lock as it begins. Begun
+// deferred, its first read would take a read lock and its first write then
+// ask for the write lock: while another connection of the program holds
+// that (the index refresh, a save on a worker), SQLite refuses at once
+// ("database is locked") instead of waiting out the busy timeout, since a
+// reader that waits for the writer could keep that writer from committing.
+// Begun immediate, it waits for the other writer holding nothing, and
+// once begun, nothing else of the program can refuse its writes. A read-only
+// file (a data root installed for every user) still begins: SQLite takes
+// only its read lock there, and a write says the file is read-only.
+//
+// The stores keep the rollback journal: with a write-ahead log a
+// transaction that read first is refused the same way, a read-only folder
+// could not be read at all (the log's shared-memory file cannot be made
+// there), and every store would gain two side files.
+//
+// A connection that only reads (query_only: the search's workers) begins
+// deferred: its transaction is a consistent view over several statements
+// and never keeps a writer out.
+Database::Transaction::Transaction(Database& db) : db_(db) {
+  db_.exec(readsOnly(db_.handle()) ? QStringLiteral("begin") : QStringLiteral("begin immediate"));
+}
 
 Database::Transaction::~Transaction() {
   if (!done_) {

@@ -133,6 +133,10 @@ class Database {
   qint64 lastInsertId() const;
   int changes() const;
 
+  // Rolled back unless committed. It takes the file's write lock as it
+  // begins, waiting for another writer (the busy timeout) rather than being
+  // refused at its first write; on a connection that only reads (pragma
+  // query_only) it is a plain read transaction.
   class Transaction {
    public:
     explicit Transaction(Database& db);
