@@ -2,8 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "store/guard.h"
 #include "store/secret.h"
@@ -85,6 +94,55 @@ bool readsOnly(sqlite3* db) {
 // hold the file for more than a couple of seconds.
 constexpr int kBusyTimeoutMs = 10000;
 
+// ---- Turns ----
+//
+// SQLite's busy timeout retries a refused lock now and then; a writer that
+// commits and begins again at once (the index refresh, a batch per
+// transaction) takes the lock back before the waiting one retries, and the
+// waiting one fails when its timeout ends. The program's own writers of a
+// file therefore also queue in the program, first come first served, and a
+// writer waits at most for the transactions that came before it.
+
+// One file's queue.
+struct TurnQueue {
+  std::mutex m;
+  std::condition_variable changed;
+  std::deque<quint64> waiting;
+  quint64 tickets = 0;
+  bool taken = false;
+};
+
+// The queue of the file, by device and inode (any name, any link).
+std::shared_ptr<TurnQueue> turnQueue(const QByteArray& key) {
+  static std::mutex lock;
+  static std::map<QByteArray, std::weak_ptr<TurnQueue>> queues;
+  std::lock_guard<std::mutex> g(lock);
+  std::shared_ptr<TurnQueue> q = queues[key].lock();
+  if (!q) {
+    q = std::make_shared<TurnQueue>();
+    queues[key] = q;
+  }
+  return q;
+}
+
+bool takeTurn(TurnQueue& q, int limitMs) {
+  std::unique_lock<std::mutex> g(q.m);
+  const quint64 me = ++q.tickets;
+  q.waiting.push_back(me);
+  const bool mine = q.changed.wait_for(g, std::chrono::milliseconds(limitMs),
+                                       [&] { return !q.taken && q.waiting.front() == me; });
+  q.waiting.erase(std::find(q.waiting.begin(), q.waiting.end(), me));
+  if (mine) q.taken = true;
+  q.changed.notify_all();
+  return mine;
+}
+
+void giveTurn(TurnQueue& q) {
+  std::lock_guard<std::mutex> g(q.m);
+  q.taken = false;
+  q.changed.notify_all();
+}
+
 // True when the text holds only white space, comments and empty statements.
 bool onlyCommentsLeft(sqlite3* db, const char* tail, const char* end) {
   while (tail < end) {
@@ -124,15 +182,57 @@ Error::Error(const QString& f, const QString& r)
 
 QString Error::message() const { return reason + ": " + file; }
 
+// The turns held for the writable files of one connection: taken in one
+// order (by device and inode) by every writer, so that two never wait for
+// each other; given back when it ends.
+class WriteTurns {
+ public:
+  ~WriteTurns() {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) giveTurn(**it);
+  }
+
+  static std::shared_ptr<WriteTurns> take(sqlite3* db) {
+    std::vector<std::pair<QByteArray, QString>> files;  // key, file
+    for (int i = 0;; ++i) {
+      const char* schema = sqlite3_db_name(db, i);
+      if (!schema) break;
+      if (qstrcmp(schema, "temp") == 0 || sqlite3_db_readonly(db, schema) == 1) continue;
+      const char* name = sqlite3_db_filename(db, schema);
+      if (!name || !*name) continue;
+      struct stat st {};
+      const QByteArray key = ::stat(name, &st) == 0 ? QByteArray::number(quint64(st.st_dev)) + ':' +
+                                                           QByteArray::number(quint64(st.st_ino))
+                                                     : QByteArray(name);
+      files.emplace_back(key, QString::fromUtf8(name));
+    }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                files.end());
+    auto turns = std::make_shared<WriteTurns>();
+    for (const auto& [key, file] : files) {
+      std::shared_ptr<TurnQueue> q = turnQueue(key);
+      // As long as SQLite itself would wait; what it would say then.
+      if (!takeTurn(*q, kBusyTimeoutMs)) throw Error(file, reasonFor(SQLITE_BUSY, QStringLiteral("database is locked")));
+      turns->held_.push_back(std::move(q));
+    }
+    return turns;
+  }
+
+ private:
+  std::vector<std::shared_ptr<TurnQueue>> held_;
+};
+
 // ---- Statement ----
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_) { o.st_ = nullptr; }
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_), turns_(std::move(o.turns_)) { o.st_ = nullptr; }
 
 Statement& Statement::operator=(Statement&& o) noexcept {
   if (this != &o) {
     close();
     db_ = o.db_;
     st_ = o.st_;
+    turns_ = std::move(o.turns_);
     o.st_ = nullptr;
   }
   return *this;
@@ -143,6 +243,7 @@ Statement::~Statement() { close(); }
 void Statement::close() {
   if (st_) sqlite3_finalize(st_);
   st_ = nullptr;
+  turns_.reset();
 }
 
 void Statement::check(int rc, int index) const {
@@ -171,8 +272,13 @@ Statement& Statement::bindNull(int index) {
 
 bool Statement::next() {
   if (!st_) return false;
+  // A statement that writes outside a transaction is a transaction of its
+  // own: it waits its turn as one.
+  if (!turns_ && !sqlite3_stmt_busy(st_) && !sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(db_))
+    turns_ = WriteTurns::take(db_);
   const int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
+  turns_.reset();
   if (rc == SQLITE_DONE) return false;
   throw Error(fileOf(db_), sqliteReason(db_, rc));
 }
@@ -183,6 +289,7 @@ void Statement::run() {
 }
 
 void Statement::reset() {
+  turns_.reset();
   if (st_) {
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
@@ -385,7 +492,12 @@ int Database::changes() const { return sqlite3_changes(db_); }
 // deferred: its transaction is a consistent view over several statements
 // and never keeps a writer out.
 Database::Transaction::Transaction(Database& db) : db_(db) {
-  db_.exec(readsOnly(db_.handle()) ? QStringLiteral("begin") : QStringLiteral("begin immediate"));
+  if (readsOnly(db_.handle())) {
+    db_.exec(QStringLiteral("begin"));
+    return;
+  }
+  turns_ = WriteTurns::take(db_.handle());
+  db_.exec(QStringLiteral("begin immediate"));
 }
 
 Database::Transaction::~Transaction() {
@@ -402,6 +514,7 @@ Database::Transaction::~Transaction() {
 void Database::Transaction::commit() {
   db_.exec(QStringLiteral("commit"));
   done_ = true;
+  turns_.reset();
 }
 
 }  // namespace store

@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <type_traits>
 
 #include "store/database.h"
@@ -248,6 +252,53 @@ TEST(Database, AWriteWaitsForTheProgramsOtherWriter) {
   EXPECT_EQ(db->scalar("select count(*) from t").toInt(), 3);
   EXPECT_EQ(db->scalar("select cellname from " + b + ".cellection order by rowid desc limit 1").toString(),
             QStringLiteral("收藏2"));
+}
+
+// The index refresh writes a batch per transaction, one after another: a
+// writer that comes meanwhile gets its turn after the batch under way,
+// rather than retrying until its busy timeout ends while every retry finds
+// the next batch begun. A transaction and a statement of its own, twice.
+TEST(Database, AWriterGetsItsTurnBetweenAnotherWritersBatches) {
+  Dbs d;
+  std::atomic<bool> stop{false};
+  std::atomic<int> batches{0};
+  QString refreshFailure;
+  std::thread refresh([&] {
+    try {
+      auto db = store::Database::open(d.a, "pw-a");
+      const QDeadlineTimer limit(120000);
+      while (!stop && !limit.hasExpired()) {
+        store::Database::Transaction t(*db);
+        db->run("insert into t values (?, ?)", "批", "一批");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the batch's work
+        t.commit();
+        ++batches;
+      }
+    } catch (const store::Error& e) {
+      refreshFailure = e.message();
+    }
+  });
+  const QDeadlineTimer started(60000);
+  while (batches == 0 && !started.hasExpired()) std::this_thread::yield();
+  auto db = store::Database::open(d.a, "pw-a");
+  for (int run = 0; run < 2; ++run) {
+    try {
+      store::Database::Transaction t(*db);
+      const int n = db->scalar("select count(*) from t where xxbh = ?", "存").toInt();
+      db->run("insert into t values (?, ?)", "存", QString::number(n + 1));
+      t.commit();
+      db->run("insert into t values (?, ?)", "句", QString::number(run));
+    } catch (const store::Error& e) {
+      ADD_FAILURE() << e.message().toStdString();
+    }
+  }
+  const int during = batches;
+  stop = true;
+  refresh.join();
+  EXPECT_TRUE(refreshFailure.isEmpty()) << refreshFailure.toStdString();
+  EXPECT_GE(during, 1);
+  EXPECT_EQ(db->scalar("select group_concat(name) from t where xxbh = ?", "存").toString(), "1,2");
+  EXPECT_EQ(db->scalar("select count(*) from t where xxbh = ?", "句").toInt(), 2);
 }
 
 // A connection told to read only (the search's workers) still has its
