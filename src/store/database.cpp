@@ -2,8 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "store/guard.h"
 #include "store/programstores.h"
@@ -72,6 +81,69 @@ void checkWritable(const QString& path) {
   if (const QString why = writeRefusal(path); !why.isEmpty()) throw Error(path, why);
 }
 
+// True when the connection was told to read only (pragma query_only).
+bool readsOnly(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "pragma query_only", -1, &st, nullptr) != SQLITE_OK) return false;
+  const bool on = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) != 0;
+  sqlite3_finalize(st);
+  return on;
+}
+
+// Every connection waits this long for another one's lock before a
+// statement fails: on a loaded machine a long read or an index refresh can
+// hold the file for more than a couple of seconds.
+constexpr int kBusyTimeoutMs = 10000;
+
+// ---- Turns ----
+//
+// SQLite's busy timeout retries a refused lock now and then; a writer that
+// commits and begins again at once (the index refresh, a batch per
+// transaction) takes the lock back before the waiting one retries, and the
+// waiting one fails when its timeout ends. The program's own writers of a
+// file therefore also queue in the program, first come first served, and a
+// writer waits at most for the transactions that came before it.
+
+// One file's queue.
+struct TurnQueue {
+  std::mutex m;
+  std::condition_variable changed;
+  std::deque<quint64> waiting;
+  quint64 tickets = 0;
+  bool taken = false;
+};
+
+// The queue of the file, by device and inode (any name, any link).
+std::shared_ptr<TurnQueue> turnQueue(const QByteArray& key) {
+  static std::mutex lock;
+  static std::map<QByteArray, std::weak_ptr<TurnQueue>> queues;
+  std::lock_guard<std::mutex> g(lock);
+  std::shared_ptr<TurnQueue> q = queues[key].lock();
+  if (!q) {
+    q = std::make_shared<TurnQueue>();
+    queues[key] = q;
+  }
+  return q;
+}
+
+bool takeTurn(TurnQueue& q, int limitMs) {
+  std::unique_lock<std::mutex> g(q.m);
+  const quint64 me = ++q.tickets;
+  q.waiting.push_back(me);
+  const bool mine = q.changed.wait_for(g, std::chrono::milliseconds(limitMs),
+                                       [&] { return !q.taken && q.waiting.front() == me; });
+  q.waiting.erase(std::find(q.waiting.begin(), q.waiting.end(), me));
+  if (mine) q.taken = true;
+  q.changed.notify_all();
+  return mine;
+}
+
+void giveTurn(TurnQueue& q) {
+  std::lock_guard<std::mutex> g(q.m);
+  q.taken = false;
+  q.changed.notify_all();
+}
+
 // True when the text holds only white space, comments and empty statements.
 bool onlyCommentsLeft(sqlite3* db, const char* tail, const char* end) {
   while (tail < end) {
@@ -111,15 +183,57 @@ Error::Error(const QString& f, const QString& r)
 
 QString Error::message() const { return reason + ": " + file; }
 
+// The turns held for the writable files of one connection: taken in one
+// order (by device and inode) by every writer, so that two never wait for
+// each other; given back when it ends.
+class WriteTurns {
+ public:
+  ~WriteTurns() {
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) giveTurn(**it);
+  }
+
+  static std::shared_ptr<WriteTurns> take(sqlite3* db) {
+    std::vector<std::pair<QByteArray, QString>> files;  // key, file
+    for (int i = 0;; ++i) {
+      const char* schema = sqlite3_db_name(db, i);
+      if (!schema) break;
+      if (qstrcmp(schema, "temp") == 0 || sqlite3_db_readonly(db, schema) == 1) continue;
+      const char* name = sqlite3_db_filename(db, schema);
+      if (!name || !*name) continue;
+      struct stat st {};
+      const QByteArray key = ::stat(name, &st) == 0 ? QByteArray::number(quint64(st.st_dev)) + ':' +
+                                                           QByteArray::number(quint64(st.st_ino))
+                                                     : QByteArray(name);
+      files.emplace_back(key, QString::fromUtf8(name));
+    }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                files.end());
+    auto turns = std::make_shared<WriteTurns>();
+    for (const auto& [key, file] : files) {
+      std::shared_ptr<TurnQueue> q = turnQueue(key);
+      // As long as SQLite itself would wait; what it would say then.
+      if (!takeTurn(*q, kBusyTimeoutMs)) throw Error(file, reasonFor(SQLITE_BUSY, QStringLiteral("database is locked")));
+      turns->held_.push_back(std::move(q));
+    }
+    return turns;
+  }
+
+ private:
+  std::vector<std::shared_ptr<TurnQueue>> held_;
+};
+
 // ---- Statement ----
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_) { o.st_ = nullptr; }
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_), turns_(std::move(o.turns_)) { o.st_ = nullptr; }
 
 Statement& Statement::operator=(Statement&& o) noexcept {
   if (this != &o) {
     close();
     db_ = o.db_;
     st_ = o.st_;
+    turns_ = std::move(o.turns_);
     o.st_ = nullptr;
   }
   return *this;
@@ -130,6 +244,7 @@ Statement::~Statement() { close(); }
 void Statement::close() {
   if (st_) sqlite3_finalize(st_);
   st_ = nullptr;
+  turns_.reset();
 }
 
 void Statement::check(int rc, int index) const {
@@ -158,8 +273,13 @@ Statement& Statement::bindNull(int index) {
 
 bool Statement::next() {
   if (!st_) return false;
+  // A statement that writes outside a transaction is a transaction of its
+  // own: it waits its turn as one.
+  if (!turns_ && !sqlite3_stmt_busy(st_) && !sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(db_))
+    turns_ = WriteTurns::take(db_);
   const int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
+  turns_.reset();
   if (rc == SQLITE_DONE) return false;
   throw Error(fileOf(db_), sqliteReason(db_, rc));
 }
@@ -170,6 +290,7 @@ void Statement::run() {
 }
 
 void Statement::reset() {
+  turns_.reset();
   if (st_) {
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
@@ -237,9 +358,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
   registerStore(path);
   std::unique_ptr<Database> db(new Database(raw, path));
   // A write waits for other connections' reads (the search's worker, the
-  // window's own) rather than failing: on a loaded machine a long read can
-  // hold the file for more than a couple of seconds.
-  sqlite3_busy_timeout(raw, 10000);
+  // window's own) and writes rather than failing.
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   try {
     db->checkPassword(QStringLiteral("main"), password, path);
   } catch (const Error& e) {
@@ -261,6 +381,7 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& p
   }
   registerStore(path);
   std::unique_ptr<Database> db(new Database(raw, path));
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   writePassword(*db, password);
   return db;
 }
@@ -355,7 +476,33 @@ QString Database::tableRef(const QString& path, const QString& password, const Q
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::changes() const { return sqlite3_changes(db_); }
 
-Database::Transaction::Transaction(Database& db) : db_(db) { db_.exec(QStringLiteral("begin")); }
+// A transaction that writes takes the write lock as it begins. Begun
+// deferred, its first read would take a read lock and its first write then
+// ask for the write lock: while another connection of the program holds
+// that (the index refresh, a save on a worker), SQLite refuses at once
+// ("database is locked") instead of waiting out the busy timeout, since a
+// reader that waits for the writer could keep that writer from committing.
+// Begun immediate, it waits for the other writer holding nothing, and
+// once begun, nothing else of the program can refuse its writes. A read-only
+// file (a data root installed for every user) still begins: SQLite takes
+// only its read lock there, and a write says the file is read-only.
+//
+// The stores keep the rollback journal: with a write-ahead log a
+// transaction that read first is refused the same way, a read-only folder
+// could not be read at all (the log's shared-memory file cannot be made
+// there), and every store would gain two side files.
+//
+// A connection that only reads (query_only: the search's workers) begins
+// deferred: its transaction is a consistent view over several statements
+// and never keeps a writer out.
+Database::Transaction::Transaction(Database& db) : db_(db) {
+  if (readsOnly(db_.handle())) {
+    db_.exec(QStringLiteral("begin"));
+    return;
+  }
+  turns_ = WriteTurns::take(db_.handle());
+  db_.exec(QStringLiteral("begin immediate"));
+}
 
 Database::Transaction::~Transaction() {
   if (!done_) {
@@ -371,6 +518,7 @@ Database::Transaction::~Transaction() {
 void Database::Transaction::commit() {
   db_.exec(QStringLiteral("commit"));
   done_ = true;
+  turns_.reset();
 }
 
 }  // namespace store

@@ -13,6 +13,10 @@ struct sqlite3_stmt;
 
 namespace store {
 
+// The program's writers of the files of one connection, waiting their turn
+// in the order they came (database.cpp).
+class WriteTurns;
+
 class Error : public std::runtime_error {
  public:
   Error(const QString& file, const QString& reason);
@@ -75,6 +79,8 @@ class Statement {
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
+  // Held while a statement that writes runs outside a transaction.
+  std::shared_ptr<WriteTurns> turns_;
 };
 
 // LIKE patterns from outside text, for SQL written "… like ? escape '\'":
@@ -133,6 +139,11 @@ class Database {
   qint64 lastInsertId() const;
   int changes() const;
 
+  // Rolled back unless committed. It takes the write lock of the
+  // connection's files as it begins, waiting for another writer (its turn
+  // among the program's writers, then the busy timeout) rather than being
+  // refused at its first write; on a connection that only reads (pragma
+  // query_only) it is a plain read transaction.
   class Transaction {
    public:
     explicit Transaction(Database& db);
@@ -145,6 +156,7 @@ class Database {
    private:
     Database& db_;
     bool done_ = false;
+    std::shared_ptr<WriteTurns> turns_;
   };
 
  private:

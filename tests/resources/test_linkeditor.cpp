@@ -13,7 +13,9 @@
 #include "display/service.h"
 #include "links/linkdb.h"
 #include "resources/linkeditor.h"
+#include "search/panel.h"
 #include "store/globals.h"
+#include "support/writelock.h"
 #include "windowfixture.h"
 
 using namespace restest;
@@ -185,6 +187,39 @@ TEST(LinkEditor, LinksASourceAndAVideoThroughTheWindow) {
   EXPECT_EQ(m.messages[1].text, kLinkCleared);
   EXPECT_EQ(w.column(kRecord, "link2"), "no");
   EXPECT_EQ(w.column(kChild, "link2"), kVideo);
+}
+
+// Another writer of the program (the index refresh, standing in here by a
+// connection of its own) holds the content database mid-transaction when
+// 保存 is clicked: the save, which reads the rows before it writes, waits
+// for it and is stored, twice in a row; no "database is locked".
+TEST(LinkEditor, ASaveWaitsForTheProgramsOtherWriter) {
+  testsupport::WriteLockHolder::watch();  // before the window's connections open
+  testsupport::MessageRecorder m;
+  EditorWindow w;
+  // The window's own index check has ended: nothing else of it writes now.
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.shell->panels().search->checkingIndex(); }, 60000));
+  w.open(kChild);
+  w.maintenance();
+  w.click("Command7");
+  w.click("Command11");
+  w.pickNode("a" + kSource);
+  w.click("Check2");
+  ASSERT_TRUE(w.c<QCheckBox>("Check2")->isChecked());
+  for (const QString& name : {QStringLiteral("新名字"), QStringLiteral("再改名")}) {
+    SCOPED_TRACE(name.toStdString());
+    m.messages.clear();
+    w.type("Text5", name);
+    testsupport::WriteLockHolder other(w.g.contentDbPath(), testsupport::kContentPassword,
+                                       [](store::Database& db) { db.run("update lum_search_meta set value = value where key = 'state'"); });
+    ASSERT_TRUE(other.held());
+    w.click("Command5");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kLinkSaved);
+    EXPECT_GE(other.refusals(), 1) << "the save never met the other writer's lock";
+    EXPECT_EQ(w.column(kChild, "link1"), kSource);
+    EXPECT_EQ(w.column(kSource, "name", "ymzx"), name);
+  }
 }
 
 TEST(LinkEditor, RefusalsWriteNothing) {

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <type_traits>
 
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/writelock.h"
 
 // A connection and a transaction have one owner each: a copy would close the
 // connection, or end the transaction, twice.
@@ -189,4 +198,157 @@ TEST(Database, LikePatternsMatchWildcardsLiterally) {
     expected.sort();
     EXPECT_EQ(rows, expected) << c.pattern.toStdString();
   }
+}
+
+// Another connection of the program (the index refresh, a save on a worker)
+// holds a file's write lock mid-transaction; a write of this connection
+// waits for it rather than failing with "database is locked", and every
+// case meets the lock (the holder lets go once it has refused it).
+TEST(Database, AWriteWaitsForTheProgramsOtherWriter) {
+  Dbs d;
+  testsupport::WriteLockHolder::watch();
+  auto db = store::Database::open(d.a, "pw-a");
+  db->run("insert into t values (?, ?)", "1", "旧名");
+  const QString b = db->attach(d.b, "pw-b");
+  struct Case {
+    const char* name;
+    bool onAttached;  // the other writer holds b.htm, not a.mdb
+    std::function<void(store::Database&)> write;
+  } cases[] = {
+      {"a transaction that reads, then writes",
+       false,
+       [](store::Database& db) {
+         store::Database::Transaction t(db);
+         if (db.scalar("select count(*) from t where xxbh = ?", "1").toInt() == 1)
+           db.run("update t set name = ? where xxbh = ?", "新名", "1");
+         t.commit();
+       }},
+      {"a transaction that writes first",
+       false,
+       [](store::Database& db) {
+         store::Database::Transaction t(db);
+         db.run("insert into t values (?, ?)", "2", "二");
+         t.commit();
+       }},
+      {"one statement, no transaction", false,
+       [](store::Database& db) { db.run("insert into t values (?, ?)", "3", "三"); }},
+      {"a transaction that reads, then writes, in an attached file",
+       true,
+       [b](store::Database& db) {
+         store::Database::Transaction t(db);
+         const qint64 n = db.scalar("select count(*) from " + b + ".cellection").toLongLong();
+         db.run("insert into " + b + ".cellection values (?, ?, ?)", "标题", "10264502", QString("收藏%1").arg(n + 1));
+         t.commit();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteLockHolder other(c.onAttached ? d.b : d.a, c.onAttached ? "pw-b" : "pw-a");
+    ASSERT_TRUE(other.held());
+    EXPECT_NO_THROW(c.write(*db));
+    EXPECT_GE(other.refusals(), 1) << "the write never met the other writer's lock";
+  }
+  EXPECT_EQ(db->scalar("select name from t where xxbh = ?", "1").toString(), QStringLiteral("新名"));
+  EXPECT_EQ(db->scalar("select count(*) from t").toInt(), 3);
+  EXPECT_EQ(db->scalar("select cellname from " + b + ".cellection order by rowid desc limit 1").toString(),
+            QStringLiteral("收藏2"));
+}
+
+// The index refresh writes a batch per transaction, one after another: a
+// writer that comes meanwhile gets its turn after the batch under way,
+// rather than retrying until its busy timeout ends while every retry finds
+// the next batch begun. A transaction and a statement of its own, twice.
+TEST(Database, AWriterGetsItsTurnBetweenAnotherWritersBatches) {
+  Dbs d;
+  std::atomic<bool> stop{false};
+  std::atomic<int> batches{0};
+  QString refreshFailure;
+  std::thread refresh([&] {
+    try {
+      auto db = store::Database::open(d.a, "pw-a");
+      const QDeadlineTimer limit(120000);
+      while (!stop && !limit.hasExpired()) {
+        store::Database::Transaction t(*db);
+        db->run("insert into t values (?, ?)", "批", "一批");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the batch's work
+        t.commit();
+        ++batches;
+      }
+    } catch (const store::Error& e) {
+      refreshFailure = e.message();
+    }
+  });
+  const QDeadlineTimer started(60000);
+  while (batches == 0 && !started.hasExpired()) std::this_thread::yield();
+  auto db = store::Database::open(d.a, "pw-a");
+  for (int run = 0; run < 2; ++run) {
+    try {
+      store::Database::Transaction t(*db);
+      const int n = db->scalar("select count(*) from t where xxbh = ?", "存").toInt();
+      db->run("insert into t values (?, ?)", "存", QString::number(n + 1));
+      t.commit();
+      db->run("insert into t values (?, ?)", "句", QString::number(run));
+    } catch (const store::Error& e) {
+      ADD_FAILURE() << e.message().toStdString();
+    }
+  }
+  const int during = batches;
+  stop = true;
+  refresh.join();
+  EXPECT_TRUE(refreshFailure.isEmpty()) << refreshFailure.toStdString();
+  EXPECT_GE(during, 1);
+  EXPECT_EQ(db->scalar("select group_concat(name) from t where xxbh = ?", "存").toString(), "1,2");
+  EXPECT_EQ(db->scalar("select count(*) from t where xxbh = ?", "句").toInt(), 2);
+}
+
+// A connection told to read only (the search's workers) still has its
+// transactions, a consistent view over several statements, while another
+// connection writes: it takes no write lock, so it neither fails nor keeps
+// the writer waiting.
+TEST(Database, AReadOnlyConnectionsTransactionTakesNoWriteLock) {
+  Dbs d;
+  auto reader = store::Database::open(d.a, "pw-a");
+  reader->exec("pragma query_only = 1");
+  for (int run = 0; run < 2; ++run) {
+    testsupport::WriteLockHolder other(d.a, "pw-a",
+                                       [](store::Database& db) { db.run("insert into t values (?, ?)", "9", "未提交"); });
+    ASSERT_TRUE(other.held());
+    try {
+      store::Database::Transaction t(*reader);
+      EXPECT_EQ(reader->scalar("select count(*) from t").toInt(), run) << "only what was committed";
+      t.commit();
+    } catch (const store::Error& e) {
+      ADD_FAILURE() << e.message().toStdString();
+    }
+    EXPECT_EQ(other.refusals(), 0);
+  }
+}
+
+// A data root installed for every user: its files open read-only. A
+// transaction still begins and reads; a write says the file is read-only.
+TEST(Database, AReadOnlyFileBeginsATransactionAndReads) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files; this case needs an ordinary user";
+  Dbs d;
+  {
+    auto db = store::Database::open(d.a, "pw-a");
+    db->run("insert into t values (?, ?)", "1", "一");
+  }
+  QFile::setPermissions(d.a, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  QFile::setPermissions(d.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const auto restore = qScopeGuard([&] {
+    QFile::setPermissions(d.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  });
+  auto db = store::Database::open(d.a, "pw-a");
+  {
+    store::Database::Transaction t(*db);
+    EXPECT_EQ(db->scalar("select name from t where xxbh = ?", "1").toString(), QStringLiteral("一"));
+    try {
+      db->run("update t set name = ? where xxbh = ?", "二", "1");
+      ADD_FAILURE() << "wrote a read-only file";
+    } catch (const store::Error& e) {
+      EXPECT_TRUE(e.reason.startsWith(QStringLiteral("数据库文件只读"))) << e.reason.toStdString();
+    }
+  }
+  // Nothing beside the file: no journal could be made, none is left.
+  EXPECT_EQ(QDir(d.dir.path()).entryList(QDir::Files), QStringList({"a.mdb", "b.htm"}));
 }
