@@ -14,6 +14,7 @@
 #include "navigation/service.h"
 #include "platform/geometry.h"
 #include "platform/launcher.h"
+#include "platform/messages.h"
 #include "platform/pageview.h"
 #include "platform/picturebutton.h"
 #include "platform/plaintext.h"
@@ -326,8 +327,12 @@ void Frame::Label28_Click(int entry) {
       break;
     case EntryKind::Page: s_.service<display::Pages>()->navigate(a.target); break;
     case EntryKind::Link:
-      // No address (or none that may be shown): the page stays as it is.
-      if (!a.target.isEmpty()) s_.service<display::Pages>()->navigate(a.target);
+      // No address (or none that may be shown): the page stays as it is,
+      // and the user is told why.
+      if (!a.target.isEmpty())
+        s_.service<display::Pages>()->navigate(a.target);
+      else
+        platform::showMessage(s_.window(), a.refusal, platform::MessageKind::Warning);
       break;
     case EntryKind::None: break;
   }

@@ -90,12 +90,16 @@ EntryAction entryAction(int n, const shell::MainState& st, const store::Globals&
   const MenuEntry* e = findMenuEntry(n);
   if (!e) return {};
   switch (e->kind) {
-    case K::Dialog: return {K::Dialog, QString::fromLatin1(e->target)};
+    case K::Dialog: return {K::Dialog, QString::fromLatin1(e->target), {}};
     case K::Page:
-      return {K::Page, g.roots.dbFile(kHelpPagesFolder + QLatin1Char('/') + QString::fromLatin1(e->target))};
+      return {K::Page, g.roots.dbFile(kHelpPagesFolder + QLatin1Char('/') + QString::fromLatin1(e->target)), {}};
     case K::Link: {
       const QString address = linkOf(*e, st).trimmed();
-      return {K::Link, isWebAddress(address) ? address : QString()};
+      if (isWebAddress(address)) return {K::Link, address, {}};
+      const QString name = QString::fromUtf8(e->caption).trimmed();
+      if (address.isEmpty())
+        return {K::Link, {}, QStringLiteral("“%1”没有网址：网址列表中没有它的一行。").arg(name)};
+      return {K::Link, {}, QStringLiteral("“%1”的网址“%2”不是网页地址（http 或 https），不打开。").arg(name, address)};
     }
     case K::None: break;
   }

@@ -40,6 +40,8 @@ struct EntryAction {
   // address, or "" when there is none that may be shown (no line for it in
   // the web link list, or no http/https address).
   QString target;
+  // Link without a target: why it opens nothing, for the user.
+  QString refusal;
 };
 EntryAction entryAction(int n, const shell::MainState& st, const store::Globals& g);
 

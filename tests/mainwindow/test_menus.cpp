@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <set>
@@ -22,6 +20,7 @@
 #include "links/service.h"
 #include "navigation/service.h"
 #include "support/fakeshell.h"
+#include "support/website.h"
 
 namespace {
 
@@ -226,10 +225,22 @@ TEST(MenuEntries, EachEntryDoesWhatItsTableSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     s.navigated.clear();
+    testsupport::MessageRecorder said;
     frame.Label8_Click(frame::panelOfEntry(c.entry));
     timer2->start();
     frame.Label28_Click(c.entry);
     EXPECT_EQ(s.navigated, c.navigates.isEmpty() ? QStringList() : QStringList{c.navigates});
+    // A web entry that has no address it may open says why; nothing else
+    // speaks.
+    const bool link = mainwindow::findMenuEntry(c.entry)->kind == EntryKind::Link;
+    if (link && c.navigates.isEmpty()) {
+      ASSERT_EQ(said.messages.size(), 1u);
+      EXPECT_EQ(said.messages[0].kind, platform::MessageKind::Warning);
+      EXPECT_TRUE(said.messages[0].text.contains(QString::fromUtf8(mainwindow::findMenuEntry(c.entry)->caption).trimmed()))
+          << said.messages[0].text.toStdString();
+    } else {
+      EXPECT_TRUE(said.messages.empty());
+    }
     EXPECT_FALSE(timer2->isActive());
     EXPECT_EQ(st.menuopen, "1");
     for (const frame::MenuPanelPlace& p : frame::menuPanels()) EXPECT_TRUE(s.control(p.control)->isHidden());
@@ -389,46 +400,18 @@ TEST(TestHost, ComposesThePanelsAskedForAndWhatTheyLieIn) {
   }
 }
 
-namespace {
-
-// A web server on the loopback answering every request with a small page;
-// keeps the request lines.
-class MenuSite {
- public:
-  MenuSite() {
-    server_.listen(QHostAddress::LocalHost);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection())
-        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-          const QByteArray got = s->readAll();
-          requests << QString::fromLatin1(got.left(got.indexOf("\r\n")));
-          s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"
-                   "<html><body><p>官方网站</p></body></html>");
-          s->disconnectFromHost();
-        });
-    });
-  }
-  QString address() const { return QStringLiteral("http://127.0.0.1:%1/site").arg(server_.serverPort()); }
-  QStringList requests;
-
- private:
-  QTcpServer server_;
-};
-
-}  // namespace
-
 // A web address chosen from the menus opens in the page view, with a
 // click, also while pages of the data live in the main view and in the
 // hidden one the program reads pages in: those close first, and the hidden
 // one holds none while the web page is shown. Twice.
 TEST(MenuEntries, AWebAddressChosenOpensItsPageClosingThePagesOfTheDataFirst) {
-  MenuSite site;
+  testsupport::WebSite site("官方网站");
   Window win;
   const QString page = win.root.path("cadrum/7078991652/1.htm");
   testsupport::writeFile(page, "<html><head><meta charset=\"utf-8\"></head><body><p>记录页</p></body></html>");
   ASSERT_TRUE(win.start());
   win.showForInput();
-  win.st().sitelinks = {site.address()};
+  win.st().sitelinks = {site.address("/site")};
   auto* shown = win.w->ctl<platform::PageView>("WebBrowser1");
   auto* hidden = win.w->ctl<platform::PageView>("WebBrowser2");
   for (int round = 0; round < 2; ++round) {
@@ -442,7 +425,7 @@ TEST(MenuEntries, AWebAddressChosenOpensItsPageClosingThePagesOfTheDataFirst) {
     EXPECT_FALSE(hidden->holdsDataPage());
     EXPECT_TRUE(maintest::waitFor(
         [&] { return testsupport::bodyOf(*hidden).contains(QStringLiteral("网页打开期间，这里的页面已关闭")); }));
-    EXPECT_TRUE(site.requests.contains("GET /site HTTP/1.1")) << site.requests.join(", ").toStdString();
-    site.requests.clear();
+    EXPECT_TRUE(site.paths.contains("/site")) << site.paths.join(", ").toStdString();
+    site.paths.clear();
   }
 }

@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -23,6 +21,7 @@
 #include "store/guard.h"
 #include "store/textfile.h"
 #include "support/fixture.h"
+#include "support/website.h"
 #include "support/wait.h"
 
 using testsupport::evaluate;
@@ -46,35 +45,6 @@ class FakeDesktop : public QObject {
 
  private:
   QStringList schemes_;
-};
-
-// A web server on this machine that answers every request with a small page
-// and counts them.
-class CountingServer {
- public:
-  CountingServer() {
-    server_.listen(QHostAddress::LocalHost);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection()) {
-        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-          const QByteArray request = s->readAll();
-          if (!request.startsWith("GET") && !request.startsWith("POST")) return;
-          paths << QString::fromLatin1(request.split(' ').value(1));
-          s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"
-                   "<html><body><p>web page</p>" + extra + "</body></html>");
-          s->disconnectFromHost();
-        });
-      }
-    });
-  }
-  QString address(const QString& path = "/") const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-  }
-  QStringList paths;  // what was asked for
-  QByteArray extra;   // more of the page it answers with
-
- private:
-  QTcpServer server_;
 };
 
 // A page whose script probes addresses: readSync(u) answers what an XHR
@@ -639,7 +609,7 @@ TEST(PageConfinement, ARecordPageReadsNoStoreThroughALinkARenamedFolderOrAHardLi
 // no navigation on a click; a link of a scheme of its own is handed to no
 // program of the desktop. A web address the program itself opens loads.
 TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
-  CountingServer server;
+  testsupport::WebSite server;
   FakeDesktop desktop({"lumx", "mailto"});
   HostileRoot root;
   root.writePage(QStringLiteral("<p><a id=\"scheme\" href=\"lumx://run?x=1\">打开</a></p>"
@@ -731,7 +701,7 @@ TEST(PageConfinement, APageThatIsNoRegularFileOrLeadsOutIsNotShown) {
 // pagehide and beforeunload handlers, its interval and its beacons send
 // nothing; only the program's own navigation reaches the server. Twice.
 TEST(PageConfinement, ADataPageBeingLeftForTheWebSendsNothing) {
-  CountingServer server;
+  testsupport::WebSite server;
   HostileRoot root;
   const QString out = server.address("");
   root.writePage(QStringLiteral("<script>"
