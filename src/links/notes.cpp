@@ -52,6 +52,9 @@ NoteAddResult Notes::add(store::Database& content, const NoteAdd& in) {
   const QString table = recordTable(code);
   if (table.isEmpty()) return refuse(kNoteNoRecord);
 
+  // The row read and the note written are one transaction: no other writer
+  // comes between.
+  store::Database::Transaction t(content);
   store::Statement st =
       content.prepare(QStringLiteral("select rowid, name from %1 where xxbh = ? order by rowid limit 1").arg(table));
   st.bind(1, code);
@@ -64,6 +67,7 @@ NoteAddResult Notes::add(store::Database& content, const NoteAdd& in) {
   if (entries_.size() >= size_t(kMaxNotes)) return refuse(kNoteNoRecord);
 
   content.run(QStringLiteral("update %1 set bz = ? where rowid = ?").arg(table), store::encodeNote(text, code), rowid);
+  t.commit();
   r.stored = true;
   r.message = kNoteAdded;
   r.entry = {name.trimmed(), code};

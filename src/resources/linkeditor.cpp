@@ -85,15 +85,22 @@ int linkSingle(store::Database& db, const QString& table, const QString& code, L
 }
 
 int clearLink(store::Database& db, const QString& table, const QString& code, LinkMode mode) {
+  // The check and the write are one transaction: no other writer comes between.
+  store::Database::Transaction t(db);
   if (!oneRow(db, table, code)) return 0;
   db.run(QStringLiteral("update %1 set %2 = 'no' where xxbh = ?").arg(table, QString::fromLatin1(linkMode(mode).column)), code);
-  return db.changes();
+  const int n = db.changes();
+  t.commit();
+  return n;
 }
 
 int correctTitle(store::Database& db, const QString& table, const QString& code, const QString& name) {
+  store::Database::Transaction t(db);
   if (!oneRow(db, table, code)) return 0;
   db.run(QStringLiteral("update %1 set name = ? where xxbh = ?").arg(table), name, code);
-  return db.changes();
+  const int n = db.changes();
+  t.commit();
+  return n;
 }
 
 }  // namespace resources
