@@ -554,21 +554,15 @@ void frm_browser::copyOnWorker(const QString& source, const QString& target) {
     progress_ = platform::makeProgressWindow(this);
     QObject::connect(progress_, &QProgressDialog::canceled, this, [this] { cancelCopy(); });
   }
-  platform::setPlainLabel(progress_, QStringLiteral("正在拷贝 ") + QDir::toNativeSeparators(target));
-  progress_->setRange(0, 0);
-  progress_->setValue(0);
+  platform::startProgress(progress_, QStringLiteral("正在拷贝 ") + QDir::toNativeSeparators(target));
   copyWorker_->submit(
       [this, source, target, staged, stage, check = stepCheck](platform::Worker::Ticket& t) {
         QString why, refused;
-        qint64 shownAt = -1;
+        platform::ProgressSteps steps;
         const bool ok = store::copyFileAtomic(source, staged, &why, [&](qint64 done, qint64 all) {
           if (check) refused = check(QStringLiteral("copy"));
           if (!refused.isEmpty()) return false;
-          // At most a hundred steps reach the window.
-          if (done == all || shownAt < 0 || (done - shownAt) * 100 >= all) {
-            shownAt = done;
-            t.post([this, done, all] { copyProgress(done, all); });
-          }
+          if (steps.due(done, all)) t.post([this, done, all] { copyProgress(done, all); });
           return !t.stale();
         });
         if (t.stale()) return;  // cancelled: nothing reaches the window
@@ -583,9 +577,7 @@ void frm_browser::copyOnWorker(const QString& source, const QString& target) {
 
 void frm_browser::copyProgress(qint64 done, qint64 all) {
   // A late piece never brings back a window the copy's end closed.
-  if (!copying_ || !progress_ || all <= 0) return;
-  progress_->setRange(0, 1000);
-  progress_->setValue(int(done * 1000 / all));
+  if (copying_) platform::showProgress(progress_, done, all);
 }
 
 void frm_browser::placeCopy(const QString& staged, const QString& target) {
@@ -612,10 +604,7 @@ void frm_browser::cancelCopy() {
 
 void frm_browser::endCopy() {
   copying_ = false;
-  if (progress_) {
-    progress_->reset();
-    progress_->hide();
-  }
+  platform::endProgress(progress_);
   Command4->setEnabled(current_ && current_->xxbh.trimmed().size() > 9);
 }
 

@@ -889,19 +889,14 @@ void frm_zygl::stageOnWorker(const AddPlan& plan, const EditRequest& r) {
     saving_ = platform::makeProgressWindow(this);
     QObject::connect(saving_, &QProgressDialog::canceled, this, [this] { cancelSave(); });
   }
-  platform::setPlainLabel(saving_, QStringLiteral("正在保存 ") + QDir::toNativeSeparators(r.importpath));
-  saving_->setRange(0, 0);
-  saving_->setValue(0);
+  platform::startProgress(saving_, QStringLiteral("正在保存 ") + QDir::toNativeSeparators(r.importpath));
   convertWorker_->submit(
       [this, plan, r, roots = globals().roots, program = converterProgram, check = stepCheck](platform::Worker::Ticket& t) {
-        qint64 shownAt = -1;
+        platform::ProgressSteps steps;
         const Staged staged = stageAdd(
             roots, plan, r, platform::DocumentConverter(program), [&t] { return t.stale(); },
             [&](qint64 done, qint64 all) {
-              // At most a hundred steps reach the window.
-              if (done != all && shownAt >= 0 && (done - shownAt) * 100 < all) return;
-              shownAt = done;
-              t.post([this, done, all] { saveProgress(done, all); });
+              if (steps.due(done, all)) t.post([this, done, all] { platform::showProgress(saving_, done, all); });
             },
             check);
         // Cancelled: the private folder goes with staged, nothing is stored.
@@ -920,18 +915,9 @@ void frm_zygl::stageOnWorker(const AddPlan& plan, const EditRequest& r) {
       });
 }
 
-void frm_zygl::saveProgress(qint64 done, qint64 all) {
-  if (!saving_ || all <= 0) return;
-  saving_->setRange(0, 1000);
-  saving_->setValue(int(done * 1000 / all));
-}
-
 void frm_zygl::endSaveProgress() {
   setConverting(false);
-  if (saving_) {
-    saving_->reset();
-    saving_->hide();
-  }
+  platform::endProgress(saving_);
 }
 
 void frm_zygl::cancelSave() {

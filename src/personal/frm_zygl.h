@@ -137,7 +137,6 @@ class frm_zygl : public QDialog, public shell::Form {
   void finishAdd(const AddPlan& plan, const EditRequest& r, Staged& staged);
   // The stored file made on the worker, said in the progress window.
   void stageOnWorker(const AddPlan& plan, const EditRequest& r);
-  void saveProgress(qint64 done, qint64 all);
   void cancelSave();
   void endSaveProgress();
   // A file shown by its import class (a picture from outside the program's

@@ -6,6 +6,8 @@
 #include <QProgressDialog>
 #include <QScreen>
 
+#include "platform/plaintext.h"
+
 namespace platform {
 
 namespace {
@@ -119,6 +121,24 @@ QProgressDialog* makeProgressWindow(QWidget* parent) {
   p->setAutoReset(false);
   p->setAutoClose(false);
   return p;
+}
+
+void startProgress(QProgressDialog* window, const QString& label) {
+  setPlainLabel(window, label);
+  window->setRange(0, 0);
+  window->setValue(0);
+}
+
+void showProgress(QProgressDialog* window, qint64 done, qint64 all) {
+  if (!window || all <= 0) return;
+  window->setRange(0, 1000);
+  window->setValue(int(done * 1000 / all));
+}
+
+void endProgress(QProgressDialog* window) {
+  if (!window) return;
+  window->reset();
+  window->hide();
 }
 
 }  // namespace platform

@@ -64,5 +64,27 @@ void setMessageHandler(std::function<Answer(const Message&)> handler);
 // window-modal, shown once the job has run 400 ms, with a 取消 button; it
 // stays up until its owner closes it.
 QProgressDialog* makeProgressWindow(QWidget* parent);
+// A job starts in the progress window: its label (plain text), and a busy
+// bar until its first step is known.
+void startProgress(QProgressDialog* window, const QString& label);
+// The bar at done of all (nothing happens for a window that is gone or an
+// all that is no length).
+void showProgress(QProgressDialog* window, qint64 done, qint64 all);
+// The job is over: the window goes, ready for the next (none: nothing).
+void endProgress(QProgressDialog* window);
+
+// Which steps of one job reach its progress window: at most a hundred, the
+// first and the last always. One per job, kept where the job runs.
+class ProgressSteps {
+ public:
+  bool due(qint64 done, qint64 all) {
+    if (done != all && shownAt_ >= 0 && (done - shownAt_) * 100 < all) return false;
+    shownAt_ = done;
+    return true;
+  }
+
+ private:
+  qint64 shownAt_ = -1;
+};
 
 }  // namespace platform

@@ -87,12 +87,6 @@ bool isStoreHead(const QByteArray& head) {
          head.startsWith("\x37\x7f\x06\x83");
 }
 
-bool storeHead(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  return isStoreHead(f.read(16));
-}
-
 // The head of the file open as fd, read where it begins (the descriptor's
 // place stays).
 bool storeHead(int fd) {
@@ -103,7 +97,34 @@ bool storeHead(int fd) {
 
 // Whether the file at real (its links resolved) is a store by its name or
 // its place.
-bool storeByName(const QString& real);
+bool storeByName(const QString& real) {
+  const QString name = QFileInfo(real).fileName();
+  QStringList inData;  // its place below each data folder, lower case
+  for (const QString& g : store::guardedFolders()) {
+    const QString rel = below(real, realPath(g)).toLower();
+    const QString data = store::datafoldname.toLower() + u'/';
+    if (rel.startsWith(data)) inData << rel.mid(data.size());
+  }
+  for (const Store& s : kStores) {
+    const QString text = QString::fromUtf8(s.text).toLower();
+    switch (s.by) {
+      case By::Suffix:
+        if (name.endsWith(text, Qt::CaseInsensitive)) return true;
+        break;
+      case By::Name:
+        if (name.compare(text, Qt::CaseInsensitive) == 0) return true;
+        break;
+      case By::DataFile:
+        if (inData.contains(text)) return true;
+        break;
+      case By::DataFolder:
+        for (const QString& rel : inData)
+          if (rel.startsWith(text + u'/')) return true;
+        break;
+    }
+  }
+  return false;
+}
 
 // The folder rel below base, its links resolved, when it is a folder that
 // no link leads to: none lies on the way from base to it, nor is it one
@@ -213,40 +234,5 @@ QString companionFolderOf(const QString& path) {
   const QFileInfo fi(path);
   return fi.path() + u'/' + store::companionName(fi.fileName());
 }
-
-bool isProgramStore(const QString& path) { return storeByName(realPath(path)) || storeHead(realPath(path)); }
-
-namespace {
-
-bool storeByName(const QString& real) {
-  const QString name = QFileInfo(real).fileName();
-  QStringList inData;  // its place below each data folder, lower case
-  for (const QString& g : store::guardedFolders()) {
-    const QString rel = below(real, realPath(g)).toLower();
-    const QString data = store::datafoldname.toLower() + u'/';
-    if (rel.startsWith(data)) inData << rel.mid(data.size());
-  }
-  for (const Store& s : kStores) {
-    const QString text = QString::fromUtf8(s.text).toLower();
-    switch (s.by) {
-      case By::Suffix:
-        if (name.endsWith(text, Qt::CaseInsensitive)) return true;
-        break;
-      case By::Name:
-        if (name.compare(text, Qt::CaseInsensitive) == 0) return true;
-        break;
-      case By::DataFile:
-        if (inData.contains(text)) return true;
-        break;
-      case By::DataFolder:
-        for (const QString& rel : inData)
-          if (rel.startsWith(text + u'/')) return true;
-        break;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 }  // namespace platform

@@ -35,8 +35,10 @@ struct PageHome {
   // It is judged as opened (so that nothing can be swapped in between): a
   // regular file that lies, where it was opened, inside the home's folder or
   // is its file, that was not read through a link leading out of a guarded
-  // folder, and that is none of the program's stores (isProgramStore, and
-  // store::storeRefusal by device and inode). On -1, *refused says whether
+  // folder, and that is none of the program's stores: by its name or place
+  // (databases, settings files, the settings folder, the first-run marker,
+  // side files), by its head (an SQLite database, journal or write-ahead
+  // log, whatever its name) and by device and inode (store::storeRefusal). On -1, *refused says whether
   // the file was refused (true) or could not be opened (false). The caller
   // closes the descriptor.
   int openServed(const QString& path, bool* refused = nullptr) const;
@@ -53,14 +55,6 @@ struct PageHome {
   // One text for the whole home, for naming it.
   QString key() const;
 };
-
-// Whether the file at path (its links resolved) is one of the program's own
-// stores, never served to a page. Judged by what the file is: its name or
-// its place (databases, settings files, the user file, favourites, search
-// history, the note and skin settings, the first-run marker, the database
-// side files, the settings folder of a data folder) and its head (an SQLite
-// database, journal or write-ahead log, whatever its name).
-bool isProgramStore(const QString& path);
 
 // The companion folder of a page or stored file: its name without its
 // extension, and ".files", beside it ("…/1001.htm" has "…/1001.files").

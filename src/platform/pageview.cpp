@@ -60,6 +60,14 @@ bool isClosingPage(const QUrl& u) {
   return u.scheme() == QLatin1String("about") && u.fragment().startsWith(QLatin1String("lumtrace-closed-"));
 }
 
+// A request for a worker's script, of any kind.
+bool isWorker(const QWebEngineUrlRequestInfo& info) {
+  const auto type = info.resourceType();
+  return type == QWebEngineUrlRequestInfo::ResourceTypeWorker ||
+         type == QWebEngineUrlRequestInfo::ResourceTypeSharedWorker ||
+         type == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker;
+}
+
 bool isWeb(const QUrl& u) {
   const QString scheme = u.scheme().toLower();
   return scheme == QLatin1String("http") || scheme == QLatin1String("https");
@@ -184,11 +192,7 @@ class DataPageInterceptor : public QWebEngineUrlRequestInterceptor {
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
     if (info.initiator().scheme().toLower() != QLatin1String(kPageScheme)) return;
-    const auto type = info.resourceType();
-    const bool worker = type == QWebEngineUrlRequestInfo::ResourceTypeWorker ||
-                        type == QWebEngineUrlRequestInfo::ResourceTypeSharedWorker ||
-                        type == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker;
-    if (worker || !localAddress(info.requestUrl())) info.block(true);
+    if (isWorker(info) || !localAddress(info.requestUrl())) info.block(true);
   }
 };
 
@@ -478,11 +482,7 @@ bool PageView::allowsRequest(const QWebEngineUrlRequestInfo& info) const {
   const bool mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
   const QString scheme = u.scheme().toLower();
   // A page of the data starts no worker, of any kind or address.
-  const auto type = info.resourceType();
-  if ((type == QWebEngineUrlRequestInfo::ResourceTypeWorker || type == QWebEngineUrlRequestInfo::ResourceTypeSharedWorker ||
-       type == QWebEngineUrlRequestInfo::ResourceTypeServiceWorker) &&
-      !isWeb(from))
-    return false;
+  if (isWorker(info) && !isWeb(from)) return false;
   if (scheme == QLatin1String(kPageScheme)) {
     // No page makes a request that names no page but the program's own
     // navigation (a page of no origin of its own is none of ours); the

@@ -51,18 +51,14 @@ void SourceCopies::startCopy() {
     progress_ = platform::makeProgressWindow(s_.window());
     connect(progress_, &QProgressDialog::canceled, this, [this] { cancelCopy(); });
   }
-  platform::setPlainLabel(progress_, QStringLiteral("正在复制源码到 ") + QDir::toNativeSeparators(c.target));
-  progress_->setRange(0, 0);
-  progress_->setValue(0);
+  platform::startProgress(progress_, QStringLiteral("正在复制源码到 ") + QDir::toNativeSeparators(c.target));
   copier_.submit(
       [this, c](platform::Worker::Ticket& t) {
         QString why;
-        qsizetype shownAt = -1;
+        platform::ProgressSteps steps;
         const bool ok = store::copyFolderContents(c.source, c.target, &why, [&](qsizetype done, qsizetype all) {
           if (t.stale()) return false;
-          // At most a hundred steps reach the window.
-          if (done == all || shownAt < 0 || (done - shownAt) * 100 >= all) {
-            shownAt = done;
+          if (steps.due(done, all)) {
             t.post([this, done, all] {
               if (!progress_) return;
               progress_->setRange(0, int(std::min<qsizetype>(all, 1 << 30)));
@@ -88,20 +84,14 @@ void SourceCopies::cancelCopy() {
   // copies and removes its copy folder.
   copier_.cancel();
   copyRunning_ = false;
-  if (progress_) {
-    progress_->reset();
-    progress_->hide();
-  }
+  platform::endProgress(progress_);
   startCopy();
 }
 
 void SourceCopies::copyDone(const QString& target, const QString& failure) {
   copyRunning_ = false;
   // The dialog goes once the copy is over (it does not close itself).
-  if (progress_) {
-    progress_->reset();
-    progress_->hide();
-  }
+  platform::endProgress(progress_);
   if (!failure.isEmpty())
     s_.message(store::failureMessage(QStringLiteral("复制文件夹"), target, failure), platform::MessageKind::Warning);
   else if (openFolder_)
