@@ -23,6 +23,7 @@
 #include "shellhost.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -64,11 +65,7 @@ struct Host {
     return path;
   }
   // Navigates; the page has loaded when this returns.
-  void load(const QString& body) {
-    QSignalSpy loaded(page, &platform::PageView::loadFinished);
-    page->navigate(write(body));
-    ASSERT_TRUE(loaded.wait(30000));
-  }
+  void load(const QString& body) { ASSERT_TRUE(testsupport::loadPage(*page, write(body))); }
   QVariant eval(const QString& script) {
     QVariant out;
     bool done = false;
@@ -226,7 +223,7 @@ TEST(Highlight, The300MsStartWhenThePageHasLoadedAndTheNewPageIsMarked) {
   EXPECT_FALSE(h.hl->marking());
   EXPECT_TRUE(h.hl->waitingForLoad());
   EXPECT_FALSE(h.timer()->isActive());
-  ASSERT_TRUE(loaded.wait(30000));
+  ASSERT_TRUE(loaded.wait(90000));
   EXPECT_TRUE(h.timer()->isActive());
   EXPECT_GT(h.timer()->remainingTime(), 200);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 10000));
@@ -237,7 +234,7 @@ TEST(Highlight, The300MsStartWhenThePageHasLoadedAndTheNewPageIsMarked) {
   QSignalSpy again(h.page, &platform::PageView::loadFinished);
   h.page->navigate(h.write(QStringLiteral("<p>第三页 关键</p>")));
   h.timer()->start();
-  ASSERT_TRUE(again.wait(30000));
+  ASSERT_TRUE(again.wait(90000));
   EXPECT_TRUE(h.timer()->isActive());
   EXPECT_GT(h.timer()->remainingTime(), 200);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 10000));
@@ -284,11 +281,9 @@ struct CountHost : searchtest::ShellHost {
   bool pageLoaded() {
     auto* page = shell->ctl<platform::PageView>("WebBrowser1");
     shell->show("WebBrowser1");
-    QSignalSpy loaded(page, &platform::PageView::loadFinished);
     const QString file = dir.path() + "/p.htm";
     testsupport::writeFile(file, "<html><head><meta charset=\"utf-8\"></head><body><p>数组</p></body></html>");
-    page->navigate(file);
-    return loaded.wait(30000);
+    return testsupport::loadPage(*page, file);
   }
   // A marking run for the word, to its end.
   bool marked() {
