@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,7 @@ const QString kCurrentQuestion = QStringLiteral("返回当前查询内容吗?");
 const QString kTemplate = QStringLiteral("5617890123/453673655535.htm");
 const QString kPlaceholder = QStringLiteral("5999282828/001.jpg");
 const QString kFrame20 = QStringLiteral("Frame20");
+const QString kResultList = QStringLiteral("datalist2");
 // The pictures of the result tree: a group is a book, a record a folder.
 constexpr int kGroupImage = 1;
 constexpr int kRecordImage = 2;
@@ -135,6 +137,7 @@ Smart::Smart(shell::Form& s, Advanced& adv, platform::Worker::Opener open)
   for (const char* name : {"Frame19", "Frame20"})
     s.control(QString::fromLatin1(name))
         ->setStyleSheet(QStringLiteral("QFrame#%1{background:#FFFFFF;}").arg(QString::fromLatin1(name)));
+  s.control(kFrame20)->installEventFilter(this);
   filler_ = new QTimer(this);
   filler_->setInterval(0);
   QObject::connect(filler_, &QTimer::timeout, this, [this] { fillSlice(); });
@@ -274,10 +277,36 @@ void Smart::showContinuePanel() {
   l.setTop(kFrame20, 330);
   l.setLeft(kFrame20, 10);
   const shell::TwipRect f20 = l.r(kFrame20);
-  sections().placeTree(f20.top + f20.height + 100,
-                       std::max(0, frame::mainFrame(s_).navigationPaneHeight() - (f20.top + f20.height)));
+  const int top = f20.top + f20.height + 100;
+  const int height = std::max(0, frame::mainFrame(s_).navigationPaneHeight() - (f20.top + f20.height));
+  sections().placeTree(top, height);
+  // The result list as well, and the search history, which stands where the
+  // list does: a search or "查询记录" while the panel stands shows its lines
+  // under it. Their place before comes back when the panel goes.
+  if (!listBefore_) listBefore_ = l.r(kResultList);
+  placeResultList(top, height);
   s_.applyLayout();
   s_.show(kFrame20);
+}
+
+void Smart::placeResultList(int top, int height) {
+  shell::Layout& l = s_.layout();
+  l.setTop(kResultList, top);
+  l.setHeight(kResultList, height);
+  l.setTop(QStringLiteral("dataList6"), top);
+  l.setTop(QStringLiteral("HScroll1"), top + height - 10);
+}
+
+bool Smart::eventFilter(QObject*, QEvent* e) {
+  // The continue panel (the one object watched) hidden, on whichever road:
+  // the result list and the history go back to their place before it.
+  if (e->type() == QEvent::HideToParent && listBefore_) {
+    const shell::TwipRect before = *listBefore_;
+    listBefore_.reset();
+    placeResultList(before.top, before.height);
+    s_.applyLayout();
+  }
+  return false;
 }
 
 void Smart::Command30_Click() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "navigation/service.h"
@@ -115,6 +116,9 @@ class Smart : public QObject {
   navigation::Sections& sections() const;
   display::Pages& pages() const;
   void showContinuePanel();
+  // The result list (and the history at its top) at this place.
+  void placeResultList(int top, int height);
+  bool eventFilter(QObject* watched, QEvent* e) override;  // the continue panel's hiding
   // The result tree of the query with this keyword into TreeView1, unless
   // the tree shows it already; false when it is not kept.
   bool showResultTree(const QString& keyword);
@@ -132,6 +136,8 @@ class Smart : public QObject {
   // the keyword whose tree TreeView1 shows ("" when another's).
   std::map<QString, std::shared_ptr<const std::vector<navigation::TreeNode>>> trees_;
   QString treeKeyword_;
+  // The result list's place before the continue panel moved it under itself.
+  std::optional<shell::TwipRect> listBefore_;
   bool querying_ = false;
   bool extracting_ = false;
   bool waitingForPage_ = false;

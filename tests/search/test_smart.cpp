@@ -792,3 +792,46 @@ TEST(Smart, TheRunAnnouncesItsStartAndEndOnceHoweverItEnds) {
     }
   }
 }
+
+// "查询记录" over the continue panel (a report on screen): the history's
+// lines stand below the panel, whole, and its first keyword line takes a
+// click at its place (its sort row stood at the foot over an empty list,
+// the lines under the panel). Twice, each over a new query.
+TEST(Smart, TheSearchHistoryStandsBelowTheContinuePanel) {
+  Host h;
+  // Two keywords searched from the search row: the history holds them.
+  for (const char* keyword : {"循环", "数组"}) {
+    h.shell->ctl<QComboBox>("Combo2")->setEditText(QString::fromUtf8(keyword));
+    h.click("Command3");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->searching(); }, 30000));
+  }
+  h.boxes({0});
+  auto* history = h.c<QListWidget>("dataList6");
+  QWidget* panel = h.c("Frame20");
+  QWidget* list = h.c("datalist2");
+  const int listTop = list->y();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    h.query("数组");
+    ASSERT_TRUE(h.queried());
+    ASSERT_TRUE(h.extracted());
+    ASSERT_TRUE(panel->isVisible());
+    h.click("Command99");
+    ASSERT_TRUE(history->isVisible());
+    ASSERT_EQ(history->count(), 3);
+    const int panelBottom = panel->mapTo(h.shell.get(), QPoint(0, panel->height())).y();
+    for (int i = 0; i < history->count(); ++i) {
+      const QRect line = history->visualItemRect(history->item(i));
+      EXPECT_TRUE(history->viewport()->rect().contains(line)) << "line " << i << " is cut off";
+      EXPECT_GE(history->viewport()->mapTo(h.shell.get(), line.topLeft()).y(), panelBottom) << "line " << i;
+    }
+    testsupport::click(history->viewport(), history->visualItemRect(history->item(1)).center());
+    EXPECT_EQ(history->currentRow(), 1);
+    h.click("Command99");  // closed again
+    EXPECT_FALSE(history->isVisible());
+    h.click("Command32");  // back to the query centre
+    // The list and the history stand where they stood before the panel.
+    EXPECT_EQ(list->y(), listTop);
+    EXPECT_EQ(history->y(), listTop);
+  }
+}
