@@ -149,6 +149,9 @@ void Advanced::mangysendkeylink() {
   s_.state().searchsql = multiScanSql(q, [](const QString& t) { return t; });
   results_.clear();
   s_.hide(QStringLiteral("datalist2"));
+  // As at every new search: the count line of the record opened before goes
+  // until a record of this one is opened.
+  s_.hide(QStringLiteral("Frame13"));
   s_.enable(QStringLiteral("Command21"), false);
   s_.hide(QStringLiteral("Command21"));
   showBar();

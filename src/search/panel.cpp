@@ -363,6 +363,9 @@ void Panel::searchbtmarkno(const QString& searchbtmarknotype) {
   suggestWorker_->cancel();
   suggesting_ = false;
   s_.hide(QStringLiteral("List5"));
+  // The count line counts the record opened from the list before: it shows
+  // again with the next record opened, its caption kept till then.
+  s_.hide(QStringLiteral("Frame13"));
   setHighlightWords(st, {keyword});
   resultsShown_ = false;
   const std::optional<Query> q = keywordQuery(scope, fullText);

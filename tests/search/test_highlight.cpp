@@ -16,6 +16,7 @@
 #include "display/panel.h"
 #include "frame/mainframe.h"
 #include "platform/pageview.h"
+#include "search/advanced.h"
 #include "search/highlight.h"
 #include "search/panel.h"
 #include "search/index.h"
@@ -392,4 +393,58 @@ TEST(Highlight, TheHistorysSortRowIsNotCoveredByTheCountLine) {
     EXPECT_TRUE(h.shell->isVisible("datalist2"));
     EXPECT_TRUE(h.shell->isVisible("Frame13"));
   }
+}
+
+// A new search hides the count line of the record opened before (it went on
+// showing "共找到 … 个" for a list it no longer counts), keeps its caption,
+// and the next record opened from the new list shows it again. The keyword
+// search, then the multi-keyword search, each twice.
+TEST(Highlight, ANewSearchHidesTheCountLineUntilARecordIsOpened) {
+  CountHost h(8);
+  struct Opened : display::Records {
+    QStringList codes;
+    void gototree(const QString& code) override { codes << code; }
+  } opened;
+  h.shell->services().provide<display::Records>(&opened);
+  h.shell->state().listsql = "list";
+  ASSERT_TRUE(h.pageLoaded());
+  // A record opened from the list's first row, and its page marked.
+  const auto openFirst = [&] {
+    auto* view = h.shell->ctl<QListView>("datalist2");
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_GT(h.panel->results().rowCount(), 0);
+    const int before = int(opened.codes.size());
+    testsupport::click(view->viewport(), view->visualRect(h.panel->results().index(0)).center());
+    ASSERT_EQ(opened.codes.size(), before + 1);
+    ASSERT_TRUE(h.marked());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+  };
+  struct Road {
+    const char* name;
+    std::function<bool()> search;
+  } roads[] = {
+      {"the keyword search", [&] { return h.searched(); }},
+      {"the multi-keyword search", [&] {
+         h.click("Command9");
+         h.shell->setText("Text1", "数组");
+         h.click("Command20");
+         return QTest::qWaitFor([&] { return !h.panel->advanced().searching(); }, 30000);
+       }},
+  };
+  for (const Road& r : roads) {
+    ASSERT_TRUE(r.search());
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(r.name) + " #" + std::to_string(round));
+      openFirst();
+      ASSERT_TRUE(h.shell->isVisible("Frame13"));
+      const QString caption = h.shell->text("Label7");
+      ASSERT_TRUE(caption.contains(QStringLiteral("共找到")));
+      ASSERT_TRUE(r.search());
+      EXPECT_FALSE(h.shell->isVisible("Frame13"));
+      EXPECT_EQ(h.shell->text("Label7"), caption);
+    }
+    openFirst();
+    EXPECT_TRUE(h.shell->isVisible("Frame13"));
+  }
+  h.shell->services().withdraw<display::Records>(&opened);
 }
