@@ -12,11 +12,15 @@
 #
 # The rules, as the document states them: a folder includes its own headers
 # and those of a folder of a lower rank; folders of one rank are peers and
-# include only each other's service.h. A target links its own folder's
+# include only each other's service.h. An include that climbs ("../x/y.h")
+# is judged as the header it reaches. A target links its own folder's
 # targets and those of a lower rank, and of a peer only its
-# lumtrace_<folder>_api target. A target belongs to the folder of its first
-# source. Every folder of src/ and tools/ has a rank; every exception matches
-# a break (one that matches nothing is reported, so that the table stays
+# lumtrace_<folder>_api target; a target named inside a generator expression
+# ("$<LINK_ONLY:...>", "$<TARGET_OBJECTS:...>") is linked too. A target
+# belongs to the folder of its first source, and every source of it
+# (add_library, add_executable, target_sources) is a file of that folder.
+# Every folder of src/ and tools/ has a rank; every exception matches a
+# break (one that matches nothing is reported, so that the table stays
 # true).
 cmake_minimum_required(VERSION 3.16)
 
@@ -56,9 +60,12 @@ endfunction()
 
 set(breaks "")
 # A break of a rule: where (file:line, or the document) and what.
-macro(add_break where what)
+# (A function, not a macro: a macro would read "${...}" in what it is given,
+# and a CMakeLists' words hold such.)
+function(add_break where what)
   list(APPEND breaks "${where}: ${what}")
-endmacro()
+  set(breaks "${breaks}" PARENT_SCOPE)
+endfunction()
 
 # ---- The document: its "Layers" section's two tables -----------------------
 if(NOT EXISTS "${DOC}")
@@ -172,6 +179,30 @@ function(named_folder first out)
   endif()
 endfunction()
 
+# What an include names, written as `written` in a file of the folder `dir`
+# (absolute): `header` the name as src/ or tools/ would give it
+# ("display/panel.h"), `to` the folder of ours it lies in ("" when none). A
+# name with a "." or ".." part is read from the including file's folder, as
+# the compiler first looks for it there ("../display/panel.h" from
+# src/links: display/panel.h); any other from src/ or tools/.
+function(included_header dir written header_out to_out)
+  set(header "${written}")
+  set(to "")
+  if(written MATCHES "(^|/)\\.\\.?(/|$)")
+    get_filename_component(resolved "${written}" ABSOLUTE BASE_DIR "${dir}")
+    file(RELATIVE_PATH rel "${ROOT}" "${resolved}")
+    if(rel MATCHES "^((src|tools)/[^/]+)/(.*)$" AND IS_DIRECTORY "${ROOT}/${CMAKE_MATCH_1}")
+      set(to "${CMAKE_MATCH_1}")
+      get_filename_component(name "${to}" NAME)
+      set(header "${name}/${CMAKE_MATCH_3}")
+    endif()
+  elseif(written MATCHES "^([a-z0-9_]+)/")
+    named_folder("${CMAKE_MATCH_1}" to)
+  endif()
+  set(${header_out} "${header}" PARENT_SCOPE)
+  set(${to_out} "${to}" PARENT_SCOPE)
+endfunction()
+
 # The folder a file of src/ or tools/ sits in ("src/display/panel.cpp":
 # src/display); "" for a file directly in src/ or tools/.
 function(home_folder path out)
@@ -184,16 +215,17 @@ endfunction()
 
 # Whether an exception lets a break from `path` (in `folder`) to `to`
 # through; marks the exception used.
-macro(excepted path folder to result)
-  set(${result} FALSE)
+function(excepted path folder to result)
+  set(allowed FALSE)
   foreach(i IN LISTS exceptions)
     if((exception_from_${i} STREQUAL "${path}" OR exception_from_${i} STREQUAL "${folder}")
         AND exception_to_${i} STREQUAL "${to}")
-      set(${result} TRUE)
-      set("exception_used_${i}" TRUE)
+      set(allowed TRUE)
+      set("exception_used_${i}" TRUE PARENT_SCOPE)
     endif()
   endforeach()
-endmacro()
+  set(${result} ${allowed} PARENT_SCOPE)
+endfunction()
 
 # The judgement of one arrow from folder `from` to folder `to`: "" when it
 # keeps the rules, "up" when it points to a higher rank, "peer" when it
@@ -221,22 +253,30 @@ foreach(path IN LISTS sources)
   if(from STREQUAL "" OR NOT DEFINED "rank_${from}")
     continue()
   endif()
-  # Only the lines that include something of ours are walked one by one.
-  file(STRINGS "${ROOT}/${path}" any ENCODING UTF-8 REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z0-9_]+/")
+  # Only the lines that include a path with a folder in it are walked one
+  # by one.
+  file(STRINGS "${ROOT}/${path}" any ENCODING UTF-8 REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/")
   if(any STREQUAL "")
     continue()
   endif()
+  get_filename_component(path_dir "${ROOT}/${path}" DIRECTORY)
   read_lines("${ROOT}/${path}" lines)
   set(n 0)
   foreach(line IN LISTS lines)
     math(EXPR n "${n} + 1")
-    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<](([a-z0-9_]+)/[^\">]*)[\">]")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*/[^\">]*)[\">]")
       continue()
     endif()
-    set(header "${CMAKE_MATCH_1}")
-    named_folder("${CMAKE_MATCH_2}" to)
+    set(written "${CMAKE_MATCH_1}")
+    included_header("${path_dir}" "${written}" header to)
     if(to STREQUAL "" OR to STREQUAL from)
       continue()
+    endif()
+    # How the include reads in a break: as written, and what it names when
+    # that differs.
+    set(shown "${header}")
+    if(NOT written STREQUAL header)
+      set(shown "${written} (${header})")
     endif()
     if(NOT DEFINED "count_${from}+${to}")
       set("count_${from}+${to}" 0)
@@ -250,11 +290,14 @@ foreach(path IN LISTS sources)
     judge("${from}" "${to}" "${header}" "${peer}/service.h" verdict)
     if(NOT verdict STREQUAL "")
       excepted("${path}" "${from}" "${header}" allowed)
+      if(NOT allowed AND NOT written STREQUAL header)
+        excepted("${path}" "${from}" "${written}" allowed)
+      endif()
       if(allowed)
       elseif(verdict STREQUAL "up")
-        add_break("${path}:${n}" "includes ${header} upward: ${to} (rank ${rank_${to}}) is above ${from} (rank ${rank_${from}})")
+        add_break("${path}:${n}" "includes ${shown} upward: ${to} (rank ${rank_${to}}) is above ${from} (rank ${rank_${from}})")
       else()
-        add_break("${path}:${n}" "includes ${header}, a header of the peer ${to} other than its service.h (folders of one rank include only each other's service.h)")
+        add_break("${path}:${n}" "includes ${shown}, a header of the peer ${to} other than its service.h (folders of one rank include only each other's service.h)")
       endif()
     endif()
   endforeach()
@@ -290,12 +333,13 @@ if(MODE STREQUAL "arrows")
   return()
 endif()
 
-# ---- Links ------------------------------------------------------------------
+# ---- Links and sources ------------------------------------------------------
 file(GLOB_RECURSE lists RELATIVE "${ROOT}" "${ROOT}/src/CMakeLists.txt" "${ROOT}/tools/CMakeLists.txt")
 list(SORT lists)
 
-# The calls of one kind in a CMakeLists, each as "line:word line:word ...",
-# comments left out: calls_<index> in the caller, `out` their indexes.
+# The calls of one command in a CMakeLists (its name in any case, as CMake
+# reads it), each as "line:word line:word ...", comments left out:
+# calls_<index> in the caller, `out` their indexes.
 function(read_calls path command out)
   read_lines("${ROOT}/${path}" lines)
   set(calls "")
@@ -305,10 +349,11 @@ function(read_calls path command out)
     math(EXPR n "${n} + 1")
     string(REGEX REPLACE "#.*" "" line "${line}")
     if(NOT inside)
-      if(NOT line MATCHES "^[ \t]*${command}[ \t]*\\((.*)$")
+      string(TOLOWER "${line}" lower)
+      if(NOT lower MATCHES "^[ \t]*${command}[ \t]*\\(")
         continue()
       endif()
-      set(line "${CMAKE_MATCH_1}")
+      string(REGEX REPLACE "^[ \t]*[A-Za-z_]+[ \t]*\\(" "" line "${line}")
       set(inside TRUE)
       list(LENGTH calls index)
       list(APPEND calls "${index}")
@@ -331,7 +376,69 @@ function(read_calls path command out)
   set(${out} "${calls}" PARENT_SCOPE)
 endfunction()
 
-# Where each target is made: target_<name> its folder.
+# The words of add_library, add_executable and target_sources that are no
+# source: their keywords.
+set(call_keywords "^(STATIC|SHARED|MODULE|OBJECT|INTERFACE|IMPORTED|GLOBAL|ALIAS|EXCLUDE_FROM_ALL|WIN32|MACOSX_BUNDLE|PRIVATE|PUBLIC|FILE_SET|TYPE|BASE_DIRS|FILES)$")
+
+# The file a target's source names, from the root ("src/display/panel.cpp"),
+# written as `word` in the CMakeLists of `dir` (from the root): the source
+# folders' variables read as CMake reads them, a generator expression's
+# condition taken off. "" for a name the check cannot place: one the build
+# makes, or a variable of the CMakeLists' own.
+function(source_file dir word out)
+  string(REPLACE "\"" "" word "${word}")
+  string(REPLACE "\${CMAKE_CURRENT_SOURCE_DIR}" "${ROOT}/${dir}" word "${word}")
+  string(REPLACE "\${CMAKE_CURRENT_LIST_DIR}" "${ROOT}/${dir}" word "${word}")
+  foreach(var CMAKE_SOURCE_DIR PROJECT_SOURCE_DIR CMAKE_HOME_DIRECTORY lumtrace_SOURCE_DIR)
+    string(REPLACE "\${${var}}" "${ROOT}" word "${word}")
+  endforeach()
+  # "$<$<CONFIG:Debug>:x.cpp>": x.cpp.
+  if(word MATCHES "^\\$<.*:([^:>]+)>+$")
+    set(word "${CMAKE_MATCH_1}")
+  endif()
+  set(file "")
+  if(NOT word MATCHES "\\$")
+    get_filename_component(abs "${word}" ABSOLUTE BASE_DIR "${ROOT}/${dir}")
+    file(RELATIVE_PATH file "${ROOT}" "${abs}")
+  endif()
+  set(${out} "${file}" PARENT_SCOPE)
+endfunction()
+
+# The targets of ours a word of a call names, bare or inside generator
+# expressions ("$<LINK_ONLY:lumtrace_display>", "$<TARGET_OBJECTS:...>").
+function(named_targets word out)
+  string(REGEX MATCHALL "[^A-Za-z0-9_]lumtrace[_-][A-Za-z0-9_-]*" found " ${word}")
+  set(names "")
+  foreach(name IN LISTS found)
+    string(SUBSTRING "${name}" 1 -1 name)
+    list(APPEND names "${name}")
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# One link of `subject` (of folder `from`) to `word`, named on line n of
+# `path`, judged.
+macro(judge_link path n subject from word)
+  if(NOT DEFINED "target_${word}")
+    add_break("${path}:${n}" "${subject} links ${word}, which no CMakeLists of src/ or tools/ makes")
+  else()
+    set(to "${target_${word}}")
+    get_filename_component(peer "${to}" NAME)
+    judge("${from}" "${to}" "${word}" "lumtrace_${peer}_api" verdict)
+    if(NOT verdict STREQUAL "")
+      excepted("${path}" "${from}" "${word}" allowed)
+      if(allowed)
+      elseif(verdict STREQUAL "up")
+        add_break("${path}:${n}" "${subject} links ${word} upward: ${to} (rank ${rank_${to}}) is above ${from} (rank ${rank_${from}})")
+      else()
+        add_break("${path}:${n}" "${subject} links ${word}, a library of the peer ${to} (folders of one rank link only each other's lumtrace_<folder>_api, here lumtrace_${peer}_api)")
+      endif()
+    endif()
+  endif()
+endmacro()
+
+# Where each target is made: target_<name> its folder, the folder of its
+# first source.
 foreach(path IN LISTS lists)
   get_filename_component(dir "${path}" DIRECTORY)
   foreach(command add_library add_executable)
@@ -345,21 +452,83 @@ foreach(path IN LISTS lists)
         if(name STREQUAL "")
           set(name "${word}")
           set(line "${n}")
-        elseif(first_source STREQUAL "" AND NOT word MATCHES
-            "^(STATIC|SHARED|MODULE|OBJECT|INTERFACE|IMPORTED|GLOBAL|ALIAS|EXCLUDE_FROM_ALL|WIN32|MACOSX_BUNDLE)$|\\$")
-          set(first_source "${word}")
+        elseif(first_source STREQUAL "" AND NOT word MATCHES "${call_keywords}")
+          source_file("${dir}" "${word}" first_source)
         endif()
       endforeach()
-      set(folder "${dir}")
-      if(first_source MATCHES "^([^/]+)/")
-        set(folder "${dir}/${CMAKE_MATCH_1}")
+      if(first_source STREQUAL "")
+        # No source of its own (an interface): the CMakeLists' folder.
+        set(first_source "${dir}/")
       endif()
-      home_folder("${folder}/" folder)
+      home_folder("${first_source}" folder)
       if(folder STREQUAL "" OR NOT DEFINED "rank_${folder}")
         add_break("${path}:${line}" "${name} belongs to no folder of the layer table (a target belongs to the folder of its first source)")
         continue()
       endif()
       set("target_${name}" "${folder}")
+    endforeach()
+  endforeach()
+endforeach()
+
+# Every source of a target is a file of the target's folder: another
+# folder's code is reached through its target, linked.
+foreach(path IN LISTS lists)
+  get_filename_component(dir "${path}" DIRECTORY)
+  foreach(command add_library add_executable target_sources)
+    read_calls("${path}" ${command} calls)
+    foreach(call IN LISTS calls)
+      set(subject "")
+      set(skip "")
+      foreach(entry IN LISTS calls_${call})
+        string(REGEX REPLACE "^([0-9]+):(.*)$" "\\1" n "${entry}")
+        string(REGEX REPLACE "^([0-9]+):(.*)$" "\\2" word "${entry}")
+        if(subject STREQUAL "")
+          set(subject "${word}")
+          if(NOT DEFINED "target_${subject}")
+            # A target of no CMakeLists of ours, or of no folder (reported).
+            break()
+          endif()
+          set(from "${target_${subject}}")
+          continue()
+        endif()
+        if(word MATCHES "^(ALIAS|IMPORTED)$")
+          # Names another target, or nothing to compile.
+          break()
+        endif()
+        if(word MATCHES "${call_keywords}")
+          # A file set's name and type, and its base folders, are no sources.
+          set(skip "")
+          if(word MATCHES "^(FILE_SET|TYPE)$")
+            set(skip one)
+          elseif(word STREQUAL "BASE_DIRS")
+            set(skip all)
+          endif()
+          continue()
+        endif()
+        if(skip STREQUAL "one")
+          set(skip "")
+          continue()
+        elseif(skip STREQUAL "all")
+          continue()
+        endif()
+        if(word MATCHES "TARGET_OBJECTS:")
+          # Another target's objects compiled in: a link by another name.
+          named_targets("${word}" names)
+          foreach(name IN LISTS names)
+            judge_link("${path}" "${n}" "${subject}" "${from}" "${name}")
+          endforeach()
+          continue()
+        endif()
+        source_file("${dir}" "${word}" file)
+        home_folder("${file}" folder)
+        if(folder STREQUAL "" OR folder STREQUAL from)
+          continue()
+        endif()
+        excepted("${path}" "${from}" "${word}" allowed)
+        if(NOT allowed)
+          add_break("${path}:${n}" "${subject} takes ${word}, a file of ${folder}, as a source: a target's sources are files of its own folder (${from}), another folder's code is reached by linking its target")
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endforeach()
@@ -381,25 +550,11 @@ foreach(path IN LISTS lists)
         set(from "${target_${subject}}")
         continue()
       endif()
-      if(NOT word MATCHES "^lumtrace[_-]")
-        continue()
-      endif()
-      if(NOT DEFINED "target_${word}")
-        add_break("${path}:${n}" "${subject} links ${word}, which no CMakeLists of src/ or tools/ makes")
-        continue()
-      endif()
-      set(to "${target_${word}}")
-      get_filename_component(peer "${to}" NAME)
-      judge("${from}" "${to}" "${word}" "lumtrace_${peer}_api" verdict)
-      if(NOT verdict STREQUAL "")
-        excepted("${path}" "${from}" "${word}" allowed)
-        if(allowed)
-        elseif(verdict STREQUAL "up")
-          add_break("${path}:${n}" "${subject} links ${word} upward: ${to} (rank ${rank_${to}}) is above ${from} (rank ${rank_${from}})")
-        else()
-          add_break("${path}:${n}" "${subject} links ${word}, a library of the peer ${to} (folders of one rank link only each other's lumtrace_<folder>_api, here lumtrace_${peer}_api)")
-        endif()
-      endif()
+      # Bare, or inside a generator expression ("$<LINK_ONLY:...>").
+      named_targets("${word}" names)
+      foreach(name IN LISTS names)
+        judge_link("${path}" "${n}" "${subject}" "${from}" "${name}")
+      endforeach()
     endforeach()
   endforeach()
 endforeach()

@@ -17,7 +17,9 @@ namespace frame {
 class MainFrame : public QObject {
   Q_OBJECT
  public:
-  static constexpr const char* kService = "mainwindow.frame";
+  // Named for the folder that declares it, as every service is; the main
+  // window's frame (mainwindow::Frame) offers it.
+  static constexpr const char* kService = "frame.mainframe";
   explicit MainFrame(QObject* parent = nullptr) : QObject(parent) {}
   ~MainFrame() override = default;
 

@@ -48,7 +48,6 @@ class frmmain : public QWidget, public shell::Form {
   void readTickerTexts();
 
   std::unique_ptr<Panels> panels_;
-  std::unique_ptr<store::Database> formcnn_;
 };
 
 }  // namespace mainwindow

@@ -23,7 +23,6 @@ const QString kStartPicture = QStringLiteral("5999282828/901.jpg");
 
 void frmmain::loadHandler() {
   shell::MainState& st = state();
-  store::Globals& g = globals();
   frame::MainLayout& l = mainLayout();
   if (auto* pages = service<display::Pages>()) pages->showPage(true);
   st.optionguard = 0;
@@ -44,9 +43,6 @@ void frmmain::loadHandler() {
   l.r(QStringLiteral("Command91")).top = c4.top;
   l.r(QStringLiteral("Commandcj1")) = l.r(QStringLiteral("Command91"));
   l.r(QStringLiteral("Command91")).height = c4.height;
-  // The window's own connection to the content database.
-  formcnn_.reset();
-  formcnn_ = store::Database::open(g.contentDbPath(), g.config.requirePassword(QStringLiteral("content")));
   st.activetab = QStringLiteral("0");
 }
 
@@ -134,7 +130,9 @@ void frmmain::readTickerTexts() {
 bool frmmain::startup() {
   shell::MainState& st = state();
   store::Globals& g = globals();
-  // Creation step; the load step runs at the first use of a control.
+  // Creation step; the load step runs at the first use of a control. Its
+  // store work is the technology centre's table, attached to the shared
+  // connection.
   try {
     loadHandler();
   } catch (const store::Error& e) {

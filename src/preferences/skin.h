@@ -47,7 +47,7 @@ QString previewPath(const store::Roots& r, int index);
 // The start picture: <fileroot>/cadrum/5999282828/901.jpg.
 QString startPicturePath(const store::Roots& r);
 
-// Pictures by number: shell/skinpictures.h.
+// Pictures by number: frame/skinpictures.h.
 using frame::builtinPicture;
 using frame::hasBuiltinPicture;
 using frame::skinFolderName;

@@ -50,7 +50,7 @@ class Panel : public QObject, public Resources {
   int toolbarButtonsRight() const override;
   bool showsThumbnails(const QString& key) const override;
 
-  // ---- The parts, each a child of the window
+  // ---- The parts, each a QObject child of the panel (shell::partOf)
   // The toolbar Picture16 and the picture download.
   Toolbar& toolbar() { return *toolbar_; }
   // The launcher, callexecode and the tree's double-click.

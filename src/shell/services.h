@@ -3,8 +3,11 @@
 // values (data root, connections), the shared state of the main window, and
 // the procedures one subsystem offers the others.
 //
-// A procedure offered to other subsystems is an interface in a header-only
-// target of the subsystem that offers it, with a static name:
+// A procedure offered to other subsystems is an interface, with a static
+// name, in the service.h of the subsystem that offers it. That header is the
+// only file of the subsystem's lumtrace_<folder>_api target: a static
+// library when its interfaces announce signals (their meta-object is
+// compiled there, once), an interface target when they do not.
 //
 //   class Records {
 //    public:

@@ -230,6 +230,19 @@ target_link_libraries(lumtrace_links PRIVATE lumtrace_display)
   EXCEPTIONS "`src/links/panel.cpp` | `display/panel.h` | being moved"
              "`src/links/CMakeLists.txt` | `lumtrace_display` | being moved")
 
+layer_case("an exception lets a climbing include through by the header it reaches, and a source by its name"
+  WRITE src/links/panel.cpp [=[
+#include "../display/panel.h"
+]=]
+  src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+target_sources(lumtrace_links PRIVATE ../display/panel.cpp)
+]=]
+  EXCEPTIONS "`src/links/panel.cpp` | `display/panel.h` | being moved"
+             "`src/links/CMakeLists.txt` | `../display/panel.cpp` | being moved")
+
 layer_case("an exception naming a folder covers its files"
   WRITE src/links/panel.cpp [=[
 #include "display/panel.h"
@@ -248,6 +261,55 @@ layer_case("an exception for another file or header lets nothing through, and is
   BREAKS "src/links/panel.cpp:1: includes display/panel.h, a header of the peer src/display"
          "docs/architecture.md:14: the exception src/links/panel.h -> display/panel.h matches no break: remove its row"
          "docs/architecture.md:15: the exception src/links/panel.cpp -> display/service.h matches no break: remove its row")
+
+layer_case("an include that climbs out of its folder is judged as the header it reaches"
+  WRITE src/links/panel.cpp [=[
+#include "../links/panel.h"
+#include "../display/service.h"
+#include "../display/panel.h"
+]=]
+  src/links/parts/part.cpp [=[
+#include "../panel.h"
+]=]
+  src/store/paths.cpp [=[
+#include "./../shell/form.h"
+]=]
+  BREAKS "src/links/panel.cpp:3: includes ../display/panel.h (display/panel.h), a header of the peer src/display other than its service.h"
+         "src/store/paths.cpp:1: includes ./../shell/form.h (shell/form.h) upward: src/shell (rank 2) is above src/store (rank 1)")
+
+layer_case("a target taking another folder's file as a source is a break, however the file is named"
+  WRITE src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp "${CMAKE_CURRENT_SOURCE_DIR}/panel.h")
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+target_sources(lumtrace_links PRIVATE
+  ../display/panel.cpp)
+]=]
+  tools/CMakeLists.txt [=[
+add_library(lumtrace_builder STATIC builder/builder.cpp builder/builder.h)
+target_link_libraries(lumtrace_builder PRIVATE lumtrace_display lumtrace_store)
+Target_Sources(lumtrace_builder PRIVATE ${CMAKE_BINARY_DIR}/made.cpp
+  $<$<CONFIG:Debug>:${CMAKE_SOURCE_DIR}/src/store/paths.cpp>)
+]=]
+  BREAKS "src/links/CMakeLists.txt:5: lumtrace_links takes ../display/panel.cpp, a file of src/display, as a source"
+         [=[tools/CMakeLists.txt:4: lumtrace_builder takes $<$<CONFIG:Debug>:${CMAKE_SOURCE_DIR}/src/store/paths.cpp>, a file of src/store, as a source]=])
+
+layer_case("a link inside a generator expression is a link"
+  WRITE src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h $<TARGET_OBJECTS:lumtrace_display>)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell
+  PRIVATE $<BUILD_INTERFACE:lumtrace_display_api> "$<LINK_ONLY:lumtrace_display>")
+]=]
+  BREAKS "src/links/CMakeLists.txt:2: lumtrace_links links lumtrace_display, a library of the peer src/display"
+         "src/links/CMakeLists.txt:4: lumtrace_links links lumtrace_display, a library of the peer src/display")
+
+layer_case("a command written in capitals is read as CMake reads it"
+  WRITE src/store/CMakeLists.txt [=[
+ADD_LIBRARY(lumtrace_store STATIC paths.cpp paths.h)
+TARGET_LINK_LIBRARIES(lumtrace_store PRIVATE lumtrace_shell)
+]=]
+  BREAKS "src/store/CMakeLists.txt:2: lumtrace_store links lumtrace_shell upward: src/shell (rank 2) is above src/store (rank 1)")
 
 layer_case("a folder in no layer is a break"
   WRITE tools/extra/extra.h [=[
