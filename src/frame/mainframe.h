@@ -28,11 +28,14 @@ class MainFrame : public QObject {
   virtual void hoverReset() = 0;
   // Entry n of the drop-down menus, item n of the page toolbar: the part
   // that answers a number claims it while `owner` lives, and takes its own
-  // numbers from menuEntryChosen / toolbarItemChosen. Running a number
-  // announces it and gives true; one that nobody claims gives false.
-  virtual void claimMenuEntries(QObject* owner, std::initializer_list<int> entries) = 0;
+  // numbers from menuEntryChosen / toolbarItemChosen. A number has one
+  // owner: a second claim while its owner lives is refused and reported as
+  // a second handler is ("MenuEntry|4", "ToolbarItem|3"), the others of the
+  // list are taken, and false is returned. Running a number announces it and
+  // gives true; one that nobody claims gives false.
+  virtual bool claimMenuEntries(QObject* owner, std::initializer_list<int> entries) = 0;
   virtual bool menuEntry(int n) = 0;
-  virtual void claimToolbarItems(QObject* owner, std::initializer_list<int> items) = 0;
+  virtual bool claimToolbarItems(QObject* owner, std::initializer_list<int> items) = 0;
   virtual bool toolbarItem(int n) = 0;
   // Picture n of the current skin (see skinpictures.h), decoded once per
   // skin: the hover handlers ask for it on every pointer move.

@@ -86,6 +86,22 @@ const QString kMarkingTimer = QStringLiteral("Timer3");
 
 QString bigButton(int number) { return QStringLiteral("Command%1").arg(number); }
 
+// Each number of the list given to `owner`, unless a living owner has it
+// already: that claim is refused and reported, and the others stand.
+bool claim(QHash<int, QPointer<QObject>>& owners, const QString& kind, QObject* owner,
+           std::initializer_list<int> numbers) {
+  bool all = true;
+  for (int n : numbers) {
+    if (owners.value(n)) {
+      shell::reportSecondHandler(kind + QString::number(n));
+      all = false;
+      continue;
+    }
+    owners.insert(n, owner);
+  }
+  return all;
+}
+
 QPixmap menuPicture(const QString& name) { return QPixmap(QStringLiteral(":/menu/%1.bmp").arg(name)); }
 
 QLabel* pictureLabel(const QPixmap& pm) {
@@ -433,8 +449,8 @@ void Frame::hoverReset() {
   Q_EMIT hoverWasReset();
 }
 
-void Frame::claimMenuEntries(QObject* owner, std::initializer_list<int> entries) {
-  for (int n : entries) menuEntryOwners_.insert(n, owner);
+bool Frame::claimMenuEntries(QObject* owner, std::initializer_list<int> entries) {
+  return claim(menuEntryOwners_, QStringLiteral("MenuEntry|"), owner, entries);
 }
 
 bool Frame::menuEntry(int n) {
@@ -443,8 +459,8 @@ bool Frame::menuEntry(int n) {
   return true;
 }
 
-void Frame::claimToolbarItems(QObject* owner, std::initializer_list<int> items) {
-  for (int n : items) toolbarItemOwners_.insert(n, owner);
+bool Frame::claimToolbarItems(QObject* owner, std::initializer_list<int> items) {
+  return claim(toolbarItemOwners_, QStringLiteral("ToolbarItem|"), owner, items);
 }
 
 bool Frame::toolbarItem(int n) {

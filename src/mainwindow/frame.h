@@ -39,9 +39,9 @@ class Frame : public frame::MainFrame {
   // frame::MainFrame.
   void closeMenus() override;
   void hoverReset() override;
-  void claimMenuEntries(QObject* owner, std::initializer_list<int> entries) override;
+  bool claimMenuEntries(QObject* owner, std::initializer_list<int> entries) override;
   bool menuEntry(int n) override;
-  void claimToolbarItems(QObject* owner, std::initializer_list<int> items) override;
+  bool claimToolbarItems(QObject* owner, std::initializer_list<int> items) override;
   bool toolbarItem(int n) override;
   QPixmap skinPicture(int number) override;
   void refitPanes() override;

@@ -595,14 +595,14 @@ void Panel::List5_KeyDown(int key) {
 
 QString Panel::historyRef() {
   store::Globals& g = s_.globals();
-  if (!g.sharedconn) throw store::Error(g.contentDbPath(), QStringLiteral("内容数据库没有打开"));
-  return g.sharedconn->tableRef(historyDbPath(g.roots), password(g), QStringLiteral("howsearch"));
+  return store::sharedConnection(g).tableRef(historyDbPath(g.roots), password(g), QStringLiteral("howsearch"));
 }
 
 void Panel::recordKeyword(const QString& keyword) {
   if (keyword.isEmpty()) return;
   try {
-    recordSearch(*s_.globals().sharedconn, historyRef(), keyword, QDateTime::currentDateTime());
+    const QString ref = historyRef();
+    recordSearch(store::sharedConnection(s_.globals()), ref, keyword, QDateTime::currentDateTime());
   } catch (const store::Error& e) {
     // Said once, not at every search (a data root that cannot be written).
     // The file is the history's: a statement on the attached file names
@@ -649,7 +649,8 @@ void Panel::combo299free() {
   const QString filter = s_.ctl<QComboBox>(QStringLiteral("Combo99"))->currentText();
   std::vector<HistoryEntry> rows;
   try {
-    rows = readHistory(*s_.globals().sharedconn, historyRef(), filter, byCount);
+    const QString ref = historyRef();
+    rows = readHistory(store::sharedConnection(s_.globals()), ref, filter, byCount);
   } catch (const store::Error& e) {
     if (!historyErrorShown_)
       s_.message(store::failureMessage(QStringLiteral("读取查询记录"), e),

@@ -109,6 +109,9 @@ class Panel : public Batch, public Views {
   void showResults();
   void typeaheadRows(Branch branch, const Hits& list, bool suggest, const Hits& suggestions);
   void recordKeyword(const QString& keyword);
+  // The history table, attached to the shared connection; the store throws
+  // store::Error when the content database is not open or the history file
+  // cannot be attached.
   QString historyRef();
   void openRow(int row);
   void setBusy(bool on);
