@@ -86,6 +86,10 @@ class MainFrame : public QObject {
   // The hover reset ran, the menus closed: each listener takes its own lit
   // controls back.
   void hoverWasReset();
+  // The pointer moved over the navigation frame or one of the two panes
+  // (before the hover reset that a move over the navigation frame runs):
+  // what the pointer lit in the navigation frame goes back.
+  void panesHovered();
   // A claimed menu entry, or page toolbar item, was chosen.
   void menuEntryChosen(int entry);
   void toolbarItemChosen(int item);
