@@ -86,9 +86,9 @@ class Sections : public QObject {
   // ---- What the pane shows, and what its tree and lists are read from.
   // Navigation writes the state's tableref, tableref2, treesql, listsql and
   // namesql, and reads the tables they name; the views that take the pane
-  // say what they show, and ask for what they read from those tables. Two
-  // more writers of tableref: the window's start-up empties it, and the
-  // status ticker asks technologyTableWhenNone.
+  // say what they show, and ask for what they read from those tables. The
+  // window's start-up empties tableref itself; the status ticker and 高级
+  // have navigation set it (technologyTableWhenNone, showQueryView).
   //
   // What the open section is: the caption names it (a view that takes the
   // pane puts its own caption there, and the section it took the pane from
