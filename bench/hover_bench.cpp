@@ -1,6 +1,6 @@
-// The hover handlers of the main window's frame, which run on every pointer
-// move: the bottom bar's buttons (seven pictures a move) and the big buttons
-// of the navigation pane, each beside the same work with the pictures read
+// The hover handlers of the main window, which run on every pointer move:
+// the bottom bar's buttons (seven pictures a move) and the big buttons of
+// the navigation pane, each beside the same work with the pictures read
 // and decoded on every move (from disk, or from the program's resources).
 //
 //   hover_bench [--small] [--benchmark_* options]
@@ -19,6 +19,7 @@
 #include "frame/skinpictures.h"
 #include "resources/panel.h"
 #include "resources/toolbar.h"
+#include "search/panel.h"
 #include "support/fakeshell.h"
 #include "synthroot.h"
 
@@ -29,7 +30,7 @@ constexpr double kGoalMs = 0.2;
 struct Fixture {
   bench::SyntheticRoot root{0};
   testsupport::FakeShell window{root.globals()};
-  mainwindow::Frame& frame = *window.panels().frame;
+  search::Panel& search = *window.panels().search;
   resources::Panel& resources = *window.panels().resources;
 
   // The synthetic root has the skins' pictures.
@@ -90,7 +91,7 @@ void BM_BigButtonHover(benchmark::State& state) {
   const int numbers[] = {27, 14, 15};
   int k = 0;
   for (auto _ : state) {
-    fixture->frame.bigButtonHover(numbers[k]);
+    fixture->search.bigButtonHover(numbers[k]);
     k = (k + 1) % 3;
   }
 }

@@ -1,7 +1,6 @@
 // The record fetch of automatic browsing: a record of the current section's
 // table shown without a history entry, and with much less of the window's
 // state touched than the record opener.
-#include <QRegularExpression>
 #include <optional>
 
 #include "store/note.h"
@@ -9,6 +8,7 @@
 #include "display/opener.h"
 #include "display/overlays.h"
 #include "links/service.h"
+#include "navigation/service.h"
 #include "frame/mainframe.h"
 #include "search/service.h"
 #include "store/globals.h"
@@ -24,18 +24,6 @@ const QString kTemplatePage = QStringLiteral("1759844598/989854654312.htm");
 // The tables whose records the fetch shows as assembled pages.
 const QStringList kAssembledTables = {QStringLiteral("jszx"), QStringLiteral("slzx"), QStringLiteral("xmzx"),
                                       QStringLiteral("fazx")};
-
-// tableref is "alias.table" or a plain table name; nothing else goes into
-// the query text.
-bool isTableRef(const QString& ref) {
-  static const QRegularExpression re(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*$"));
-  return re.match(ref).hasMatch();
-}
-
-struct FetchRow {
-  QString name, bz, jbmc, jbnr;
-  store::locator::Columns columns;
-};
 
 // bz of a picture record names its folder under the data folder, written
 // "\<folder>"; the same column holds the user's note on the record. A value
@@ -69,21 +57,12 @@ void Opener::getdata(const QString& strwebgo) {
     if (!a.replaceTemppage(dataPath(kTemplatePage), &why)) s_.message(why, platform::MessageKind::Warning);
   }
 
-  // The record, read on the shared connection as it is. A query that
-  // cannot be run counts as a code without a row.
-  std::optional<FetchRow> row;
-  if (isTableRef(st.tableref)) {
+  // The record, read by navigation from the open view's table. A query
+  // that cannot be run counts as a code without a row.
+  std::optional<navigation::BrowsedRecord> row;
+  if (const auto* sections = s_.service<navigation::Sections>()) {
     try {
-      store::Statement q = store::sharedConnection(s_.globals())
-                               .prepare(QStringLiteral("select * from ") + st.tableref +
-                                        QStringLiteral("  where eee and xxbh=?"));
-      q.bind(1, strwebgo);
-      if (q.next()) {
-        row = FetchRow{q.text(QStringLiteral("name")), q.text(QStringLiteral("bz")), q.text(QStringLiteral("jbmc")),
-                       q.text(QStringLiteral("jbnr")),
-                       {q.text(QStringLiteral("eee")), q.text(QStringLiteral("fff")), q.text(QStringLiteral("ggg")),
-                        q.text(QStringLiteral("hhh"))}};
-      }
+      row = sections->browsedRecord(strwebgo);
     } catch (const store::Error&) {
       row.reset();
     }

@@ -60,6 +60,8 @@ constexpr shell::RectSpec kRects[] = {
     {"WebBrowser2", {-10000, 16000, 4020, 1650}},
     {"WebBrowser3", {315, 1170, 4845, 4680}},
     {"Text15", {315, 1170, 4845, 4680}},
+    // The hidden copy button of the page toolbar.
+    {"Command39", {9650, 200, 700, 300}},
 };
 
 const QString kPage = QStringLiteral("WebBrowser1");

@@ -30,11 +30,14 @@ class MainFrame : public QObject {
   virtual void hoverReset() = 0;
   // Entry n of the drop-down menus, item n of the page toolbar: the part
   // that answers a number claims it while `owner` lives, and takes its own
-  // numbers from menuEntryChosen / toolbarItemChosen. Running a number
-  // announces it and gives true; one that nobody claims gives false.
-  virtual void claimMenuEntries(QObject* owner, std::initializer_list<int> entries) = 0;
+  // numbers from menuEntryChosen / toolbarItemChosen. A number has one
+  // owner: a second claim while its owner lives is refused and reported as
+  // a second handler is ("MenuEntry|4", "ToolbarItem|3"), the others of the
+  // list are taken, and false is returned. Running a number announces it and
+  // gives true; one that nobody claims gives false.
+  virtual bool claimMenuEntries(QObject* owner, std::initializer_list<int> entries) = 0;
   virtual bool menuEntry(int n) = 0;
-  virtual void claimToolbarItems(QObject* owner, std::initializer_list<int> items) = 0;
+  virtual bool claimToolbarItems(QObject* owner, std::initializer_list<int> items) = 0;
   virtual bool toolbarItem(int n) = 0;
   // Picture n of the current skin (see skinpictures.h), decoded once per
   // skin: the hover handlers ask for it on every pointer move.
@@ -85,6 +88,10 @@ class MainFrame : public QObject {
   // The hover reset ran, the menus closed: each listener takes its own lit
   // controls back.
   void hoverWasReset();
+  // The pointer moved over the navigation frame or one of the two panes
+  // (before the hover reset that a move over the navigation frame runs):
+  // what the pointer lit in the navigation frame goes back.
+  void panesHovered();
   // A claimed menu entry, or page toolbar item, was chosen.
   void menuEntryChosen(int entry);
   void toolbarItemChosen(int item);

@@ -70,13 +70,8 @@ constexpr shell::RectSpec kRects[] = {
     {"Frame1", {-1395, 3690, 1455, 7260}},
     {"Image2", {-1260, 0, 1200, 7000}},
     {"Picture3", {-30, 645, 1425, 150}},
-    // The hidden copy button of the page toolbar.
-    {"Command39", {9650, 200, 700, 300}},
 };
 
-// The button bar under the page: six buttons.
-// The big buttons of the navigation pane, by number.
-constexpr int kBigButtons[] = {27, 14, 15};
 // The help panel closes itself when the pointer comes this near its edges.
 constexpr int kHelpPanel = 4;
 
@@ -84,7 +79,21 @@ const QString kTimer4 = QStringLiteral("Timer4");
 // The timer of the keyword marks in the page.
 const QString kMarkingTimer = QStringLiteral("Timer3");
 
-QString bigButton(int number) { return QStringLiteral("Command%1").arg(number); }
+// Each number of the list given to `owner`, unless a living owner has it
+// already: that claim is refused and reported, and the others stand.
+bool claim(QHash<int, QPointer<QObject>>& owners, const QString& kind, QObject* owner,
+           std::initializer_list<int> numbers) {
+  bool all = true;
+  for (int n : numbers) {
+    if (owners.value(n)) {
+      shell::reportSecondHandler(kind + QString::number(n));
+      all = false;
+      continue;
+    }
+    owners.insert(n, owner);
+  }
+  return all;
+}
 
 QPixmap menuPicture(const QString& name) { return QPixmap(QStringLiteral(":/menu/%1.bmp").arg(name)); }
 
@@ -234,15 +243,15 @@ Frame::Frame(shell::Form& s) : frame::MainFrame(s.window()), s_(s) {
   });
   s.on(Event::MouseMove, QStringLiteral("Imagebar"), [this](const shell::Input&) { hideMenuPanels(); });
 
-  // The navigation frame and the two panes take the big buttons' hover back.
+  // The pointer over the navigation frame or the two panes: announced (the
+  // big buttons' hover goes back), then the frame's hover reset over the
+  // navigation frame.
   s.on(Event::MouseMove, QStringLiteral("Frame5"), [this](const shell::Input&) {
-    setcommandchange();
+    Q_EMIT panesHovered();
     hoverReset();
   });
   for (const char* pane : {"Picture1", "Picture2"})
-    s.on(Event::MouseMove, QString::fromLatin1(pane), [this](const shell::Input&) { setcommandchange(); });
-  for (int number : kBigButtons)
-    s.on(Event::MouseMove, bigButton(number), [this, number](const shell::Input&) { bigButtonHover(number); });
+    s.on(Event::MouseMove, QString::fromLatin1(pane), [this](const shell::Input&) { Q_EMIT panesHovered(); });
 
   s.on(Event::Click, QStringLiteral("Label35"), [this](const shell::Input&) { Label35_Click(); });
   s.on(Event::MouseDown, QStringLiteral("image1"), [this](const shell::Input&) { layout().splitterDown(cursorX()); });
@@ -346,24 +355,6 @@ void Frame::Picture9_MouseMove(QPoint pos) {
   if (y > 2670 || x < 80 || x > 1620) s_.hide(QString::fromLatin1(frame::menuPanels()[kHelpPanel].control));
 }
 
-// ---- hover states ----
-
-void Frame::setcommandchange() {
-  for (int number : kBigButtons) {
-    if (litBigButton_ != number) continue;
-    const QPixmap normal = frame::cachedBuiltinPixmap(frame::kBigButtonNormal);
-    if (QWidget* b = s_.control(bigButton(number)); b && !normal.isNull()) platform::PictureButton::setFace(b, normal);
-    litBigButton_ = 0;
-  }
-}
-
-void Frame::bigButtonHover(int number) {
-  setcommandchange();
-  const QPixmap hover = frame::cachedBuiltinPixmap(frame::kBigButtonHover);
-  if (QWidget* b = s_.control(bigButton(number)); b && !hover.isNull()) platform::PictureButton::setFace(b, hover);
-  litBigButton_ = number;
-}
-
 // ---- the status line and the page view ----
 
 void Frame::Timer4_Timer() {
@@ -433,8 +424,8 @@ void Frame::hoverReset() {
   Q_EMIT hoverWasReset();
 }
 
-void Frame::claimMenuEntries(QObject* owner, std::initializer_list<int> entries) {
-  for (int n : entries) menuEntryOwners_.insert(n, owner);
+bool Frame::claimMenuEntries(QObject* owner, std::initializer_list<int> entries) {
+  return claim(menuEntryOwners_, QStringLiteral("MenuEntry|"), owner, entries);
 }
 
 bool Frame::menuEntry(int n) {
@@ -443,8 +434,8 @@ bool Frame::menuEntry(int n) {
   return true;
 }
 
-void Frame::claimToolbarItems(QObject* owner, std::initializer_list<int> items) {
-  for (int n : items) toolbarItemOwners_.insert(n, owner);
+bool Frame::claimToolbarItems(QObject* owner, std::initializer_list<int> items) {
+  return claim(toolbarItemOwners_, QStringLiteral("ToolbarItem|"), owner, items);
 }
 
 bool Frame::toolbarItem(int n) {

@@ -39,9 +39,9 @@ class Frame : public frame::MainFrame {
   // frame::MainFrame.
   void closeMenus() override;
   void hoverReset() override;
-  void claimMenuEntries(QObject* owner, std::initializer_list<int> entries) override;
+  bool claimMenuEntries(QObject* owner, std::initializer_list<int> entries) override;
   bool menuEntry(int n) override;
-  void claimToolbarItems(QObject* owner, std::initializer_list<int> items) override;
+  bool claimToolbarItems(QObject* owner, std::initializer_list<int> items) override;
   bool toolbarItem(int n) override;
   QPixmap skinPicture(int number) override;
   void refitPanes() override;
@@ -70,14 +70,6 @@ class Frame : public frame::MainFrame {
   void Label28_MouseMove(int entry);
   void Picture9_MouseMove(QPoint pos);
 
-  // ---- Hover states
-  // The big button lit last gets its picture at rest back; none is lit.
-  void setcommandchange();
-  // The big button Command<number> (27, 14 or 15) under the pointer.
-  void bigButtonHover(int number);
-  // The number of the big button lit by the pointer, 0 when none is.
-  int litBigButton() const { return litBigButton_; }
-
   // ---- The status line and the page view
   void Timer4_Timer();
   // Reads the update notice into Label35 (once, at start-up).
@@ -100,8 +92,6 @@ class Frame : public frame::MainFrame {
   shell::Form& s_;
   // The owners of the claimed menu entries and toolbar items, by number.
   QHash<int, QPointer<QObject>> menuEntryOwners_, toolbarItemOwners_;
-  // The big button the pointer lit (its hover picture shows), 0 for none.
-  int litBigButton_ = 0;
   // Starts the update program; made at the first click on the notice.
   std::unique_ptr<platform::Launcher> launcher_;
 };

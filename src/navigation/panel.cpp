@@ -190,11 +190,29 @@ int Panel::narrowTechnologyTree(const QString& text, Narrowed as) {
   return count;
 }
 
-store::Statement Panel::personalCodeTitles() {
+std::vector<TitleRow> Panel::personalCodeTitles() {
   store::Globals& g = s_.globals();
   store::Database& db = store::sharedConnection(g);
   s_.state().treesql = personalTitlesQuery(personalTableRef(g, QStringLiteral("percode")));
-  return db.prepare(s_.state().treesql);
+  return titleRows(db.prepare(s_.state().treesql));
+}
+
+std::optional<std::vector<TitleRow>> Panel::lastSectionTitles() const {
+  store::Globals& g = s_.globals();
+  const QString& ref = s_.state().tableref2;
+  if (!g.sharedconn || ref.isEmpty()) return std::nullopt;
+  return titleRows(g.sharedconn->prepare(sectionTitlesQuery(ref)));
+}
+
+std::optional<BrowsedRecord> Panel::browsedRecord(const QString& code) const {
+  return navigation::browsedRecord(store::sharedConnection(s_.globals()), s_.state().tableref, code);
+}
+
+std::optional<store::locator::Columns> Panel::pictureRecord(const QString& code) const {
+  store::Globals& g = s_.globals();
+  const QString& kept = s_.state().tableref2;
+  const QString ref = kept.isEmpty() ? contentTableRef(g, QStringLiteral("jmzx")) : kept;
+  return navigation::pictureRecord(store::sharedConnection(g), ref, code);
 }
 
 void Panel::technologyTableWhenNone() {

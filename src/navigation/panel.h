@@ -31,7 +31,10 @@ class Panel : public navigation::Sections {
   OpenView openView() const override;
   void showQueryView() override;
   int narrowTechnologyTree(const QString& text, Narrowed as) override;
-  store::Statement personalCodeTitles() override;
+  std::vector<TitleRow> personalCodeTitles() override;
+  std::optional<std::vector<TitleRow>> lastSectionTitles() const override;
+  std::optional<BrowsedRecord> browsedRecord(const QString& code) const override;
+  std::optional<store::locator::Columns> pictureRecord(const QString& code) const override;
   void technologyTableWhenNone() override;
   int treeFromQuery(store::Statement& rows, bool expandFirstThree) override;
   int treeFromNodes(const std::vector<navigation::TreeNode>& nodes, bool expandAll, int selected) override;

@@ -1,5 +1,9 @@
 #include "navigation/sections.h"
 
+#include <QRegularExpression>
+
+#include "store/database.h"
+
 namespace navigation {
 
 namespace {
@@ -204,6 +208,46 @@ ViewQueries narrowedQueries(const QString& tableref, Sections::Narrowed as) {
 
 QString personalTitlesQuery(const QString& tableref) {
   return QStringLiteral("select name,xxbh from %1 order by name").arg(tableref);
+}
+
+QString sectionTitlesQuery(const QString& tableref) {
+  return QStringLiteral("select name,xxbh from ") + tableref + QStringLiteral(" order by rowid");
+}
+
+std::vector<TitleRow> titleRows(store::Statement rows) {
+  std::vector<TitleRow> out;
+  while (rows.next())
+    out.push_back({rows.isNull(0) ? std::nullopt : std::optional<QString>(rows.text(0)), rows.text(1)});
+  return out;
+}
+
+bool isTableRef(const QString& ref) {
+  static const QRegularExpression re(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*$"));
+  return re.match(ref).hasMatch();
+}
+
+std::optional<BrowsedRecord> browsedRecord(store::Database& db, const QString& tableref, const QString& code) {
+  if (!isTableRef(tableref)) return std::nullopt;
+  store::Statement q = db.prepare(QStringLiteral("select * from ") + tableref + QStringLiteral("  where eee and xxbh=?"));
+  q.bind(1, code);
+  if (!q.next()) return std::nullopt;
+  return BrowsedRecord{q.text(QStringLiteral("name")),
+                       q.text(QStringLiteral("bz")),
+                       q.text(QStringLiteral("jbmc")),
+                       q.text(QStringLiteral("jbnr")),
+                       {q.text(QStringLiteral("eee")), q.text(QStringLiteral("fff")), q.text(QStringLiteral("ggg")),
+                        q.text(QStringLiteral("hhh"))}};
+}
+
+std::optional<store::locator::Columns> pictureRecord(store::Database& db, const QString& tableref,
+                                                     const QString& code) {
+  if (!isTableRef(tableref)) return std::nullopt;
+  store::Statement q =
+      db.prepare(QStringLiteral("select * from ") + tableref + QStringLiteral("  where eee is not null and xxbh=?"));
+  q.bind(1, code);
+  if (!q.next()) return std::nullopt;
+  return store::locator::Columns{q.text(QStringLiteral("eee")), q.text(QStringLiteral("fff")),
+                                 q.text(QStringLiteral("ggg")), q.text(QStringLiteral("hhh"))};
 }
 
 int sectionCount(const QString& activetab) {

@@ -10,6 +10,10 @@
 #include "navigation/service.h"
 #include "navigation/treebuild.h"
 
+namespace store {
+class Database;
+}
+
 namespace navigation {
 
 enum class Builder {
@@ -81,5 +85,20 @@ ViewQueries technologyCentreQueries(const QString& tableref);
 ViewQueries narrowedQueries(const QString& tableref, Sections::Narrowed as);
 // The personal code's titles by name (columns name, xxbh).
 QString personalTitlesQuery(const QString& tableref);
+// A section table's title list: every row as stored (columns name, xxbh).
+QString sectionTitlesQuery(const QString& tableref);
+// The rows of a title query (columns name, xxbh), read to the end.
+std::vector<TitleRow> titleRows(store::Statement rows);
+
+// tableref is "alias.table" or a plain table name: only such a value goes
+// into the text of a query.
+bool isTableRef(const QString& ref);
+// Automatic browsing's record (the row with the code whose eee holds) of a
+// table, and the picture library's (eee to hhh, eee not null); std::nullopt
+// for no row, or a tableref that is none. Throw store::Error as the store
+// does.
+std::optional<BrowsedRecord> browsedRecord(store::Database& db, const QString& tableref, const QString& code);
+std::optional<store::locator::Columns> pictureRecord(store::Database& db, const QString& tableref,
+                                                     const QString& code);
 
 }  // namespace navigation

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "store/locator.h"
+
 namespace store {
 class Statement;
 }
@@ -43,6 +45,19 @@ struct TreePlace {
   int buttonsTop = 0;
 };
 
+// A line of a title list as navigation reads it: the title (std::nullopt
+// where the row has none) and the record's code.
+struct TitleRow {
+  std::optional<QString> name;
+  QString code;
+};
+
+// A record of a section's table as automatic browsing reads it.
+struct BrowsedRecord {
+  QString name, bz, jbmc, jbnr;
+  store::locator::Columns columns;  // eee, fff, ggg, hhh
+};
+
 // A node of the tree as the other panels see it.
 struct NodeInfo {
   QString key;
@@ -69,8 +84,11 @@ class Sections : public QObject {
   virtual void setLabel5(const QString& caption) = 0;
 
   // ---- What the pane shows, and what its tree and lists are read from.
-  // Navigation alone writes the state's tableref, treesql, listsql and
-  // namesql; the views that take the pane say what they show.
+  // Navigation writes the state's tableref, tableref2, treesql, listsql and
+  // namesql, and reads the tables they name; the views that take the pane
+  // say what they show, and ask for what they read from those tables. The
+  // window's start-up empties tableref itself; the status ticker and 高级
+  // have navigation set it (technologyTableWhenNone, showQueryView).
   //
   // What the open section is: the caption names it (a view that takes the
   // pane puts its own caption there, and the section it took the pane from
@@ -108,9 +126,23 @@ class Sections : public QObject {
   enum class Narrowed { StudyCentre, TechnologyCentre };
   virtual int narrowTechnologyTree(const QString& text, Narrowed as) = 0;
   // The personal code's titles by name become the tree's source; returns
-  // that query (columns name, xxbh) open on the shared connection. Throws
-  // store::Error when the content or the personal database cannot be read.
-  virtual store::Statement personalCodeTitles() = 0;
+  // their rows, in that order. Throws store::Error when the content or the
+  // personal database cannot be read.
+  virtual std::vector<TitleRow> personalCodeTitles() = 0;
+  // The title list of the sub-section shown last (its table stays while
+  // other views take the pane): every row in stored order. std::nullopt
+  // when no sub-section's table is kept or the content database is not
+  // open; throws store::Error when the table cannot be read.
+  virtual std::optional<std::vector<TitleRow>> lastSectionTitles() const = 0;
+  // Automatic browsing's record: the row with this code, whose eee holds,
+  // of the open view's table. std::nullopt when the view names no table or
+  // the table has no such row; throws store::Error when it cannot be read.
+  virtual std::optional<BrowsedRecord> browsedRecord(const QString& code) const = 0;
+  // The picture library's record: eee to hhh of the row with this code,
+  // whose eee is not null, of the sub-section shown last (of the interface
+  // library's table, jmzx, when none was). std::nullopt when there is no
+  // such row; throws store::Error when the table cannot be read.
+  virtual std::optional<store::locator::Columns> pictureRecord(const QString& code) const = 0;
   // While the open view names no table, the technology table is its table
   // (a table that cannot be attached is tried again at the next call).
   virtual void technologyTableWhenNone() = 0;

@@ -87,13 +87,12 @@ QString Library::treesmall(const QString& code) {
 std::pair<QString, QString> Library::pictureOf(const QString& code) const {
   if (code.isEmpty()) return {};
   store::Globals& g = s_.globals();
-  const shell::MainState& st = s_.state();
+  const auto* sections = s_.service<navigation::Sections>();
+  if (!sections) return {};
   try {
-    const QString table = st.tableref2.isEmpty() ? store::contentTableRef(g, QStringLiteral("jmzx")) : st.tableref2;
-    const std::optional<MediaColumns> m = pictureColumns(g, table, code);
-    if (!m) return {};
-    const store::locator::Columns c{m->eee, m->fff, m->ggg, m->hhh};
-    const auto file = store::locator::mediaFile(c);
+    const std::optional<store::locator::Columns> c = sections->pictureRecord(code);
+    if (!c) return {};
+    const auto file = store::locator::mediaFile(*c);
     if (!file) return {};
     const QString root = store::joinPath(g.roots.fileroot, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);
     const auto path = store::locator::contentPath(root, file.value);

@@ -24,15 +24,6 @@ QString programMark(store::Globals& g, const QString& table, const QString& code
   return q.next() ? q.text(0) : QString();
 }
 
-std::optional<MediaColumns> pictureColumns(store::Globals& g, const QString& table, const QString& code) {
-  store::Statement q = store::sharedConnection(g).prepare(QStringLiteral("select * from ") + table +
-                                                          QStringLiteral("  where eee is not null and xxbh=?"));
-  q.bind(1, code);
-  if (!q.next()) return std::nullopt;
-  return MediaColumns{q.text(QStringLiteral("eee")), q.text(QStringLiteral("fff")), q.text(QStringLiteral("ggg")),
-                      q.text(QStringLiteral("hhh"))};
-}
-
 std::vector<QuizQuestion> quizQuestions(store::Globals& g, const QString& testcode) {
   std::vector<QuizQuestion> rows;
   store::Statement q = store::sharedConnection(g).prepare(

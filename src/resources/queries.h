@@ -26,9 +26,6 @@ QString programMark(store::Globals& g, const QString& table, const QString& code
 struct MediaColumns {
   QString eee, fff, ggg, hhh;
 };
-// The picture record with that code in the table (a table reference on the
-// shared connection); nothing when it has none or no eee.
-std::optional<MediaColumns> pictureColumns(store::Globals& g, const QString& table, const QString& code);
 
 // ---- The quiz: the content table ques.
 struct QuizQuestion {

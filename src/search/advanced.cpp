@@ -296,12 +296,11 @@ void Advanced::Command8_Click() {
   shell::Layout& l = s_.layout();
   l.setHeight(QStringLiteral("datalist2"), std::max(0, frame::mainFrame(s_).navigationPaneHeight() - 1270));
   s_.applyLayout();
-  store::Globals& g = s_.globals();
-  auto fillFrom = [](store::Statement q) {
+  auto fillFrom = [](const std::vector<navigation::TitleRow>& titles) {
     // A row whose title is missing gets no line; an empty title does.
     Hits rows;
-    while (q.next())
-      if (!q.isNull(0)) rows.push_back({q.text(0), q.text(1)});
+    for (const navigation::TitleRow& t : titles)
+      if (t.name) rows.push_back({*t.name, t.code});
     return rows;
   };
   using Open = navigation::Sections::OpenSection;
@@ -312,9 +311,11 @@ void Advanced::Command8_Click() {
       // stand as its titles.
       results_.fill(fillFrom(sections().personalCodeTitles()), false, false);
       listResults_ = true;
-    } else if (open != Open::SearchList && st.listfilled != 2 && g.sharedconn && !st.tableref2.isEmpty()) {
-      results_.fill(fillFrom(g.sharedconn->prepare(titleListSql(st.tableref2))), false, false);
-      listResults_ = true;
+    } else if (open != Open::SearchList && st.listfilled != 2) {
+      if (const auto titles = sections().lastSectionTitles()) {
+        results_.fill(fillFrom(*titles), false, false);
+        listResults_ = true;
+      }
     }
   } catch (const store::Error& e) {
     s_.message(store::failureMessage(QStringLiteral("读取标题列表"), e),

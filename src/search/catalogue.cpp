@@ -238,8 +238,4 @@ QString multiScanSql(const MultiQuery& q, const std::function<QString(const QStr
   return parts.join(QStringLiteral(" union ")) + QStringLiteral(" order by name, xxbh");
 }
 
-QString titleListSql(const QString& tableRef) {
-  return QStringLiteral("select name,xxbh from ") + tableRef + QStringLiteral(" order by rowid");
-}
-
 }  // namespace search

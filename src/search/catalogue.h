@@ -155,7 +155,4 @@ const std::vector<Centre>& smartCentres();
 // page text (Field::Content) holds the keyword, as stored.
 Query smartQuery(const QString& table, Field field);
 
-// The title list of a section table: every row as stored.
-QString titleListSql(const QString& tableRef);
-
 }  // namespace search

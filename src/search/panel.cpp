@@ -172,6 +172,10 @@ std::unique_ptr<store::Database> openReader(store::Globals& g) {
   return db;
 }
 
+// The big buttons of the navigation frame, by number.
+constexpr int kBigButtons[] = {27, 14, 15};
+QString bigButton(int number) { return QStringLiteral("Command%1").arg(number); }
+
 bool lockedOut(const store::Error& e) {
   return e.reason.startsWith(QStringLiteral("数据库正被其他程序使用")) ||
          e.reason.startsWith(QStringLiteral("数据库表已被锁定"));
@@ -206,10 +210,9 @@ Panel::Panel(shell::Form& s) : Batch(s.window()), s_(s) {
   s.addControl(list5_, QStringLiteral("List5"), -1, nullptr)->hide();
 
   s.ctl<QRadioButton>(QStringLiteral("Option4"), 1)->setChecked(true);
-  // The big buttons wear their picture at rest; the frame lights them on hover.
-  for (const char* name : {"Command14", "Command15", "Command27"})
-    platform::PictureButton::setFace(s.control(QString::fromLatin1(name)),
-                                     frame::cachedBuiltinPixmap(frame::kBigButtonNormal));
+  // The big buttons wear their picture at rest, and the lit one on hover.
+  for (int number : kBigButtons)
+    platform::PictureButton::setFace(s.control(bigButton(number)), frame::cachedBuiltinPixmap(frame::kBigButtonNormal));
   s.ctl<QRadioButton>(QStringLiteral("Option9"))->setChecked(true);
   s.ctl<QRadioButton>(QStringLiteral("Option2"))->setChecked(true);
   for (const char* o : {"Option1", "Option2", "Option8", "Option9"}) s.enable(QString::fromLatin1(o), false);
@@ -293,6 +296,9 @@ void Panel::wire() {
   for (const char* name : {"Command3", "Command9", "Label12", "Label13", "Command99"})
     s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); });
   s.on(Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) { searchbtmarkno(searchwhere_); });
+  for (int number : kBigButtons)
+    s.on(Event::MouseMove, bigButton(number), [this, number](const shell::Input&) { bigButtonHover(number); });
+  QObject::connect(&frame::mainFrame(s), &frame::MainFrame::panesHovered, ctx, [this] { setcommandchange(); });
   auto* combo2 = s.ctl<QComboBox>(QStringLiteral("Combo2"));
   QObject::connect(combo2->lineEdit(), &QLineEdit::returnPressed, ctx, [this] { searchbtmarkno(searchwhere_); });
   QObject::connect(combo2, &QComboBox::editTextChanged, ctx, [this] { Combo2_Change(); });
@@ -598,14 +604,14 @@ void Panel::List5_KeyDown(int key) {
 
 QString Panel::historyRef() {
   store::Globals& g = s_.globals();
-  if (!g.sharedconn) throw store::Error(g.contentDbPath(), QStringLiteral("内容数据库没有打开"));
-  return g.sharedconn->tableRef(historyDbPath(g.roots), password(g), QStringLiteral("howsearch"));
+  return store::sharedConnection(g).tableRef(historyDbPath(g.roots), password(g), QStringLiteral("howsearch"));
 }
 
 void Panel::recordKeyword(const QString& keyword) {
   if (keyword.isEmpty()) return;
   try {
-    recordSearch(*s_.globals().sharedconn, historyRef(), keyword, QDateTime::currentDateTime());
+    const QString ref = historyRef();
+    recordSearch(store::sharedConnection(s_.globals()), ref, keyword, QDateTime::currentDateTime());
   } catch (const store::Error& e) {
     // Said once, not at every search (a data root that cannot be written).
     // The file is the history's: a statement on the attached file names
@@ -652,7 +658,8 @@ void Panel::combo299free() {
   const QString filter = s_.ctl<QComboBox>(QStringLiteral("Combo99"))->currentText();
   std::vector<HistoryEntry> rows;
   try {
-    rows = readHistory(*s_.globals().sharedconn, historyRef(), filter, byCount);
+    const QString ref = historyRef();
+    rows = readHistory(store::sharedConnection(s_.globals()), ref, filter, byCount);
   } catch (const store::Error& e) {
     if (!historyErrorShown_)
       s_.message(store::failureMessage(QStringLiteral("读取查询记录"), e),
@@ -700,6 +707,22 @@ void Panel::saveKeywordList() {
   if (!writeKeywordList(path, entries, &error))
     s_.message(store::failureMessage(QStringLiteral("保存关键字列表"), path, error),
                platform::MessageKind::Warning);
+}
+
+// ---- The big buttons' hover ----
+
+void Panel::setcommandchange() {
+  if (litBigButton_ == 0) return;
+  const QPixmap normal = frame::cachedBuiltinPixmap(frame::kBigButtonNormal);
+  if (QWidget* b = s_.control(bigButton(litBigButton_)); b && !normal.isNull()) platform::PictureButton::setFace(b, normal);
+  litBigButton_ = 0;
+}
+
+void Panel::bigButtonHover(int number) {
+  setcommandchange();
+  const QPixmap hover = frame::cachedBuiltinPixmap(frame::kBigButtonHover);
+  if (QWidget* b = s_.control(bigButton(number)); b && !hover.isNull()) platform::PictureButton::setFace(b, hover);
+  litBigButton_ = number;
 }
 
 // ---- The search index ----

@@ -63,6 +63,13 @@ class Panel : public Batch, public Views {
   void dataList6_DblClick(int row);
   // Writes the keyword box's list to "coolsys.ini" (the window's unload).
   void saveKeywordList();
+  // The big buttons of the navigation frame (Command27, 14, 15): the one
+  // under the pointer wears the lit picture; the pointer over the frame or
+  // the panes (as the frame announces it) puts the lit one back at rest.
+  void bigButtonHover(int number);
+  void setcommandchange();
+  // The number of the big button lit by the pointer, 0 when none is.
+  int litBigButton() const { return litBigButton_; }
 
   // Batch.
   bool offScreen() const override;
@@ -109,6 +116,9 @@ class Panel : public Batch, public Views {
   void showResults();
   void typeaheadRows(Branch branch, const Hits& list, bool suggest, const Hits& suggestions);
   void recordKeyword(const QString& keyword);
+  // The history table, attached to the shared connection; the store throws
+  // store::Error when the content database is not open or the history file
+  // cannot be attached.
   QString historyRef();
   void openRow(int row);
   void setBusy(bool on);
@@ -135,6 +145,7 @@ class Panel : public Batch, public Views {
   bool treeBeforeHistory_ = true;
   bool countBeforeHistory_ = false;  // the hit-count line showed when the history opened
   bool runAnnounced_ = false;  // the run state batchRunChanged said last
+  int litBigButton_ = 0;        // the big button the pointer lit, 0 for none
   int lastOpened_ = -1;
   QElapsedTimer openedAt_;
   Advanced* advanced_ = nullptr;

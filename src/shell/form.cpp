@@ -331,18 +331,26 @@ bool Form::on(Event e, const QString& name, Handler h) {
   return true;
 }
 
-void Form::onShortcut(const QKeySequence& keys, std::function<void()> h) {
+bool Form::onShortcut(const QKeySequence& keys, std::function<void()> h) {
   const QString key = keys.toString();
-  if (!shortcuts_.contains(key)) {
+  if (shortcuts_.contains(key)) {
+    reportSecondHandler(QStringLiteral("Shortcut|") + key);
+    return false;
+  }
+  // One key object per sequence, kept after the handlers were forgotten:
+  // two for one sequence would make it ambiguous, and neither would fire.
+  if (!shortcutKeys_.contains(key)) {
+    shortcutKeys_.insert(key);
     auto* sc = new QShortcut(keys, &widget_);
     sc->setContext(Qt::WindowShortcut);
     QObject::connect(sc, &QShortcut::activated, filter_, [this, key] {
-      // A copy: the handler may replace itself.
+      // A copy: the handler may end the form's handlers while it runs.
       const auto h = shortcuts_.value(key);
       if (h) h();
     });
   }
   shortcuts_.insert(key, std::move(h));
+  return true;
 }
 
 bool Form::dispatch(Event e, const QString& name, const Input& in) {

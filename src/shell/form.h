@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -135,8 +136,10 @@ class Form {
   // Only the handler itself, while it runs, may hand its control and event
   // to another.
   bool on(Event e, const QString& name, Handler h);
-  // A key sequence anywhere in the window.
-  void onShortcut(const QKeySequence& keys, std::function<void()> h);
+  // A key sequence anywhere in the window: one handler per sequence, the
+  // first registered keeps it; a second is refused and reported as a second
+  // handler of a control is ("Shortcut|Ctrl+Shift+F12"), and false returned.
+  bool onShortcut(const QKeySequence& keys, std::function<void()> h);
   // The window's own size changed (after its first show).
   void onResize(std::function<void()> h) { resize_ = std::move(h); }
   // The window became the program's active window: on its first show, and
@@ -213,6 +216,7 @@ class Form {
   QHash<QString, Handler> handlers_;
   QStringList running_;  // the keys of the handlers running now
   QHash<QString, std::function<void()>> shortcuts_;  // by QKeySequence::toString()
+  QSet<QString> shortcutKeys_;  // the sequences that have their key object
   std::function<void()> resize_, activation_;
   std::vector<std::function<void()>> whenShown_;
   void runWhenShown();

@@ -9,6 +9,7 @@
 
 #include "frame/mainframe.h"
 #include "support/fakeshell.h"
+#include "support/fixture.h"
 #include "support/wait.h"
 
 namespace {
@@ -121,4 +122,61 @@ TEST(FrameAnnouncements, AnEntryOrItemAnswersWhileThePartThatClaimedItLives) {
     owner.reset();
     EXPECT_FALSE(c.run(w.frame, 4));
   }
+}
+
+// A number has one owner: a second claim while the first owner lives is
+// refused and reported, and the first owner keeps hearing it; the list's
+// other numbers are taken; once the first owner is gone a new one may claim.
+TEST(FrameAnnouncements, ASecondClaimOnANumberIsRefusedWhileItsOwnerLives) {
+  struct Kind {
+    const char* name;
+    std::function<bool(frame::MainFrame&, QObject* owner, std::initializer_list<int> n)> claim;
+    std::function<bool(frame::MainFrame&, int n)> run;
+    void (frame::MainFrame::*chosen)(int);
+    const char* reported;
+  } kinds[] = {
+      {"menu entries", [](frame::MainFrame& f, QObject* o, std::initializer_list<int> n) { return f.claimMenuEntries(o, n); },
+       [](frame::MainFrame& f, int n) { return f.menuEntry(n); }, &frame::MainFrame::menuEntryChosen, "MenuEntry|4"},
+      {"toolbar items", [](frame::MainFrame& f, QObject* o, std::initializer_list<int> n) { return f.claimToolbarItems(o, n); },
+       [](frame::MainFrame& f, int n) { return f.toolbarItem(n); }, &frame::MainFrame::toolbarItemChosen,
+       "ToolbarItem|4"},
+  };
+  struct Case {
+    const char* fault;
+    bool firstGone;    // the first owner is deleted before the second claim
+    bool taken;        // the second claim is accepted whole
+    bool firstHears;   // number 4 reaches the first owner's part afterwards
+  } cases[] = {
+      {"a second owner silently takes a number from the first", false, false, true},
+      {"a number whose owner went cannot be claimed again", true, true, false},
+  };
+  for (const Kind& k : kinds)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(k.name);
+      SCOPED_TRACE(c.fault);
+      FrameOnly w;
+      testsupport::NameRecorder names;
+      auto first = std::make_unique<QObject>();
+      QObject second;
+      QStringList heard;
+      QObject::connect(&w.frame, k.chosen, first.get(), [&heard](int n) { heard << QStringLiteral("first %1").arg(n); });
+      EXPECT_TRUE(k.claim(w.frame, first.get(), {4}));
+      if (c.firstGone) first.reset();
+      // 5 is nobody's: it is taken whatever becomes of 4.
+      EXPECT_EQ(k.claim(w.frame, &second, {4, 5}), c.taken);
+      EXPECT_EQ(names.secondHandlers, c.taken ? QStringList() : QStringList{k.reported});
+      EXPECT_TRUE(k.run(w.frame, 5));
+      // Twice: the owner of 4 stays what it became.
+      for (int round = 1; round <= 2; ++round) {
+        heard.clear();
+        EXPECT_TRUE(k.run(w.frame, 4));
+        EXPECT_EQ(heard, c.firstHears ? QStringList{"first 4"} : QStringList());
+      }
+      // The second owner's number answers no longer once it goes; a refused
+      // claim left 4 with the first.
+      if (!c.firstGone) {
+        first.reset();
+        EXPECT_FALSE(k.run(w.frame, 4));
+      }
+    }
 }

@@ -319,7 +319,7 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
   struct Step {
     const char* what;
     const char* control;
-    int lit;                // the frame's lit big button, 0 none
+    int lit;                // search's lit big button, 0 none
     const char* litButton;  // "" none
   } steps[] = {
       {"over Command27", "Command27", 27, "Command27"},
@@ -333,7 +333,7 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     QTest::mouseMove(win.w.get(), win.bare(s.control));
-    EXPECT_EQ(win.w->panels().frame->litBigButton(), s.lit);
+    EXPECT_EQ(win.w->panels().search->litBigButton(), s.lit);
     for (const char* b : {"Command27", "Command14", "Command15"})
       EXPECT_TRUE(faceOf(win.w->control(b)) == (QString(b) == s.litButton ? lit : rest)) << b;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 
 #include "navfixture.h"
 #include "store/database.h"
@@ -178,9 +179,8 @@ TEST(ViewSources, TheViewsTheOtherPanelsOpen) {
 
   // The personal code's titles, by name, from the tree's source.
   for (int round = 0; round < 2; ++round) {
-    store::Statement q = nav->personalCodeTitles();
     QStringList names;
-    while (q.next()) names << q.text(0);
+    for (const navigation::TitleRow& r : nav->personalCodeTitles()) names << r.name.value_or("(null)");
     EXPECT_EQ(names, (QStringList{"乙 笔记", "甲 排序"}));
     EXPECT_EQ(st.treesql, navigation::personalTitlesQuery(navigation::personalTableRef(h.g, "percode")));
   }
@@ -207,4 +207,81 @@ TEST(ViewSources, TheViewsTheOtherPanelsOpen) {
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_THROW(nav->personalCodeTitles(), store::Error);
   EXPECT_THROW(panel.startOnTechnologyCentre(), store::Error);
+}
+
+// What the other panels read from the tables navigation keeps: automatic
+// browsing's record of the open view's table, the picture library's record
+// of the sub-section shown last, the title list of that sub-section. Only
+// a table reference goes into a query's text.
+TEST(ViewSources, TheRecordsAndTitlesOfTheKeptTables) {
+  navtest::Host h([](databuilder::DataRootBuilder& b) {
+    someRows(b);
+    b.addRecord("jmzx", "2201310101", "登录界面", {{"eee", "1"}, {"fff", "2"}, {"ggg", "3"}, {"hhh", "4"}});
+    b.addRecord("jmzx", "2201310102", "无图");
+  });
+  auto* nav = h.shell->service<navigation::Sections>();
+  shell::MainState& st = h.st();
+  const QString jszx = navigation::contentTableRef(h.g, "jszx");
+  const QString jmzx = navigation::contentTableRef(h.g, "jmzx");
+  auto browsed = [&](const QString& code) -> QString {
+    try {
+      const auto r = nav->browsedRecord(code);
+      return r ? r->name + "|" + r->columns.eee : QString("none");
+    } catch (const store::Error&) {
+      return "error";
+    }
+  };
+  auto picture = [&](const QString& code) -> QString {
+    try {
+      const auto c = nav->pictureRecord(code);
+      return c ? c->eee + c->fff + c->ggg + c->hhh : QString("none");
+    } catch (const store::Error&) {
+      return "error";
+    }
+  };
+  struct Case {
+    const char* fault;
+    QString tableref, tableref2;
+    std::function<QString()> read;
+    QString expected;
+  } cases[] = {
+      {"browsing misses the open view's record", jszx, "", [&] { return browsed("1026410100010001"); }, "数组函数|1"},
+      {"browsing misses a record of a plain table name", "jszx", "", [&] { return browsed("1026410100010002"); },
+       "字符串|1"},
+      {"browsing shows a record whose eee is empty", jszx, "", [&] { return browsed("102641010001"); }, "none"},
+      {"browsing reads a table the open view does not name", "", jszx, [&] { return browsed("1026410100010001"); },
+       "none"},
+      {"a tableref that is no table reference goes into a query", "jszx; delete from jszx", "",
+       [&] { return browsed("1026410100010001"); }, "none"},
+      {"the query view's table is taken for a content table", "search11", "",
+       [&] { return browsed("1026410100010001"); }, "error"},
+      {"the picture library misses the sub-section's record", "", jmzx, [&] { return picture("2201310101"); },
+       "1234"},
+      {"without a sub-section the interface library is not read", "", "", [&] { return picture("2201310101"); },
+       "1234"},
+      {"a record without eee is a picture", "", jmzx, [&] { return picture("2201310102"); }, "none"},
+      {"the picture is read from the open view, not the sub-section shown last", jmzx, jszx,
+       [&] { return picture("2201310101"); }, "none"},
+      {"the title list is not every row of the sub-section shown last, in stored order", jmzx, jszx,
+       [&] {
+         const auto rows = nav->lastSectionTitles();
+         if (!rows) return QString("none");
+         QStringList out;
+         for (const navigation::TitleRow& r : *rows) out << r.name.value_or("(null)") + " " + r.code;
+         return out.join(",");
+       },
+       "核心技术 10264101,基础 102641010001,字符串 1026410100010002,数组函数 1026410100010001,"
+       "x_y 用法 1026410100010003,xzy 用法 1026410100010004"},
+      {"a title list without a sub-section", jszx, "",
+       [&] { return nav->lastSectionTitles() ? QString("some") : QString("none"); }, "none"},
+  };
+  for (int round = 1; round <= 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.fault);
+      st.tableref = c.tableref;
+      st.tableref2 = c.tableref2;
+      EXPECT_EQ(c.read().toStdString(), c.expected.toStdString());
+    }
+  // The refused reference deleted nothing.
+  EXPECT_EQ(h.g.sharedconn->scalar("select count(*) from " + jszx).toInt(), 6);
 }

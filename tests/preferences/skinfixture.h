@@ -45,7 +45,10 @@ struct RecordingSections : navigation::Sections {
   // Nor do they open views or read their sources.
   void showQueryView() override {}
   int narrowTechnologyTree(const QString&, Narrowed) override { return 0; }
-  store::Statement personalCodeTitles() override { return {}; }
+  std::vector<navigation::TitleRow> personalCodeTitles() override { return {}; }
+  std::optional<std::vector<navigation::TitleRow>> lastSectionTitles() const override { return std::nullopt; }
+  std::optional<navigation::BrowsedRecord> browsedRecord(const QString&) const override { return std::nullopt; }
+  std::optional<store::locator::Columns> pictureRecord(const QString&) const override { return std::nullopt; }
   void technologyTableWhenNone() override {}
   // The skin tests build no trees.
   int treeFromQuery(store::Statement& rows, bool) override {

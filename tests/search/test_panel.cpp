@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListView>
@@ -512,6 +513,31 @@ TEST(SearchPanel, AMissingHistoryFileIsNamed) {
   QTest::keyClicks(h.c<QComboBox>("Combo99")->lineEdit(), "ab");
   ASSERT_EQ(rec.messages.size(), 2u);  // once for the panel, not for each keystroke
   EXPECT_TRUE(rec.messages[1].text.contains(QLatin1String("slinkmore.htm")));
+}
+
+// A section switch that could not open the content database again leaves
+// no shared connection: the search still lists its hits (its worker opens
+// its own), and the history says why it is neither written nor read, at
+// the user's clicks, each time its panel opens; nothing leaves a handler.
+TEST(SearchPanel, AContentDatabaseNotOpenAgainIsSaidAtTheHistorysClicks) {
+  Host h;
+  h.g.sharedconn.reset();
+  testsupport::MessageRecorder rec;
+  h.search(QStringLiteral("数组"), "技术资源库", false);
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral("无法写入查询记录：")));
+  EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("内容数据库没有打开")));
+  EXPECT_EQ(h.lines().size(), 2);
+  const QString content = QFileInfo(h.g.contentDbPath()).fileName();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    h.click("Command99");
+    ASSERT_EQ(rec.messages.size(), size_t(1 + round));
+    EXPECT_TRUE(rec.messages.back().text.startsWith(QStringLiteral("无法读取查询记录：")));
+    EXPECT_TRUE(rec.messages.back().text.contains(content));
+    EXPECT_FALSE(h.c("dataList6")->isHidden());
+    h.click("Command99");
+  }
 }
 
 // A keyword that no query can take is refused at once, searched for

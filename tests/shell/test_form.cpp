@@ -244,6 +244,44 @@ TEST(FormDispatch, OtherEventsOtherControlsAndForgottenHandlersAreNoSecondHandle
   }
 }
 
+// One handler per key sequence, as per control and event: a second one is
+// refused and reported, and the first keeps answering the keys; other keys,
+// or a handler after the form forgot its handlers, are no second handler
+// (and the keys still reach the one handler then).
+TEST(FormDispatch, ASecondHandlerForAKeySequenceIsRefusedTheFirstStays) {
+  const QKeySequence keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F12);
+  struct Case {
+    const char* name;  // the fault
+    QKeySequence second;
+    bool forgetFirst;
+    bool taken;           // the second registration is accepted
+    QStringList log;      // after the keys are pressed once
+    QStringList reported;
+  } cases[] = {
+      {"a second handler silently takes the keys from the first", keys, false, false, {"first"},
+       {"Shortcut|Ctrl+Shift+F12"}},
+      {"another sequence is taken for a second handler of the first", QKeySequence(Qt::CTRL | Qt::Key_F11), false, true,
+       {"first"}, {}},
+      {"a handler after the handlers were forgotten is refused, or its keys are ambiguous and reach nobody", keys,
+       true, true, {"second"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host h;
+    h.show();
+    h.form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
+    testsupport::NameRecorder names;
+    QStringList log;
+    EXPECT_TRUE(h.form.onShortcut(keys, [&] { log << "first"; }));
+    if (c.forgetFirst) h.form.detachHandlers();
+    EXPECT_EQ(h.form.onShortcut(c.second, [&] { log << "second"; }), c.taken);
+    QTest::keyClick(&h.form, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(names.secondHandlers, c.reported);
+  }
+}
+
 TEST(FormDispatch, UnknownNamesAreReportedOnesStillToComeAreQuiet) {
   Host h;
   testsupport::NameRecorder names;
