@@ -772,9 +772,11 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   const IndexState state = readIndexState(db_);
   Terms terms(q, keyword);
   // The scan's own first rows while they come as cheaply as the scan has
-  // them (a common keyword), else a plan of the index's. Fewer candidates
-  // than first rows in all the parts: the walk would read every part to its
-  // share and give up, and the candidates are the cheaper answer.
+  // them (a common keyword, or one whose grams are in most texts: the walk
+  // reads on as the scan does, and stops with it), else a plan of the
+  // index's. Fewer candidates than first rows in all the parts: the walk
+  // would read every part to its share and give up, and the candidates are
+  // the cheaper answer.
   const std::optional<QStringList> few = fewerCandidates(q, terms, first, state);
   const bool fewer = few.has_value();
   std::optional<Hits> walked = fewer ? std::nullopt : walkHead(q, terms, first, state);
