@@ -13,7 +13,10 @@
 // its rows), and the long keywords' goal (1,000 to 49,000 characters in
 // full text, title, multi-keyword and type-ahead: never dearer than the
 // scan). The first rows are timed as the window gets them: the first
-// batch of the stream.
+// batch of the stream. Then the first rows of keywords whose grams are
+// common but whose rows are few (runs of indentation), and the type-ahead's
+// suggestions for letter-initial keywords of few matches, each never
+// dearer than the scan's own first rows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -489,6 +492,59 @@ int main(int argc, char** argv) {
       std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword \"%s\"\n", "full text, common keyword: the first 100 rows", index,
                   scan, "", index <= scan ? "met" : "NOT met", qPrintable(k));
     }
+  }
+  {
+    // Runs of indentation: their grams stand in most page texts, the
+    // keywords in few (one page in about two hundred each). The first batch
+    // of the stream beside the scan's own first rows, the best of three
+    // runs each.
+    const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
+    std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
+    const std::pair<QString, const char*> runs[] = {
+        {QString(40, u' '), "40 blanks"},
+        {QString(24, u' ') + u'}', "24 blanks and }"},
+        {QString(20, u' ') + QStringLiteral("return "), "20 blanks and \"return \""},
+    };
+    for (const auto& [k, shown] : runs) {
+      double index = 1e9, scan = 1e9;
+      size_t rows = 0;
+      for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        double first = -1;
+        f.ex->stream(all, k, 100, [&](search::Hits hits, bool) {
+          if (first < 0) first = t.nsecsElapsed() / 1e6, rows = hits.size();
+        }, [&] { return first >= 0; });
+        index = std::min(index, first);
+        t.restart();
+        f.ex->run(all, k, search::Path::Scan, 100);
+        scan = std::min(scan, t.nsecsElapsed() / 1e6);
+      }
+      std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword %s (%lld candidates, %lld rows, %zu in the first batch)\n",
+                  "full text, common grams, few rows: first 100 rows", index, scan, "", index <= scan ? "met" : "NOT met",
+                  shown, candidates(k), qint64(f.ex->run(all, k).size()), rows);
+    }
+    // A letter-initial keyword's titles in binary order lie between its
+    // capitals and its small letters: a third of the titles. The median of
+    // 21 runs each.
+    std::printf("\n%-52s %10s %10s %10s\n", "goal: suggestions <= the scan's", "index ms", "scan ms", "");
+    for (const QString& k : {QStringLiteral("org/lice"), QStringLiteral("mysql_")}) {
+      std::vector<double> index, scan;
+      size_t rows = 0;
+      for (int round = 0; round < 21; ++round)
+        for (search::Path path : {search::Path::Index, search::Path::Scan}) {
+          QElapsedTimer t;
+          t.start();
+          rows = f.ex->run(search::typeaheadQuery(), k, path, 10).size();
+          (path == search::Path::Index ? index : scan).push_back(t.nsecsElapsed() / 1e6);
+        }
+      std::sort(index.begin(), index.end());
+      std::sort(scan.begin(), scan.end());
+      const double i = index[index.size() / 2], sc = scan[scan.size() / 2];
+      std::printf("%-52s %10.3f %10.3f %10s  %-7s keyword \"%s\" (%zu rows)\n", "type-ahead, suggestions, few matches", i, sc,
+                  "", i <= sc ? "met" : "NOT met", qPrintable(k), rows);
+    }
+    std::printf("\n");
   }
   std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f\n", "type-ahead, one keystroke, 95th percentile", taIndex, taScan,
               taIndex > 0 ? taScan / taIndex : 0.0, 30.0);

@@ -126,6 +126,24 @@ QString rarePair(int n) {
   return rareChar(rng.generate()) + rareChar(rng.generate());
 }
 
+QString recordTitle(const QString& table, int i, int n) {
+  // Names of functions, tools and topics, of either case, that begin
+  // titles as they do in a library of PHP: every letter starts some, so
+  // that a letter's titles of the other case lie far apart in binary order.
+  static const char* const terms[] = {
+      "Apache", "array_merge", "Bootstrap", "base64_encode", "Composer", "count", "DateTime", "date", "Exception",
+      "explode", "Filter", "foreach", "GD", "gettype", "HTTP", "header", "Iterator", "implode", "JSON", "json_encode",
+      "Kohana", "ksort", "Laravel", "list", "MySQL", "mysqli_query", "Nginx", "number_format", "OPcache", "ob_start",
+      "PDO", "preg_match", "Queue", "quotemeta", "Redis", "rand", "Session", "strlen", "Twig", "trim", "Unicode",
+      "urlencode", "Validator", "var_dump", "WebSocket", "wordwrap", "XML", "xml_parse", "Yii", "yield", "Zend",
+      "zip_open",
+  };
+  if (i % 10000 == 17 && table == QLatin1String("slzx")) return QStringLiteral("mysql_fetch_row 第%1例").arg(n);
+  if (i % 10000 == 17 && table == QLatin1String("jszx")) return QStringLiteral("org/license 说明 %1").arg(n);
+  if (n % 2 == 0) return {};
+  return QStringLiteral("%1 第%2例").arg(QString::fromLatin1(terms[(n / 2) % int(std::size(terms))])).arg(n);
+}
+
 QString pageText(int n) {
   QRandomGenerator rng(quint32(n) + 12345u);
   const int words = int(sizeof(kWords) / sizeof(kWords[0]));
@@ -137,9 +155,24 @@ QString pageText(int n) {
     for (QChar c : piece) bytes += c.unicode() < 0x80 ? 1 : (c.unicode() < 0x800 ? 2 : 3);
   };
   int rare = 0;
+  // Code lines are indented by four blanks a level, one to four levels in
+  // nearly every page (runs of blanks, "   }" and "  return" are common
+  // pieces), and one page in about seventy has one line of its own indented
+  // deeper: 40 blanks, 24 blanks and "}", or 20 blanks and "return ". Drawn
+  // apart from the words, so that every page keeps the words it had.
+  QRandomGenerator indent(quint32(n) * 2654435761u + 99u);
+  const quint32 deep = indent.bounded(200);
+  int codeLines = 0;
+  const int deepAt = 1 + int(indent.bounded(12));
   while (bytes < 5000) {
     if (rng.bounded(4) == 0) {
-      add(QString::fromUtf8(kCode[zipf(rng, code)]) + u'\n');
+      const QString line = QString::fromUtf8(kCode[zipf(rng, code)]);
+      text += QString(4 * int(indent.bounded(5)), u' ');
+      add(line + u'\n');
+      if (++codeLines == deepAt && deep < 3)
+        text += deep == 0   ? QString(40, u' ') + QStringLiteral("echo htmlspecialchars($name);\n")
+                : deep == 1 ? QString(24, u' ') + QStringLiteral("}\n")
+                            : QString(20, u' ') + QStringLiteral("return $result;\n");
       continue;
     }
     const int count = 4 + int(rng.bounded(7));
@@ -171,11 +204,17 @@ SyntheticRoot::SyntheticRoot(int records, bool pages, bool withText) {
       int n = 0;
       store::Database::Transaction tx(db);
       for (const QString& t : databuilder::contentTables()) {
-        store::Statement st = db.prepare(QStringLiteral("update %1 set eee = '0', mark = ? where rowid = ?").arg(t));
+        store::Statement st =
+            db.prepare(QStringLiteral("update %1 set eee = '0', mark = ?, name = coalesce(?, name) where rowid = ?").arg(t));
         store::Statement ids = db.prepare(QStringLiteral("select rowid from %1 order by rowid").arg(t));
-        while (ids.next()) {
+        for (int i = 0; ids.next(); ++i) {
           st.reset();
-          st.bind(1, pageText(n++)).bind(2, ids.integer(0)).run();
+          const QString name = recordTitle(t, i, n);
+          st.bind(1, pageText(n));
+          if (name.isEmpty()) st.bindNull(2);
+          else st.bind(2, name);
+          st.bind(3, ids.integer(0)).run();
+          ++n;
         }
       }
       tx.commit();

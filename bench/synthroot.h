@@ -44,8 +44,14 @@ class SyntheticRoot {
 
 // The page text of synthetic record n: deterministic, about 5 KB of UTF-8.
 // Words follow a steep frequency curve; each page also holds three rare
-// identifiers ("mb_" and six letters) and three rare Chinese word pairs.
+// identifiers ("mb_" and six letters) and three rare Chinese word pairs,
+// and lines of indented code (runs of blanks; a few pages one deeper line).
 QString pageText(int n);
+// The title of synthetic record n, row i of its table, when the root has
+// page text; "" for the builder's own ("示例记录 …"): every other record's
+// begins with a term of PHP of either case; a few of the examples' and the
+// techniques' tables begin with "mysql_" and "org/lice".
+QString recordTitle(const QString& table, int i, int n);
 // The smart query's report template the synthetic root carries.
 QString reportTemplate();
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace search {
@@ -77,6 +78,11 @@ bool likeIgnoresBlobs() { return !store::likeMatchesBlobs(); }
 
 constexpr int kStaleEvery = 256;
 
+// Titles of each part of a prefix search below which its first rows are
+// read as the scan reads them, through the title index (at least four times
+// the rows asked for).
+constexpr int kPrefixFew = 64;
+
 // A keyword of more characters than this finds few rows: few titles or page
 // texts hold all of its text. Its parts are read by one statement (each
 // statement costs its compiling and a copy of the long pattern, and the
@@ -113,64 +119,120 @@ struct Key {
 };
 
 // Rows the scan's own first rows may read in one part's table before the
-// index is asked instead: its order index alone (titles), or rows with
-// their page text.
-constexpr int kHeadWalkIndex = 2048;
-constexpr int kHeadWalkRows = 256;
+// index is asked how the part is best read: its order index alone
+// (titles), or rows with their page text.
+constexpr qint64 kHeadWalkIndex = 2048;
+constexpr qint64 kHeadWalkRows = 256;
+// A share of rows without end: an arm that reads on to its last row.
+constexpr qint64 kNoShare = std::numeric_limits<qint64>::max();
 
 // The first `first` rows of an ordered union read the way the scan reads
 // them: each part's table walked in (name, xxbh) order, testing each row,
-// the parts merged; nothing as soon as a part has read its share of rows
-// and needs more (the scan would read on: the index answers sooner).
-// walks: per part, the walk's SQL (name, xxbh, whether the row is one of
-// the part's) and its share of rows.
-std::optional<Hits> headByWalking(std::vector<std::pair<store::Statement, int>> walks, int first) {
+// the parts merged. An arm that has read its share of rows and needs more
+// stops the merge (run() answers false, stuck() names it) until it is told
+// to read on (extend) or to read its rows from another statement from the
+// row it stopped at (replace); the merge then goes on where it stopped.
+// Each arm's statement gives name, xxbh and whether the row is one of the
+// part's.
+class HeadWalk {
+ public:
+  explicit HeadWalk(std::vector<std::pair<store::Statement, qint64>> walks) {
+    for (auto& [st, most] : walks) {
+      arms_.emplace_back();
+      arms_.back().st = std::move(st);
+      arms_.back().most = most;
+    }
+  }
+
+  // Reads on until the first rows are known (true), or an arm has read its
+  // share (false).
+  bool run(int first) {
+    if (stuck_ >= 0) {
+      if (!advance(arms_[size_t(stuck_)])) return false;
+      if (size_t(stuck_) == started_) ++started_;  // it stopped before the merge began
+      stuck_ = -1;
+    }
+    for (; started_ < arms_.size(); ++started_)
+      if (!advance(arms_[started_])) return stop(int(started_));
+    while (int(out_.size()) < first) {
+      Arm* least = nullptr;
+      for (Arm& a : arms_) {
+        if (!a.live) continue;
+        if (!least) {
+          least = &a;
+          continue;
+        }
+        const int byName = a.name.compare(least->name);
+        if (byName < 0 || (byName == 0 && a.code.compare(least->code) < 0)) least = &a;
+      }
+      if (!least) break;
+      if (!emitted_ || least->name.compare(lastName_) != 0 || least->code.compare(lastCode_) != 0) {
+        out_.push_back({least->st.text(0), least->st.text(1)});
+        lastName_ = least->name, lastCode_ = least->code;
+        emitted_ = true;
+      }
+      if (!advance(*least)) return stop(int(least - arms_.data()));
+    }
+    return true;
+  }
+  int stuck() const { return stuck_; }
+  // The stuck arm reads on to its last row.
+  void extend() { arms_[size_t(stuck_)].most = kNoShare; }
+  // The stuck arm's rows come from `st` (in the same order, to its last
+  // row): those before the row the walk stopped at were read already.
+  void replace(store::Statement st) {
+    Arm& a = arms_[size_t(stuck_)];
+    a.st = std::move(st);
+    a.most = kNoShare;
+    a.floored = a.read > 0;
+  }
+  Hits take() { return std::move(out_); }
+
+ private:
   struct Arm {
     store::Statement st;
-    int most;
-    int read = 0;
+    qint64 most = kNoShare;
+    qint64 read = 0;
     bool live = true;
     Key name, code;
+    // The replacing statement's rows from floorName, floorCode on.
+    bool floored = false;
+    Key floorName, floorCode;
   };
-  std::vector<Arm> arms;
-  for (auto& [st, most] : walks) arms.push_back({std::move(st), most, 0, true, {}, {}});
-  // To the part's next row; false when it has read its share.
-  auto advance = [](Arm& a) {
-    while (a.st.next()) {
+  bool stop(int arm) {
+    stuck_ = arm;
+    return false;
+  }
+  // To the arm's next row of the part; false when it has read its share
+  // first (the last row it read stays its statement's row).
+  bool advance(Arm& a) {
+    for (;;) {
+      if (a.read >= a.most) {
+        a.floorName = Key::of(a.st, 0), a.floorCode = Key::of(a.st, 1);
+        return false;
+      }
+      if (!a.st.next()) {
+        a.live = false;
+        return true;
+      }
       ++a.read;
       if (a.st.integer(2) == 0) continue;
       a.name = Key::of(a.st, 0), a.code = Key::of(a.st, 1);
+      if (a.floored) {
+        const int byName = a.name.compare(a.floorName);
+        if (byName < 0 || (byName == 0 && a.code.compare(a.floorCode) < 0)) continue;
+      }
       return true;
     }
-    a.live = false;
-    return a.read < a.most;
-  };
-  for (Arm& a : arms)
-    if (!advance(a)) return std::nullopt;
-  Hits out;
-  Key lastName, lastCode;
-  bool emitted = false;
-  while (int(out.size()) < first) {
-    Arm* least = nullptr;
-    for (Arm& a : arms) {
-      if (!a.live) continue;
-      if (!least) {
-        least = &a;
-        continue;
-      }
-      const int byName = a.name.compare(least->name);
-      if (byName < 0 || (byName == 0 && a.code.compare(least->code) < 0)) least = &a;
-    }
-    if (!least) break;
-    if (!emitted || least->name.compare(lastName) != 0 || least->code.compare(lastCode) != 0) {
-      out.push_back({least->st.text(0), least->st.text(1)});
-      lastName = least->name, lastCode = least->code;
-      emitted = true;
-    }
-    if (!advance(*least)) return std::nullopt;
   }
-  return out;
-}
+
+  std::vector<Arm> arms_;
+  size_t started_ = 0;
+  int stuck_ = -1;
+  Hits out_;
+  Key lastName_, lastCode_;
+  bool emitted_ = false;
+};
 
 }  // namespace
 
@@ -325,6 +387,41 @@ std::optional<QString> Executor::prefixTest(const Part& part, const QString& key
   return prefixRangeTest(keyword);
 }
 
+std::optional<Hits> Executor::fewPrefixRows(const Query& q, Terms& terms, int limit) {
+  const QString& k = terms.keyword();
+  if (!std::any_of(k.begin(), k.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); })) return std::nullopt;
+  // Each part's titles as the scan reads them, at most `most` of them, with
+  // the part's number.
+  const int most = std::max(kPrefixFew, limit * 4);
+  QStringList parts;
+  for (size_t i = 0; i < q.parts.size(); ++i)
+    parts << QStringLiteral("select %1, name, xxbh from (%2 limit %3)")
+                 .arg(i)
+                 .arg(partSql(q.parts[i], source(q, q.parts[i].table)))
+                 .arg(most);
+  store::Statement st = prepare(parts.join(QStringLiteral(" union all ")), terms);
+  struct Row {
+    Key name, code;
+    Hit hit;
+  };
+  std::vector<Row> rows;
+  std::vector<int> found(q.parts.size(), 0);
+  while (st.next())
+    if (++found[size_t(st.integer(0))] >= most) return std::nullopt;
+    else rows.push_back({Key::of(st, 1), Key::of(st, 2), {st.text(1), st.text(2)}});
+  // Every row of every part: the union's rows in (name, xxbh) order, each
+  // once.
+  auto less = [](const Row& a, const Row& b) {
+    const int byName = a.name.compare(b.name);
+    return byName < 0 || (byName == 0 && a.code.compare(b.code) < 0);
+  };
+  std::stable_sort(rows.begin(), rows.end(), less);
+  Hits out;
+  for (size_t i = 0; i < rows.size() && int(out.size()) < limit; ++i)
+    if (i == 0 || less(rows[i - 1], rows[i])) out.push_back(std::move(rows[i].hit));
+  return out;
+}
+
 bool Executor::manyTitles(const QString& table, const QString& match, const IndexState& state) {
   const qint64 share = std::max<qint64>(200, state.rows.value(table) / 8);
   store::Statement st = db_.prepare(
@@ -356,7 +453,8 @@ Executor::Plan Executor::plan(const Query& q, Terms& terms, Path path, const Ind
     if (indexed && part.field == Field::Title && q.match == Match::Prefix) {
       // Every row: the scan's own part, which SQLite reads through the
       // NOCASE title index. The first rows: a walk of the titles in order
-      // from the keyword's place, each tested as that range tests it.
+      // from the keyword's place, each tested as that range tests it (see
+      // fewPrefixRows for a keyword of ASCII letters).
       if (mayWalk) {
         if (const std::optional<QString> range = prefixTest(part, terms.keyword())) {
           from = walk;
@@ -425,7 +523,7 @@ void Executor::refuse(const QString& keyword) {
 std::optional<Hits> Executor::walkHead(const Query& q, Terms& terms, int first, const IndexState& state) {
   if (first <= 0 || q.order() != Order::NameCode || q.source != Source::Content || !state.ready) return std::nullopt;
   const QStringList titled = titleTables();
-  std::vector<std::pair<store::Statement, int>> walks;
+  std::vector<std::pair<store::Statement, qint64>> walks;
   for (const Part& part : q.parts) {
     if (!titled.contains(part.table) || !db_.hasTable(part.table)) return std::nullopt;
     const QString from = part.table + QStringLiteral(" indexed by ") + orderIndex(part.table);
@@ -438,15 +536,62 @@ std::optional<Hits> Executor::walkHead(const Query& q, Terms& terms, int first, 
     // The part's test as a column of every row walked.
     const QString sql = partSql(part, from, {}, test);
     const qsizetype where = sql.indexOf(QLatin1String(" where "));
-    const bool indexAlone = part.field == Field::Title && part.condition != Condition::Keywords;
-    const int most = indexAlone ? kHeadWalkIndex : kHeadWalkRows;
-    walks.push_back({prepare(QStringLiteral("select name, xxbh, %1 from %2 order by name, xxbh limit %3")
-                                 .arg(sql.mid(where + 7), from)
-                                 .arg(most),
+    walks.push_back({prepare(QStringLiteral("select name, xxbh, %1 from %2 order by name, xxbh").arg(sql.mid(where + 7), from),
                              terms),
-                     most});
+                     headShare(part)});
   }
-  return headByWalking(std::move(walks), first);
+  HeadWalk walk(std::move(walks));
+  // How each part reads on once one has read its share, asked then, once.
+  std::vector<HeadReading> readings;
+  while (!walk.run(first)) {
+    if (readings.empty())
+      for (const Part& part : q.parts) readings.push_back(headReading(q, part, terms, state));
+    const HeadReading& r = readings[size_t(walk.stuck())];
+    if (r.onward) walk.extend();
+    else if (!r.candidates.isEmpty()) walk.replace(prepare(r.candidates, terms));
+    else return std::nullopt;
+  }
+  return walk.take();
+}
+
+qint64 Executor::headShare(const Part& part) {
+  return part.field == Field::Title && part.condition != Condition::Keywords ? kHeadWalkIndex : kHeadWalkRows;
+}
+
+Executor::HeadReading Executor::headReading(const Query& q, const Part& part, Terms& terms, const IndexState& state) {
+  const QString& t = part.table;
+  if (q.match == Match::Prefix || part.field == Field::TitleOrContent) return {};
+  const bool content = part.field == Field::Content;
+  if (content ? !state.serves(t) || terms.pages().isEmpty() : !state.servesTitles(t) || terms.titles().isEmpty())
+    return {};
+  const QString gram = content ? gramTable(t) : titleGramTable(t);
+  // The part's first candidates in rowid order, one more than its share:
+  // how many, and how far into the table they reach (their count over the
+  // whole table follows from that), and the rows changed since the build.
+  const qint64 share = headShare(part);
+  const QString firstOnes = QStringLiteral("select rowid from %1 where %1 match ?1 limit %2").arg(gram).arg(share + 1);
+  store::Statement st = db_.prepare(QStringLiteral("select count(*), max(rowid), (select min(rowid) from %2), "
+                                                   "(select max(rowid) from %2), (select count(*) from (%3)) from (%1)")
+                                        .arg(firstOnes, t, dirtyRows(t)));
+  st.bind(1, content ? terms.pages() : terms.titles());
+  if (!st.next()) return {};
+  const qint64 probed = st.integer(0), reach = st.integer(1), lowest = st.integer(2), highest = st.integer(3),
+               dirty = st.integer(4);
+  st.close();
+  HeadReading r;
+  if (probed + dirty <= share) {
+    // No more candidates than the rows the walk has read: the part's rows
+    // are theirs, sorted.
+    r.candidates = QStringLiteral("select name, xxbh, 1 from (%1) order by name, xxbh")
+                       .arg(partSql(part, t, gramCandidates(gram, t)));
+    return r;
+  }
+  // Candidates in half the table or more: testing them costs about what
+  // walking the whole table costs, and the walk stops at the first rows.
+  const double reached = double(reach - lowest + 1) / double(std::max<qint64>(1, highest - lowest + 1));
+  const double candidates = double(probed) / std::max(reached, 1e-9) + double(dirty);
+  r.onward = candidates * 2 >= double(std::max<qint64>(1, state.rows.value(t)));
+  return r;
 }
 
 std::optional<QStringList> Executor::fewerCandidates(const Query& q, Terms& terms, int first,
@@ -608,6 +753,13 @@ Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit,
   const bool mayUse = q.source == Source::Content &&
                       (limit >= 0 || q.match != Match::Prefix ||
                        std::any_of(q.parts.begin(), q.parts.end(), [](const Part& p) { return p.field != Field::Title; }));
+  // The first suggestions of a keyword of ASCII letters whose titles are
+  // few, as the scan reads them: the walk in binary order would read from
+  // its capitals to its small letters (from "M" to "n": a third of the
+  // titles).
+  if (q.match == Match::Prefix && q.source == Source::Content && q.order() == Order::NameCode && limit > 0 &&
+      offset == 0)
+    if (std::optional<Hits> few = fewPrefixRows(q, terms, limit)) return *few;
   Rows rows = open(plan(q, terms, path, mayUse ? readIndexState(db_) : IndexState{}, limit, offset), q, terms);
   return collect(rows, {});
 }
@@ -620,9 +772,11 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   const IndexState state = readIndexState(db_);
   Terms terms(q, keyword);
   // The scan's own first rows while they come as cheaply as the scan has
-  // them (a common keyword), else a plan of the index's. Fewer candidates
-  // than first rows in all the parts: the walk would read every part to its
-  // share and give up, and the candidates are the cheaper answer.
+  // them (a common keyword, or one whose grams are in most texts: the walk
+  // reads on as the scan does, and stops with it), else a plan of the
+  // index's. Fewer candidates than first rows in all the parts: the walk
+  // would read every part to its share and give up, and the candidates are
+  // the cheaper answer.
   const std::optional<QStringList> few = fewerCandidates(q, terms, first, state);
   const bool fewer = few.has_value();
   std::optional<Hits> walked = fewer ? std::nullopt : walkHead(q, terms, first, state);

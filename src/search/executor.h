@@ -73,9 +73,22 @@ class Executor {
   bool walkSooner(const Part& part, const QString& gram, const QString& match, const QString& pattern,
                   const IndexState& state, int limit);
   // The first `first` rows of an ordered union as the scan reads them, each
-  // part's table walked in order, while every part finds its rows within
-  // its share of rows read; nothing otherwise.
+  // part's table walked in order. A part that has read its share of rows
+  // without its rows reads on as its headReading says; nothing when it
+  // says neither.
   std::optional<Hits> walkHead(const Query& q, Terms& terms, int first, const IndexState& state);
+  // The rows a part's walk reads before it asks how to read on.
+  static qint64 headShare(const Part& part);
+  // How a part of the head walk reads on past its share: to its table's
+  // end when its candidates are half its rows or more (the scan's own
+  // reading, which the first rows stop); by its candidates, sorted (the SQL
+  // of name, xxbh and 1), when they are no more than its share; neither
+  // (the walk gives up) otherwise, or when the index does not narrow it.
+  struct HeadReading {
+    bool onward = false;
+    QString candidates;
+  };
+  HeadReading headReading(const Query& q, const Part& part, Terms& terms, const IndexState& state);
   // When the index narrows every part and all their candidates (the rows
   // changed since the build included) are fewer than `first`: each part's
   // candidates, a JSON array of rowids; nothing otherwise.
@@ -87,6 +100,13 @@ class Executor {
   // when the part is read otherwise (in title order): "" for the part's own
   // LIKE; nothing when only the scan's own statement can tell.
   std::optional<QString> prefixTest(const Part& part, const QString& keyword);
+  // The first `limit` rows of a prefix search (an ordered union of title
+  // parts) for a keyword holding ASCII letters, when each part finds few
+  // titles (fewer than kPrefixFew, or four times `limit`) where the scan
+  // reads them, the NOCASE title index: read there, all of them, and put in
+  // the scan's order; nothing when a part finds more, or for a keyword
+  // without ASCII letters.
+  std::optional<Hits> fewPrefixRows(const Query& q, Terms& terms, int limit);
   // Whether a table's title candidates are an eighth of its rows or more.
   bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   // The statement with the keyword's parameters bound: the pattern ?1, and

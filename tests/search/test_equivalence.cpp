@@ -523,3 +523,90 @@ TEST(Equivalence, EachPlanGivesTheRowsOfTheScan) {
   }
   EXPECT_GE(hits, 28);
 }
+
+namespace {
+
+// Texts that share their common pieces but few of which hold the keyword:
+// every page of the examples table holds code indented one to four levels
+// (runs of blanks, "   }", "  return"), one in about ninety a deeper line;
+// a fifteenth of the techniques' pages hold such code (their candidates
+// are few), the rest prose; one in 64 a deeper "}" (its rows spread over
+// the table in title order). Titles begin with words of either case; a few
+// with "mysql_" or "org/lice", one of them in two tables with one code.
+std::vector<searchtest::Row> indentRows() {
+  const QStringList words = {"Apache", "array_merge", "MySQL", "mysqli_query", "Zend", "zip_open", "Org", "org_x", "PDO"};
+  auto code = [](int i) {
+    QString text = QStringLiteral("说明文字，\n");
+    for (int line = 0; line < 6; ++line)
+      text += QString(4 * ((i + line) % 4 + 1), u' ') + (line % 2 ? QStringLiteral("}\n") : QStringLiteral("return $x;\n"));
+    if (i % 97 == 5) text += QString(40, u' ') + QStringLiteral("echo $x;\n");
+    if (i % 89 == 7) text += QString(24, u' ') + QStringLiteral("}\n");
+    if (i % 83 == 11) text += QString(20, u' ') + QStringLiteral("return $y;\n");
+    return text;
+  };
+  auto title = [&](int i) {
+    if (i % 400 == 13) return QStringLiteral("mysql_fetch %1").arg(i);
+    if (i % 500 == 17) return QStringLiteral("org/license %1").arg(i);
+    return words[i % words.size()] + QStringLiteral(" %1").arg(i);
+  };
+  std::vector<searchtest::Row> rows;
+  for (int i = 0; i < 1200; ++i)
+    rows.push_back({"slzx", QStringLiteral("102645%1").arg(i, 4, 10, QChar('0')), title(i), "1", code(i)});
+  for (int i = 0; i < 600; ++i)
+    rows.push_back({"jszx", QStringLiteral("102641%1").arg(i, 4, 10, QChar('0')), title(i + 7), "1",
+                    (i % 15 == 0 ? code(i * 7) : QStringLiteral("说明文字，没有代码。")) +
+                        (i % 64 == 0 ? QString(24, u' ') + QStringLiteral("}\n") : QString())});
+  for (int i = 0; i < 60; ++i)
+    rows.push_back({"xmzx", QStringLiteral("102656%1").arg(i, 4, 10, QChar('0')), title(i + 3), "1", code(i + 40)});
+  rows.push_back({"slzx", "1026459990", "mysql_dup", "1", code(5)});
+  rows.push_back({"jszx", "1026459990", "mysql_dup", "1", code(5)});
+  return rows;
+}
+
+}  // namespace
+
+// Keywords whose grams stand in most page texts but which few texts hold
+// (runs of indentation), and suggestions of letter-initial keywords with
+// few titles among many of either case: the scan's rows in the scan's
+// order, by every plan, whatever the size of the first batch, before and
+// after writes the index has not seen.
+TEST(Equivalence, CommonGramsFewRowsAndFewSuggestions) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addRows(b, indentRows()); });
+  const QStringList runs = {QString(40, u' '), QString(24, u' ') + u'}', QString(20, u' ') + QStringLiteral("return "),
+                            QString(16, u' ') + u'}', QString(12, u' ')};
+  const QStringList prefixes = {"mysql_", "org/lice", "MYSQL_", "Org/L", "m", "M", "my", "o", "zip", "z", "mysql_dup"};
+  for (bool written : {false, true}) {
+    SCOPED_TRACE(written ? "after writes" : "as built");
+    if (written) {
+      r.db->exec("insert into slzx (xxbh, name, eee, mark) values ('1026459991', 'mysql_new', '1', '" + QString(40, u' ') +
+                 "x')");
+      r.db->exec("update slzx set mark = mark || '" + QString(24, u' ') + "}' where xxbh = '1026450300'");
+      r.db->exec("update jszx set name = 'Org/License new' where xxbh = '1026410009'");
+    }
+    Coverage cov;
+    expectSame(*r.ex, runs + prefixes, cov);
+    EXPECT_GT(cov.hits, 40);
+    // Every size of the first batch, each through the stream and the first
+    // rows alone.
+    std::vector<Named> queries;
+    for (const QString& scope : {QStringLiteral("所有内容"), QStringLiteral("Lumtrace")})
+      queries.push_back({scope, *search::keywordQuery(scope, true)});
+    queries.push_back({QStringLiteral("type-ahead"), search::typeaheadQuery()});
+    for (const Named& n : queries)
+      for (const QString& kw : n.query.match == search::Match::Prefix ? prefixes : runs) {
+        const Hits scan = r.ex->run(n.query, kw, Path::Scan);
+        for (int first : {1, 3, 10, 40, 200}) {
+          SCOPED_TRACE((n.label + QStringLiteral(" [%1] first %2").arg(kw).arg(first)).toStdString());
+          const Hits head(scan.begin(), scan.begin() + std::min<size_t>(first, scan.size()));
+          ASSERT_EQ(r.ex->run(n.query, kw, Path::Index, first), head);
+          Hits streamed, firstBatch;
+          r.ex->stream(n.query, kw, first, [&](Hits rows, bool) {
+            if (streamed.empty() && firstBatch.empty()) firstBatch = rows;
+            streamed.insert(streamed.end(), rows.begin(), rows.end());
+          });
+          ASSERT_EQ(firstBatch, head);
+          ASSERT_EQ(streamed, scan);
+        }
+      }
+  }
+}
