@@ -513,16 +513,19 @@ void frm_browser::copyOut() {
   const QString src = *source, target = plan.target;
   copyWorker_->submit(
       [this, src, target, program = converterProgram](platform::Worker::Ticket& t) {
-        // The converted document waits in a folder of its own, which goes
-        // with the job; those of a program killed meanwhile go when the
-        // next one is made.
-        const std::shared_ptr<QTemporaryDir> out = platform::makeTemporaryFolder(kConvertedPrefix);
-        if (!out) throw store::Error(QDir::tempPath(), QStringLiteral("无法建立临时文件夹"));
-        platform::DocumentConverter::Result res = platform::DocumentConverter(program).convert(
-            src, platform::DocumentConverter::Target::Doc, out->path(), [&t] { return t.stale(); });
-        if (res.ok && !store::copyFileAtomic(res.output, target)) {
-          res.ok = false;
-          res.error = QStringLiteral("无法写入文件");
+        platform::DocumentConverter::Result res;
+        {
+          // The converted document waits in a folder of its own, gone
+          // before the window hears of the end; those of a program killed
+          // meanwhile go when the next one is made.
+          const std::shared_ptr<QTemporaryDir> out = platform::makeTemporaryFolder(kConvertedPrefix);
+          if (!out) throw store::Error(QDir::tempPath(), QStringLiteral("无法建立临时文件夹"));
+          res = platform::DocumentConverter(program).convert(src, platform::DocumentConverter::Target::Doc, out->path(),
+                                                             [&t] { return t.stale(); });
+          if (res.ok && !store::copyFileAtomic(res.output, target)) {
+            res.ok = false;
+            res.error = QStringLiteral("无法写入文件");
+          }
         }
         t.post([this, res, target] {
           Command4->setText(QStringLiteral("文件拷贝"));
