@@ -192,8 +192,8 @@ void Panel::pluginDeleted(const QString& code) {
   if (!pluginPageHolds_.isEmpty() && pluginPageHolds_ != code) return;
   const QString page = pluginPagePath();
   // Only a page made since the start can be shown.
-  if (pluginPageHolds_ == code)
-    if (auto* pages = s_.service<display::Pages>()) pages->clearPageShowing(page);
+  auto* pages = s_.service<display::Pages>();
+  if (pluginPageHolds_ == code && pages) pages->clearPageShowing(page);
   pluginPageHolds_.clear();
   if (QString why; !store::removeFile(page, &why))
     s_.message(store::failureMessage(QStringLiteral("删除页面"), page, why), platform::MessageKind::Warning);
