@@ -297,6 +297,13 @@ void Panel::navigate(const QString& path) {
   if (auto* page = contentPage()) page->navigate(path, pictureFit(path));
 }
 
+bool Panel::clearPageShowing(const QString& path) {
+  platform::PageView* page = contentPage();
+  if (!page || path.isEmpty() || page->location() != path) return false;
+  navigate(QStringLiteral("about:blank"));
+  return true;
+}
+
 // ---- What the search views ask of the pane ----
 
 void Panel::showPage(bool visible) { s_.setVisible(kPage, visible); }

@@ -33,6 +33,7 @@ class Panel : public ContentPage, public Pages {
 
   // Pages: WebBrowser1 shows a local path.
   void navigate(const QString& path) override;
+  bool clearPageShowing(const QString& path) override;
   // How a picture at path takes the page view.
   platform::PageView::PictureFit pictureFit(const QString& path) const;
   void showPage(bool visible) override;

@@ -114,6 +114,9 @@ class Pages {
   virtual ~Pages() = default;
   // Shows a local path that is no record page: the code view's toggle goes.
   virtual void navigate(const QString& path) = 0;
+  // The page emptied when it shows path (a page its maker has taken back,
+  // asked for through navigate); whether it showed it.
+  virtual bool clearPageShowing(const QString& path) = 0;
 
   // ---- For the search views (the result list, the query views, the smart
   // query's report and its batch run, the keyword marks) ----

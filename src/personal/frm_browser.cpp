@@ -37,6 +37,8 @@ constexpr int kCopyLeft = 5595, kCopyRight = 6810 + 2805;
 const QString kSubFolder = QStringLiteral("个人资源管理");
 // A copy-out's private folder beside its target, while the copy is made.
 const QString kStagePrefix = QStringLiteral(".lumtrace-copy-");
+// The temporary folder where a document copied out is converted.
+const QString kConvertedPrefix = QString::fromLatin1(frm_browser::kConvertedFolderPrefix);
 
 QRect rectOf(const shell::TwipRect& r) { return twipsRect(r.left, r.top, r.width, r.height); }
 
@@ -408,9 +410,9 @@ void frm_browser::showResource(const QString& key) {
       showViewer(RichTextBox26);
       const QString want = r->xxbh;
       convertWorker_->submit(
-          [this, path, want](platform::Worker::Ticket& t) {
+          [this, path, want, program = converterProgram](platform::Worker::Ticket& t) {
             QString text;
-            const platform::DocumentConverter::Result res = platform::DocumentConverter().readText(path, &text, [&t] { return t.stale(); });
+            const platform::DocumentConverter::Result res = platform::DocumentConverter(program).readText(path, &text, [&t] { return t.stale(); });
             t.post([this, res, text, want, path] {
               if (!current_ || current_->xxbh != want) return;
               RichTextBox26->setPlainText(res.ok ? text
@@ -510,12 +512,20 @@ void frm_browser::copyOut() {
   Command4->setText(QStringLiteral("正在转换…"));
   const QString src = *source, target = plan.target;
   copyWorker_->submit(
-      [this, src, target](platform::Worker::Ticket& t) {
-        QTemporaryDir out(QDir::tempPath() + QStringLiteral("/lumtrace-copy-XXXXXX"));
-        platform::DocumentConverter::Result res = platform::DocumentConverter().convert(src, platform::DocumentConverter::Target::Doc, out.path(), [&t] { return t.stale(); });
-        if (res.ok && !store::copyFileAtomic(res.output, target)) {
-          res.ok = false;
-          res.error = QStringLiteral("无法写入文件");
+      [this, src, target, program = converterProgram](platform::Worker::Ticket& t) {
+        platform::DocumentConverter::Result res;
+        {
+          // The converted document waits in a folder of its own, gone
+          // before the window hears of the end; those of a program killed
+          // meanwhile go when the next one is made.
+          const std::shared_ptr<QTemporaryDir> out = platform::makeTemporaryFolder(kConvertedPrefix);
+          if (!out) throw store::Error(QDir::tempPath(), QStringLiteral("无法建立临时文件夹"));
+          res = platform::DocumentConverter(program).convert(src, platform::DocumentConverter::Target::Doc, out->path(),
+                                                             [&t] { return t.stale(); });
+          if (res.ok && !store::copyFileAtomic(res.output, target)) {
+            res.ok = false;
+            res.error = QStringLiteral("无法写入文件");
+          }
         }
         t.post([this, res, target] {
           Command4->setText(QStringLiteral("文件拷贝"));
@@ -528,7 +538,7 @@ void frm_browser::copyOut() {
       [this, target](const platform::Worker::Failure& f) {
         Command4->setText(QStringLiteral("文件拷贝"));
         endCopy();
-        failed(QStringLiteral("拷贝资源"), target, f.reason);
+        failed(QStringLiteral("拷贝资源"), f.file.isEmpty() ? target : f.file, f.reason);
       });
 }
 

@@ -94,6 +94,11 @@ class frm_browser : public QDialog, public shell::Form {
   // Tests hold or fail a copy: asked "copy" on the worker after each piece
   // copied; an answer fails the copy with it.
   StepCheck stepCheck;
+  // The converter's program ("" finds the office suite's; tests give a fake).
+  QString converterProgram;
+  // A document copied out is converted in a folder of its own in the
+  // temporary folder, whose name begins so.
+  static constexpr const char* kConvertedFolderPrefix = "lumtrace-copyout-";
 
  Q_SIGNALS:
   // A search's hits are in the tree.

@@ -342,8 +342,10 @@ void frm_cjgl::remove() {
     failed(QStringLiteral("删除插件记录"), e);
     return;
   }
+  const QString deleted = selectedcode;
   selectedcode.clear();
   selflexwhere();
+  Q_EMIT pluginDeleted(deleted);
 }
 
 bool frm_cjgl::eventFilter(QObject* o, QEvent* e) {

@@ -77,6 +77,8 @@ class frm_cjgl : public QDialog, public shell::Form {
 
  Q_SIGNALS:
   void converted();
+  // The user's record with this code was deleted.
+  void pluginDeleted(const QString& code);
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;

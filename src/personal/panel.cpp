@@ -9,12 +9,14 @@
 
 // The plug-in library.
 #include <QDir>
+#include <QFileInfo>
 
 #include "display/service.h"
 #include "navigation/service.h"
 #include "personal/frm_cjgl.h"
 #include "personal/plugins.h"
 #include "platform/sysfolder.h"
+#include "store/guard.h"
 #include "store/textfile.h"
 
 namespace personal {
@@ -22,6 +24,10 @@ namespace personal {
 namespace {
 // The system menu's entry "个人资源管理".
 constexpr int kBrowserEntry = 7;
+
+// The page that shows a plug-in's title and text: one for all, remade at
+// each click.
+QString pluginPagePath() { return platform::cacheFolderPath() + QStringLiteral("/plugins/plugin.htm"); }
 }  // namespace
 
 Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
@@ -103,10 +109,12 @@ frm_cjgl* Panel::openPlugins() {
   pluginTag_ = group.right(1);
   try {
     return shell::Form::showOnce(plugins_, [this] {
-      return new frm_cjgl(s_.services(), s_.window(), [this] {
+      auto* manager = new frm_cjgl(s_.services(), s_.window(), [this] {
         s_.enableWindow(true);
         treeviewchaage();
       });
+      connect(manager, &frm_cjgl::pluginDeleted, this, &Panel::pluginDeleted);
+      return manager;
     });
   } catch (const store::Error& e) {
     platform::showMessage(s_.window(), store::failureMessage(QStringLiteral("打开插件库"), s_.globals().contentDbPath(), e.reason),
@@ -166,15 +174,29 @@ void Panel::showPlugin(const QString& key) {
   if (!record) return;
   // The page is ours, in the per-user cache (the data root may be read
   // only); the file the record names is never opened.
-  const QString folder = platform::cacheFolderPath() + QStringLiteral("/plugins");
-  const QString page = folder + QStringLiteral("/plugin.htm");
+  const QString page = pluginPagePath();
+  const QString folder = QFileInfo(page).absolutePath();
   QString why;
   if (!QDir().mkpath(folder) || !store::writeBytesAtomic(page, pluginPage(record->name.trimmed(), record->goback), &why)) {
     s_.message(store::failureMessage(QStringLiteral("写入页面"), page, why.isEmpty() ? QStringLiteral("无法建立文件夹") : why),
                platform::MessageKind::Warning);
     return;
   }
+  pluginPageHolds_ = code;
   if (auto* pages = s_.service<display::Pages>()) pages->navigate(page);
+}
+
+void Panel::pluginDeleted(const QString& code) {
+  // The page holds another record's text: it stays, and so does the page
+  // shown.
+  if (!pluginPageHolds_.isEmpty() && pluginPageHolds_ != code) return;
+  const QString page = pluginPagePath();
+  // Only a page made since the start can be shown.
+  auto* pages = s_.service<display::Pages>();
+  if (pluginPageHolds_ == code && pages) pages->clearPageShowing(page);
+  pluginPageHolds_.clear();
+  if (QString why; !store::removeFile(page, &why))
+    s_.message(store::failureMessage(QStringLiteral("删除页面"), page, why), platform::MessageKind::Warning);
 }
 
 }  // namespace personal

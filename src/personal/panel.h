@@ -42,6 +42,9 @@ class Panel : public QObject {
   void treeviewchaage();
   // A click on a plug-in's leaf: its title and text in the page.
   void showPlugin(const QString& key);
+  // The manager deleted the user's record with this code: the page made
+  // for it goes, and the page shown is emptied when it shows it.
+  void pluginDeleted(const QString& code);
   // The index of the group the manager was opened on last ("" before).
   QString pluginTag() const { return pluginTag_; }
 
@@ -54,6 +57,9 @@ class Panel : public QObject {
   QPointer<frm_type> editor_;
   QPointer<frm_cjgl> plugins_;
   QString pluginTag_;
+  // The code of the record whose page showPlugin made last ("" when none
+  // was made since the start: the page may hold an earlier run's).
+  QString pluginPageHolds_;
 };
 
 }  // namespace personal

@@ -9,16 +9,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "platform/pagefilter.h"
+#include "platform/privatecopy.h"
 #include "platform/worker.h"
 #include "store/guard.h"
 #include "store/paths.h"
@@ -67,70 +62,14 @@ QByteArray pageWithPictures(const QString& page) {
   return out.toUtf8();
 }
 
-// A conversion's own folder in the temporary folder, locked (flock on the
-// folder itself) while it lives and removed with what it holds when it goes.
-// A folder of the prefix whose lock nobody holds is left over from a
-// conversion whose process ended without removing it (killed): each new one
-// removes those first. The kernel lets a lock go however its process ends,
-// so a folder in use by a running conversion, of this process or another,
-// is never taken.
-class JobFolder {
- public:
-  JobFolder() {
-    removeLeftovers();
-    for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) make();
-  }
-  ~JobFolder() {
-    if (fd_ < 0) return;
-    store::removeFolder(path_);  // while it is still held
-    ::close(fd_);
-  }
-  JobFolder(const JobFolder&) = delete;
-  JobFolder& operator=(const JobFolder&) = delete;
-
-  bool isValid() const { return fd_ >= 0; }
-  QString path() const { return path_; }
-  QString filePath(const QString& name) const { return path_ + u'/' + name; }
-
- private:
-  static QString prefix() { return QString::fromLatin1(DocumentConverter::kJobFolderPrefix); }
-
-  static void removeLeftovers() {
-    const QString temp = QDir::tempPath();
-    const QStringList names = QDir(temp).entryList({prefix() + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot |
-                                                                         QDir::NoSymLinks | QDir::Hidden);
-    for (const QString& name : names) {
-      const QString path = temp + u'/' + name;
-      const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0) continue;
-      struct stat st {};
-      // Only this user's, and only while nobody holds it.
-      if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        store::removeFolder(path);
-      ::close(fd);
-    }
-  }
-
-  void make() {
-    QByteArray name = QFile::encodeName(QDir::tempPath() + u'/' + prefix() + QStringLiteral("XXXXXX"));
-    if (!::mkdtemp(name.data())) return;
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    // Another conversion's clean-up may have taken the new folder before
-    // its lock: then it is that one's to remove, and another is made.
-    struct stat held {}, there {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::lstat(name.constData(), &there) != 0 ||
-        held.st_dev != there.st_dev || held.st_ino != there.st_ino) {
-      ::close(fd);
-      return;
-    }
-    fd_ = fd;
-    path_ = QFile::decodeName(name);
-  }
-
-  QString path_;
-  int fd_ = -1;
-};
+// A conversion's own folder in the temporary folder, held while it lives
+// and removed with what it holds when it goes; the folders of conversions
+// whose process ended without removing them (killed) are removed first. A
+// folder in use by a running conversion, of this process or another, is
+// never taken (platform/privatecopy.h).
+std::shared_ptr<QTemporaryDir> jobFolder() {
+  return makeTemporaryFolder(QString::fromLatin1(DocumentConverter::kJobFolderPrefix));
+}
 
 bool inside(const QString& path, const QString& folder) {
   return path == folder || path.startsWith(folder + u'/');
@@ -270,43 +209,43 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
     // A Word document to a Word document goes through a page of its own, so
     // that what it names outside (a linked picture, an included file) is
     // dropped as from any page: the document written links nothing outside.
-    const JobFolder between;
-    if (!between.isValid()) {
+    const std::shared_ptr<QTemporaryDir> between = jobFolder();
+    if (!between) {
       r.error = QStringLiteral("无法建立临时文件夹：") + QDir::toNativeSeparators(QDir::tempPath());
       return r;
     }
-    const Result html = convert(input, Target::Html, between.path(), stop);
+    const Result html = convert(input, Target::Html, between->path(), stop);
     return html.ok ? convert(html.output, Target::Doc, outDir, stop) : html;
   }
   if (!QDir().mkpath(outDir)) {
     r.error = QStringLiteral("无法建立文件夹：") + QDir::toNativeSeparators(outDir);
     return r;
   }
-  const JobFolder work;
-  if (!work.isValid()) {
+  const std::shared_ptr<QTemporaryDir> work = jobFolder();
+  if (!work) {
     r.error = QStringLiteral("无法建立临时文件夹：") + QDir::toNativeSeparators(QDir::tempPath());
     return r;
   }
   const QString base = QFileInfo(input).completeBaseName();
-  const QString outTmp = work.filePath(QStringLiteral("out"));
-  for (const QString& folder : {work.filePath(QStringLiteral("in")), work.filePath(QStringLiteral("tmp")), outTmp}) {
+  const QString outTmp = work->filePath(QStringLiteral("out"));
+  for (const QString& folder : {work->filePath(QStringLiteral("in")), work->filePath(QStringLiteral("tmp")), outTmp}) {
     if (!QDir().mkpath(folder)) {
       r.error = QStringLiteral("无法建立文件夹：") + QDir::toNativeSeparators(folder);
       return r;
     }
   }
   // The converter sees the job folder only: the input goes there.
-  QString source = work.filePath(QStringLiteral("in/") + QFileInfo(input).fileName());
+  QString source = work->filePath(QStringLiteral("in/") + QFileInfo(input).fileName());
   QStringList args = {QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                       QStringLiteral("--nolockcheck"), QStringLiteral("--nodefault"),
-                      QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString()};
+                      QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work->filePath(QStringLiteral("profile"))).toString()};
   QString ext;
   if (page) {
     // A page: its pictures go inside it and every reference that leaves its
     // folder is dropped, so that the converter reads this one file and the
     // document links nothing outside; the HTML import filter is named (else
     // the page opens as a web document and saves as HTML).
-    source = work.filePath(QStringLiteral("in/") + base + QStringLiteral(".html"));
+    source = work->filePath(QStringLiteral("in/") + base + QStringLiteral(".html"));
     const QByteArray prepared = pageWithPictures(input);
     QString why;
     if (prepared.isEmpty() || !store::writeBytesAtomic(source, prepared, &why)) {
@@ -330,7 +269,7 @@ DocumentConverter::Result DocumentConverter::convert(const QString& input, Targe
   }
   args << QStringLiteral("--outdir") << outTmp << source;
 
-  const QStringList confined = confinement(work.path(), program);
+  const QStringList confined = confinement(work->path(), program);
   if (const QString why = confinementRefusal(bwrap, confined); !why.isEmpty()) {
     r.error = why;
     return r;
@@ -419,12 +358,12 @@ DocumentConverter::Result DocumentConverter::readText(const QString& input, QStr
     r.ok = true;
     return r;
   }
-  const JobFolder out;
-  if (!out.isValid()) {
+  const std::shared_ptr<QTemporaryDir> out = jobFolder();
+  if (!out) {
     r.error = QStringLiteral("无法建立临时文件夹：") + QDir::toNativeSeparators(QDir::tempPath());
     return r;
   }
-  r = convert(input, Target::Text, out.path(), stop);
+  r = convert(input, Target::Text, out->path(), stop);
   if (!r.ok) return r;
   const QString output = r.output;
   r.output.clear();

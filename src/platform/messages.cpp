@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
 
 #include "platform/plaintext.h"
 
@@ -43,6 +45,38 @@ bool offers(Buttons b, Answer a) {
   return false;
 }
 
+// Where a box of this size stands: centred over the window it is shown
+// for while that window is on the screen, else centred on the screen (that
+// window's, or the main one); moved back inside the screen's free area
+// where it would cross an edge.
+QPoint boxPlace(const QWidget* parent, QSize size) {
+  const QWidget* over = parent ? parent->window() : nullptr;
+  if (over && !over->isVisible()) over = nullptr;
+  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  QRect r(QPoint(0, 0), size);
+  r.moveCenter(over ? over->frameGeometry().center() : area.center());
+  if (area.isValid()) {
+    r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
+    r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+  }
+  return r.topLeft();
+}
+
+// A box that takes its place once it has its size (the box sizes itself as
+// it is shown), before the window system puts it on the screen; the place
+// asked for is then the program's, which window managers keep.
+class PlacedBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    if (!e->spontaneous()) move(boxPlace(parentWidget(), size()));
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& m) {
@@ -55,7 +89,7 @@ std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& m) {
       : m.buttons == Buttons::YesNo    ? QMessageBox::Yes | QMessageBox::No
       : m.buttons == Buttons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
                                        : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-  auto box = std::make_unique<QMessageBox>(icon, m.title, m.text, buttons, parent);
+  std::unique_ptr<QMessageBox> box = std::make_unique<PlacedBox>(icon, m.title, m.text, buttons, parent);
   // Texts carry data (titles, names, file names): never read as markup.
   box->setTextFormat(Qt::PlainText);
   if (m.buttons == Buttons::YesNo) box->setEscapeButton(QMessageBox::No);
@@ -65,9 +99,24 @@ std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& m) {
 
 namespace {
 
+// Where the box of m stands once shown: it is made and shown where
+// nothing is drawn (no window of the window system, no modality), so that
+// it sizes and places itself as it would on the screen.
+QRect placeOf(QWidget* parent, const Message& m) {
+  const std::unique_ptr<QMessageBox> box = messageBox(parent, m);
+  box->setAttribute(Qt::WA_DontShowOnScreen);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+  const QRect place(box->pos(), box->size());
+  box->hide();
+  return place;
+}
+
 Answer present(QWidget* parent, const Message& m) {
   if (handler()) {
-    const Answer a = handler()(m);
+    Message seen = m;
+    seen.place = placeOf(parent, m);
+    const Answer a = handler()(seen);
     return offers(m.buttons, a) ? a : closedAnswer(m.buttons);
   }
   switch (messageBox(parent, m)->exec()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Every message box of the program goes through here: it carries the
 // program's title, and tests can answer messages instead of showing them.
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -26,11 +27,16 @@ struct Message {
   QString title;
   QString text;
   Buttons buttons = Buttons::Ok;
+  // Where the box stands on the screen. A handler gets it as the box would
+  // have stood: made, sized and placed, though never shown.
+  QRect place = {};
 };
 
 // The box a message is shown in: the program's title, the icon of its
 // kind, its buttons, and its text as plain text (data in it is never read
-// as markup). Shown (exec) by showMessage and ask.
+// as markup). Shown (exec) by showMessage and ask, it stands over the
+// window of parent, centred on it, while that window is on the screen, and
+// centred on the screen otherwise; never past the screen's edges.
 std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& m);
 
 // Shows an OK-only message box (modal) with the program's title.

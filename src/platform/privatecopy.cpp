@@ -1,7 +1,11 @@
 #include "platform/privatecopy.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +23,9 @@ namespace platform {
 
 namespace {
 
-// The private folders in use by this process, which no clean-up removes.
-// Made, and looked at by the clean-up, under the lock.
+// The private folders in use by this process, which no clean-up removes
+// (also where the file system gives no locks). Made, and looked at by the
+// clean-up, under the lock.
 std::mutex& liveLock() {
   static std::mutex m;
   return m;
@@ -32,24 +37,43 @@ std::set<QString>& live() {
 
 const QString kPreviewPrefix = QStringLiteral("preview-");
 
+int openFolder(const QString& path) {
+  return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 }  // namespace
 
 std::shared_ptr<QTemporaryDir> makePrivateFolder(const QString& parent, const QString& prefix) {
   std::lock_guard<std::mutex> lock(liveLock());
-  // QTemporaryDir makes it 0700.
-  auto* dir = new QTemporaryDir(parent + u'/' + prefix + QStringLiteral("XXXXXX"));
-  if (!dir->isValid()) {
-    delete dir;
-    return nullptr;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    // QTemporaryDir makes it 0700.
+    auto dir = std::make_unique<QTemporaryDir>(parent + u'/' + prefix + QStringLiteral("XXXXXX"));
+    if (!dir->isValid()) return nullptr;
+    const QString path = QFileInfo(dir->path()).absoluteFilePath();
+    const int fd = openFolder(path);
+    // Another program's clean-up may have taken the new folder before its
+    // lock: then it is that one's to remove, and another is made. A file
+    // system that gives no locks leaves the folder held by this process
+    // alone.
+    struct stat held {}, there {};
+    const bool taken = fd < 0 || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
+                       ::fstat(fd, &held) != 0 || ::lstat(QFile::encodeName(path).constData(), &there) != 0 ||
+                       held.st_dev != there.st_dev || held.st_ino != there.st_ino;
+    if (taken) {
+      if (fd >= 0) ::close(fd);
+      dir->setAutoRemove(false);
+      continue;
+    }
+    live().insert(path);
+    // Removed while still held, then let go and no longer counted as in use.
+    return std::shared_ptr<QTemporaryDir>(dir.release(), [path, fd](QTemporaryDir* d) {
+      delete d;
+      ::close(fd);
+      std::lock_guard<std::mutex> lock(liveLock());
+      live().erase(path);
+    });
   }
-  const QString path = QFileInfo(dir->path()).absoluteFilePath();
-  live().insert(path);
-  // Removed first, then no longer counted as in use.
-  return std::shared_ptr<QTemporaryDir>(dir, [path](QTemporaryDir* d) {
-    delete d;
-    std::lock_guard<std::mutex> lock(liveLock());
-    live().erase(path);
-  });
+  return nullptr;
 }
 
 QStringList removeStalePrivateFolders(const QString& parent, const QString& prefix) {
@@ -60,10 +84,26 @@ QStringList removeStalePrivateFolders(const QString& parent, const QString& pref
     const QString path = f.absoluteFilePath();
     // Only a folder of our own making: the prefix and six characters.
     if (f.isSymLink() || f.fileName().size() != prefix.size() + 6 || live().count(path)) continue;
-    if (QString why; !store::removeFolder(path, &why))
-      failures << store::failureMessage(QStringLiteral("删除临时文件夹"), path, why);
+    const int fd = openFolder(path);
+    if (fd < 0) continue;
+    // Only this user's, and only while nobody holds it (it is held here
+    // until it is gone).
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (QString why; !store::removeFolder(path, &why))
+        failures << store::failureMessage(QStringLiteral("删除临时文件夹"), path, why);
+    }
+    ::close(fd);
   }
   return failures;
+}
+
+std::shared_ptr<QTemporaryDir> makeTemporaryFolder(const QString& prefix) {
+  const QString temp = QDir::tempPath();
+  // A leftover that cannot be removed is tried again by the next one; the
+  // user asked for the work, which goes on in a folder of its own.
+  removeStalePrivateFolders(temp, prefix);
+  return makePrivateFolder(temp, prefix);
 }
 
 std::unique_ptr<PrivateCopy> PrivateCopy::make(const QString& path, QString* error) {

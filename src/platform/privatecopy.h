@@ -1,6 +1,7 @@
 #pragma once
-// Private folders of the program's own (mode 0700, gone when their last
-// holder lets go, and the leftovers of a program that ended removed), and
+// Private folders of the program's own (mode 0700, held while in use, gone
+// when their last holder lets go, and the leftovers of a program that ended
+// removed), and
 // in one of them a file from outside the program's folders (one the user is
 // importing) shown in a page view: a hard link to the file, or on another
 // file system a copy of it, alone in a fresh private folder of the per-user
@@ -15,16 +16,24 @@ class QTemporaryDir;
 namespace platform {
 
 // A new folder (mode 0700) in parent, named prefix and six random
-// characters; it counts as in use, and is removed with what it holds, when
-// the last pointer goes. nullptr when it cannot be made. Safe from any
-// thread.
+// characters, held while it is in use: a lock on the folder itself, which
+// the kernel lets go however the process ends. It is removed with what it
+// holds, while still held, when the last pointer goes. nullptr when it
+// cannot be made. Safe from any thread.
 std::shared_ptr<QTemporaryDir> makePrivateFolder(const QString& parent, const QString& prefix);
 
-// Removes the folders of parent named prefix and six characters that this
-// process does not use: what a program ended before it could remove them
-// left behind (symbolic links are passed over). The messages of those that
-// could not be removed, each naming its folder.
+// Removes the folders of parent named prefix and six characters that are
+// this user's and that no running program holds, this one or another
+// (another instance, another user's session of the temporary folder): what
+// a program ended before it could remove them left behind. Symbolic links
+// are passed over, and so is a folder whose lock cannot be asked for. The
+// messages of those that could not be removed, each naming its folder.
 QStringList removeStalePrivateFolders(const QString& parent, const QString& prefix);
+
+// A private folder in the temporary folder, made after the leftovers of
+// its prefix were removed (those that cannot be removed stay for the next
+// one). nullptr when it cannot be made.
+std::shared_ptr<QTemporaryDir> makeTemporaryFolder(const QString& prefix);
 
 class PrivateCopy {
  public:

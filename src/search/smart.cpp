@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,6 +17,7 @@
 #include "frame/mainframe.h"
 #include "platform/messages.h"
 #include "platform/pageview.h"
+#include "platform/privatecopy.h"
 #include "search/advanced.h"
 #include "search/executor.h"
 #include "search/highlight.h"
@@ -161,7 +163,7 @@ Smart::~Smart() {
   reportWorker_.reset();
 }
 
-QString Smart::reportPath() const { return tmp_.filePath(QStringLiteral("report.htm")); }
+QString Smart::reportPath() const { return tmp_ ? tmp_->filePath(QStringLiteral("report.htm")) : QString(); }
 
 QString Smart::templatePath() const { return s_.globals().roots.dataFile(kTemplate); }
 
@@ -673,8 +675,11 @@ void Smart::Command28_Click() {
   // The page is made and written on a thread of its own (thousands of
   // lines take longer than the window may wait); a newer build drops it.
   const QString source = templatePath();
-  const QString path = reportPath();
-  const bool place = tmp_.isValid();
+  // The report's folder goes with the window; those of a program that was
+  // killed go when the next one is made.
+  if (!tmp_) tmp_ = platform::makeTemporaryFolder(QString::fromLatin1(kReportFolderPrefix));
+  const bool place = tmp_ != nullptr;
+  const QString path = place ? reportPath() : QDir::tempPath();
   reportWorker_->submit([this, built, source, path, place, r = report_](platform::Worker::Ticket& t) {
     // The template is data: none of the program's stores becomes a report.
     QString unread;

@@ -9,7 +9,6 @@
 // A cancel on the wait bar stops either at its next step.
 #include <QPointer>
 #include <QString>
-#include <QTemporaryDir>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +19,8 @@
 #include "platform/worker.h"
 #include "search/smartquery.h"
 #include "shell/form.h"
+
+class QTemporaryDir;
 
 class QTimer;
 
@@ -86,7 +87,11 @@ class Smart : public QObject {
   bool waitingForPage() const { return waitingForPage_; }
   const Report& report() const { return report_; }
   const ReportSlots& slots() const { return slots_; }
+  // The report page, in a folder of its own in the temporary folder, made
+  // at the first report ("" before).
   QString reportPath() const;
+  // The name of that folder begins so.
+  static constexpr const char* kReportFolderPrefix = "lumtrace-report-";
   // The report page has loaded and its keyword marks are in.
   bool reportShown() const { return reportShown_; }
 
@@ -128,7 +133,7 @@ class Smart : public QObject {
   shell::Form& s_;
   Advanced& adv_;
   QString sent_;  // the page the opener sent off-screen last
-  QTemporaryDir tmp_;
+  std::shared_ptr<QTemporaryDir> tmp_;
   Report report_;
   ReportSlots slots_;
   QString option6Tag_;  // "" or the index of the saved report the query reused

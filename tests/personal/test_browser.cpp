@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "platform/mediaview.h"
 #include "platform/pageview.h"
 #include "support/click.h"
+#include "support/heldfolder.h"
 
 using namespace personal;
 using personaltest::Res;
@@ -417,4 +419,38 @@ TEST(Browser, TheManagerButtonStaysClearOfTheCopyControls) {
   QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(1 + 50, 10));
   testsupport::click(f.b->ctl<QPushButton>("Command2"));
   EXPECT_EQ(f.managerOpened, 1);
+}
+
+// 文件拷贝 of a document converts it in a folder of its own in the
+// temporary folder, which goes when the copy is done. What a program killed
+// in the middle of one left there goes at the next; a folder that another
+// running program holds stays. Twice in a row, each after a killed
+// program's leftover.
+TEST(Browser, ACopyOutsConversionFolderGoesAndSoDoesAKilledProgramsAtTheNext) {
+  QTemporaryDir tmp, tools;
+  const testsupport::EnvFor tmpdir("TMPDIR", tmp.path());
+  const QString prefix = QString::fromLatin1(frm_browser::kConvertedFolderPrefix);
+  const QString held = prefix + "h3ld00";
+  QDir().mkpath(tmp.filePath(held));
+  testsupport::FolderHolder other(tmp.filePath(held));
+  ASSERT_TRUE(other.holding());
+  const auto folders = [&] { return QDir(tmp.path()).entryList({prefix + '*'}, QDir::Dirs | QDir::NoDotAndDotDot); };
+  BrowserFixture f;
+  f.b->converterProgram = personaltest::fakeConverter(tools, QStringLiteral("printf 'DOC' > \"$OUT/$BASE.doc\""));
+  QTemporaryDir dest;
+  f.b->showResource(QStringLiteral("A01000100011001"));
+  f.b->setDestination(dest.path());
+  const QString target = dest.filePath(QStringLiteral("PHP 变量入门.doc"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    const QString left = prefix + QStringLiteral("k1ll3%1").arg(round);
+    testsupport::writeFile(tmp.filePath(left + "/PHP 变量入门.doc"), "half");
+    testsupport::MessageRecorder m;
+    if (round > 0) m.answers = {platform::Answer::Yes};  // the first copy is there
+    testsupport::click(f.b->ctl<QPushButton>("Command4"));
+    ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }, personaltest::kConversionWait));
+    EXPECT_EQ(m.messages.size(), size_t(round)) << (m.messages.empty() ? "" : m.messages.back().text.toStdString());
+    EXPECT_EQ(testsupport::readFile(target), "DOC");
+    EXPECT_EQ(folders(), QStringList{held}) << "the killed program's and the copy's own went, the held one stays";
+  }
 }

@@ -19,6 +19,8 @@
 #include "personal/plugins.h"
 #include "personalfixture.h"
 #include "platform/converter.h"
+#include "platform/pageview.h"
+#include "platform/sysfolder.h"
 #include "store/database.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
@@ -661,6 +663,83 @@ TEST(PluginTab, ALeafShowsItsTextAndNeverItsFile) {
   EXPECT_TRUE(f.shell->navigated.isEmpty());
   QTest::qWait(200);
   EXPECT_FALSE(QFileInfo::exists(marker)) << "the user's file is never started";
+}
+
+// A plug-in deleted in the manager takes its page with it: the page made
+// for it goes, and the page shown is emptied when it shows that plug-in,
+// never when it shows another's or another page. Each through the tree's
+// leaf, the manager's button, its list, 删除 and 退出 as the user clicks
+// them; the shown plug-in's deletion twice.
+TEST(PluginTab, ADeletedPluginsPageGoesAndEmptiesThePageOnlyWhereItShowsIt) {
+  TabFixture f({{"80111200", "学习类插件"},
+                {"801112000001", "正则表达式测试器", "1", "正则的说明"},
+                {"801112000002", "函数记忆卡片", "1", "函数的说明"},
+                {"801112000003", "数组练习", "1", "数组的说明"},
+                {"801112000004", "日期计算器", "1", "日期的说明"}});
+  f.shell->showPages = true;
+  const QString other = f.root.path("other.htm");
+  testsupport::writeFile(other, "<html><body><p>别的页面</p></body></html>");
+  f.section(0);
+  platform::PageView* page = f.shell->contentPage();
+  ASSERT_NE(page, nullptr);
+  const auto shows = [&](const QString& text) {
+    return waitFor([&] { return testsupport::bodyOf(*page).contains(text); });
+  };
+  const auto deleteInManager = [&](const QString& title) {
+    f.click(QStringLiteral("Commandcj1"));
+    frm_cjgl* m = f.manager();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    int row = -1;
+    for (size_t i = 0; i < m->listModel().rows().size(); ++i)
+      if (m->listModel().rows()[i].name == title) row = int(i);
+    ASSERT_GE(row, 0) << title.toStdString();
+    QTableView* grid = m->ctl<QTableView>("MSHFlexGrid1");
+    testsupport::click(grid->viewport(), grid->visualRect(m->listModel().index(row, 0)).center());
+    MessageRecorder asked;
+    asked.answers = {platform::Answer::Ok};
+    testsupport::click(m->ctl<QPushButton>("Command26"));
+    EXPECT_EQ(asked.messages.size(), 1u) << "the question alone";
+    testsupport::click(m->ctl<QPushButton>("Command6"));
+    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 2000));
+  };
+  struct Case {
+    const char* name;
+    const char* leaf;       // the plug-in shown
+    const char* text;       // its text
+    bool elsewhere;         // the page then shows another page
+    const char* deleted;    // the plug-in deleted
+    bool emptied;           // the page is emptied
+    bool pageStays;         // the page made for the plug-in stays
+  } cases[] = {
+      {"the shown plug-in", "a801112000001", "正则的说明", false, "正则表达式测试器", true, false},
+      {"another plug-in", "a801112000002", "函数的说明", false, "数组练习", false, true},
+      {"the shown plug-in again", "a801112000002", "函数的说明", false, "函数记忆卡片", true, false},
+      {"the plug-in whose page the page left", "a801112000004", "日期的说明", true, "日期计算器", false, false},
+  };
+  const QString made = platform::cacheFolderPath() + QStringLiteral("/plugins/plugin.htm");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTreeWidgetItem* leaf = f.item(QString::fromLatin1(c.leaf));
+    ASSERT_NE(leaf, nullptr);
+    testsupport::click(f.tree->viewport(), f.tree->visualItemRect(leaf).center());
+    ASSERT_TRUE(shows(QString::fromUtf8(c.text)));
+    ASSERT_TRUE(QFileInfo::exists(made));
+    if (c.elsewhere) {
+      f.shell->navigate(other);
+      ASSERT_TRUE(shows(QStringLiteral("别的页面")));
+    }
+    deleteInManager(QString::fromUtf8(c.deleted));
+    EXPECT_EQ(QFileInfo::exists(made), c.pageStays);
+    if (c.emptied) {
+      EXPECT_EQ(page->location(), QStringLiteral("about:blank"));
+      EXPECT_TRUE(waitFor([&] { return testsupport::bodyOf(*page).trimmed().isEmpty(); }));
+    } else {
+      const QString before = c.elsewhere ? QStringLiteral("别的页面") : QString::fromUtf8(c.text);
+      EXPECT_EQ(page->location(), c.elsewhere ? other : made);
+      EXPECT_TRUE(testsupport::bodyOf(*page).contains(before));
+    }
+  }
 }
 
 // ---- The demo

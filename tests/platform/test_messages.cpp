@@ -2,9 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
 
 #include "platform/messages.h"
 #include "platform/translations.h"
@@ -64,5 +68,45 @@ TEST(Messages, TextsAreShownAsTheyAreNeverAsMarkup) {
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->text(), text);
     EXPECT_EQ(box->windowTitle(), platform::programTitle);
+  }
+}
+
+// A box stands centred over the window it is shown for while that window
+// is on the screen (also when it is shown for a control inside it), centred
+// on the screen otherwise, and never past the screen's edges.
+TEST(Messages, ABoxStandsOverItsWindowOrCentredOnTheScreen) {
+  testsupport::MessageRecorder rec;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget shown, hidden, corner;
+  shown.setGeometry(screen.left() + 40, screen.top() + 60, 500, 320);
+  auto* control = new QPushButton(QStringLiteral("登陆"), &shown);
+  control->setGeometry(10, 10, 80, 24);
+  shown.show();
+  corner.setGeometry(screen.right() - 120, screen.bottom() - 60, 200, 100);
+  corner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&corner));
+  struct Case {
+    const char* name;
+    QWidget* parent;
+    QPoint centre;  // null: only inside the screen
+  } cases[] = {
+      {"over a window on the screen", &shown, shown.frameGeometry().center()},
+      {"for a control of that window", control, shown.frameGeometry().center()},
+      {"for a window that is not shown", &hidden, screen.center()},
+      {"for no window", nullptr, screen.center()},
+      {"over a window at the screen's corner", &corner, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec.messages.clear();
+    platform::showMessage(c.parent, QStringLiteral("密码输入错误，请重新输入！！！"));
+    ASSERT_EQ(rec.messages.size(), 1u);
+    const QRect box = rec.messages[0].place;
+    ASSERT_FALSE(box.isEmpty());
+    if (!c.centre.isNull()) {
+      EXPECT_LE((box.center() - c.centre).manhattanLength(), 2);
+    }
+    EXPECT_TRUE(screen.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/privatecopy.h"
 #include "platform/sysfolder.h"
 #include "support/fixture.h"
+#include "support/heldfolder.h"
 
 using platform::PrivateCopy;
 using testsupport::readFile;
@@ -137,4 +138,69 @@ TEST(PrivateCopy, RemovesTheFoldersNoCopyHolds) {
   }
   EXPECT_EQ(readFile(held->path()), "f");
   EXPECT_EQ(readFile(outside.filePath("keep.gif")), "keep") << "a link is not followed";
+}
+
+// A sweep of a folder that others share (the temporary folder) removes only
+// what a program of this user left when it was killed: never a folder that
+// a running program holds (this one's, another instance's), nor another
+// user's, nor what is not a private folder of the prefix. Twice; then the
+// other program is killed in its turn, and its folder goes at the next
+// sweep.
+TEST(PrivateFolders, ASweepTakesOnlyThisUsersThatNoRunningProgramHolds) {
+  QTemporaryDir parent;
+  const QString p = parent.path() + u'/';
+  const QString prefix = QStringLiteral("work-");
+  writeFile(p + "work-k1ll3d/a.txt", "left");
+  writeFile(p + "work-held01/b.txt", "held");
+  writeFile(p + "work-notes/c.txt", "c");
+  writeFile(p + "work-file01", "f");
+  writeFile(p + "precious/keep", "p");
+  ASSERT_TRUE(QFile::link(p + "precious", p + "work-link01"));
+  // Another user's (the temporary folder is everyone's): only root can make one.
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    writeFile(p + "work-0th3r1/d.txt", "d");
+    ASSERT_EQ(::chown(QFile::encodeName(p + "work-0th3r1").constData(), 65534, 65534), 0);
+  }
+  testsupport::FolderHolder other(p + "work-held01");
+  ASSERT_TRUE(other.holding());
+  std::shared_ptr<QTemporaryDir> mine = platform::makePrivateFolder(parent.path(), prefix);
+  ASSERT_TRUE(mine);
+  const QString own = QFileInfo(mine->path()).fileName();
+  EXPECT_TRUE(testsupport::folderHeld(mine->path())) << "held while in use";
+  EXPECT_EQ(statOf(mine->path()).st_mode & 0777, 0700u);
+
+  struct Case {
+    const char* name;
+    QString entry;
+    bool stays;
+  } cases[] = {
+      {"left by a killed program", "work-k1ll3d", false},
+      {"held by another running program", "work-held01", true},
+      {"in use here", own, true},
+      {"another user's", "work-0th3r1", true},
+      {"a name of another length", "work-notes", true},
+      {"a file", "work-file01", true},
+      {"a link", "work-link01", true},
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(platform::removeStalePrivateFolders(parent.path(), prefix).isEmpty());
+    for (const Case& c : cases) {
+      if (c.entry == QLatin1String("work-0th3r1") && !root) continue;
+      EXPECT_EQ(QFileInfo(p + c.entry).exists() || QFileInfo(p + c.entry).isSymLink(), c.stays)
+          << c.name << ", round " << round + 1;
+    }
+  }
+  EXPECT_EQ(readFile(p + "work-held01/b.txt"), "held");
+  EXPECT_EQ(readFile(p + "precious/keep"), "p") << "a link is not followed";
+  // The other program killed: nobody holds its folder any more.
+  other.kill();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !testsupport::folderHeld(p + "work-held01"); }));
+  platform::removeStalePrivateFolders(parent.path(), prefix);
+  EXPECT_FALSE(QFileInfo::exists(p + "work-held01"));
+  EXPECT_TRUE(QFileInfo::exists(mine->path()));
+  // The last pointer gone, the folder goes and nobody holds it.
+  const QString path = mine->path();
+  mine.reset();
+  EXPECT_FALSE(QFileInfo::exists(path));
 }

@@ -66,11 +66,16 @@ TEST(Execode, ProgramsPagesAndRowsThatAreNotThere) {
   EXPECT_EQ(w.panel->programs().launcher().isRunning("outside.sh"), false);
 }
 
-// The update section's programs, clicked in the tree: one of this system
-// starts and nothing is said; another system's (the data's ".exe" files) is
-// said, naming it, and the placeholder shows; one that is not there shows
-// the placeholder. Each clicked twice.
-TEST(UpdateSection, AProgramThatCannotRunHereIsNamed) {
+// The record opener's branch for an update-section program key (one that
+// begins m901110118801), reached by a click on a node carrying it: one of
+// this system starts and nothing is said; another system's (the data's
+// ".exe" files) is said, naming it, and the placeholder shows; one that is
+// not there shows the placeholder. Each clicked twice. No control of the
+// program puts such a key in a tree (the update section has no table and no
+// sub-section, and the data builder writes only its files; a search hit
+// would need a record table row under that code), so the test fills the
+// tree itself.
+TEST(UpdateOpener, ProgramBranchStartsOursNamesAForeignOneAndShowsThePlaceholderForAMissingOne) {
   testsupport::MessageRecorder m;
   Window w;
   const QString folder = w.root.path("cadrum/5017921135/");

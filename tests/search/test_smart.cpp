@@ -6,9 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,6 +25,8 @@
 #include "search/panel.h"
 #include "search/smart.h"
 #include "shellhost.h"
+#include "support/fixture.h"
+#include "support/heldfolder.h"
 
 namespace {
 
@@ -833,5 +837,51 @@ TEST(Smart, TheSearchHistoryStandsBelowTheContinuePanel) {
     // The list and the history stand where they stood before the panel.
     EXPECT_EQ(list->y(), listTop);
     EXPECT_EQ(history->y(), listTop);
+  }
+}
+
+// The report's page lies in a folder of its own in the temporary folder,
+// made at the first report and gone with the window. What a program killed
+// meanwhile left there goes when the next window makes its folder; one that
+// another running program holds stays. Two windows in a row, each with a
+// killed program's leftover and two reports (the second in the first's
+// folder).
+TEST(Smart, TheReportsFolderGoesWithTheWindowAndAKilledProgramsWithTheNextReport) {
+  QTemporaryDir tmp;
+  const testsupport::EnvFor tmpdir("TMPDIR", tmp.path());
+  const QString prefix = QString::fromLatin1(search::Smart::kReportFolderPrefix);
+  const QString held = prefix + "h3ld00";
+  QDir().mkpath(tmp.filePath(held));
+  testsupport::FolderHolder other(tmp.filePath(held));
+  ASSERT_TRUE(other.holding());
+  const auto folders = [&] {
+    QStringList out = QDir(tmp.path()).entryList({prefix + '*'}, QDir::Dirs | QDir::NoDotAndDotDot);
+    out.sort();
+    return out;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    const QString left = prefix + QStringLiteral("k1ll3%1").arg(round);
+    testsupport::writeFile(tmp.filePath(left + "/report.htm"), "<p>old</p>");
+    QString own;
+    {
+      Host h;
+      EXPECT_TRUE(h.smart().reportPath().isEmpty()) << "no folder before the first report";
+      for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown + 1);
+        h.boxes({0});
+        h.query("数组");
+        ASSERT_TRUE(h.queried());
+        ASSERT_TRUE(h.extracted());
+        const QString report = h.smart().reportPath();
+        EXPECT_EQ(h.shell->ctl<platform::PageView>("WebBrowser1")->location(), report);
+        own = QFileInfo(report).dir().dirName();
+        EXPECT_EQ(QFileInfo(report).absolutePath(), tmp.filePath(own));
+        QStringList expected = {held, own};
+        expected.sort();
+        EXPECT_EQ(folders(), expected) << "the killed program's went, the held one stays";
+      }
+    }
+    EXPECT_EQ(folders(), QStringList{held}) << "the report's folder went with the window";
   }
 }

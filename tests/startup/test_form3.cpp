@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -14,6 +16,7 @@
 #include "mainwindow/frmmain.h"
 #include "platform/singleinstance.h"
 #include "startup/form3.h"
+#include "support/click.h"
 #include "support/fixture.h"
 
 namespace {
@@ -204,6 +207,40 @@ TEST(Form3, AsksForTheStartupPassword) {
   r.form->Text2->setText("  Secret ");
   r.form->Command1->click();
   EXPECT_TRUE(r.form->Timer1->isActive());
+  r.wait();
+  EXPECT_TRUE(r.mainShown);
+}
+
+// The wrong password's message stands over the splash, centred on it, as
+// the splash stands centred on the screen; each time the user presses 登陆
+// with a wrong password. The right one then goes on to the main window.
+TEST(Form3, TheWrongPasswordsMessageStandsOverTheSplash) {
+  SplashRun r;
+  r.root.builder().writeUserFile({"jl52", "kf8Secret"});
+  testsupport::MessageRecorder rec;
+  r.make()->start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(r.form.data()));
+  const QRect splash = r.form->frameGeometry();
+  const QRect screen = r.form->screen()->availableGeometry();
+  EXPECT_LE((splash.center() - screen.center()).manhattanLength(), 2) << "the splash stands centred";
+  for (const char* typed : {"secret", "Secret1"}) {
+    SCOPED_TRACE(typed);
+    rec.messages.clear();
+    QTest::keyClicks(r.form->Text2, QString::fromLatin1(typed));
+    testsupport::click(r.form->Command1);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0].text, QStringLiteral("密码输入错误，请重新输入！！！"));
+    const QRect box = rec.messages[0].place;
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE((box.center() - splash.center()).manhattanLength(), 2)
+        << "box at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << ", splash at "
+        << splash.x() << "," << splash.y() << " " << splash.width() << "x" << splash.height();
+    EXPECT_TRUE(splash.contains(box)) << "over the splash";
+    EXPECT_TRUE(r.form->Text2->text().isEmpty());
+    EXPECT_FALSE(r.form->Timer1->isActive());
+  }
+  QTest::keyClicks(r.form->Text2, QStringLiteral("Secret"));
+  testsupport::click(r.form->Command1);
   r.wait();
   EXPECT_TRUE(r.mainShown);
 }

@@ -33,6 +33,14 @@ class FakeShell : public ServicesHolder, public mainwindow::frmmain, public disp
     navigated << path;
     if (showPages && panel_) panel_->navigate(path);
   }
+  // The page shown is the path asked for last: emptied ("about:blank"
+  // asked for) when it is path; with showPages, the display panel's.
+  bool clearPageShowing(const QString& path) override {
+    if (showPages && panel_) return panel_->clearPageShowing(path);
+    if (navigated.isEmpty() || navigated.last() != path) return false;
+    navigated << QStringLiteral("about:blank");
+    return true;
+  }
   // The rest of Pages is the display panel's.
   void showPage(bool visible) override { pages().showPage(visible); }
   void showPageFromTop() override { pages().showPageFromTop(); }
