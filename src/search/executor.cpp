@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace search {
@@ -120,11 +121,35 @@ struct Key {
 
 // Rows the scan's own first rows may read in one part's table before the
 // index is asked how the part is best read: its order index alone
-// (titles), or rows with their page text.
+// (titles); rows with their page text, kHeadWalkRows (executor.h).
 constexpr qint64 kHeadWalkIndex = 2048;
-constexpr qint64 kHeadWalkRows = 256;
+// A title part whose walk has read its share reads its candidates when
+// they are at most this fraction of the share (else on in the index).
+constexpr qint64 kFewIndexCandidates = 16;
 // A share of rows without end: an arm that reads on to its last row.
 constexpr qint64 kNoShare = std::numeric_limits<qint64>::max();
+
+// What a walking arm has read: the rows, and whether the last one is the
+// part's. Its statement tests each row in SQL, through lum_walk(?5, test)
+// (see walkStep), so that a row that is not the part's stays inside SQLite,
+// as it does in the scan's own statement, until the arm has read its share.
+struct WalkCount {
+  qint64 read = 0;
+  qint64 most = 0;
+  bool matched = false;
+};
+
+constexpr const char* kWalkCount = "lum_walk_count";
+
+// lum_walk(count, test): true for a row of the part; true as well for the
+// first other row once the arm has read its share (the walk stops there).
+void walkStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* count = static_cast<WalkCount*>(sqlite3_value_pointer(argv[0], kWalkCount));
+  if (!count) return sqlite3_result_error(ctx, "lum_walk: no count", -1);
+  ++count->read;
+  count->matched = sqlite3_value_type(argv[1]) != SQLITE_NULL && sqlite3_value_int64(argv[1]) != 0;
+  sqlite3_result_int(ctx, count->matched || count->read >= count->most);
+}
 
 // The first `first` rows of an ordered union read the way the scan reads
 // them: each part's table walked in (name, xxbh) order, testing each row,
@@ -132,15 +157,18 @@ constexpr qint64 kNoShare = std::numeric_limits<qint64>::max();
 // stops the merge (run() answers false, stuck() names it) until it is told
 // to read on (extend) or to read its rows from another statement from the
 // row it stopped at (replace); the merge then goes on where it stopped.
-// Each arm's statement gives name, xxbh and whether the row is one of the
-// part's.
+// Each arm's statement gives name and xxbh of the rows lum_walk(?5, test)
+// lets out.
 class HeadWalk {
  public:
   explicit HeadWalk(std::vector<std::pair<store::Statement, qint64>> walks) {
     for (auto& [st, most] : walks) {
       arms_.emplace_back();
-      arms_.back().st = std::move(st);
-      arms_.back().most = most;
+      Arm& a = arms_.back();
+      a.count = std::make_unique<WalkCount>();
+      a.count->most = most;
+      a.st = std::move(st);
+      a.st.bindPointer(5, a.count.get(), kWalkCount);
     }
   }
 
@@ -176,47 +204,54 @@ class HeadWalk {
     return true;
   }
   int stuck() const { return stuck_; }
+  // The rowid of the row the stuck arm stopped at, when that row has a
+  // title (NULL sorts first: no range of titles starts there).
+  std::optional<qint64> stoppedAt() const { return arms_[size_t(stuck_)].stoppedAt; }
   // The stuck arm reads on to its last row.
-  void extend() { arms_[size_t(stuck_)].most = kNoShare; }
+  void extend() { arms_[size_t(stuck_)].count->most = kNoShare; }
   // The stuck arm's rows come from `st` (in the same order, to its last
-  // row): those before the row the walk stopped at were read already.
+  // row, each of them the part's): those before the row the walk stopped
+  // at were read already.
   void replace(store::Statement st) {
     Arm& a = arms_[size_t(stuck_)];
     a.st = std::move(st);
-    a.most = kNoShare;
-    a.floored = a.read > 0;
+    a.counted = false;
+    a.floored = true;
   }
   Hits take() { return std::move(out_); }
 
  private:
   struct Arm {
     store::Statement st;
-    qint64 most = kNoShare;
-    qint64 read = 0;
+    // The walk's count, bound to st while it is the walking statement.
+    std::unique_ptr<WalkCount> count;
+    bool counted = true;
     bool live = true;
     Key name, code;
     // The replacing statement's rows from floorName, floorCode on.
     bool floored = false;
     Key floorName, floorCode;
+    // The rowid of the row it stopped at, when that row has a title.
+    std::optional<qint64> stoppedAt;
   };
   bool stop(int arm) {
     stuck_ = arm;
     return false;
   }
   // To the arm's next row of the part; false when it has read its share
-  // first (the last row it read stays its statement's row).
+  // first (the row it stopped at, not the part's, stays its statement's
+  // row: the floor of a replacing statement).
   bool advance(Arm& a) {
     for (;;) {
-      if (a.read >= a.most) {
-        a.floorName = Key::of(a.st, 0), a.floorCode = Key::of(a.st, 1);
-        return false;
-      }
       if (!a.st.next()) {
         a.live = false;
         return true;
       }
-      ++a.read;
-      if (a.st.integer(2) == 0) continue;
+      if (a.counted && !a.count->matched) {
+        a.floorName = Key::of(a.st, 0), a.floorCode = Key::of(a.st, 1);
+        a.stoppedAt = a.st.isNull(0) ? std::nullopt : std::optional<qint64>(a.st.integer(2));
+        return false;
+      }
       a.name = Key::of(a.st, 0), a.code = Key::of(a.st, 1);
       if (a.floored) {
         const int byName = a.name.compare(a.floorName);
@@ -331,6 +366,12 @@ class Executor::Terms {
 Executor::Executor(store::Database& db, QString personalDb, QString password)
     : db_(db), personalDb_(std::move(personalDb)), password_(std::move(password)) {
   registerTokenizer(db_);
+  // The same function again on a connection whose statements use it is
+  // refused as busy: it is there already.
+  const int rc = sqlite3_create_function_v2(db_.handle(), "lum_walk", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                            walkStep, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+    throw store::Error(db_.path(), QStringLiteral("无法登记检索函数：") + QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
 QString Executor::source(const Query& q, const QString& table) {
@@ -533,23 +574,31 @@ std::optional<Hits> Executor::walkHead(const Query& q, Terms& terms, int first, 
       if (!range) return std::nullopt;
       test = *range;
     }
-    // The part's test as a column of every row walked.
+    // The part's test, through lum_walk: its rows, and the row it stops at.
     const QString sql = partSql(part, from, {}, test);
     const qsizetype where = sql.indexOf(QLatin1String(" where "));
-    walks.push_back({prepare(QStringLiteral("select name, xxbh, %1 from %2 order by name, xxbh").arg(sql.mid(where + 7), from),
-                             terms),
-                     headShare(part)});
+    walks.push_back(
+        {prepare(QStringLiteral("select name, xxbh, rowid from %2 where lum_walk(?5, %1) order by name, xxbh")
+                     .arg(sql.mid(where + 7), from),
+                 terms),
+         headShare(part)});
   }
   HeadWalk walk(std::move(walks));
-  // How each part reads on once one has read its share, asked then, once.
-  std::vector<HeadReading> readings;
+  // How a part reads on, asked of the index when it has read its share (an
+  // arm stops once at most).
   while (!walk.run(first)) {
-    if (readings.empty())
-      for (const Part& part : q.parts) readings.push_back(headReading(q, part, terms, state));
-    const HeadReading& r = readings[size_t(walk.stuck())];
-    if (r.onward) walk.extend();
-    else if (!r.candidates.isEmpty()) walk.replace(prepare(r.candidates, terms));
-    else return std::nullopt;
+    const HeadReading r = headReading(q, q.parts[size_t(walk.stuck())], terms, state);
+    if (r.onward) {
+      walk.extend();
+    } else if (const std::optional<qint64> at = walk.stoppedAt(); at && !r.fromStop.isEmpty()) {
+      store::Statement st = prepare(r.fromStop, terms);
+      st.bind(6, *at);
+      walk.replace(std::move(st));
+    } else if (!r.candidates.isEmpty()) {
+      walk.replace(prepare(r.candidates, terms));
+    } else {
+      return std::nullopt;
+    }
   }
   return walk.take();
 }
@@ -579,18 +628,42 @@ Executor::HeadReading Executor::headReading(const Query& q, const Part& part, Te
                dirty = st.integer(4);
   st.close();
   HeadReading r;
-  if (probed + dirty <= share) {
+  // The order index alone holds what a title part tests: reading on is the
+  // scan's own reading of it, and fetching its candidates' rows pays off
+  // only when they are very few.
+  const bool indexAlone = share == kHeadWalkIndex;
+  if (probed + dirty <= (indexAlone ? share / kFewIndexCandidates : share)) {
     // No more candidates than the rows the walk has read: the part's rows
     // are theirs, sorted.
-    r.candidates = QStringLiteral("select name, xxbh, 1 from (%1) order by name, xxbh")
+    r.candidates = QStringLiteral("select name, xxbh from (%1) order by name, xxbh")
                        .arg(partSql(part, t, gramCandidates(gram, t)));
     return r;
   }
-  // Candidates in half the table or more: testing them costs about what
-  // walking the whole table costs, and the walk stops at the first rows.
+  if (indexAlone) {
+    r.onward = true;
+    return r;
+  }
   const double reached = double(reach - lowest + 1) / double(std::max<qint64>(1, highest - lowest + 1));
   const double candidates = double(probed) / std::max(reached, 1e-9) + double(dirty);
-  r.onward = candidates * 2 >= double(std::max<qint64>(1, state.rows.value(t)));
+  const double rows = double(std::max<qint64>(1, state.rows.value(t)));
+  // Candidates in most of the table: the walk reads on as the scan does,
+  // and stops at the first rows.
+  if (candidates * 3 >= rows * 2) {
+    r.onward = true;
+    return r;
+  }
+  // Candidates in half the table or more: the walk reads on past the rows
+  // that are no candidates (the order index holds their rowids: their
+  // page text is never read), from the row it stopped at (?6) when it has
+  // a title, else from the start with the rows before it left out.
+  if (candidates * 2 >= rows) {
+    const QString from = t + QStringLiteral(" indexed by ") + orderIndex(t);
+    r.candidates = QStringLiteral("%1 order by name, xxbh").arg(partSql(part, from, gramCandidates(gram, t)));
+    r.fromStop = QStringLiteral("%1 order by name, xxbh")
+                     .arg(partSql(part, from,
+                                  QStringLiteral("name >= (select name from %1 where rowid = ?6) and ").arg(t) +
+                                      gramCandidates(gram, t)));
+  }
   return r;
 }
 

@@ -20,6 +20,11 @@ struct Hit {
 };
 using Hits = std::vector<Hit>;
 
+// Rows of page text that the walk of a part in title order reads before it
+// asks the index how best to read on (titles read in their order index
+// alone: more).
+inline constexpr qint64 kHeadWalkRows = 256;
+
 enum class Path {
   Index,  // the index narrows the parts it can serve
   Scan    // every part scans its table (the reference)
@@ -79,14 +84,21 @@ class Executor {
   std::optional<Hits> walkHead(const Query& q, Terms& terms, int first, const IndexState& state);
   // The rows a part's walk reads before it asks how to read on.
   static qint64 headShare(const Part& part);
-  // How a part of the head walk reads on past its share: to its table's
-  // end when its candidates are half its rows or more (the scan's own
-  // reading, which the first rows stop); by its candidates, sorted (the SQL
-  // of name, xxbh and 1), when they are no more than its share; neither
-  // (the walk gives up) otherwise, or when the index does not narrow it.
+  // How a part of the head walk reads on past its share. A title part read
+  // in its order index alone: by its candidates, sorted, when they are very
+  // few, else on to its end. A part of page text: by its candidates,
+  // sorted, when they are no more than its share; on to its table's end
+  // (the scan's own reading, which the first rows stop) when they are most
+  // of its rows; on in order past the rows that are no candidates when
+  // they are half of them or more; neither (the walk gives up) otherwise,
+  // or when the index does not narrow it. `candidates` reads all of the
+  // part's rows in order (the walk leaves out those before the row it
+  // stopped at); `fromStop`, when there is one, reads them from the row
+  // whose rowid is bound as ?6.
   struct HeadReading {
     bool onward = false;
     QString candidates;
+    QString fromStop;
   };
   HeadReading headReading(const Query& q, const Part& part, Terms& terms, const IndexState& state);
   // When the index narrows every part and all their candidates (the rows

@@ -271,6 +271,12 @@ Statement& Statement::bindNull(int index) {
   return *this;
 }
 
+Statement& Statement::bindPointer(int index, void* pointer, const char* type) {
+  if (!st_) throw Error(fileOf(db_), QStringLiteral("无法绑定第 %1 个参数：语句已关闭").arg(index));
+  check(sqlite3_bind_pointer(st_, index, pointer, type, nullptr), index);
+  return *this;
+}
+
 bool Statement::next() {
   if (!st_) return false;
   // A statement that writes outside a transaction is a transaction of its

@@ -43,6 +43,9 @@ class Statement {
   Statement& bind(int index, int value) { return bind(index, qint64(value)); }
   Statement& bind(int index, const char* value) { return bind(index, QString::fromUtf8(value)); }
   Statement& bindNull(int index);
+  // A pointer for an SQL function of the program's own, of the given type
+  // (sqlite3_bind_pointer): only a function that asks for that type sees it.
+  Statement& bindPointer(int index, void* pointer, const char* type);
   template <class... A>
   Statement& bindAll(const A&... args) {
     int i = 1;

@@ -5,6 +5,7 @@
 // the index cannot serve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "search/executor.h"
@@ -531,8 +532,13 @@ namespace {
 // (runs of blanks, "   }", "  return"), one in about ninety a deeper line;
 // a fifteenth of the techniques' pages hold such code (their candidates
 // are few), the rest prose; one in 64 a deeper "}" (its rows spread over
-// the table in title order). Titles begin with words of either case; a few
-// with "mysql_" or "org/lice", one of them in two tables with one code.
+// the table in title order); three in five of the plans' pages hold such
+// code (their candidates are more than half of them, not most). Titles
+// begin with words of either case; a few with "mysql_" or "org/lice", one
+// of them in two tables with one code. In the plans' table one title and
+// code stand twice, the first page without code, the second with every
+// deeper line, where the walk of page text has read its share of rows and
+// stops at the first of them: read on from there, the second is a row.
 std::vector<searchtest::Row> indentRows() {
   const QStringList words = {"Apache", "array_merge", "MySQL", "mysqli_query", "Zend", "zip_open", "Org", "org_x", "PDO"};
   auto code = [](int i) {
@@ -558,6 +564,22 @@ std::vector<searchtest::Row> indentRows() {
                         (i % 64 == 0 ? QString(24, u' ') + QStringLiteral("}\n") : QString())});
   for (int i = 0; i < 60; ++i)
     rows.push_back({"xmzx", QStringLiteral("102656%1").arg(i, 4, 10, QChar('0')), title(i + 3), "1", code(i + 40)});
+  // The plans' table, and its title twice: the first after as many rows
+  // in title order as a walk of page text reads before it stops.
+  std::vector<searchtest::Row> plans;
+  for (int i = 0; i < 600; ++i)
+    plans.push_back({"fazx", QStringLiteral("102657%1").arg(i, 4, 10, QChar('0')), title(i + 11), "1",
+                     i % 5 < 3 ? code(i * 3) : QStringLiteral("说明文字，没有代码。")});
+  std::vector<searchtest::Row> byTitle = plans;
+  std::sort(byTitle.begin(), byTitle.end(), [](const searchtest::Row& a, const searchtest::Row& b) {
+    return a.name->toUtf8() < b.name->toUtf8();
+  });
+  const searchtest::Row& before = byTitle[search::kHeadWalkRows - 2];
+  rows.insert(rows.end(), plans.begin(), plans.end());
+  rows.push_back({"fazx", before.code + u'9', before.name, "1", QStringLiteral("说明文字，没有代码。")});
+  rows.push_back({"fazx", before.code + u'9', before.name, "1",
+                  QString(40, u' ') + QStringLiteral("x\n") + QString(24, u' ') + QStringLiteral("}\n") +
+                      QString(20, u' ') + QStringLiteral("return $z;\n")});
   rows.push_back({"slzx", "1026459990", "mysql_dup", "1", code(5)});
   rows.push_back({"jszx", "1026459990", "mysql_dup", "1", code(5)});
   return rows;
