@@ -1,11 +1,10 @@
 #pragma once
 // Private folders of the program's own (mode 0700, held while in use, gone
 // when their last holder lets go, and the leftovers of a program that ended
-// removed), and
-// in one of them a file from outside the program's folders (one the user is
-// importing) shown in a page view: a hard link to the file, or on another
-// file system a copy of it, alone in a fresh private folder of the per-user
-// cache. A page's home is the cache folder it lies in, so a page shown this
+// removed), and in one of them a file from outside the program's folders
+// (one the user is importing) shown in a page view: a hard link to the file,
+// or on another file system a copy of it, alone in a fresh private folder of
+// the per-user cache. A page's home is the cache folder it lies in, so a page shown this
 // way reaches its own file and nothing of the folder it came from.
 #include <QString>
 #include <QStringList>

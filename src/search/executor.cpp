@@ -119,6 +119,16 @@ struct Key {
   }
 };
 
+// A row's keys, in (name, xxbh) order: columns col and col + 1.
+struct Keys {
+  Key name, code;
+  static Keys of(const store::Statement& st, int col) { return {Key::of(st, col), Key::of(st, col + 1)}; }
+  int compare(const Keys& o) const {
+    const int byName = name.compare(o.name);
+    return byName ? byName : code.compare(o.code);
+  }
+};
+
 // Rows the scan's own first rows may read in one part's table before the
 // index is asked how the part is best read: its order index alone
 // (titles); rows with their page text, kHeadWalkRows (executor.h).
@@ -190,13 +200,12 @@ class HeadWalk {
           least = &a;
           continue;
         }
-        const int byName = a.name.compare(least->name);
-        if (byName < 0 || (byName == 0 && a.code.compare(least->code) < 0)) least = &a;
+        if (a.row.compare(least->row) < 0) least = &a;
       }
       if (!least) break;
-      if (!emitted_ || least->name.compare(lastName_) != 0 || least->code.compare(lastCode_) != 0) {
+      if (!emitted_ || least->row.compare(last_) != 0) {
         out_.push_back({least->st.text(0), least->st.text(1)});
-        lastName_ = least->name, lastCode_ = least->code;
+        last_ = least->row;
         emitted_ = true;
       }
       if (!advance(*least)) return stop(int(least - arms_.data()));
@@ -227,10 +236,10 @@ class HeadWalk {
     std::unique_ptr<WalkCount> count;
     bool counted = true;
     bool live = true;
-    Key name, code;
-    // The replacing statement's rows from floorName, floorCode on.
+    Keys row;
+    // The replacing statement's rows from floor on.
     bool floored = false;
-    Key floorName, floorCode;
+    Keys floor;
     // The rowid of the row it stopped at, when that row has a title.
     std::optional<qint64> stoppedAt;
   };
@@ -248,15 +257,12 @@ class HeadWalk {
         return true;
       }
       if (a.counted && !a.count->matched) {
-        a.floorName = Key::of(a.st, 0), a.floorCode = Key::of(a.st, 1);
+        a.floor = Keys::of(a.st, 0);
         a.stoppedAt = a.st.isNull(0) ? std::nullopt : std::optional<qint64>(a.st.integer(2));
         return false;
       }
-      a.name = Key::of(a.st, 0), a.code = Key::of(a.st, 1);
-      if (a.floored) {
-        const int byName = a.name.compare(a.floorName);
-        if (byName < 0 || (byName == 0 && a.code.compare(a.floorCode) < 0)) continue;
-      }
+      a.row = Keys::of(a.st, 0);
+      if (a.floored && a.row.compare(a.floor) < 0) continue;
       return true;
     }
   }
@@ -265,7 +271,7 @@ class HeadWalk {
   size_t started_ = 0;
   int stuck_ = -1;
   Hits out_;
-  Key lastName_, lastCode_;
+  Keys last_;
   bool emitted_ = false;
 };
 
@@ -314,14 +320,6 @@ class Executor::Rows {
   }
 
  private:
-  // A row's keys, in (name, xxbh) order.
-  struct Keys {
-    Key name, code;
-    int compare(const Keys& o) const {
-      const int byName = name.compare(o.name);
-      return byName ? byName : code.compare(o.code);
-    }
-  };
   struct Arm {
     store::Statement st;
     Keys row;
@@ -330,7 +328,7 @@ class Executor::Rows {
   static void advance(Arm& a) {
     a.live = a.st.next();
     if (!a.live) return;
-    a.row = {Key::of(a.st, 0), Key::of(a.st, 1)};
+    a.row = Keys::of(a.st, 0);
   }
 
   std::vector<Arm> arms_;
@@ -442,20 +440,17 @@ std::optional<Hits> Executor::fewPrefixRows(const Query& q, Terms& terms, int li
                  .arg(most);
   store::Statement st = prepare(parts.join(QStringLiteral(" union all ")), terms);
   struct Row {
-    Key name, code;
+    Keys keys;
     Hit hit;
   };
   std::vector<Row> rows;
   std::vector<int> found(q.parts.size(), 0);
   while (st.next())
     if (++found[size_t(st.integer(0))] >= most) return std::nullopt;
-    else rows.push_back({Key::of(st, 1), Key::of(st, 2), {st.text(1), st.text(2)}});
+    else rows.push_back({Keys::of(st, 1), {st.text(1), st.text(2)}});
   // Every row of every part: the union's rows in (name, xxbh) order, each
   // once.
-  auto less = [](const Row& a, const Row& b) {
-    const int byName = a.name.compare(b.name);
-    return byName < 0 || (byName == 0 && a.code.compare(b.code) < 0);
-  };
+  auto less = [](const Row& a, const Row& b) { return a.keys.compare(b.keys) < 0; };
   std::stable_sort(rows.begin(), rows.end(), less);
   Hits out;
   for (size_t i = 0; i < rows.size() && int(out.size()) < limit; ++i)
