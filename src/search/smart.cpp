@@ -624,7 +624,7 @@ void Smart::endRun() {
   adv_.batchmode = QStringLiteral("11");
   pages().showPage(true);
   s_.hide(QStringLiteral("Frame21"));
-  Command28_Click();
+  Command28_Click(true);
   sections().showTree(true);
 }
 
@@ -668,7 +668,8 @@ void Smart::loadTemplate() {
   pages().navigate(templatePath());
 }
 
-void Smart::Command28_Click() {
+void Smart::Command28_Click(bool again) {
+  if (!again) reportFailureSaid_ = false;
   pages().showPage(false);
   reportShown_ = false;
   const unsigned built = ++reportBuilds_;
@@ -686,7 +687,7 @@ void Smart::Command28_Click() {
     const std::optional<QByteArray> read = store::readDataBytes(source, &unread);
     if (!read) {
       t.post([this, source, unread] {
-        s_.message(store::failureMessage(QStringLiteral("读取报表模板"), source, unread), platform::MessageKind::Warning);
+        reportFailed(store::failureMessage(QStringLiteral("读取报表模板"), source, unread));
       });
       return;
     }
@@ -696,8 +697,7 @@ void Smart::Command28_Click() {
     if (!place || !store::writeFileAtomic(path, reportHtml(templ, r, base), &why)) throw store::Error(path, why);
     t.post([this, built, path, keyword = r.keyword] { showReport(built, path, keyword); });
   }, [this, path](const platform::Worker::Failure& f) {
-    s_.message(store::failureMessage(QStringLiteral("写入查询报表"), path, f.reason),
-               platform::MessageKind::Warning);
+    reportFailed(store::failureMessage(QStringLiteral("写入查询报表"), path, f.reason));
   });
   frame::mainFrame(s_).stopQuizFeedback();
   adv_.formenable(QStringLiteral("no"));
@@ -705,6 +705,12 @@ void Smart::Command28_Click() {
   for (const char* name : {"Command15", "Command27", "Command14"}) s_.hide(QString::fromLatin1(name));
   s_.enable(kFrame20, true);
   pages().showPage(true);
+}
+
+void Smart::reportFailed(const QString& message) {
+  if (reportFailureSaid_) return;
+  reportFailureSaid_ = true;
+  s_.message(message, platform::MessageKind::Warning);
 }
 
 void Smart::showReport(unsigned built, const QString& path, const QString& keyword) {

@@ -61,8 +61,10 @@ class Smart : public QObject {
   // false (and a message) when it holds none.
   bool Command15_Click();
 
-  // The report: built from the current lines into the page browser.
-  void Command28_Click();
+  // The report: built from the current lines into the page browser. The
+  // end of a run builds it again (`again`): a failure said at the run's
+  // start is not said twice.
+  void Command28_Click(bool again = false);
   void Command33_Click();  // saves the current report
   void list2index(int listindex);
   void Option6_Click();
@@ -111,6 +113,8 @@ class Smart : public QObject {
   void stepSoon();
   void step(int width);
   void loadTemplate();
+  // A report build's failure, said once for what the user asked.
+  void reportFailed(const QString& message);
   void showReport(unsigned built, const QString& path, const QString& keyword);
   // Runs `then` once the page has loaded `path`, unless live() says the
   // work that waits is over.
@@ -147,6 +151,8 @@ class Smart : public QObject {
   bool extracting_ = false;
   bool waitingForPage_ = false;
   bool reportShown_ = false;
+  // A report build's failure was said since the user last asked for one.
+  bool reportFailureSaid_ = false;
   // The report in hand is a finished run's (or a saved one): only such a
   // report can be saved ("保存当前数据" is enabled with it).
   bool whole_ = false;

@@ -709,6 +709,9 @@ TEST(Smart, AMissingReportTemplateIsNamed) {
   // The run goes on and its lines are kept for a later report.
   ASSERT_TRUE(testsupport::waitFor([&] { return !h.smart().extracting(); }));
   EXPECT_EQ(h.smart().slots().current().lines.size(), 7);
+  // Said once: the report built again at the run's end says nothing more.
+  EXPECT_FALSE(testsupport::waitFor([&] { return rec.messages.size() > 1; }, 2000));
+  EXPECT_EQ(rec.messages.size(), 1u);
   EXPECT_FALSE(!h.c("usekz")->isEnabled());
   EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
 }
