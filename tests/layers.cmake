@@ -338,11 +338,16 @@ foreach(entry IN LISTS trace_text)
   string(JSON frame GET "${json}" global_frame)
 
   # The folder being read: the last one announced whose reading has not
-  # ended (its announcement is one frame inside the reading).
+  # ended. An announcement is one frame inside the call that reads its
+  # folder, which ends the reading of any folder that call's frame read.
+  set(at "${frame}")
+  if(command STREQUAL "layers_check_directory")
+    math(EXPR at "${frame} - 1")
+  endif()
   list(LENGTH dir_frames depth)
   while(depth GREATER 0)
     list(GET dir_frames -1 top)
-    if(top LESS frame)
+    if(top LESS at)
       break()
     endif()
     list(POP_BACK dir_frames)
@@ -357,8 +362,7 @@ foreach(entry IN LISTS trace_text)
       math(EXPR parent "${depth} - 1")
       set(dirlinks_${depth} "${dirlinks_${parent}}")
     endif()
-    math(EXPR announced "${frame} - 1")
-    list(APPEND dir_frames "${announced}")
+    list(APPEND dir_frames "${at}")
     list(APPEND dir_paths "${folder}")
     continue()
   endif()

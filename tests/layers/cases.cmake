@@ -381,25 +381,21 @@ layer_case("link_libraries() links every target made after it in its folder and 
   WRITE CMakeLists.txt [=[
 cmake_minimum_required(VERSION 3.25)
 project(fixture LANGUAGES CXX)
-link_libraries(lumtrace_store)
 add_subdirectory(src/store)
 link_libraries(lumtrace_shell)
 add_subdirectory(src/shell)
+link_libraries(lumtrace_links)
 add_subdirectory(src/display)
 add_subdirectory(src/links)
 add_subdirectory(src/app)
 add_subdirectory(tools)
 add_subdirectory(tests)
 ]=]
-  src/store/CMakeLists.txt [=[
-add_library(lumtrace_store STATIC paths.cpp paths.h)
-link_libraries(lumtrace_app)
-]=]
   src/display/CMakeLists.txt [=[
 add_library(lumtrace_display_api INTERFACE service.h)
 add_library(lumtrace_display STATIC panel.cpp panel.h)
 target_link_libraries(lumtrace_display PUBLIC lumtrace_shell lumtrace_display_api PRIVATE lumtrace_links_api)
-link_libraries(lumtrace_links)
+link_libraries(lumtrace_display)
 ]=]
   src/links/CMakeLists.txt [=[
 add_library(lumtrace_links_api INTERFACE service.h)
@@ -407,7 +403,8 @@ link_libraries(lumtrace_display)
 add_library(lumtrace_links STATIC panel.cpp panel.h)
 target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
 ]=]
-  BREAKS "src/links/CMakeLists.txt:2: lumtrace_links links lumtrace_display (by link_libraries(), for every target made after it in its folder), a library of the peer src/display")
+  BREAKS "CMakeLists.txt:6: lumtrace_display links lumtrace_links (by link_libraries(), for every target made after it in its folder), a library of the peer src/links"
+         "src/links/CMakeLists.txt:2: lumtrace_links links lumtrace_display (by link_libraries(), for every target made after it in its folder), a library of the peer src/display")
 
 layer_case("a target's sources are read through variables, its first one giving its folder"
   WRITE src/links/CMakeLists.txt [=[
@@ -457,20 +454,24 @@ layer_case("an include is judged as the header the compiler reaches, in a file o
 ]=]
   src/links/bridge.cc [=[
 #include <display/panel.h>
+#include "panel.h"
 ]=]
-  src/links/part.cpp [=[
+  src/links/panel.h [=[
+#pragma once
+]=]
+  src/links/parts/part.cpp [=[
 #include "panel.h"
 ]=]
   src/links/CMakeLists.txt [=[
 add_library(lumtrace_links_api INTERFACE service.h)
-add_library(lumtrace_links STATIC panel.cpp part.cpp)
+add_library(lumtrace_links STATIC panel.cpp parts/part.cpp)
 target_include_directories(lumtrace_links PRIVATE ${CMAKE_SOURCE_DIR}/src/display)
 target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
 ]=]
   BREAKS "src/links/panel.cpp:2: includes display/../display/panel.h (display/panel.h), a header of the peer src/display other than its service.h"
          "src/links/bridge.hpp:2: includes display/panel.h, a header of the peer src/display other than its service.h"
          "src/links/bridge.cc:1: includes display/panel.h, a header of the peer src/display other than its service.h"
-         "src/links/part.cpp:1: includes panel.h (display/panel.h), a header of the peer src/display other than its service.h")
+         "src/links/parts/part.cpp:1: includes panel.h (display/panel.h), a header of the peer src/display other than its service.h")
 
 layer_case("a command written in capitals is read as CMake reads it"
   WRITE src/store/CMakeLists.txt [=[
