@@ -116,7 +116,7 @@ target_link_libraries(lumtrace_builder PRIVATE lumtrace_display lumtrace_store)
   tests/CMakeLists.txt [=[
 function(fixture_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE lumtrace_app)
+  target_link_libraries(${name} PRIVATE lumtrace_store)
 endfunction()
 fixture_test(display_tests display/test_panel.cpp)
 target_link_libraries(display_tests PRIVATE lumtrace_display lumtrace_links lumtrace_builder)
