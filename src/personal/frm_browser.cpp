@@ -452,17 +452,25 @@ void frm_browser::Text2_Click() {
     hideLists();
     return;
   }
+  // The box keeps its text (a path typed there stays) until a folder is
+  // chosen in the list.
   Drive1->show();
-  Drive1_Change();
+  showFolders();
   copypath = Text2->text();
 }
 
-void frm_browser::Drive1_Change() {
+void frm_browser::showFolders() {
   const QString root = Drive1->currentText();
   if (root.isEmpty()) return;
   Dir1->setRootIndex(folders_->setRootPath(root));
   Dir1->show();
   relayout();
+}
+
+void frm_browser::Drive1_Change() {
+  const QString root = Drive1->currentText();
+  if (root.isEmpty()) return;
+  showFolders();
   Text2->setText(root);
 }
 

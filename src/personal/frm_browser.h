@@ -117,6 +117,7 @@ class frm_browser : public QDialog, public shell::Form {
   void showViewer(QWidget* v);
   void Text2_Click();
   void Drive1_Change();
+  void showFolders();  // Dir1 at Drive1's drive, shown
   void Command3_Up(int x);  // x: the pointer across the window at the release (pixels)
   void failed(const QString& doing, const QString& file, const QString& reason);
   // A stored file copied out on the worker, then put in place here.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileSystemModel>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <memory>
 
@@ -21,6 +23,8 @@ using personaltest::Res;
 using testsupport::waitFor;
 
 namespace {
+
+void clickNode(frm_browser& b, const QString& key);
 
 struct BrowserFixture {
   personaltest::Store s;
@@ -163,6 +167,73 @@ TEST(Browser, EachKindShowsInItsViewer) {
   }
   f.b->showResource(QStringLiteral("A02000200021001"));
   EXPECT_TRUE(f.b->ctl<QTextEdit>("RichTextBox26")->toPlainText().endsWith(QStringLiteral("音频视频/02000200021001.pdf")));
+}
+
+namespace {
+
+// The surfaces of their own (native windows inside the window) that lie
+// over a control: the screen shows them above every widget of the window,
+// whatever the window raises, so a control under one is hidden from the
+// user though no widget covers it.
+std::string surfacesOver(QWidget* control) {
+  std::string out;
+  const QRect at(control->mapTo(control->window(), QPoint()), control->size());
+  for (QWindow* w : control->window()->windowHandle()->findChildren<QWindow*>())
+    if (w->isVisible() && w->geometry().intersects(at)) out += std::string(w->metaObject()->className()) + ' ';
+  return out;
+}
+
+}  // namespace
+
+// 文件拷贝's destination lists drop across whatever viewer shows the
+// resource (a page, the text box, the player playing a sound): a click in
+// the box shows them with nothing over them and leaves the box's text as it
+// was (a path typed there stays), a click on a folder in the list puts that
+// folder in the box, and a click in the box again hides them. Each viewer
+// twice, a different folder each time.
+TEST(Browser, TheDestinationListsStandOverEveryViewerAndPickAFolder) {
+  BrowserFixture f;
+  auto* box = f.b->ctl<QLineEdit>("Text2");
+  auto* drives = f.b->ctl<QComboBox>("Drive1");
+  auto* folders = f.b->ctl<QTreeView>("Dir1");
+  auto* model = qobject_cast<QFileSystemModel*>(folders->model());
+  ASSERT_NE(model, nullptr);
+  struct Case {
+    const char* key;
+    const char* viewer;
+  } cases[] = {
+      {"A02000200011001", "player"}, {"A01000100011001", "web"}, {"A02000200021001", "rich"},
+      {"A02000200011001", "player"}, {"A01000100011001", "web"}, {"A02000200021001", "rich"},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.viewer);
+    clickNode(*f.b, QString::fromLatin1(c.key));
+    ASSERT_EQ(f.b->shownViewer(), QString::fromLatin1(c.viewer));
+    ASSERT_TRUE(folders->isHidden());
+    const QString typed = QStringLiteral("/home/拷贝目标/%1").arg(row);
+    box->setText(typed);
+    testsupport::click(box);
+    EXPECT_EQ(box->text(), typed) << "a click in the box leaves its text";
+    for (QWidget* list : {static_cast<QWidget*>(drives), static_cast<QWidget*>(folders)}) {
+      ASSERT_TRUE(list->isVisible()) << testsupport::describe(list);
+      EXPECT_EQ(testsupport::coverAt(list), nullptr)
+          << testsupport::describe(testsupport::coverAt(list)) << " covers " << testsupport::describe(list);
+      EXPECT_EQ(surfacesOver(list), "") << "over " << testsupport::describe(list);
+    }
+    // A folder of the drive, chosen where the list shows it.
+    const QModelIndex root = folders->rootIndex();
+    ASSERT_TRUE(waitFor([&] { return model->rowCount(root) > row; })) << model->rootPath().toStdString();
+    const QModelIndex folder = model->index(row, 0, root);
+    folders->scrollTo(folder);
+    testsupport::click(folders->viewport(), folders->visualRect(folder).center());
+    EXPECT_EQ(box->text(), model->filePath(folder));
+    testsupport::click(box);
+    EXPECT_TRUE(folders->isHidden()) << "a second click in the box hides the lists";
+    EXPECT_TRUE(drives->isHidden());
+    EXPECT_EQ(box->text(), model->filePath(folder));
+    ++row;
+  }
 }
 
 TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
