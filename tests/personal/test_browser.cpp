@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
+#include <climits>
 #include <memory>
 
 #include "personal/frm_browser.h"
@@ -337,10 +338,16 @@ QPushButton* cancelOf(QProgressDialog* d) {
 TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
   std::atomic<bool> open{false};
   std::atomic<int> pieces{0};
+  // The worker goes on after handing over its copy number n (from 1) once
+  // n <= lastLetGo.
+  std::atomic<int> handed{0}, lastLetGo{INT_MAX};
   BrowserFixture f;
   // Opened in every case before the window goes, so that its worker never
   // waits past the test.
-  const std::shared_ptr<void> opener(nullptr, [&](void*) { open = true; });
+  const std::shared_ptr<void> opener(nullptr, [&](void*) {
+    open = true;
+    lastLetGo = INT_MAX;
+  });
   f.s.add({Res{"02000200021002", "大文件", "音频视频", "5", "音频视频/02000200021002.zip", "", 6, "视频"}});
   {
     QFile big(f.s.folder() + QStringLiteral("/音频视频/02000200021002.zip"));
@@ -353,6 +360,10 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
     if (step == QLatin1String("copy")) {
       ++pieces;
       for (int i = 0; i < 12000 && !open; ++i) QThread::msleep(10);
+    }
+    if (step == QLatin1String("handed")) {
+      const int n = ++handed;
+      for (int i = 0; i < 12000 && n > lastLetGo; ++i) QThread::msleep(10);
     }
     return failWith;
   };
@@ -405,12 +416,16 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
   }
 
   // A small file after the cancels, twice: copied as usual, the second time
-  // over the first after a yes.
+  // over the first after a yes. The copy is over when the destination holds
+  // the file alone, even while the worker has not yet let go of the job
+  // that made it (held here until the destination is checked).
   const QString small = dest.filePath(QStringLiteral("个人资源管理/速查表.pdf"));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round + 1);
     testsupport::MessageRecorder msg;
     if (round > 0) msg.answers = {platform::Answer::Yes};
+    lastLetGo = handed.load();  // this copy is held
+    const std::shared_ptr<void> going(nullptr, [&](void*) { lastLetGo = INT_MAX; });
     clickNode(*f.b, QStringLiteral("A02000200021001"));
     testsupport::click(copyButton);
     ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }));
