@@ -70,6 +70,8 @@ Form3::Form3(store::Globals& g, Chain& chain, QWidget* parent)
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
+  // No tick comes early: the four take their 800 ms at the least.
+  Timer1->setTimerType(Qt::PreciseTimer);
 
   connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, [this] {
@@ -179,9 +181,12 @@ void Form3::Command1_Click() {
 }
 
 void Form3::startTicks() {
+  // Told before the ticks' clock starts, so that a moment taken on hearing
+  // it is never later than their start, however long this thread is kept
+  // from going on.
+  Q_EMIT ticksStarted();
   ticksClock_.start();
   Timer1->start(kTickMs);
-  Q_EMIT ticksStarted();
 }
 
 void Form3::Timer1_Timer() {

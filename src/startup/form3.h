@@ -60,7 +60,8 @@ class Form3 : public QWidget {
   // event loop is free again; from here to the timer's first tick the UI
   // thread has nothing to do. Not after a start-up failure.
   void onScreen();
-  // The first tick's timer starts; the fourth tick is due (before the hand-over).
+  // The ticks are about to start (their clock starts once this has been
+  // heard); the fourth tick is due (before the hand-over).
   void ticksStarted();
   void ticksEnded();
 
