@@ -30,7 +30,8 @@ inline const QString kClearFailed = QStringLiteral("对应关系清除出错,请
 inline const QString kCorrectQuestion = QStringLiteral("确实要修正数据吗?");
 inline const QString kNoRecordChosen = QStringLiteral("请先在文档树中选择记录!!");
 inline const QString kNoPick = QStringLiteral("请在连接列表中选择要连接的记录!!");
-inline const QString kGateMissing = QStringLiteral("修正数据所需的数据库不存在：");
+// What the correction could not do when its gate database does not open.
+inline const QString kGateOpen = QStringLiteral("打开修正数据所需的数据库");
 // The picker fill stops here.
 inline constexpr int kPickerRows = 10000;
 

@@ -21,6 +21,7 @@
 #include "navigation/service.h"
 #include "support/fakeshell.h"
 #include "support/website.h"
+#include "search/bigbuttons.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     QTest::mouseMove(win.w.get(), win.bare(s.control));
-    EXPECT_EQ(win.w->panels().search->litBigButton(), s.lit);
+    EXPECT_EQ(win.w->panels().search->bigButtons().litBigButton(), s.lit);
     for (const char* b : {"Command27", "Command14", "Command15"})
       EXPECT_TRUE(faceOf(win.w->control(b)) == (QString(b) == s.litButton ? lit : rest)) << b;
   }

@@ -13,6 +13,7 @@
 #include "platform/animation.h"
 #include "platform/pageview.h"
 #include "windowfixture.h"
+#include "support/failuretext.h"
 
 using namespace restest;
 
@@ -95,6 +96,21 @@ TEST(Quiz, TenQuestionsToTheScore) {
     EXPECT_FALSE(w.enabled("Command50"));
     EXPECT_EQ(w.st().quizcount, 11);
     m.messages.clear();
+  }
+}
+
+// Questions that cannot be read are said, naming the file, at each test
+// chosen; nothing starts.
+TEST(Quiz, QuestionsThatCannotBeReadAreSaidNamingTheFile) {
+  testsupport::MessageRecorder m;
+  Quiz w;
+  store::sharedConnection(w.g).exec("drop table ques");
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    w.prepare(kTest);
+    ASSERT_EQ(m.messages.size(), size_t(round));
+    EXPECT_TRUE(testsupport::saysFailure(m.messages.back().text, "读取测试题", w.g.contentDbPath()));
+    EXPECT_FALSE(w.enabled("Command50"));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "search/panel.h"
+#include "search/indexcheck.h"
 #include "search/index.h"
 #include "searchfixture.h"
 #include "support/click.h"
@@ -36,7 +37,7 @@ struct ShellHost : testsupport::FormDriver {
     shell->show(QStringLiteral("usekz"));
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->checkingIndex(); }, 30000));
+    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->indexCheck().checkingIndex(); }, 30000));
   }
 };
 

@@ -23,6 +23,7 @@
 #include "search/advanced.h"
 #include "search/batchoptions.h"
 #include "search/panel.h"
+#include "search/keywordsearch.h"
 #include "search/smart.h"
 #include "shellhost.h"
 #include "support/fixture.h"
@@ -810,7 +811,7 @@ TEST(Smart, TheSearchHistoryStandsBelowTheContinuePanel) {
   for (const char* keyword : {"循环", "数组"}) {
     h.shell->ctl<QComboBox>("Combo2")->setEditText(QString::fromUtf8(keyword));
     h.click("Command3");
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->searching(); }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->keywords().searching(); }, 30000));
   }
   h.boxes({0});
   auto* history = h.c<QListWidget>("dataList6");
