@@ -291,7 +291,7 @@ void Advanced::Command8_Click() {
   s_.show(QStringLiteral("Command3"));
   s_.enable(QStringLiteral("Command9"), true);
   s_.enable(QStringLiteral("Command8"), false);
-  s_.service<links::Links>()->enableAdding(false);
+  if (auto* l = s_.service<links::Links>()) l->enableAdding(false);
   s_.control(QStringLiteral("Combo2"))->setFocus();
   shell::Layout& l = s_.layout();
   l.setHeight(QStringLiteral("datalist2"), std::max(0, frame::mainFrame(s_).navigationPaneHeight() - 1270));

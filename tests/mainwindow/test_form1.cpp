@@ -37,7 +37,7 @@ namespace {
 struct WaitWindow {
   testsupport::DataRoot root;
   store::Globals g = root.globals();
-  testsupport::FakeShell main{g};
+  testsupport::FakeShell main{g, mainwindow::PanelKind::Search};  // the batch run is search's
   QPointer<Form1> form;
   WaitWindow() {
     main.show();

@@ -92,7 +92,8 @@ void editorRows(databuilder::DataRootBuilder& b) {
 }
 
 struct EditorWindow : Window {
-  EditorWindow() : Window(editorRows) {
+  // With links, whose maintenance shortcut shows the editor.
+  EditorWindow() : Window(editorRows, kPanels | mainwindow::PanelKind::Links) {
     showWindow();
     shell->activateWindow();
   }

@@ -359,10 +359,12 @@ TEST(Quiz, MarkupInTheAnswerShowsAsText) {
 // panel: nothing of it stays drawn over them.
 TEST(Quiz, TheQuizAndStoryTreesComeOutFromUnderTheQueryPanels) {
   testsupport::MessageRecorder m;
-  Window w([](databuilder::DataRootBuilder& b) {
-    quizRows(b);
-    b.addRecord("lzgs", "70410001", "一个故事");
-  });
+  Window w(
+      [](databuilder::DataRootBuilder& b) {
+        quizRows(b);
+        b.addRecord("lzgs", "70410001", "一个故事");
+      },
+      Window::kPanels | mainwindow::PanelKind::Search);
   w.showWindow();
   for (const int button : {3, 4}) {  // "能力测试", then the stories
     SCOPED_TRACE(button);

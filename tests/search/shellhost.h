@@ -22,14 +22,20 @@ struct ShellHost : testsupport::FormDriver {
   std::unique_ptr<testsupport::FakeShell> shell;
   search::Panel* panel = nullptr;
 
-  // beforeShow: state the window has before it is shown.
+  // The search panels and the page they open records into (navigation, whose
+  // frame they lie in, comes with them).
+  static constexpr mainwindow::PanelKinds kPanels = mainwindow::PanelKind::Search | mainwindow::PanelKind::Display;
+
+  // beforeShow: state the window has before it is shown; kinds: the panels
+  // composed.
   explicit ShellHost(const std::vector<Row>& rows,
-                     const std::function<void(shell::MainState&)>& beforeShow = {}) {
+                     const std::function<void(shell::MainState&)>& beforeShow = {},
+                     mainwindow::PanelKinds kinds = kPanels) {
     root.builder().writeOtherDatabases();
     addRows(root.builder(), rows);
     search::buildIndex(*openContent(root));
     g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    shell = std::make_unique<testsupport::FakeShell>(g, kinds);
     form = shell.get();
     panel = shell->panels().search;
     if (beforeShow) beforeShow(shell->state());

@@ -73,7 +73,8 @@ struct Host : testsupport::FormDriver {
     if (index) search::buildIndex(*searchtest::openContent(root));
     g = root.globals();
     if (before) before(root);
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    // The search panels and the page they open records into.
+    shell = std::make_unique<testsupport::FakeShell>(g, mainwindow::PanelKind::Search | mainwindow::PanelKind::Display);
     form = shell.get();
     panel = shell->panels().search;
     st().activetab = "2";
