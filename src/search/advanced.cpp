@@ -23,6 +23,13 @@ namespace {
 using shell::Kind;
 
 constexpr shell::ControlSpec kControls[] = {
+    // The multi-keyword panel (Frame15, the panel's): three keyword boxes,
+    // "查询", "查看结果" and the and/or choices between the boxes.
+    {"Text1", -1, Kind::Edit, "Frame15", "", true},
+    {"Text3", -1, Kind::Edit, "Frame15", "", true},
+    {"Text4", -1, Kind::Edit, "Frame15", "", true},
+    {"Command20", -1, Kind::Button, "Frame15", "查询", true},
+    {"Command21", -1, Kind::Button, "Frame15", "查看结果", false},
     {"Option3", 0, Kind::Radio, "Frame15", "与", true},
     {"Option3", 1, Kind::Radio, "Frame15", "或", true},
     {"Frame17", -1, Kind::Frame, "Frame15", "", true},

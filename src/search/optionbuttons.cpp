@@ -13,8 +13,7 @@ namespace {
 
 using shell::Kind;
 
-// The scope and location options, never shown; their rectangles are the
-// panel's.
+// The scope and location options, never shown.
 constexpr shell::ControlSpec kControls[] = {
     {"Frame8", 1, Kind::Frame, "Frame5", "设置范围选择", false},
     {"Option8", -1, Kind::Radio, "Frame8(1)", "技术中心", true},
@@ -24,9 +23,19 @@ constexpr shell::ControlSpec kControls[] = {
     {"Option2", -1, Kind::Radio, "Frame8(3)", "不显示位置", true},
 };
 
+constexpr shell::RectSpec kRects[] = {
+    {"Frame8(1)", {0, 420, 3720, 700}},
+    {"Option8", {120, 300, 1500, 255}},
+    {"Option9", {1800, 300, 1500, 255}},
+    {"Frame8(3)", {0, 1200, 3720, 700}},
+    {"Option1", {120, 300, 1500, 255}},
+    {"Option2", {1800, 300, 1500, 255}},
+};
+
 }  // namespace
 
 OptionButtons::OptionButtons(shell::Form& s) : s_(s) {
+  s.addRects(kRects);
   s.addControls(kControls);
   s.ctl<QRadioButton>(QStringLiteral("Option9"))->setChecked(true);
   s.ctl<QRadioButton>(QStringLiteral("Option2"))->setChecked(true);

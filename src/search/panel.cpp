@@ -36,7 +36,6 @@ constexpr shell::ControlSpec kControls[] = {
     {"Label12", -1, Kind::Text, "", "查询文字：", true},
     {"Combo2", -1, Kind::Combo, "", "", true},
     {"Picture13", -1, Kind::Pic, "", "", true},
-    {"Label14", -1, Kind::Text, "Picture13", "设置查询范围", true},
     {"Option4", 0, Kind::Radio, "Picture13", "标题查询", true},
     {"Option4", 1, Kind::Radio, "Picture13", "全文查询", true},
     {"Command3", -1, Kind::Button, "", "搜索", true},
@@ -54,11 +53,6 @@ constexpr shell::ControlSpec kControls[] = {
     {"Frame99", -1, Kind::Frame, "Frame5", "", false},
     {"Frame9", -1, Kind::Frame, "Frame5", "选择查询范围", false},
     {"Frame15", -1, Kind::Frame, "Frame5", " 多关键字查询", false},
-    {"Text1", -1, Kind::Edit, "Frame15", "", true},
-    {"Text3", -1, Kind::Edit, "Frame15", "", true},
-    {"Text4", -1, Kind::Edit, "Frame15", "", true},
-    {"Command20", -1, Kind::Button, "Frame15", "查询", true},
-    {"Command21", -1, Kind::Button, "Frame15", "查看结果", false},
     {"Frame18", -1, Kind::Frame, "Frame5", "", false},
     {"Command29", -1, Kind::Button, "Frame18", "返回查询中心", true},
     {"Frame19", -1, Kind::Frame, "Frame5", "", false},
@@ -69,8 +63,6 @@ constexpr shell::ControlSpec kControls[] = {
     {"Line10", -1, Kind::Line, "Frame18", "", true},
 };
 
-// The rectangles of the panel's controls and of its parts' own (the
-// history's filter box and order, the scope and location options).
 constexpr shell::RectSpec kRects[] = {
     {"Label4", {10700, 2130, 4080, 285}},
     {"Label13", {150, 2175, 975, 255}},
@@ -84,7 +76,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Command8", {14110, 2110, 1000, 330}},
     {"Picture13", {8620, 2085, 4300, 375}},
     {"Command99", {13010, 2110, 1005, 330}},
-    {"Label14", {60, 75, 1350, 255}},
     {"Option4(0)", {1425, 45, 1350, 285}},
     {"Option4(1)", {2850, 45, 1350, 285}},
     {"List5", {3735, 2450, 2500, 1800}},
@@ -96,9 +87,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Command15", {30, 1600, 3395, 600}},
     {"Command27", {30, 2300, 3395, 600}},
     {"Frame99", {0, 6945, 3700, 375}},
-    {"Combo99", {30, 30, 1500, 315}},
-    {"Option99(0)", {1700, 45, 735, 255}},
-    {"Option99(1)", {2550, 45, 765, 255}},
     {"Frame9", {-50, 420, 3920, 1500}},
     {"Frame15", {-50, 420, 3920, 1800}},
     {"Frame18", {0, 420, 3720, 3000}},
@@ -109,12 +97,6 @@ constexpr shell::RectSpec kRects[] = {
     {"Line6", {0, 0, 3465, 15}},
     {"Line9", {0, 0, 3465, 15}},
     {"Line10", {0, 0, 3465, 15}},
-    {"Frame8(1)", {0, 420, 3720, 700}},
-    {"Option8", {120, 300, 1500, 255}},
-    {"Option9", {1800, 300, 1500, 255}},
-    {"Frame8(3)", {0, 1200, 3720, 700}},
-    {"Option1", {120, 300, 1500, 255}},
-    {"Option2", {1800, 300, 1500, 255}},
 };
 
 }  // namespace

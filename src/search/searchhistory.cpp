@@ -21,16 +21,23 @@ namespace {
 using shell::Kind;
 
 // The filter row's box and order; the row itself (Frame99) and the list are
-// the panel's. Their rectangles are the panel's too.
+// the panel's.
 constexpr shell::ControlSpec kControls[] = {
     {"Combo99", -1, Kind::Combo, "Frame99", "", true},
     {"Option99", 0, Kind::Radio, "Frame99", "次数", true},
     {"Option99", 1, Kind::Radio, "Frame99", "日期", true},
 };
 
+constexpr shell::RectSpec kRects[] = {
+    {"Combo99", {30, 30, 1500, 315}},
+    {"Option99(0)", {1700, 45, 735, 255}},
+    {"Option99(1)", {2550, 45, 765, 255}},
+};
+
 }  // namespace
 
 SearchHistory::SearchHistory(shell::Form& s, KeywordSearch& keywords) : s_(s), keywords_(keywords) {
+  s.addRects(kRects);
   s.addControls(kControls);
   s.ctl<QRadioButton>(QStringLiteral("Option99"), 1)->setChecked(true);
   auto* combo99 = s.ctl<QComboBox>(QStringLiteral("Combo99"));
