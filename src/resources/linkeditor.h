@@ -36,7 +36,8 @@ inline const QString kOtherRecordShown = QStringLiteral("显示的记录不是�
 // The correction's title came with another record's opening.
 inline const QString kTitleOfOtherRecord = QStringLiteral("修正的名称属于另一条记录,请重新输入!!");
 inline const QString kNoPick = QStringLiteral("请在连接列表中选择要连接的记录!!");
-inline const QString kGateMissing = QStringLiteral("修正数据所需的数据库不存在：");
+// What the correction could not do when its gate database does not open.
+inline const QString kGateOpen = QStringLiteral("打开修正数据所需的数据库");
 // The picker fill stops here.
 inline constexpr int kPickerRows = 10000;
 

@@ -115,7 +115,7 @@ void LinkEditor::setsource() {
     g.openSharedConn();
     rows = pickerRows(*g.sharedconn, store::contentTableRef(g, QString::fromLatin1(linkMode(mode_).table)), mode_);
   } catch (const store::Error& e) {
-    return s_.message(e.message(), platform::MessageKind::Warning);
+    return s_.message(store::failureMessage(QStringLiteral("读取连接列表"), e), platform::MessageKind::Warning);
   }
   // A fill that finds no row keeps the nodes there are.
   if (rows.empty()) return;
@@ -215,7 +215,7 @@ void LinkEditor::Command10_Click() {
     if (!t) return;
     if (clearLink(*s_.globals().sharedconn, t->table, t->code, mode_) > 0) s_.message(kLinkCleared);
   } catch (const store::Error& e) {
-    s_.message(kClearFailed + '\n' + e.message(), platform::MessageKind::Warning);
+    s_.message(kClearFailed + '\n' + store::failureMessage(QStringLiteral("清除对应关系"), e), platform::MessageKind::Warning);
   }
 }
 
@@ -226,7 +226,7 @@ void LinkEditor::Command6_Click() {
   try {
     store::Database::open(gate, g.config.requirePassword(QStringLiteral("content")));
   } catch (const store::Error& e) {
-    return s_.message(kGateMissing + e.message(), platform::MessageKind::Warning);
+    return s_.message(store::failureMessage(kGateOpen, e), platform::MessageKind::Warning);
   }
   try {
     const auto t = target();

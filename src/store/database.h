@@ -22,7 +22,8 @@ class Error : public std::runtime_error {
   Error(const QString& file, const QString& reason);
   QString file;
   QString reason;
-  // "<reason>: <file>" for messages.
+  // "<reason>: <file>", for logs and a reason handed on inside a longer
+  // report; the user is told through store::failureMessage (failure.h).
   QString message() const;
 };
 

@@ -24,6 +24,7 @@
 #include "support/dataworkers.h"
 #include "support/fakeshell.h"
 #include "support/website.h"
+#include "search/bigbuttons.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     QTest::mouseMove(win.w.get(), win.bare(s.control));
-    EXPECT_EQ(win.w->panels().search->litBigButton(), s.lit);
+    EXPECT_EQ(win.w->panels().search->bigButtons().litBigButton(), s.lit);
     for (const char* b : {"Command27", "Command14", "Command15"})
       EXPECT_TRUE(faceOf(win.w->control(b)) == (QString(b) == s.litButton ? lit : rest)) << b;
   }

@@ -469,7 +469,9 @@ struct TabFixture : testsupport::FormDriver {
   explicit TabFixture(std::initializer_list<Plug> plugs) {
     addPlugins(root.builder(), plugs);
     g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    // The plugin tab: its tree, the page its records open in, and the manager.
+    shell = std::make_unique<testsupport::FakeShell>(
+        g, mainwindow::PanelKind::Navigation | mainwindow::PanelKind::Display | mainwindow::PanelKind::Personal);
     form = shell.get();
     shell->panels().navigation->setlabelall();
     tree = shell->ctl<QTreeWidget>(QStringLiteral("TreeView1"));

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -17,6 +18,7 @@
 #include "links/linkdb.h"
 #include "resources/linkeditor.h"
 #include "search/panel.h"
+#include "search/indexcheck.h"
 #include "store/globals.h"
 #include "support/writelock.h"
 #include "windowfixture.h"
@@ -93,7 +95,9 @@ void editorRows(databuilder::DataRootBuilder& b) {
 }
 
 struct EditorWindow : Window {
-  explicit EditorWindow(const std::function<void(databuilder::DataRootBuilder&)>& rows = editorRows) : Window(rows) {
+  // With links, whose maintenance shortcut shows the editor.
+  explicit EditorWindow(const std::function<void(databuilder::DataRootBuilder&)>& rows = editorRows)
+      : Window(rows, kPanels | mainwindow::PanelKind::Links) {
     showWindow();
     shell->activateWindow();
   }
@@ -201,7 +205,7 @@ TEST(LinkEditor, ASaveWaitsForTheProgramsOtherWriter) {
   testsupport::MessageRecorder m;
   EditorWindow w;
   // The window's own index check has ended: nothing else of it writes now.
-  ASSERT_TRUE(testsupport::waitFor([&] { return !w.shell->panels().search->checkingIndex(); }, 60000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.shell->panels().search->indexCheck().checkingIndex(); }, 60000));
   w.open(kChild);
   w.maintenance();
   w.click("Command7");
@@ -291,7 +295,10 @@ TEST(LinkEditor, TitleCorrectionNeedsItsFileAndAsks) {
   // The file under nerolt is missing: said, nothing asked.
   w.click("Command6");
   ASSERT_EQ(m.messages.size(), 1u);
-  EXPECT_TRUE(m.messages[0].text.startsWith(kGateMissing));
+  // In the one shape, naming the gate's file.
+  EXPECT_TRUE(m.messages[0].text.startsWith("无法" + kGateOpen + "："));
+  EXPECT_TRUE(m.messages[0].text.contains(QDir::toNativeSeparators(w.root.path("nerolt/9800990069/tvcd.mdb"))))
+      << m.messages[0].text.toStdString();
   databuilder::writeLinkEditorGate(w.root.builder());
   // No, then Yes.
   m.answers = {platform::Answer::No, platform::Answer::Yes};
