@@ -475,8 +475,9 @@ PageView::PageView(QWidget* parent)
 }
 
 PageView::~PageView() {
-  probing_ = false;
   Gatekeeper::views().removeAll(this);
+  // A message that waited for this view's probe waits no longer.
+  settled();
   Gatekeeper::closedOne();
 }
 

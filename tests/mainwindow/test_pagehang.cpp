@@ -3,6 +3,8 @@
 // clicks next shows, and the user hears once why the page went.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWebEnginePage>
@@ -11,6 +13,8 @@
 
 #include "frame/menus.h"
 #include "mainfixture.h"
+#include "personal/frm_zygl.h"
+#include "personal/panel.h"
 #include "platform/pageview.h"
 #include "support/website.h"
 
@@ -58,7 +62,7 @@ void clickRecord(Window& win, const QString& code) {
 // The spinning record, then another record clicked in the tree, another tab
 // clicked, or 论坛 › 技术论坛 chosen: each shows, with one message saying
 // the page stopped answering and was closed, while the hidden reading view
-// goes on answering. Each twice.
+// and the resource manager's view go on answering. Each twice.
 TEST(HangingPage, TheNextRecordTabOrForumPageShowsByRealClicks) {
   testsupport::WebSite forum("技术论坛的网页");
   Window win(records);
@@ -68,6 +72,14 @@ TEST(HangingPage, TheNextRecordTabOrForumPageShowsByRealClicks) {
   auto* page = win.w->ctl<platform::PageView>("WebBrowser1");
   auto* hidden = win.w->ctl<platform::PageView>("WebBrowser2");
   const QString otherPage = win.root.path("cadrum/7078991652/" + kOther + ".htm");
+  // The resource manager's window, with a page in its view.
+  QPointer<personal::frm_zygl> manager = win.w->panels().personal->openManager();
+  ASSERT_NE(manager, nullptr);
+  const auto closeManager = qScopeGuard([&] { delete manager.data(); });
+  auto* managers = manager->ctl<platform::PageView>("WebBrowser25");
+  const QString managersPage = win.root.path("个人资源管理/预览.htm");
+  testsupport::writeFile(managersPage, "<html><head><meta charset=\"utf-8\"></head><body><p>预览</p></body></html>");
+
   struct Case {
     const char* name;
     std::function<void()> click;
@@ -90,7 +102,9 @@ TEST(HangingPage, TheNextRecordTabOrForumPageShowsByRealClicks) {
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
       if (win.st().activetab != "2") win.click("Image9", 2);
+      // Pages of the data in the other views (a web page chosen closes them).
       ASSERT_TRUE(testsupport::loadPage(*hidden, otherPage));
+      ASSERT_TRUE(testsupport::loadPage(*managers, managersPage));
       // The record on screen clicked again opens nothing: the other one first.
       if (win.st().lastnodekey == "a" + kSpinning) clickRecord(win, kOther);
       clickRecord(win, kSpinning);
@@ -106,7 +120,9 @@ TEST(HangingPage, TheNextRecordTabOrForumPageShowsByRealClicks) {
       EXPECT_TRUE(page->isVisible());
       ASSERT_EQ(messages.messages.size(), 1u);
       EXPECT_EQ(messages.messages[0].text, platform::pageStoppedMessage);
+      // They answer, with their page or the line of a page closed for the web.
       EXPECT_FALSE(bodyOf(*hidden).isEmpty());
+      EXPECT_FALSE(bodyOf(*managers).isEmpty());
     }
   }
   EXPECT_EQ(forum.paths.count("/forum"), 2);
