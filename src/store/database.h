@@ -30,7 +30,7 @@ class Error : public std::runtime_error {
 class Statement {
  public:
   Statement() = default;
-  Statement(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st) {}
+  Statement(sqlite3* db, sqlite3_stmt* st);
   Statement(Statement&& o) noexcept;
   Statement& operator=(Statement&& o) noexcept;
   Statement(const Statement&) = delete;
@@ -83,6 +83,9 @@ class Statement {
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
+  // Whether the statement writes, known once prepared: a read steps
+  // through its rows without a look at the writers' turns.
+  bool writes_ = false;
   // Held while a statement that writes runs outside a transaction.
   std::shared_ptr<WriteTurns> turns_;
 };
