@@ -492,14 +492,6 @@ PageView::PageView(QWidget* parent)
     loading_ = true;
     elementCount_ = -1;
   });
-  // A load that moves on is a renderer that answers: a big page on a busy
-  // machine is waited for, and watched again from here.
-  connect(view_, &QWebEngineView::loadProgress, this, [this](int) {
-    if (!probing_ || stepArrived_ || gone_) return;
-    ++probes_;
-    settled();
-    giveWay_->start();
-  });
   connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
     if (gone_) return;
     // The page asked for arrived (or its load ended): the page before gave
