@@ -696,12 +696,9 @@ void PageView::probe() {
   probing_ = true;
   const int n = ++probes_;
   view_->page()->runJavaScript(QStringLiteral("1"), [self = QPointer<PageView>(this), n](const QVariant& v) {
-    if (!self || self->probes_ != n) return;
-    // The renderer answers: the page asked for is only slow to come. An
-    // invalid answer is an answer too: the document the script was sent to
-    // gave way to the page on its way before it ran (a big page committing
-    // on a busy machine), which a renderer that does not answer never does.
-    (void)v;
+    // An invalid answer comes while the page is being destroyed.
+    if (!v.isValid() || !self || self->probes_ != n) return;
+    // The renderer answers: the page asked for is only slow to come.
     ++self->probes_;
     self->settled();
   });

@@ -79,7 +79,7 @@ class PageView : public QWidget {
   // again what was on its way to it, or shows closedWithStoppedPage. A page
   // only slow to come, its renderer answering, is waited for.
   static constexpr int giveWayMs = 2000;
-  static constexpr int answerMs = 6000;
+  static constexpr int answerMs = 4000;
   QString location() const { return location_; }
   QUrl url() const;
   // The text selected in the page ("" when none).
