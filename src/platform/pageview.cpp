@@ -21,8 +21,10 @@
 #include <QMimeDatabase>
 #include <QStringDecoder>
 #include <QMutex>
+#include <QTimer>
 #include <optional>
 #include <unistd.h>
+#include <csignal>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
@@ -31,6 +33,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include "platform/messages.h"
 #include "platform/pagehome.h"
 #include "platform/webgate.h"
 #include "store/guard.h"
@@ -388,6 +391,37 @@ namespace {
 
 bool anyViewNavigatesTo(const QUrl& url, bool redirect) { return Gatekeeper::navigatesTo(url, redirect); }
 
+// Whether pid is a process of this program's page engine: this process is
+// its parent, or a parent of its parent a few steps up (the engine starts
+// its renderers through a helper process of its own). No other process is
+// ever ended.
+bool startedHere(qint64 pid) {
+  qint64 p = pid;
+  for (int step = 0; step < 4 && p > 1; ++step) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(p));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const QByteArray line = stat.readAll();
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0) return false;
+    p = line.mid(nameEnd + 2).split(' ').value(1).toLongLong();
+    if (p == ::getpid()) return true;
+  }
+  return false;
+}
+
+// A renderer was ended and the user is still to hear of it: said once the
+// probes out at the time have all come back, over the window of the view
+// whose page stopped answering first.
+bool& tellingDue() {
+  static bool due = false;
+  return due;
+}
+QPointer<QWidget>& tellOver() {
+  static QPointer<QWidget> w;
+  return w;
+}
+
 }  // namespace
 
 void PageView::prewarm() {
@@ -403,8 +437,13 @@ void PageView::prewarm() {
   QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { delete spareView().data(); });
 }
 
-PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(this)) {
+PageView::PageView(QWidget* parent)
+    : QWidget(parent), giveWay_(new QTimer(this)), view_(takeSpareOrMake(this)) {
   Gatekeeper::views() << this;
+  giveWay_->setSingleShot(true);
+  giveWay_->setInterval(giveWayMs);
+  connect(giveWay_, &QTimer::timeout, this, &PageView::probe);
+  connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this, &PageView::rendererEnded);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(view_);
@@ -428,6 +467,7 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
   // engine's English one. A load given up for the next one says nothing.
   view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   connect(view_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    if (gone_) return;
     if (!closing_.isEmpty() && info.url() == closing_) {
       // Gone once the empty page has replaced it; asked again should the
       // empty page not have arrived.
@@ -453,6 +493,15 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
     elementCount_ = -1;
   });
   connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    if (gone_) return;
+    // The page asked for arrived (or its load ended): the page before gave
+    // way to it.
+    stepArrived_ = true;
+    giveWay_->stop();
+    if (probing_) {
+      ++probes_;
+      settled();
+    }
     // The empty page that replaced a page of the data is nobody's page: the
     // page or the line that follows it is.
     if (isClosingPage(view_->url())) return;
@@ -478,6 +527,8 @@ PageView::PageView(QWidget* parent) : QWidget(parent), view_(takeSpareOrMake(thi
 
 PageView::~PageView() {
   Gatekeeper::views().removeAll(this);
+  // A message that waited for this view's probe waits no longer.
+  settled();
   Gatekeeper::closedOne();
 }
 
@@ -487,7 +538,7 @@ void PageView::closeDataPage() {
   static int count = 0;
   closing_ = QUrl(QStringLiteral("about:blank#lumtrace-closed-%1").arg(++count));
   onItsWay_ = false;
-  view_->setUrl(closing_);
+  ask([this, u = closing_] { view_->setUrl(u); });
 }
 
 void PageView::closed() {
@@ -507,7 +558,7 @@ void PageView::openWeb() {
   requested_ = u;
   arrived_ = false;
   onItsWay_ = true;
-  view_->setUrl(u);
+  ask([this, u] { view_->setUrl(u); });
 }
 
 bool PageView::acceptNavigation(const QUrl& url, int type, bool mainFrame) {
@@ -539,11 +590,11 @@ bool PageView::allowsRequest(const QWebEngineUrlRequestInfo& info) const {
 
 void PageView::showOwnPage(const QString& say, const QString& what, const QUrl& base) {
   onItsWay_ = false;
-  view_->setHtml(QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
-                                "<body style=\"margin:24px;background:#fff;font-size:14px\">"
-                                "<p>%1</p><p>%2</p></body></html>")
-                     .arg(say.toHtmlEscaped(), what.toHtmlEscaped()),
-                 base);
+  const QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head>"
+                                      "<body style=\"margin:24px;background:#fff;font-size:14px\">"
+                                      "<p>%1</p><p>%2</p></body></html>")
+                           .arg(say.toHtmlEscaped(), what.toHtmlEscaped());
+  ask([this, html, base] { view_->setHtml(html, base); });
 }
 
 void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
@@ -601,9 +652,9 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
     const QString body = fit == PictureFit::Fill ? QStringLiteral("margin:0;background:#fff;overflow:hidden")
                                                  : QStringLiteral("margin:0;background:#fff");
     onItsWay_ = false;
-    view_->setHtml(QStringLiteral("<html><body style=\"%1\"><img src=\"%2\"%3></body></html>")
-                       .arg(body, QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(pathOrUrl).fileName())), style),
-                   u);
+    const QString html = QStringLiteral("<html><body style=\"%1\"><img src=\"%2\"%3></body></html>")
+                             .arg(body, QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(pathOrUrl).fileName())), style);
+    ask([this, html, u] { view_->setHtml(html, u); });
     return;
   }
   // The page on its way asked for again: the load on its way brings it.
@@ -618,10 +669,99 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
   arrived_ = false;
   onItsWay_ = true;
   if (onScreen) return reload();
-  view_->setUrl(u);
+  ask([this, u] { view_->setUrl(u); });
 }
 
-void PageView::reload() { view_->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache); }
+void PageView::reload() {
+  ask([this] { view_->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache); });
+}
+
+// ---- a page that does not give way ----
+
+void PageView::ask(std::function<void()> step) {
+  step_ = std::move(step);
+  stepArrived_ = false;
+  // Watched from the first step that has not arrived: steps asked meanwhile
+  // (quick clicks) do not put the watch off.
+  if (!giveWay_->isActive() && !probing_) giveWay_->start();
+  step_();
+}
+
+void PageView::probe() {
+  // Nothing to watch once the step arrived, nor while no renderer holds the
+  // view (a view that has shown nothing yet).
+  const qint64 process = view_->page()->renderProcessPid();
+  if (stepArrived_ || process <= 0) return;
+  probedProcess_ = process;
+  probing_ = true;
+  const int n = ++probes_;
+  view_->page()->runJavaScript(QStringLiteral("1"), [self = QPointer<PageView>(this), n](const QVariant& v) {
+    // An invalid answer comes while the page is being destroyed.
+    if (!v.isValid() || !self || self->probes_ != n) return;
+    // The renderer answers: the page asked for is only slow to come.
+    ++self->probes_;
+    self->settled();
+  });
+  QTimer::singleShot(answerMs, this, [this, n] {
+    if (probes_ == n) unanswered();
+  });
+}
+
+void PageView::unanswered() {
+  ++probes_;
+  const qint64 process = view_->page()->renderProcessPid();
+  // Ended only while the renderer asked still holds the view, the step not
+  // arrived: a page that gave way meanwhile (another renderer took the view)
+  // did answer in its way.
+  if (!stepArrived_ && process == probedProcess_ && startedHere(process)) {
+    // The other views whose pages live in that process go with it.
+    for (PageView* v : Gatekeeper::views())
+      if (v != this && v->view_->page()->renderProcessPid() == process) v->ended_ = Ended::WithAnother;
+    ended_ = Ended::Here;
+    if (::kill(pid_t(process), SIGKILL) == 0) {
+      if (!tellingDue()) tellOver() = window();
+      tellingDue() = true;
+    } else {
+      for (PageView* v : Gatekeeper::views()) v->ended_ = Ended::No;
+    }
+  }
+  settled();
+}
+
+void PageView::settled() {
+  probing_ = false;
+  if (!tellingDue()) return;
+  for (const PageView* v : Gatekeeper::views())
+    if (v->probing_) return;
+  tellingDue() = false;
+  // Said from the event loop, not from inside the engine's report of a
+  // renderer that ended.
+  QTimer::singleShot(0, qApp, [] { showMessage(tellOver().data(), pageStoppedMessage, MessageKind::Warning); });
+}
+
+void PageView::rendererEnded() {
+  // A renderer that ended by itself (a crash) is left as the engine leaves it.
+  if (ended_ == Ended::No) return;
+  // The page whose renderer stopped answering gets what was asked for; a
+  // view whose page went with it gets what was on its way to it, or a line
+  // that says why its page went.
+  const bool again = ended_ == Ended::Here || !stepArrived_;
+  ended_ = Ended::No;
+  gone_ = true;
+  giveWay_->stop();
+  ++probes_;
+  if (probing_) settled();
+  // What the engine reports of the page that went follows this signal. The
+  // step asked again is not watched again: a page asked for that stops
+  // answering as it loads holds the view until the next step, never ended
+  // over and over.
+  QTimer::singleShot(0, this, [this, again] {
+    gone_ = false;
+    if (!again) return showOwnPage(closedWithStoppedPage, QString(), QUrl());
+    stepArrived_ = false;
+    step_();
+  });
+}
 
 void PageView::clearSelection() {
   runScript(QStringLiteral("window.getSelection && window.getSelection().removeAllRanges()"));

@@ -7,12 +7,20 @@
 #include <QWidget>
 #include <functional>
 
+class QTimer;
 class QWebEngineView;
 class QWebEngineUrlRequestInfo;
 
 namespace platform {
 
 class ConfinedPage;
+
+// Said once, over the window, when the page a view showed stopped answering
+// and was closed for the page asked for.
+inline const QString pageStoppedMessage = QStringLiteral("页面停止响应，已被关闭。");
+// The line a view shows in place of its page when that page was closed with
+// one that stopped answering (they lived in the same renderer process).
+inline const QString closedWithStoppedPage = QStringLiteral("这里的页面已随另一个停止响应的页面一起关闭。");
 
 class PageView : public QWidget {
   Q_OBJECT
@@ -57,6 +65,21 @@ class PageView : public QWidget {
   static QString pathOf(const QUrl& url);
   // Reads the page shown anew, past every cache.
   void reload();
+  // A page that stops answering never holds the view. Whatever the view is
+  // asked for (a page, a picture, a web address, its reload, the empty page
+  // that closes a page of the data), the page shown gives way to it or is
+  // closed: once the page asked for has not arrived after giveWayMs, the
+  // renderer process that holds the view is asked to run a trivial script;
+  // when it has not answered after answerMs, it still holds the view and
+  // nothing arrived meanwhile, it is ended (a process of the program's own
+  // engine only), pageStoppedMessage is said once for the pages ended
+  // together, and what was asked for last is asked again (a new renderer
+  // takes it; a page that stops answering again as it loads holds the view
+  // until the next step). A view whose page lived in the same process asks
+  // again what was on its way to it, or shows closedWithStoppedPage. A page
+  // only slow to come, its renderer answering, is waited for.
+  static constexpr int giveWayMs = 2000;
+  static constexpr int answerMs = 4000;
   QString location() const { return location_; }
   QUrl url() const;
   // The text selected in the page ("" when none).
@@ -129,6 +152,33 @@ class PageView : public QWidget {
   // Asks for the web address that waited.
   void openWeb();
   friend struct Gatekeeper;
+
+  // Hands the engine a step (an address, a page of our own, a reload) and
+  // watches that the page shown gives way to it; the step is kept to be
+  // asked again should its renderer be ended.
+  void ask(std::function<void()> step);
+  std::function<void()> step_;
+  // The step's page arrived (or its load ended): nothing to watch.
+  bool stepArrived_ = true;
+  QTimer* giveWay_;
+  // The renderer that holds the view is asked to answer: a probe counts only
+  // while it is the latest (an arrival or an answer moves it on).
+  void probe();
+  void unanswered();
+  // The probe is no longer out: the message is said once no view waits for
+  // an answer.
+  void settled();
+  int probes_ = 0;
+  bool probing_ = false;
+  qint64 probedProcess_ = 0;
+  // The renderer was ended by the program, for this view's page or for a
+  // page of another view in the same process; until the step is asked again,
+  // what the engine reports of the page that went is not the view's news.
+  enum class Ended { No, Here, WithAnother };
+  Ended ended_ = Ended::No;
+  bool gone_ = false;
+  void rendererEnded();
+
   // Watches o and the widgets in it for presses (and for widgets added).
   void watchPresses(QObject* o);
 
