@@ -21,6 +21,7 @@
 #include <QMimeDatabase>
 #include <QStringDecoder>
 #include <QMutex>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <optional>
 #include <unistd.h>
@@ -410,6 +411,23 @@ bool startedHere(qint64 pid) {
   return false;
 }
 
+// The processor time the main thread of process pid has had, in ms (-1 when
+// it cannot be read). The main thread's id is the process's own.
+qint64 mainThreadCpuMs(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  // "pid (name) state ..." and then, from the state on, utime and stime are
+  // the 12th and 13th fields: the name may hold spaces and parentheses.
+  const QByteArray line = stat.readAll();
+  const qsizetype nameEnd = line.lastIndexOf(')');
+  if (nameEnd < 0) return -1;
+  const QList<QByteArray> f = line.mid(nameEnd + 2).split(' ');
+  if (f.size() < 13) return -1;
+  static const long ticks = ::sysconf(_SC_CLK_TCK);
+  if (ticks <= 0) return -1;
+  return (f[11].toLongLong() + f[12].toLongLong()) * 1000 / ticks;
+}
+
 // A renderer was ended and the user is still to hear of it: said once the
 // probes out at the time have all come back, over the window of the view
 // whose page stopped answering first.
@@ -492,16 +510,19 @@ PageView::PageView(QWidget* parent)
     loading_ = true;
     elementCount_ = -1;
   });
+  // The page shown gave way once the renderer reports the page asked for:
+  // its load moving on, its arrival. A renderer held by the page shown
+  // reports neither. What the engine says by itself (a load's progress at 0,
+  // at its first tenth or at 100, its title as the address asked for, the
+  // end of a load given up, which may be the step before's) is no such sign,
+  // nor is what the page shown still reports of itself (its size).
+  constexpr int kEnginesOwnProgress = 10;
+  connect(view_, &QWebEngineView::loadProgress, this, [this](int progress) {
+    if (progress > kEnginesOwnProgress && progress < 100) gaveWay();
+  });
   connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
     if (gone_) return;
-    // The page asked for arrived (or its load ended): the page before gave
-    // way to it.
-    stepArrived_ = true;
-    giveWay_->stop();
-    if (probing_) {
-      ++probes_;
-      settled();
-    }
+    if (ok) gaveWay();
     // The empty page that replaced a page of the data is nobody's page: the
     // page or the line that follows it is.
     if (isClosingPage(view_->url())) return;
@@ -687,11 +708,23 @@ void PageView::ask(std::function<void()> step) {
   step_();
 }
 
+void PageView::gaveWay() {
+  if (gone_ || stepArrived_) return;
+  stepArrived_ = true;
+  giveWay_->stop();
+  if (probing_) {
+    ++probes_;
+    settled();
+  }
+}
+
 void PageView::probe() {
   // Nothing to watch once the step arrived, nor while no renderer holds the
   // view (a view that has shown nothing yet).
   const qint64 process = view_->page()->renderProcessPid();
   if (stepArrived_ || process <= 0) return;
+  const qint64 cpuAtProbe = mainThreadCpuMs(process);
+  if (cpuAtProbe < 0) return;
   probedProcess_ = process;
   probing_ = true;
   const int n = ++probes_;
@@ -702,9 +735,25 @@ void PageView::probe() {
     ++self->probes_;
     self->settled();
   });
-  QTimer::singleShot(answerMs, this, [this, n] {
+  // A renderer is held by its page when it has not answered after answerMs
+  // and its main thread ran answerCpuMs meanwhile: a renderer the machine
+  // gives little time to (a hidden page's, on a busy machine) is slow, not
+  // held, and is waited for.
+  auto* check = new QTimer(this);
+  check->setInterval(250);
+  QElapsedTimer since;
+  since.start();
+  connect(check, &QTimer::timeout, this, [this, check, since, n, process, cpuAtProbe] {
+    if (probes_ == n) {
+      if (since.elapsed() < answerMs) return;
+      const qint64 cpu = mainThreadCpuMs(process);
+      if (cpu >= 0 && cpu - cpuAtProbe < answerCpuMs) return;
+    }
+    check->stop();
+    check->deleteLater();
     if (probes_ == n) unanswered();
   });
+  check->start();
 }
 
 void PageView::unanswered() {

@@ -68,18 +68,23 @@ class PageView : public QWidget {
   // A page that stops answering never holds the view. Whatever the view is
   // asked for (a page, a picture, a web address, its reload, the empty page
   // that closes a page of the data), the page shown gives way to it or is
-  // closed: once the page asked for has not arrived after giveWayMs, the
-  // renderer process that holds the view is asked to run a trivial script;
-  // when it has not answered after answerMs, it still holds the view and
-  // nothing arrived meanwhile, it is ended (a process of the program's own
-  // engine only), pageStoppedMessage is said once for the pages ended
+  // closed. It gave way once the renderer reports the page asked for (its
+  // load moving on, its arrival); a page that is then slow to load is the
+  // renderer's work, never watched. When it has not
+  // given way after giveWayMs, the renderer process that holds the view is
+  // asked to run a trivial script; when that has no answer after answerMs
+  // and after the renderer's main thread ran answerCpuMs meanwhile, the page
+  // still not given way, the renderer is ended (a process of the program's
+  // own engine only), pageStoppedMessage is said once for the pages ended
   // together, and what was asked for last is asked again (a new renderer
   // takes it; a page that stops answering again as it loads holds the view
   // until the next step). A view whose page lived in the same process asks
-  // again what was on its way to it, or shows closedWithStoppedPage. A page
-  // only slow to come, its renderer answering, is waited for.
+  // again what was on its way to it, or shows closedWithStoppedPage. A
+  // renderer the machine gives little time to (a hidden view's on a busy
+  // machine) is slow, not held, and is waited for.
   static constexpr int giveWayMs = 2000;
   static constexpr int answerMs = 4000;
+  static constexpr int answerCpuMs = 3000;
   QString location() const { return location_; }
   QUrl url() const;
   // The text selected in the page ("" when none).
@@ -165,6 +170,8 @@ class PageView : public QWidget {
   // while it is the latest (an arrival or an answer moves it on).
   void probe();
   void unanswered();
+  // The renderer reported the step's page: the page shown gave way.
+  void gaveWay();
   // The probe is no longer out: the message is said once no view waits for
   // an answer.
   void settled();

@@ -169,6 +169,30 @@ TEST(PageHang, APageSlowToComeIsWaitedForWhileThePageShownAnswers) {
   EXPECT_NE(shown, 0);
 }
 
+// A page that has come and then takes long to load (a script that runs for
+// seconds as it is read) is the renderer's work, not a page that does not
+// give way: nothing is ended and nothing said, twice.
+TEST(PageHang, APageThatHasComeAndTakesLongToLoadIsWaitedFor) {
+  Root r;
+  const QString slow = r.cadrum + "/7078991652/1026450100010004.htm";
+  testsupport::writeFile(slow, "<html><head><meta charset=\"utf-8\"></head><body><p>慢慢来</p>"
+                               "<script>var t = Date.now(); while (Date.now() - t < 9000) {}</script>"
+                               "<p>终于读完</p></body></html>");
+  platform::PageView pv;
+  pv.resize(500, 400);
+  pv.show();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    testsupport::MessageRecorder messages;
+    loadShown(pv, r.other);
+    const qint64 shown = enginePage(pv)->renderProcessPid();
+    ASSERT_TRUE(testsupport::loadPage(pv, slow));
+    EXPECT_TRUE(bodyOf(pv).contains("终于读完"));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(enginePage(pv)->renderProcessPid(), shown);
+  }
+}
+
 // The other views go on while one view's spinning page is ended: another
 // view of pages of the data (the same folder), a hidden one (as the reading
 // view is), and one in a window of its own (as the resource manager's is).
