@@ -735,6 +735,7 @@ std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms
   // as 1 to its rows at the build), and how many rows changed since the
   // build (candidates of their table's parts as well). ?1 the MATCH text.
   const qint64 asked = titles ? few : kProbeFirst;
+  const bool exact = store::answersAlone(terms.keyword());
   QStringList probes = {QStringLiteral("select -1, count(*), 0, '' from %1").arg(QLatin1String(kDirty))};
   for (size_t i : served)
     probes << QStringLiteral("select %1, count(*), max(rowid), group_concat(rowid) from (select rowid from %2 where %2 "
@@ -767,6 +768,11 @@ std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms
     const double rows = double(std::max<qint64>(1, state.rows.value(q.parts[i].table)));
     h.candidates = double(probed) * rows / std::clamp(double(st.integer(2)), 1.0, rows) + double(dirty);
     if (h.candidates * kMostDenominator >= rows * kMostNumerator) continue;  // most of them: the scan's walk
+    // A keyword the index holds whole: every candidate is a row.
+    if (exact) {
+      middle.push_back(i);
+      continue;
+    }
     // Sorted as well, the index asked again as the part reads them.
     if (h.candidates <= double(few)) h.reading = Reading::Sorted;
     else middle.push_back(i);
@@ -780,6 +786,19 @@ std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms
     if (q.parts[i].field != Field::Title)
       all += parts[i].gram.isEmpty() ? double(state.rows.value(q.parts[i].table)) : parts[i].candidates;
   for (HeadPart& h : parts) h.share = all > 0 ? h.candidates / all : 1;
+  // How a part whose candidates are neither few nor most reads, by how many
+  // of `tested` of them were rows.
+  auto decide = [&](size_t i, qint64 matched, qint64 tested) {
+    HeadPart& h = parts[i];
+    const double rows = double(state.rows.value(q.parts[i].table)), need = first * h.share;
+    if (walkAllSooner(need, matched, tested, h.candidates, rows)) h.reading = Reading::Walk;
+    else if (skipSooner(need, matched, tested, h.candidates, rows)) h.reading = Reading::Skip;
+    else h.reading = Reading::Sorted;
+  };
+  if (exact) {
+    for (size_t i : middle) decide(i, kSample, kSample);
+    return parts;
+  }
   if (middle.empty()) return parts;
   // How many of each middle part's first candidates are its rows.
   QStringList samples;
@@ -793,13 +812,7 @@ std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms
                                     .arg(kSample)));
   }
   st = prepare(samples.join(QStringLiteral(" union all ")), terms);
-  while (st.next()) {
-    HeadPart& h = parts[size_t(st.integer(0))];
-    const double rows = double(state.rows.value(q.parts[size_t(st.integer(0))].table));
-    const qint64 matched = st.integer(1);
-    if (walkAllSooner(first * h.share, matched, kSample, h.candidates, rows)) continue;  // the scan's walk
-    h.reading = skipSooner(first * h.share, matched, kSample, h.candidates, rows) ? Reading::Skip : Reading::Sorted;
-  }
+  while (st.next()) decide(size_t(st.integer(0)), st.integer(1), kSample);
   return parts;
 }
 

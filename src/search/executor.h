@@ -28,7 +28,9 @@ using Hits = std::vector<Hit>;
 //    once, when they are few, are not asked for again); its table walked in
 //    title order as the scan walks it when the index does not narrow it or
 //    its candidates are most of its rows; else, by how many of a sample of
-//    its candidates are rows, the scan's walk when its rows come often
+//    its candidates are rows (every one, when the index holds the keyword
+//    whole, and its candidates are more than it hands over at once, see
+//    kSortedRows for the others), the scan's walk when its rows come often
 //    enough, the same walk past the rows that are no candidates (their page
 //    text is never read) when it is expected to find its rows among fewer
 //    candidates than it has, or its candidates sorted.
