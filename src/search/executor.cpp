@@ -185,8 +185,21 @@ struct Keys {
   }
 };
 
+// A title as SQLite compares it with a bound text: a text of valid UTF-8;
+// none for NULL (it sorts first: no range of titles starts there) or
+// anything else.
+std::optional<QString> titleOf(const Key& k) {
+  if (k.rank != 2) return std::nullopt;
+  const QString title = QString::fromUtf8(k.bytes);
+  if (QByteArrayView(title.toUtf8()) != k.bytes) return std::nullopt;
+  return title;
+}
+
 // A share of candidates without end: a walk that reads on to its last row.
 constexpr qint64 kNoShare = std::numeric_limits<qint64>::max();
+// The rows the parts walked together as the scan walks them test, besides
+// four times the first rows, before they are asked how best to read on.
+constexpr qint64 kTallyShare = 64;
 // Candidates in this share of a table or more (two thirds): its walk in
 // title order reads every row, as the scan does, rather than putting the
 // candidates aside first.
@@ -205,39 +218,46 @@ constexpr qint64 kSample = 16;
 // tested (whose page text it reads).
 constexpr double kEntryCost = 1.0 / 64;
 
-// Whether the walk in title order past the rows that are no candidates is
-// expected to find `need` rows sooner than reading all of its `left`
-// candidates sorted (of `rows` rows left in its table): `matched` of
-// `tested` candidates were rows. It reads each candidate it tests as the
-// sorted reading does, and passes the index entries between them. A walk
-// that reads on asks again when it has tested twice as many.
-bool skipSooner(double need, qint64 matched, qint64 tested, double left, double rows) {
-  // The share of rows among the candidates, taken high: rows may stand
-  // together in title order (a walk that has found none yet may find them
-  // soon), and reading them all sorted when the walk would have stopped
-  // soon costs far more than walking on when they are few.
-  const double share = double(matched + 2) / double(tested + 2);
-  const double expect = need / share;  // candidates it tests
-  return expect < left && expect * (1 + rows / std::max(left, 1.0) * kEntryCost) < left;
-}
+// How one part of the first rows reads (see kSortedRows in executor.h).
+enum class Reading {
+  Walk,    // its table in title order, every row tested
+  Skip,    // the same walk past the rows that are no candidates
+  Sorted,  // its candidates, tested and sorted
+};
 
 // A candidate that a walk past the others puts aside first (the index read
 // for it, and its place in the set the walk looks it up in) costs about
 // this share of one tested.
 constexpr double kSetCost = 1.0 / 40;
 
-// Whether walking every row in title order, as the scan does, is expected
-// to find `need` rows sooner than the walk past the rows that are no
-// candidates, which puts all of its `candidates` aside first: `matched` of
-// `tested` candidates were rows, of `rows` rows in its table. The share of
-// rows among the candidates is taken low here: a walk of every row that
-// finds few reads on through rows that are no candidates.
-bool walkAllSooner(double need, qint64 matched, qint64 tested, double candidates, double rows) {
-  if (matched <= 0 || candidates <= 0) return false;
-  const double share = double(matched) / double(tested + 2);
-  const double walked = need / share;  // candidates it meets, the same either way
-  return walked * rows / candidates < candidates * kSetCost + walked * (1 + rows / candidates * kEntryCost);
+// The cheapest reading on for a part to find `need` rows, with `left`
+// candidates of `rows` rows left in its table, its rows among its
+// candidates a share of at least `low` and at most `high`, counted in
+// candidates tested (each reads its page text). The walk of every row
+// reads the rows that are no candidates as well; the walk past them puts
+// its candidates aside first and passes their index entries; the sorted
+// reading tests all of them. The walk of every row is judged by the low
+// share (one that finds few reads on through the others), the walk past
+// the others against the sorted reading by the high one: rows may stand
+// together in title order (a walk that has found none yet may find them
+// soon), and reading every candidate when a walk would have stopped soon
+// costs far more than walking on when they are few. A walk that reads on
+// asks again when it has tested twice as many.
+Reading cheapest(double need, double low, double high, double left, double rows) {
+  left = std::max(left, 1.0);
+  const double passed = 1 + rows / left * kEntryCost;  // a candidate tested, and the entries passed to it
+  if (low > 0) {
+    const double met = need / low;  // candidates it meets either way
+    if (met * rows / left < left * kSetCost + met * passed) return Reading::Walk;
+  }
+  const double expect = need / high;
+  return expect < left && expect * passed < left ? Reading::Skip : Reading::Sorted;
 }
+
+// The share of rows among `tested` of which `matched` were rows, at the
+// least and at the most.
+double shareLow(qint64 matched, qint64 tested) { return double(matched) / double(tested + 2); }
+double shareHigh(qint64 matched, qint64 tested) { return double(std::min(matched, tested) + 2) / double(tested + 2); }
 
 // What a walking arm has tested: the candidates, its rows among them, its
 // share, and whether the last one is the part's. Its statement tests each
@@ -354,38 +374,34 @@ class Executor::HeadWalk {
     // The candidates it tests before it asks how to read on; none: every
     // row of its statement is a row of the part.
     std::optional<qint64> share;
-    // Its statement counts through lum_walk(?5, test) without a share (the
-    // rows of several parts: the last one tested need not be the row read).
-    bool tally = false;
+    // Its statement counts through lum_walk(?5, test) for rows of several
+    // parts (the last one tested need not be the row read): it stops before
+    // a row once it has tested `tally` of them (none: never).
+    std::optional<qint64> tally;
   };
   explicit HeadWalk(std::vector<Walk> walks, KeyedRows merged = {}) {
     if (!merged.hits.empty()) {
       arms_.emplace_back();
       arms_.back().merged = std::move(merged);
     }
-    for (Walk& w : walks) {
-      arms_.emplace_back();
-      Arm& a = arms_.back();
-      a.st = std::move(w.st);
-      a.counted = w.share.has_value();
-      if (a.counted || w.tally) {
-        a.count = std::make_unique<WalkCount>();
-        a.count->most = w.share.value_or(kNoShare);
-        a.st.bindPointer(5, a.count.get(), kWalkCount);
-      }
-    }
+    for (Walk& w : walks) add(std::move(w));
   }
 
   // Reads on until `first` rows are held (true), or the arms have ended
   // (true), or an arm has tested its share (false).
   bool run(int first) {
     if (stuck_ >= 0) {
-      if (!advance(arms_[size_t(stuck_)])) return false;
-      if (size_t(stuck_) == started_) ++started_;  // it stopped before the merge began
+      Arm& a = arms_[size_t(stuck_)];
       stuck_ = -1;
+      if (a.before) a.before = false;
+      else if (!advance(a)) return stop(int(&a - arms_.data()));
     }
-    for (; started_ < arms_.size(); ++started_)
-      if (!advance(arms_[started_])) return stop(int(started_));
+    // Arms that have not read their first row yet (replacing arms too).
+    for (Arm& a : arms_)
+      if (!a.started) {
+        a.started = true;
+        if (!advance(a)) return stop(int(&a - arms_.data()));
+      }
     while (int(out_.hits.size()) < first) {
       Arm* least = nullptr;
       for (Arm& a : arms_)
@@ -405,9 +421,8 @@ class Executor::HeadWalk {
   int stuck() const { return stuck_; }
   // What the stuck arm has tested.
   const WalkCount& count() const { return *arms_[size_t(stuck_)].count; }
-  // The rowid of the row the stuck arm stopped at, when that row has a
-  // title (NULL sorts first: no range of titles starts there).
-  std::optional<qint64> stoppedAt() const { return arms_[size_t(stuck_)].stoppedAt; }
+  // The title of the row the stuck arm stopped at (or before).
+  std::optional<QString> floorTitle() const { return titleOf(arms_[size_t(stuck_)].floor.name); }
   // The stuck arm reads on, until it has tested twice as many.
   void extend() {
     WalkCount& c = *arms_[size_t(stuck_)].count;
@@ -424,6 +439,20 @@ class Executor::HeadWalk {
     a.counted = false;
     a.floored = true;
   }
+  // The stuck arm that tallies several parts gives way to arms of their own,
+  // each from the row it stopped before (that row and those after it).
+  void split(std::vector<Walk> walks) {
+    const Keys floor = arms_[size_t(stuck_)].floor;
+    arms_.erase(arms_.begin() + stuck_);
+    stuck_ = -1;
+    for (Walk& w : walks) {
+      add(std::move(w));
+      arms_.back().floored = true;
+      arms_.back().floor = floor;
+    }
+  }
+  // Whether the stuck arm tallies several parts.
+  bool tallied() const { return arms_[size_t(stuck_)].tallied; }
   // Whether reading on gives every row as cheaply as any plan of every
   // row: no arm walks in title order.
   bool sortedOnly() const { return sortedOnly_; }
@@ -448,9 +477,27 @@ class Executor::HeadWalk {
     // The replacing statement's rows from floor on.
     bool floored = false;
     Keys floor;
-    // The rowid of the row it stopped at, when that row has a title.
-    std::optional<qint64> stoppedAt;
+    // Whether it tallies several parts, and the rows it tests before it
+    // stops; whether it has read its first row; whether it stopped before
+    // its row (read on, the merge takes that row first).
+    qint64 tally = 0;
+    bool tallied = false;
+    bool started = false;
+    bool before = false;
   };
+  void add(Walk w) {
+    arms_.emplace_back();
+    Arm& a = arms_.back();
+    a.st = std::move(w.st);
+    a.counted = w.share.has_value();
+    a.tallied = w.tally.has_value();
+    a.tally = w.tally.value_or(0);
+    if (a.counted || w.tally) {
+      a.count = std::make_unique<WalkCount>();
+      a.count->most = w.share.value_or(kNoShare);
+      a.st.bindPointer(5, a.count.get(), kWalkCount);
+    }
+  }
   bool stop(int arm) {
     stuck_ = arm;
     return false;
@@ -471,17 +518,23 @@ class Executor::HeadWalk {
       }
       if (a.counted && !a.count->matched) {
         a.floor = Keys::of(a.st, 0).kept();
-        a.stoppedAt = a.st.isNull(0) ? std::nullopt : std::optional<qint64>(a.st.integer(2));
         return false;
       }
       a.row = Keys::of(a.st, 0);
       if (a.floored && a.row.compare(a.floor) < 0) continue;
+      if (a.tallied && a.count->read >= a.tally) {
+        // Before this row: the arms that take its place read it again (it
+        // stops once).
+        a.floor = a.row.kept();
+        a.tally = kNoShare;
+        a.before = true;
+        return false;
+      }
       return true;
     }
   }
 
   std::vector<Arm> arms_;
-  size_t started_ = 0;
   int stuck_ = -1;
   KeyedRows out_;
   bool keyed_ = false;
@@ -490,13 +543,9 @@ class Executor::HeadWalk {
   bool sortedOnly_ = false;
 };
 
-// How one part of the first rows reads (see kSortedRows in executor.h).
+// How one part of the first rows reads, and what the index said of it.
 struct Executor::HeadPart {
-  enum class Reading {
-    Walk,    // its table in title order, every row tested
-    Skip,    // the same walk past the rows that are no candidates
-    Sorted,  // its candidates, tested and sorted
-  } reading = Reading::Walk;
+  Reading reading = Reading::Walk;
   QString gram;  // its gram table; "" when the index does not narrow it
   double candidates = 0;  // how many it has (estimated past the sorted ones)
   // Its share of the candidates of the parts of page text: of the first
@@ -713,7 +762,6 @@ void Executor::refuse(const QString& keyword) {
 
 std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms, int first, const IndexState& state,
                                                      bool titles) {
-  using Reading = HeadPart::Reading;
   std::vector<HeadPart> parts(q.parts.size());
   const qint64 few = titles ? kSortedTitles : kSortedRows;
   std::vector<size_t> served;
@@ -790,10 +838,8 @@ std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms
   // of `tested` of them were rows.
   auto decide = [&](size_t i, qint64 matched, qint64 tested) {
     HeadPart& h = parts[i];
-    const double rows = double(state.rows.value(q.parts[i].table)), need = first * h.share;
-    if (walkAllSooner(need, matched, tested, h.candidates, rows)) h.reading = Reading::Walk;
-    else if (skipSooner(need, matched, tested, h.candidates, rows)) h.reading = Reading::Skip;
-    else h.reading = Reading::Sorted;
+    h.reading = cheapest(first * h.share, shareLow(matched, tested), shareHigh(matched, tested), h.candidates,
+                         double(state.rows.value(q.parts[i].table)));
   };
   if (exact) {
     for (size_t i : middle) decide(i, kSample, kSample);
@@ -816,14 +862,15 @@ std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms
   return parts;
 }
 
-store::Statement Executor::sorted(const Part& part, const HeadPart& h, Terms& terms, std::optional<qint64> from) {
+store::Statement Executor::sorted(const Part& part, const HeadPart& h, Terms& terms,
+                                  const std::optional<QString>& from) {
   const QString& t = part.table;
   // Not indexed: the candidates' rowids drive the reading, never a walk of
   // the order index.
   QString narrowing = h.rowids.isEmpty()
                           ? gramCandidates(h.gram, t)
                           : QStringLiteral("rowid in (select value from json_each(?4) union all %1)").arg(dirtyRows(t));
-  if (from) narrowing = QStringLiteral("name >= (select name from %1 where rowid = ?6) and ").arg(t) + narrowing;
+  if (from) narrowing = QStringLiteral("name >= ?6 and ") + narrowing;
   store::Statement st = prepare(QStringLiteral("select name, xxbh from (%1) order by name, xxbh")
                                     .arg(partSql(part, t + QStringLiteral(" not indexed"), narrowing)),
                                 terms);
@@ -833,17 +880,22 @@ store::Statement Executor::sorted(const Part& part, const HeadPart& h, Terms& te
 }
 
 std::optional<store::Statement> Executor::ordered(const Query& q, const Part& part, const HeadPart& h, Terms& terms,
-                                                  const std::optional<QString>& upTo) {
-  using Reading = HeadPart::Reading;
+                                                  const std::optional<QString>& upTo,
+                                                  const std::optional<QString>& onFrom) {
   const QString from = part.table + QStringLiteral(" indexed by ") + orderIndex(part.table);
+  const QString onward = onFrom ? QStringLiteral("name >= ?6 and ") : QString();
   if (h.reading == Reading::Skip) {
     // The part's test through lum_walk, on its candidates alone: the others
     // pass as index entries (their rows are never read).
     const QString sql = partSql(part, from);
-    return prepare(QStringLiteral("select name, xxbh, rowid from %1 where case when %2 then lum_walk(?5, %3) else 0 end "
-                                  "order by name, xxbh")
-                       .arg(from, gramCandidates(h.gram, part.table), sql.mid(sql.indexOf(QLatin1String(" where ")) + 7)),
-                   terms);
+    store::Statement st =
+        prepare(QStringLiteral("select name, xxbh from %1 where %2case when %3 then lum_walk(?5, %4) else 0 end "
+                               "order by name, xxbh")
+                    .arg(from, onward, gramCandidates(h.gram, part.table),
+                         sql.mid(sql.indexOf(QLatin1String(" where ")) + 7)),
+                terms);
+    if (onFrom) st.bind(6, *onFrom);
+    return st;
   }
   // A prefix part from the keyword's place, each title tested as that range
   // tests it; a part bounded by a title, up to it.
@@ -855,14 +907,15 @@ std::optional<store::Statement> Executor::ordered(const Query& q, const Part& pa
     test = *range;
   }
   if (upTo) narrowing += QStringLiteral("%1name <= ?7").arg(narrowing.isEmpty() ? QString() : QStringLiteral(" and "));
+  if (onFrom) narrowing += QStringLiteral("%1name >= ?6").arg(narrowing.isEmpty() ? QString() : QStringLiteral(" and "));
   store::Statement st = prepare(partSql(part, from, narrowing, test) + QStringLiteral(" order by name, xxbh"), terms);
   if (upTo) st.bind(7, *upTo);
+  if (onFrom) st.bind(6, *onFrom);
   return st;
 }
 
 std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& terms, int first,
                                                        const IndexState& state) {
-  using Reading = HeadPart::Reading;
   if (first <= 0 || q.order() != Order::NameCode || q.source != Source::Content || !state.ready) return nullptr;
   const QStringList titled = titleTables();
   for (const Part& part : q.parts)
@@ -875,68 +928,123 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
   for (size_t i = 0; i < q.parts.size(); ++i) (q.parts[i].field == Field::Title ? late : early).push_back(i);
   bool allSorted = true;
   KeyedRows found;
-  // How far the parts walked in title order went: the largest share of its
-  // table's rows that one of them passed.
+  // How far the parts walked in title order went: the share of their
+  // tables' rows they passed.
   double walked = 0;
   if (!early.empty()) {
-    std::vector<HeadWalk::Walk> walks;
-    std::vector<size_t> partOf;  // each arm's part
     // The parts walked as the scan walks them are one statement (SQLite
-    // merges them), their rows tested counted together.
-    QStringList scanned;
-    qint64 scannedRows = 0;
+    // merges them), their rows tested counted together; from a title on
+    // when one is given.
+    auto scanned = [&](const std::vector<size_t>& which, const std::optional<QString>& from) {
+      QStringList arms;
+      for (size_t i : which) {
+        const QString& t = q.parts[i].table;
+        const QString sql = partSql(q.parts[i], t + QStringLiteral(" indexed by ") + orderIndex(t));
+        arms << QStringLiteral("select name, xxbh from %1 indexed by %2 where %3lum_walk(?5, %4)")
+                    .arg(t, orderIndex(t), from ? QStringLiteral("name >= ?6 and ") : QString(),
+                         sql.mid(sql.indexOf(QLatin1String(" where ")) + 7));
+      }
+      store::Statement st = prepare(arms.join(QStringLiteral(" union all ")) + QStringLiteral(" order by name, xxbh"), terms);
+      if (from) st.bind(6, *from);
+      return st;
+    };
+    std::vector<HeadWalk::Walk> walks;
+    std::vector<int> partOf;  // each arm's part; -1: the parts walked together
+    std::vector<size_t> together;
+    qint64 togetherRows = 0;
     for (size_t i : early) {
       const HeadPart& h = parts[i];
-      const QString& t = q.parts[i].table;
       if (h.reading == Reading::Walk) {
-        const QString sql = partSql(q.parts[i], t + QStringLiteral(" indexed by ") + orderIndex(t));
-        scanned << QStringLiteral("select name, xxbh from %1 indexed by %2 where lum_walk(?5, %3)")
-                       .arg(t, orderIndex(t), sql.mid(sql.indexOf(QLatin1String(" where ")) + 7));
-        scannedRows += std::max<qint64>(1, state.rows.value(t));
+        together.push_back(i);
+        togetherRows += std::max<qint64>(1, state.rows.value(q.parts[i].table));
         allSorted = false;
       } else if (h.reading == Reading::Skip) {
-        walks.push_back({*ordered(q, q.parts[i], h, terms), kSkipShare, false});
-        partOf.push_back(i);
+        walks.push_back({*ordered(q, q.parts[i], h, terms), kSkipShare, {}});
+        partOf.push_back(int(i));
         allSorted = false;
       } else if (h.candidates > 0) {  // a part without candidates has no rows
-        walks.push_back({sorted(q.parts[i], h, terms), std::nullopt, false});
-        partOf.push_back(i);
+        walks.push_back({sorted(q.parts[i], h, terms), {}, {}});
+        partOf.push_back(int(i));
       }
     }
-    if (!scanned.isEmpty())
-      walks.push_back({prepare(scanned.join(QStringLiteral(" union all ")) + QStringLiteral(" order by name, xxbh"), terms),
-                       std::nullopt, true});
+    if (!together.empty()) {
+      walks.push_back({scanned(together, {}), {}, kTallyShare + 4 * qint64(first)});
+      partOf.push_back(-1);
+    }
     auto walk = std::make_unique<HeadWalk>(std::move(walks));
     if (!late.empty()) walk->keepKeys();
-    // A walk past the other rows that has tested its share reads on when
-    // its rows come often enough among its candidates, else its candidates
-    // sorted from the row it stopped at.
+    bool split = false;
     while (!walk->run(first)) {
-      const size_t i = partOf[size_t(walk->stuck())];
+      const int arm = walk->stuck();
       const WalkCount& count = walk->count();
+      const double need = double(first - walk->held());
+      if (walk->tallied()) {
+        // The parts walked together have tested their share of rows: each
+        // reads on as the rows found among them say (in its candidates, a
+        // share as much larger as its candidates are fewer than its rows),
+        // from the row they stopped before.
+        const std::optional<QString> from = walk->floorTitle();
+        std::vector<HeadWalk::Walk> own;
+        std::vector<int> ownParts;
+        std::vector<size_t> still;
+        for (size_t i : together) {
+          HeadPart& h = parts[i];
+          if (!h.gram.isEmpty()) {
+            const double rows = double(std::max<qint64>(1, state.rows.value(q.parts[i].table)));
+            const double toCandidates = rows / std::max(h.candidates, 1.0);
+            h.reading = cheapest(need * h.share, std::min(1.0, shareLow(count.rows, count.read) * toCandidates),
+                                 std::min(1.0, shareHigh(count.rows, count.read) * toCandidates), h.candidates, rows);
+          }
+          if (h.reading == Reading::Walk) {
+            still.push_back(i);
+            continue;
+          }
+          own.push_back(h.reading == Reading::Skip ? HeadWalk::Walk{*ordered(q, q.parts[i], h, terms, {}, from), kSkipShare, {}}
+                                                   : HeadWalk::Walk{sorted(q.parts[i], h, terms, from), {}, {}});
+          ownParts.push_back(int(i));
+        }
+        if (own.empty()) continue;  // all walk on together, as they were
+        if (!still.empty()) {
+          own.push_back({scanned(still, from), {}, kNoShare});
+          ownParts.push_back(-1);
+        }
+        walk->split(std::move(own));
+        partOf.erase(partOf.begin() + arm);
+        partOf.insert(partOf.end(), ownParts.begin(), ownParts.end());
+        together = still;
+        split = true;
+        continue;
+      }
+      // A walk past the other rows that has tested its share reads on when
+      // its rows come often enough among its candidates, else its
+      // candidates sorted from the row it stopped at.
+      const size_t i = size_t(partOf[size_t(arm)]);
       const double left = parts[i].candidates - double(count.read);
-      if (skipSooner(double(first - walk->held()) * parts[i].share, count.rows, count.read, left,
-                     left / parts[i].candidates * double(state.rows.value(q.parts[i].table))))
+      if (cheapest(need * parts[i].share, 0, shareHigh(count.rows, count.read), left,
+                   left / std::max(parts[i].candidates, 1.0) * double(state.rows.value(q.parts[i].table))) ==
+          Reading::Skip)
         walk->extend();
       else
-        walk->replace(sorted(q.parts[i], parts[i], terms, walk->stoppedAt()));
+        walk->replace(sorted(q.parts[i], parts[i], terms, walk->floorTitle()));
     }
     if (late.empty()) {
       walk->setSortedOnly(allSorted);
       return walk;
     }
-    if (!scanned.isEmpty()) walked = double(walk->tested(partOf.size())) / double(scannedRows);
+    // Parted, they walked far into the title order.
+    const auto tallying = std::find(partOf.begin(), partOf.end(), -1);
+    if (split) walked = 1;
+    else if (tallying != partOf.end()) walked = double(walk->tested(size_t(tallying - partOf.begin()))) / double(togetherRows);
     found = walk->takeKeyed();
   }
   const bool full = int(found.hits.size()) == first;
   std::optional<QString> upTo;
   if (full) {
-    // A bound SQLite compares as it compares the titles: a text, as valid
-    // UTF-8 (else the parts read on unbounded).
+    // A title part holds no row without a title; without a bound it reads
+    // on to its end.
     const Key& last = found.keys.back().name;
     if (last.rank == 0) late.clear();
-    const QString title = QString::fromUtf8(last.bytes);
-    if (last.rank == 2 && QByteArrayView(title.toUtf8()) == last.bytes) upTo = title;
+    upTo = titleOf(last);
   }
   std::vector<HeadWalk::Walk> walks;
   if (upTo && walked > 0 && walked <= kNearStart && q.match != Match::Prefix) {
@@ -950,7 +1058,7 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
     }
     store::Statement st = prepare(combine(q, arms), terms);
     st.bind(7, *upTo);
-    walks.push_back({std::move(st), std::nullopt});
+    walks.push_back({std::move(st), {}, {}});
     late.clear();
     allSorted = false;
   } else if (!late.empty()) {
@@ -960,12 +1068,12 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
   }
   for (size_t i : late) {
     if (parts[i].reading == Reading::Sorted) {
-      if (parts[i].candidates > 0) walks.push_back({sorted(q.parts[i], parts[i], terms), std::nullopt});
+      if (parts[i].candidates > 0) walks.push_back({sorted(q.parts[i], parts[i], terms), {}, {}});
       continue;
     }
     std::optional<store::Statement> st = ordered(q, q.parts[i], parts[i], terms, upTo);
     if (!st) return nullptr;
-    walks.push_back({std::move(*st), std::nullopt});
+    walks.push_back({std::move(*st), {}, {}});
     allSorted = false;
   }
   auto walk = std::make_unique<HeadWalk>(std::move(walks), std::move(found));

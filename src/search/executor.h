@@ -108,13 +108,15 @@ class Executor {
   // How each part of page text (or of titles) of the first rows begins to
   // read, asked of the index.
   std::vector<HeadPart> headParts(const Query& q, Terms& terms, int first, const IndexState& state, bool titles);
-  // A part's candidates, tested and sorted; from the title of the row whose
-  // rowid is `from` on.
-  store::Statement sorted(const Part& part, const HeadPart& h, Terms& terms, std::optional<qint64> from = {});
-  // A part's table in title order, as its reading says; up to a title when
-  // one is given. Nothing when its test needs the scan's own statement.
+  // A part's candidates, tested and sorted; from a title on when one is
+  // given.
+  store::Statement sorted(const Part& part, const HeadPart& h, Terms& terms, const std::optional<QString>& from = {});
+  // A part's table in title order, as its reading says; up to a title, and
+  // from one on, when they are given. Nothing when its test needs the scan's
+  // own statement.
   std::optional<store::Statement> ordered(const Query& q, const Part& part, const HeadPart& h, Terms& terms,
-                                          const std::optional<QString>& upTo = {});
+                                          const std::optional<QString>& upTo = {},
+                                          const std::optional<QString>& from = {});
   // The test that answers a title part of a prefix search as the scan does
   // when the part is read otherwise (in title order): "" for the part's own
   // LIKE; nothing when only the scan's own statement can tell.
