@@ -19,6 +19,7 @@
 
 #include "reporter.h"
 #include "search/panel.h"
+#include "search/indexcheck.h"
 #include "search/smart.h"
 #include "search/index.h"
 #include "support/fakeshell.h"
@@ -57,7 +58,7 @@ struct Fixture {
     window.resize(1280, 900);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
-    waitFor([this] { return !panel.checkingIndex(); }, 60000);
+    waitFor([this] { return !panel.indexCheck().checkingIndex(); }, 60000);
     for (int i = 0; i <= 10; ++i) window.ctl<QCheckBox>(QStringLiteral("Check4"), i)->setChecked(true);
   }
 

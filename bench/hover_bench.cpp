@@ -20,6 +20,7 @@
 #include "resources/panel.h"
 #include "resources/toolbar.h"
 #include "search/panel.h"
+#include "search/bigbuttons.h"
 #include "support/fakeshell.h"
 #include "synthroot.h"
 
@@ -91,7 +92,7 @@ void BM_BigButtonHover(benchmark::State& state) {
   const int numbers[] = {27, 14, 15};
   int k = 0;
   for (auto _ : state) {
-    fixture->search.bigButtonHover(numbers[k]);
+    fixture->search.bigButtons().bigButtonHover(numbers[k]);
     k = (k + 1) % 3;
   }
 }

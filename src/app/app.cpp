@@ -74,7 +74,7 @@ bool Startup::launch() {
   const QString folder = o_.programFolder;
   if (preferences::guideSeen(preferences::guideMarkerPaths(folder))) return begin();
   auto* guide = new preferences::tysm(
-      folder,
+      services_, folder,
       [this] {
         if (!begin()) quit_(0);
       },
@@ -99,7 +99,7 @@ bool Startup::begin() {
   startup::setuptemp s(o_.programFolder, sys);
   s.load();
 
-  auto* splash = new startup::Form3(g_, *this);
+  auto* splash = new startup::Form3(services_, *this);
   splash_ = splash;
   if (watchSplash_) watchSplash_(*splash);
   // The window thread is idle while the splash waits for its ticks: the page

@@ -11,6 +11,7 @@
 #include "navigation/service.h"
 #include "frame/mainframe.h"
 #include "search/service.h"
+#include "store/failure.h"
 #include "store/globals.h"
 #include "store/paths.h"
 
@@ -57,14 +58,16 @@ void Opener::getdata(const QString& strwebgo) {
     if (!a.replaceTemppage(dataPath(kTemplatePage), &why)) s_.message(why, platform::MessageKind::Warning);
   }
 
-  // The record, read by navigation from the open view's table. A query
-  // that cannot be run counts as a code without a row.
+  // The record, read by navigation from the open view's table. A table
+  // that cannot be read is said, naming its file, and the fetch ends there:
+  // the page and the record code stay as they were.
   std::optional<navigation::BrowsedRecord> row;
   if (const auto* sections = s_.service<navigation::Sections>()) {
     try {
       row = sections->browsedRecord(strwebgo);
-    } catch (const store::Error&) {
-      row.reset();
+    } catch (const store::Error& e) {
+      s_.message(store::failureMessage(QStringLiteral("读取记录"), e), platform::MessageKind::Warning);
+      return;
     }
   }
 

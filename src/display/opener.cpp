@@ -135,7 +135,7 @@ void Opener::open(const QString& code, bool fromTree) {
     st.recordtable = store::contentTableRef(g, QString::fromLatin1(table->table));
     row = readRecord(*g.sharedconn, st.recordtable, code).row;
   } catch (const store::Error& e) {
-    s_.message(e.message(), platform::MessageKind::Warning);
+    s_.message(store::failureMessage(QStringLiteral("读取记录"), e), platform::MessageKind::Warning);
   }
 
   if (!batch && !unrecorded_) pushFromOpener(code);
@@ -404,7 +404,7 @@ bool Opener::recordPage(const RecordTable& table, const QString& code) {
     found = readRecord(store::sharedConnection(g), store::contentTableRef(g, QString::fromLatin1(table.table)), code, 2);
   } catch (const store::Error& e) {
     found = {};
-    s_.message(e.message(), platform::MessageKind::Warning);
+    s_.message(store::failureMessage(QStringLiteral("读取记录"), e), platform::MessageKind::Warning);
   }
   const auto page = store::isRecordCode(code)
                         ? store::safeJoin(programPath(recordPagesRel), code + QStringLiteral(".htm"))

@@ -245,8 +245,10 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   // click, and the code/document toggle of the content-pane toolbar.
   s.services().provide<Pages>(this);
   // Automatic reading, which the record opening stops and resumes.
-  reading_ = shell::partOf(this, new Reading(s, recordPagesFolder(s.globals()),
-                                             [this](const QString& code) { opener_->openUnrecorded(code); }));
+  reading_ = shell::partOf(this, new Reading(
+                                     s, recordPagesFolder(s.globals()),
+                                     [this](const QString& code) { opener_->openUnrecorded(code); },
+                                     [this] { opener_->pageReplaced(false); }));
   s.services().provide<AutoReading>(reading_);
   overlays_ = shell::partOf(this, new Overlays(s, [this]() -> PageAssembler& { return opener_->assembler(); }));
   opener_ = shell::partOf(this, new Opener(s, *reading_, *overlays_));

@@ -15,11 +15,13 @@ const QString kCheck6 = QStringLiteral("Check6");
 const QString kPage = QStringLiteral("WebBrowser1");
 }  // namespace
 
-Reading::Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord)
+Reading::Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord,
+                 std::function<void()> pageReplaced)
     : s_(s),
       timer_(s.addTimer(kTimer2, 1500)),
       reader_(s.state(), *this, std::move(recordPages)),
-      openRecord_(std::move(openRecord)) {
+      openRecord_(std::move(openRecord)),
+      pageReplaced_(std::move(pageReplaced)) {
   using shell::Event;
   setParent(s.window());
   QObject::connect(timer_, &QTimer::timeout, this, [this] { reader_.Timer2_Timer(); });
@@ -124,6 +126,9 @@ void Reading::scrollBy(int dy) {
 }
 
 void Reading::showPage(const QString& path) {
+  // The page is the advance's, not the tree click's: the node clicked
+  // before the run opens again when it is clicked.
+  if (pageReplaced_) pageReplaced_();
   s_.service<display::Pages>()->navigate(path);
   s_.show(kPage);
 }

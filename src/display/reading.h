@@ -19,8 +19,11 @@ namespace display {
 class Reading : public AutoReading, public ReadingWindow {
  public:
   // Makes Timer2. recordPages: <program folder>/cadrum/7078991652;
-  // openRecord: the record opener's open without a history entry.
-  Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord);
+  // openRecord: the record opener's open without a history entry;
+  // pageReplaced: the opener's step for a page that code puts on screen
+  // (the node clicked last opens again at its next click).
+  Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord,
+          std::function<void()> pageReplaced);
   ~Reading() override;
   Reading(const Reading&) = delete;
   Reading& operator=(const Reading&) = delete;
@@ -62,6 +65,7 @@ class Reading : public AutoReading, public ReadingWindow {
   QTimer* timer_;
   AutoReader reader_;
   std::function<void(const QString&)> openRecord_;
+  std::function<void()> pageReplaced_;
   // What the run button offers, as its caption says it.
   enum class Mode { Idle, Advancing, Scrolling } mode_ = Mode::Idle;
   // The connections to the timer, the box and the page end with this object.

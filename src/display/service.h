@@ -25,7 +25,8 @@ struct OpenedRecord {
   // belongs to it.
   bool offScreen = false;
   // Opened by the record opener (gototree's road, whatever the code), not
-  // as the record page of a tree leaf: the link editor takes its code.
+  // as the record page of a tree leaf: an opener that found no row leaves
+  // the link buttons as they were.
   bool viaRecordOpener = false;
   // The record's name.
   QString title;

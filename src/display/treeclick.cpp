@@ -11,6 +11,7 @@
 #include "resources/service.h"
 #include "store/globals.h"
 #include "store/paths.h"
+#include "store/failure.h"
 
 namespace display {
 
@@ -126,7 +127,7 @@ void TreeClick::personalRoad(const QString& key, const Node& node) {
       }
     }
   } catch (const store::Error& e) {
-    s_.message(e.message(), platform::MessageKind::Warning);
+    s_.message(store::failureMessage(QStringLiteral("读取个人资源"), e), platform::MessageKind::Warning);
   }
   Q_EMIT nodeOpened(key);
   if (quick) s_.show(QStringLiteral("WebBrowser1"));

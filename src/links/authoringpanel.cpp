@@ -152,7 +152,7 @@ void AuthoringPanel::viewmaindec() {
     list->clear();
     list->addItems(*keywords);
   } catch (const store::Error& e) {
-    sayFailure(s_, e);
+    sayFailure(s_, QStringLiteral("读取关键字"), e);
   }
 }
 
@@ -167,7 +167,7 @@ void AuthoringPanel::findlinkdec() {
     list->clear();
     list->addItems(*found->names);
   } catch (const store::Error& e) {
-    sayFailure(s_, e);
+    sayFailure(s_, QStringLiteral("查找链接"), e);
   }
 }
 
@@ -179,7 +179,7 @@ void AuthoringPanel::viewlist7is(const QString& isfromlist7) {
     list->clear();
     list->addItems(*names);
   } catch (const store::Error& e) {
-    sayFailure(s_, e);
+    sayFailure(s_, QStringLiteral("读取链接名称"), e);
   }
 }
 
@@ -200,7 +200,7 @@ void AuthoringPanel::addmainlinkdec(const QString& howdec) {
   try {
     r = links::addmainlinkdec(s_.globals(), howdec, in);
   } catch (const store::Error& e) {
-    return sayFailure(s_, e);
+    return sayFailure(s_, QStringLiteral("写入链接"), e);
   }
   switch (r.outcome) {
     case LinkAddResult::Outcome::Added: return;

@@ -69,7 +69,7 @@ bool FavouritesPanel::load() {
     if (!favourites_) favourites_.emplace(Favourites::in(s_.globals()));
     favourites_->load();
   } catch (const store::Error& e) {
-    sayFailure(s_, e);
+    sayFailure(s_, QStringLiteral("读取收藏夹"), e);
     return false;
   }
   loaded_ = true;
@@ -126,7 +126,7 @@ void FavouritesPanel::add(const QString& bodyText) {
     if (!why.isEmpty()) return s_.message(why);
   } catch (const store::Error& e) {
     // A file that cannot be written is said once, not at every click.
-    return messages_->say(s_, e.message());
+    return messages_->say(s_, store::failureMessage(QStringLiteral("写入收藏夹"), e));
   }
   fillList3();
 }
@@ -138,7 +138,7 @@ void FavouritesPanel::Command37_Click() {
   try {
     favourites_->remove(index);
   } catch (const store::Error& e) {
-    return messages_->say(s_, e.message());
+    return messages_->say(s_, store::failureMessage(QStringLiteral("写入收藏夹"), e));
   }
   delete list->takeItem(index);
   // No entry is chosen after a delete: a second click deletes nothing.
@@ -153,7 +153,7 @@ void FavouritesPanel::List3_Click() {
       if (favourites_->stored(index) && s_.service<display::Records>())
         s_.service<display::Records>()->gototree(favourites_->entries()[size_t(index)].code);
     } catch (const store::Error& e) {
-      sayFailure(s_, e);
+      sayFailure(s_, QStringLiteral("读取收藏夹"), e);
     }
   }
   s_.enable(kDelete, true);

@@ -5,6 +5,7 @@
 
 #include "shell/form.h"
 #include "store/database.h"
+#include "store/failure.h"
 
 namespace links {
 
@@ -24,9 +25,10 @@ class OnceMessages {
   QSet<QString> said_;
 };
 
-// A read that failed, said as a warning.
-inline void sayFailure(shell::Form& s, const store::Error& e) {
-  s.message(e.message(), platform::MessageKind::Warning);
+// What could not be done (doing: "读取收藏夹"), said as a warning naming
+// the file.
+inline void sayFailure(shell::Form& s, const QString& doing, const store::Error& e) {
+  s.message(store::failureMessage(doing, e), platform::MessageKind::Warning);
 }
 
 }  // namespace links

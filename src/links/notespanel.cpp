@@ -99,7 +99,7 @@ bool NotesPanel::load() {
   try {
     notes_.load(*openContent(s_.globals()));
   } catch (const store::Error& e) {
-    sayFailure(s_, e);
+    sayFailure(s_, QStringLiteral("读取心得"), e);
     return false;
   }
   loaded_ = true;
@@ -190,7 +190,7 @@ void NotesPanel::Command43_Click() {
     auto db = openContent(s_.globals());
     notes_.remove(*db, index);
   } catch (const store::Error& e) {
-    return messages_->say(s_, e.message());
+    return messages_->say(s_, store::failureMessage(QStringLiteral("删除心得"), e));
   }
   combo->removeItem(index);
   combo->setCurrentIndex(-1);
@@ -206,7 +206,7 @@ void NotesPanel::Combo7_Click() {
     auto db = openContent(s_.globals());
     note = notes_.open(*db, index);
   } catch (const store::Error& e) {
-    return sayFailure(s_, e);
+    return sayFailure(s_, QStringLiteral("读取心得"), e);
   }
   if (!note) return;
   if (!note->message.isEmpty()) return s_.message(note->message);

@@ -243,7 +243,7 @@ Related RelatedPanel::lookUp(LinkDb which, const QString& keyword) {
   try {
     return related(s_.globals(), which, keyword);
   } catch (const store::Error& e) {
-    messages_->say(s_, e.message());
+    messages_->say(s_, store::failureMessage(QStringLiteral("读取相关链接"), e));
     return {};
   }
 }
@@ -253,7 +253,7 @@ void RelatedPanel::openRecord(LinkDb which, const QString& keyword, const QStrin
     const auto code = relatedCode(s_.globals(), which, keyword, title);
     if (code && s_.service<display::Records>()) s_.service<display::Records>()->gototree(*code);
   } catch (const store::Error& e) {
-    sayFailure(s_, e);
+    sayFailure(s_, QStringLiteral("读取相关链接"), e);
   }
 }
 

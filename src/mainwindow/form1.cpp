@@ -43,19 +43,16 @@ Form1::Form1(shell::Form& main)
 
   addRects(kRects);
   addControls(kControls);
-  Shape1 = control(QStringLiteral("Shape1"));
-  Shape1->setStyleSheet(QStringLiteral("QLabel#Shape1{background:#FF0000; border:1px solid #FF0000;}"));
-  Label1 = ctl<QLabel>(QStringLiteral("Label1"));
-  Label1->setStyleSheet(QStringLiteral("background:transparent;"));
-  Label2 = ctl<QLabel>(QStringLiteral("Label2"));
-  Label2->setStyleSheet(QStringLiteral("background:transparent;"));
+  control(QStringLiteral("Shape1"))->setStyleSheet(QStringLiteral("QLabel#Shape1{background:#FF0000; border:1px solid #FF0000;}"));
+  for (const char* label : {"Label1", "Label2"})
+    control(QString::fromLatin1(label))->setStyleSheet(QStringLiteral("background:transparent;"));
   on(shell::Event::DblClick, QStringLiteral("Label2"), [this](const shell::Input& in) {
     if (in.button == Qt::LeftButton) Label2_DblClick();
   });
 
-  Timer1 = addTimer(QStringLiteral("Timer1"), 30);
-  QObject::connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-  Timer1->start();
+  QTimer* timer1 = addTimer(QStringLiteral("Timer1"), 30);
+  QObject::connect(timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  timer1->start();
 
   // Centred on the screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen())

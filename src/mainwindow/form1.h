@@ -4,7 +4,6 @@
 // right part of the window) stops the smart query's batch run (through the
 // batch run service), gives the main window back to the user and unloads the
 // window. However the window goes, the main window is enabled again.
-#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,11 +37,6 @@ class Form1 : public QWidget, public shell::Form {
   // wider than the window plus 1000 twips.
   static int barStep(int barWidth, int formWidth);
   int barWidth() const { return barWidth_; }
-
-  QWidget* Shape1;
-  QLabel* Label1;
-  QLabel* Label2;
-  QTimer* Timer1;
 
  protected:
   // Unload: the main window is enabled again.

@@ -12,7 +12,8 @@ namespace mainwindow {
 
 PanelKinds withContainers(PanelKinds kinds) {
   if (kinds & PanelKind::Links) kinds |= PanelKind::Display | PanelKind::Search;
-  // The link authoring tool reads Text16 of the resources' link editor.
+  // The link authoring tool asks the resources' link editor for its box's
+  // text (resources::Resources::linkEditorText).
   if (kinds & PanelKind::Links) kinds |= PanelKind::Resources;
   if (kinds & PanelKind::Search) kinds |= PanelKind::Navigation;
   return kinds;

@@ -204,6 +204,8 @@ std::optional<std::vector<TitleRow>> Panel::lastSectionTitles() const {
   return titleRows(g.sharedconn->prepare(sectionTitlesQuery(ref)));
 }
 
+bool Panel::hasTitleList() const { return !s_.state().listsql.isEmpty(); }
+
 std::optional<BrowsedRecord> Panel::browsedRecord(const QString& code) const {
   return navigation::browsedRecord(store::sharedConnection(s_.globals()), s_.state().tableref, code);
 }

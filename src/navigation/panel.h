@@ -33,6 +33,7 @@ class Panel : public navigation::Sections {
   int narrowTechnologyTree(const QString& text, Narrowed as) override;
   std::vector<TitleRow> personalCodeTitles() override;
   std::optional<std::vector<TitleRow>> lastSectionTitles() const override;
+  bool hasTitleList() const override;
   std::optional<BrowsedRecord> browsedRecord(const QString& code) const override;
   std::optional<store::locator::Columns> pictureRecord(const QString& code) const override;
   void technologyTableWhenNone() override;

@@ -134,6 +134,9 @@ class Sections : public QObject {
   // when no sub-section's table is kept or the content database is not
   // open; throws store::Error when the table cannot be read.
   virtual std::optional<std::vector<TitleRow>> lastSectionTitles() const = 0;
+  // Whether the open view has a title list to open records from: a
+  // sub-section or a view set its list's query since the start.
+  virtual bool hasTitleList() const = 0;
   // Automatic browsing's record: the row with this code, whose eee holds,
   // of the open view's table. std::nullopt when the view names no table or
   // the table has no such row; throws store::Error when it cannot be read.

@@ -9,6 +9,7 @@
 #include "navigation/treeview.h"
 #include "platform/messages.h"
 #include "store/database.h"
+#include "store/failure.h"
 #include "store/paths.h"
 #include "frame/mainframe.h"
 
@@ -20,16 +21,20 @@ namespace {
 class ErrorOnce {
  public:
   explicit ErrorOnce(shell::Form& h) : h_(h) {}
-  void note(const QString& reason) {
-    if (shown_ || reason.isEmpty()) return;
+  // failure: the message in its one shape (failed() below); "" is none.
+  void note(const QString& failure) {
+    if (shown_ || failure.isEmpty()) return;
     shown_ = true;
-    h_.message(QStringLiteral("无法读取内容数据库，目录树为空。\n") + reason, platform::MessageKind::Warning);
+    h_.message(failure, platform::MessageKind::Warning);
   }
 
  private:
   shell::Form& h_;
   bool shown_ = false;
 };
+
+// A read of the section's tree that failed, naming its file.
+QString failed(const store::Error& e) { return store::failureMessage(QStringLiteral("读取目录树"), e); }
 
 QTreeWidget* treeOf(shell::Form& h) { return h.ctl<QTreeWidget>(QStringLiteral("TreeView1")); }
 
@@ -66,7 +71,7 @@ QString readRows(store::Statement& st, CodeTreeBuilder& b) {
     while (st.next()) b.add(st.text(code), st.text(name));
   } catch (const store::Error& e) {
     st.close();
-    return e.message();
+    return failed(e);
   }
   st.close();
   return {};
@@ -95,7 +100,7 @@ void prologue(shell::Form& h, Sections& announcer, int index, ErrorOnce& err) {
     h.globals().openSharedConn();
   } catch (const store::Error& e) {
     h.globals().sharedconn.reset();
-    err.note(e.message());
+    err.note(failed(e));
   }
   h.show(QStringLiteral("TreeView1"));
   h.enable(QStringLiteral("Frame5"), true);
@@ -132,7 +137,7 @@ void runSection(shell::Form& h, const Section& s, ErrorOnce& err) {
     st.tableref = contentTableRef(h.globals(), s.table);
   } catch (const store::Error& e) {
     st.tableref.clear();
-    err.note(e.message());
+    err.note(failed(e));
   }
   st.tableref2 = st.tableref;
   setLabel5(h, s.caption);
@@ -159,7 +164,7 @@ void runSection(shell::Form& h, const Section& s, ErrorOnce& err) {
       root.bind(1, s.code);
       found = root.next();
     } catch (const store::Error& e) {
-      err.note(e.message());
+      err.note(failed(e));
     }
     if (!found) return emptySection();
     h.hide(QStringLiteral("TreeView1"));
@@ -173,7 +178,7 @@ void runSection(shell::Form& h, const Section& s, ErrorOnce& err) {
     rows = connection(h.globals()).prepare(st.treesql);
     if (!s.code.isEmpty()) rows.bind(1, s.code);
   } catch (const store::Error& e) {
-    err.note(e.message());
+    err.note(failed(e));
     return emptySection();
   }
   h.hide(QStringLiteral("TreeView1"));
@@ -209,7 +214,7 @@ BuildResult tree_changenew(shell::Form& h, const QString& myseltype, const Finis
     st.bind(1, store::likePrefix(myseltype));
     error = readRows(st, b);
   } catch (const store::Error& e) {
-    error = e.message();
+    error = failed(e);
   }
   expandCourseTree(b.tree());
   return finishBuild(h, b.tree(), finish, error);
@@ -230,7 +235,7 @@ BuildResult tree_changeone(shell::Form& h) {
     resources = db.prepare(QStringLiteral("select * from ") + percoderef +
                            QStringLiteral(" where  xxbh like ? escape '\\'  order by xxbh"));
   } catch (const store::Error& e) {
-    error = e.message();
+    error = failed(e);
     categories.clear();
   }
   Tree t = buildPersonalTree(categories, [&](const QString& numall) {
@@ -243,7 +248,7 @@ BuildResult tree_changeone(shell::Form& h) {
       const int name = resources.columnIndex(QStringLiteral("name"));
       while (resources.next()) rows.push_back(Row{resources.text(code), resources.text(name)});
     } catch (const store::Error& e) {
-      error = e.message();
+      error = failed(e);
     }
     return rows;
   });
@@ -265,7 +270,7 @@ void loadjszx(shell::Form& h) {
     h.state().tableref = contentTableRef(h.globals(), kTechnologyTable);
   } catch (const store::Error& e) {
     h.state().tableref.clear();
-    err.note(e.message());
+    err.note(failed(e));
     clearTree(h);
     return;
   }
@@ -275,7 +280,7 @@ void loadjszx(shell::Form& h) {
   try {
     rows = connection(h.globals()).prepare(h.state().treesql);
   } catch (const store::Error& e) {
-    err.note(e.message());
+    err.note(failed(e));
     clearTree(h);
     return;
   }

@@ -18,7 +18,7 @@ struct BuildResult {
   int nodes = 0;       // nodes in the tree
   int skipped = 0;     // rows with an empty code or title
   int duplicates = 0;  // rows whose key was already in the tree
-  QString error;       // why reading stopped early ("" when it did not)
+  QString error;       // why reading stopped early, as the user is told ("" when it did not)
   bool ok() const { return error.isEmpty(); }
 };
 

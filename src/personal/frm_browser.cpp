@@ -452,17 +452,25 @@ void frm_browser::Text2_Click() {
     hideLists();
     return;
   }
+  // The box keeps its text (a path typed there stays) until a folder is
+  // chosen in the list.
   Drive1->show();
-  Drive1_Change();
+  showFolders();
   copypath = Text2->text();
 }
 
-void frm_browser::Drive1_Change() {
+void frm_browser::showFolders() {
   const QString root = Drive1->currentText();
   if (root.isEmpty()) return;
   Dir1->setRootIndex(folders_->setRootPath(root));
   Dir1->show();
   relayout();
+}
+
+void frm_browser::Drive1_Change() {
+  const QString root = Drive1->currentText();
+  if (root.isEmpty()) return;
+  showFolders();
   Text2->setText(root);
 }
 
@@ -577,7 +585,8 @@ void frm_browser::copyOnWorker(const QString& source, const QString& target) {
         });
         if (t.stale()) return;  // cancelled: nothing reaches the window
         if (!ok) throw store::Error(target, refused.isEmpty() ? why : refused);
-        t.post([this, stage, staged, target] { placeCopy(staged, target); });
+        t.post([this, stage, staged, target] { placeCopy(*stage, staged, target); });
+        if (check) check(QStringLiteral("handed"));
       },
       [this, target](const platform::Worker::Failure& f) {
         endCopy();
@@ -590,16 +599,19 @@ void frm_browser::copyProgress(qint64 done, qint64 all) {
   if (copying_) platform::showProgress(progress_, done, all);
 }
 
-void frm_browser::placeCopy(const QString& staged, const QString& target) {
-  endCopy();
-  QString why;
+void frm_browser::placeCopy(QTemporaryDir& stage, const QString& staged, const QString& target) {
+  QString why, failedAt;
   const QString folder = QFileInfo(target).absolutePath();
-  if (!store::makeFolder(folder, &why)) {
-    failed(QStringLiteral("拷贝资源"), folder, why);
-    return;
-  }
-  if (!store::renameReplacing(staged, target, &why)) {
-    failed(QStringLiteral("拷贝资源"), target, why);
+  if (!store::makeFolder(folder, &why)) failedAt = folder;
+  else if (!store::renameReplacing(staged, target, &why)) failedAt = target;
+  // The private folder goes here and now, with the copy when it could not
+  // be put in place: the copy is over only once the destination holds
+  // nothing of it but the file. The worker may still hold the folder for a
+  // moment after it handed the copy over; its letting go removes nothing more.
+  stage.remove();
+  endCopy();
+  if (!failedAt.isEmpty()) {
+    failed(QStringLiteral("拷贝资源"), failedAt, why);
     return;
   }
   hideLists();

@@ -25,6 +25,7 @@
 #include "shell/form.h"
 
 class QFileSystemModel;
+class QTemporaryDir;
 
 namespace platform {
 class MediaView;
@@ -92,7 +93,8 @@ class frm_browser : public QDialog, public shell::Form {
   // not. Meanwhile "文件拷贝" is greyed.
   bool copying() const { return copying_; }
   // Tests hold or fail a copy: asked "copy" on the worker after each piece
-  // copied; an answer fails the copy with it.
+  // copied (an answer fails the copy with it), and "handed" once the copy
+  // is handed to the window to be put in place (the answer is not read).
   StepCheck stepCheck;
   // The converter's program ("" finds the office suite's; tests give a fake).
   QString converterProgram;
@@ -117,12 +119,13 @@ class frm_browser : public QDialog, public shell::Form {
   void showViewer(QWidget* v);
   void Text2_Click();
   void Drive1_Change();
+  void showFolders();  // Dir1 at Drive1's drive, shown
   void Command3_Up(int x);  // x: the pointer across the window at the release (pixels)
   void failed(const QString& doing, const QString& file, const QString& reason);
   // A stored file copied out on the worker, then put in place here.
   void copyOnWorker(const QString& source, const QString& target);
   void copyProgress(qint64 done, qint64 all);
-  void placeCopy(const QString& staged, const QString& target);
+  void placeCopy(QTemporaryDir& stage, const QString& staged, const QString& target);
   void cancelCopy();
   void endCopy();
 

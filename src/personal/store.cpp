@@ -142,9 +142,19 @@ std::vector<Hit> search(store::Database& db, const QString& text, bool useIndex)
   std::vector<Hit> out;
   QString sql;
   QString grams;
+  // The tree index holds the code and the title in code order: rows read
+  // through it need no look at the table, whose rows carry the long texts
+  // (a page of the file each), where the store has it.
+  const auto treeWalk = [&db] {
+    return db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'lum_percode_tree'")).toLongLong()
+               ? QStringLiteral(" indexed by lum_percode_tree")
+               : QString();
+  };
   if (t.isEmpty()) {
-    // LIKE '%%' holds for every value that is not NULL.
-    sql = QStringLiteral("select xxbh, name from percode where name is not null or mark is not null order by xxbh");
+    // LIKE '%%' holds for every value that is not NULL; the text is read
+    // only for a row without a title.
+    sql = QStringLiteral("select xxbh, name from percode%1 where name is not null or mark is not null order by xxbh")
+              .arg(useIndex ? treeWalk() : QString());
   } else {
     sql = QStringLiteral("select xxbh, name from percode where (mark") + like() + QStringLiteral(" or name") + like() +
           QStringLiteral(")");
@@ -155,12 +165,8 @@ std::vector<Hit> search(store::Database& db, const QString& text, bool useIndex)
         const QString indexed = QStringLiteral("select rowid from %1 where %1 match ?3 union select rowid from %2 where %2 match ?3")
                                     .arg(store::gramTable(QStringLiteral("percode")), store::titleGramTable(QStringLiteral("percode")));
         const QString changed = QStringLiteral("select rid from lum_search_dirty where tab = 'percode'");
-        // The hits come in code order from the tree index, without a look at
-        // the rows (many hits), where the store has it.
-        const QString walk = db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'lum_percode_tree'"))
-                                     .toLongLong()
-                                 ? QStringLiteral(" indexed by lum_percode_tree")
-                                 : QString();
+        // The hits come in code order from the tree index (many hits).
+        const QString walk = treeWalk();
         if (store::answersAlone(t)) {
           // Two to four characters: the text holds the keyword exactly when
           // the index holds its one gram (folded as LIKE folds), so

@@ -105,7 +105,10 @@ QByteArrayList confinedEngineSwitches(quint16 proxyPort) {
           // would map too) stays itself.
           "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
           "--disable-quic",
-          "--" + kFeaturesOff + "=WebTransport"};
+          // A shared worker belongs to no page and outlives the one that
+          // started it, and the engine hands its WebSockets to no request
+          // filter: no page starts one.
+          "--" + kFeaturesOff + "=WebTransport,SharedWorker"};
 }
 
 QByteArrayList splitChromiumFlags(const QByteArray& flags) {

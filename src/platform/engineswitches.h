@@ -5,7 +5,8 @@
 // nothing where the program's request filter cannot see: peer-to-peer
 // connections send no UDP and open TCP only through the gate; the engine
 // resolves no host name (the gate resolves what it lets through); it speaks
-// no QUIC and offers pages no WebTransport. Nothing in the data root chooses
+// no QUIC and offers pages no WebTransport and no shared workers (whose
+// WebSockets no request filter sees). Nothing in the data root chooses
 // any of this. Chosen before the application object exists; the engine
 // reads them once, when it starts.
 #include <QByteArray>

@@ -9,20 +9,69 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 
 namespace platform {
+
+namespace {
+
+// The picture of the file played, painted as every other widget of the
+// window is, so the window's own stacking decides what stands over it: a
+// list dropped across the player is seen and used. (The toolkit's video
+// widget is a surface of its own on the screen, above every widget of the
+// window whatever is raised.) The frame keeps its proportions on black.
+class Picture : public QWidget {
+ public:
+  explicit Picture(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Frames may come from the player's own thread: they are taken here.
+    connect(&sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+      frame_ = f;
+      image_ = QImage();
+      update();
+    });
+  }
+  QVideoSink* sink() { return &sink_; }
+  void clear() {
+    frame_ = QVideoFrame();
+    image_ = QImage();
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (image_.isNull() && frame_.isValid()) image_ = frame_.toImage();
+    if (image_.isNull() || image_.size().isEmpty()) {
+      p.fillRect(rect(), Qt::black);
+      return;
+    }
+    QRect at(QPoint(), image_.size().scaled(size(), Qt::KeepAspectRatio));
+    at.moveCenter(rect().center());
+    const QRegion bands = QRegion(rect()).subtracted(at);
+    for (const QRect& r : bands) p.fillRect(r, Qt::black);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(at, image_);
+  }
+
+ private:
+  QVideoSink sink_;
+  QVideoFrame frame_;
+  QImage image_;  // the frame as a picture, made when first painted
+};
+
+}  // namespace
 
 struct MediaView::Player {
   QMediaPlayer player;
   QAudioOutput audio;
-  QVideoWidget* video = nullptr;
+  Picture* video = nullptr;
 };
 
 MediaView::MediaView(QWidget* parent) : QWidget(parent), p_(std::make_unique<Player>()) {
@@ -38,8 +87,12 @@ MediaView::MediaView(QWidget* parent) : QWidget(parent), p_(std::make_unique<Pla
   message_->setAutoFillBackground(true);
   message_->setStyleSheet(QStringLiteral("QLabel{background:black; color:white; padding:12px;}"));
   message_->hide();
+  p_->video = new Picture(this);
+  p_->video->hide();
+  box->addWidget(p_->video, 1);
   box->addWidget(message_, 1);
   p_->player.setAudioOutput(&p_->audio);
+  p_->player.setVideoSink(p_->video->sink());
   connect(&p_->player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
     if (s == QMediaPlayer::EndOfMedia) Q_EMIT finished();
   });
@@ -54,13 +107,12 @@ MediaView::MediaView(QWidget* parent) : QWidget(parent), p_(std::make_unique<Pla
 
 MediaView::~MediaView() {
   p_->player.stop();
-  p_->player.setVideoOutput(nullptr);
-  delete p_->video;
+  p_->player.setVideoSink(nullptr);
 }
 
 void MediaView::showError(const QString& why) {
   error_ = why;
-  if (p_->video) p_->video->hide();
+  p_->video->hide();
   message_->setText(why);
   message_->show();
 }
@@ -74,21 +126,11 @@ bool MediaView::play(const QString& file) {
     return false;
   }
   message_->hide();
-  showVideo();
+  p_->video->clear();
   p_->video->show();
   p_->player.setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
   p_->player.play();
   return true;
-}
-
-// The video surface is made at the first file played, once this view stands
-// in its window. Made with the view, closing the window crashed in the
-// surface's destructor on an X server (its native window was already gone).
-void MediaView::showVideo() {
-  if (p_->video) return;
-  p_->video = new QVideoWidget(this);
-  static_cast<QVBoxLayout*>(layout())->insertWidget(0, p_->video, 1);
-  p_->player.setVideoOutput(p_->video);
 }
 
 void MediaView::stop() { p_->player.stop(); }
@@ -99,11 +141,7 @@ qint64 MediaView::position() const { return p_->player.position(); }
 
 int MediaView::volume() const { return int(std::lround(p_->audio.volume() * 100)); }
 
-QImage MediaView::currentFrame() const {
-  if (!p_->video) return QImage();
-  const QVideoSink* sink = p_->video->videoSink();
-  return sink ? sink->videoFrame().toImage() : QImage();
-}
+QImage MediaView::currentFrame() const { return p_->video->sink()->videoFrame().toImage(); }
 
 void MediaView::showControls() {
   if (bar_) return;

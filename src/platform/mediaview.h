@@ -2,7 +2,9 @@
 // The embedded media player: plays a video or sound file of the data root
 // in a widget of its own, and tells when it cannot (in error(), and in the
 // pane itself, naming the file). On request it shows a bar of controls
-// under the picture: play/pause, the position and the volume.
+// under the picture: play/pause, the position and the volume. The picture
+// is painted with the window's other widgets (no surface of its own), so a
+// control raised over the player stands over it on the screen too.
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -51,7 +53,6 @@ class MediaView : public QWidget {
   void finished();
 
  private:
-  void showVideo();
   void showError(const QString& why);
   void playOrPause();
   void updateControls();

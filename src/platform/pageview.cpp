@@ -82,6 +82,47 @@ bool localAddress(const QUrl& url) {
          scheme == QLatin1String("about");
 }
 
+// Whether a main-frame request that names no page is a view's navigation to
+// the web address the program asked for there (asked), or where that
+// address sends it on.
+bool goesWhereAsked(const QUrl& url, const QUrl& asked, bool redirect) {
+  return !asked.isEmpty() && (redirect || sameAddress(url, asked));
+}
+
+// The rule every request meets, whichever page, frame or worker makes it,
+// judged by who makes it (its initiator), never by where it goes alone. A
+// worker's script is loaded for a web page only. The program's scheme is
+// asked by a page (its handler judges the rest by that page) or by the
+// program's own navigation of a view. data:, blob: and about: are local. A
+// web address (http, https, ws, wss) is reached by a web page the user
+// chose (an http or https origin), or by the program's own navigation of a
+// view to the address it asked for and that navigation's redirects (asked
+// says whether the program asked for it): a request that names no page and
+// is no view's navigation is refused. So is one of an opaque origin, which
+// names none either: a worker started from a data: address, a sandboxed
+// frame. Everything else is refused.
+bool requestMayGo(const QWebEngineUrlRequestInfo& info, const std::function<bool(const QUrl&, bool)>& asked) {
+  const QUrl u = info.requestUrl();
+  const QUrl from = info.initiator();
+  const bool mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
+  const QString scheme = u.scheme().toLower();
+  // A page of the data starts no worker, of any kind or address.
+  if (isWorker(info)) return isWeb(from);
+  // No page makes a request that names no page but the program's own
+  // navigation (a page of no origin of its own is none of ours).
+  if (scheme == QLatin1String(kPageScheme)) return !from.isEmpty() || mainFrame;
+  if (localAddress(u)) return true;
+  static const QStringList webSchemes = {"http", "https", "ws", "wss"};
+  if (!webSchemes.contains(scheme)) return false;
+  // A web page's own requests.
+  if (isWeb(from)) return true;
+  return from.isEmpty() && mainFrame &&
+         asked(u, info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeRedirect);
+}
+
+// Whether a view's own navigation goes to the address (Gatekeeper, below).
+bool anyViewNavigatesTo(const QUrl& url, bool redirect);
+
 // The homes named by the addresses handed out, by their host name (a page
 // may be written, its base named, on a worker).
 QMutex& homesLock() {
@@ -183,16 +224,17 @@ const bool schemeRegistered = [] {
   return true;
 }();
 
-// What no page of the data does, whichever view, frame or worker asks: it
-// starts no worker (a shared worker's script and requests belong to no
-// page, so no view's own check sees them) and reaches no address but the
-// local ones.
+// Every request of the engine meets the rule here first, whichever view,
+// frame or worker makes it. What belongs to no view (a shared worker) and
+// what outlives its view meet this check alone: a worker of a page whose
+// view has gone (its window closed) runs on a moment, and the gate may
+// have opened for the web page meanwhile. Each view then checks its own
+// page's requests (PageView::allowsRequest). Called on the window thread.
 class DataPageInterceptor : public QWebEngineUrlRequestInterceptor {
  public:
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    if (info.initiator().scheme().toLower() != QLatin1String(kPageScheme)) return;
-    if (isWorker(info) || !localAddress(info.requestUrl())) info.block(true);
+    if (!requestMayGo(info, anyViewNavigatesTo)) info.block(true);
   }
 };
 
@@ -325,6 +367,13 @@ struct Gatekeeper {
     if (c && c->holds_ == PageView::Holds::Web && !anyDataPage()) open = endpointOf(c->asked_);
     WebGate::instance().admit(open);
   }
+  // Whether a view's own navigation goes to the address, or is sent on
+  // from the one it asked for.
+  static bool navigatesTo(const QUrl& url, bool redirect) {
+    for (const PageView* v : views())
+      if (goesWhereAsked(url, v->asked_, redirect)) return true;
+    return false;
+  }
   // A view closed its page of the data (or went): the web addresses that
   // waited are asked for once no view is closing one.
   static void closedOne() {
@@ -334,6 +383,12 @@ struct Gatekeeper {
       if (!v->webAfterClosing_.isEmpty()) v->openWeb();
   }
 };
+
+namespace {
+
+bool anyViewNavigatesTo(const QUrl& url, bool redirect) { return Gatekeeper::navigatesTo(url, redirect); }
+
+}  // namespace
 
 void PageView::prewarm() {
   static bool done = false;
@@ -477,28 +532,9 @@ bool PageView::acceptNavigation(const QUrl& url, int type, bool mainFrame) {
 }
 
 bool PageView::allowsRequest(const QWebEngineUrlRequestInfo& info) const {
-  const QUrl u = info.requestUrl();
-  const QUrl from = info.initiator();
-  const bool mainFrame = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame;
-  const QString scheme = u.scheme().toLower();
-  // A page of the data starts no worker, of any kind or address.
-  if (isWorker(info) && !isWeb(from)) return false;
-  if (scheme == QLatin1String(kPageScheme)) {
-    // No page makes a request that names no page but the program's own
-    // navigation (a page of no origin of its own is none of ours); the
-    // scheme's handler judges the rest by the page that asks.
-    return !from.isEmpty() || mainFrame;
-  }
-  if (localAddress(u)) return true;
-  static const QStringList webSchemes = {"http", "https", "ws", "wss"};
-  if (!webSchemes.contains(scheme)) return false;
-  // A web page's own requests.
-  if (isWeb(from)) return true;
-  // The program's own navigation to the web address it asked for, and its
-  // redirects; nothing that a page of the data asks, nor anything that no
-  // page asks while a page of the data is the one on screen.
-  return from.isEmpty() && mainFrame && !asked_.isEmpty() &&
-         (sameAddress(u, asked_) || info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeRedirect);
+  // The program's own navigation is this view's, to the address asked for
+  // here.
+  return requestMayGo(info, [this](const QUrl& u, bool redirect) { return goesWhereAsked(u, asked_, redirect); });
 }
 
 void PageView::showOwnPage(const QString& say, const QString& what, const QUrl& base) {

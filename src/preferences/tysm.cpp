@@ -44,28 +44,26 @@ QString guideProgramPath(const QString& programFolder) {
 
 namespace {
 
-// The guide's buttons, in the order they are made.
-struct GuideButton {
-  const char* name;
-  const char* caption;
-  shell::TwipRect place;
+using shell::Kind;
+
+constexpr shell::ControlSpec kControls[] = {
+    {"Command1", -1, Kind::Button, "", "下一步", true},
+    {"Command2", -1, Kind::Button, "", "退出", true},
+    {"Command3", -1, Kind::Button, "", "进入Quorvix", true},
 };
-constexpr GuideButton kButtons[] = {
-    {"Command1", "下一步", {8025, 6585, 1320, 465}},
-    {"Command2", "退出", {9495, 6600, 1320, 465}},
-    {"Command3", "进入Quorvix", {5880, 6600, 1320, 465}},
+
+constexpr shell::RectSpec kRects[] = {
+    {"Command1", {8025, 6585, 1320, 465}},
+    {"Command2", {9495, 6600, 1320, 465}},
+    {"Command3", {5880, 6600, 1320, 465}},
 };
 
 }  // namespace
 
-QPushButton* tysm::control(const QString& name) const {
-  QPushButton* b = findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
-  Q_ASSERT_X(b, "tysm::control", qPrintable(name));
-  return b;
-}
-
-tysm::tysm(QString programFolder, std::function<void()> enter, std::function<void()> quit, QWidget* parent)
+tysm::tysm(shell::Services& services, QString programFolder, std::function<void()> enter, std::function<void()> quit,
+           QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool),
+      shell::Form(*this, services),
       program_(std::move(programFolder)),
       enter_(std::move(enter)),
       quit_(std::move(quit)),
@@ -74,19 +72,15 @@ tysm::tysm(QString programFolder, std::function<void()> enter, std::function<voi
   setWindowTitle(QStringLiteral("使用向导"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(platform::px(12105), platform::px(8625));
-  for (const GuideButton& b : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
-    button->setObjectName(QString::fromLatin1(b.name));
-    button->setGeometry(twipsRect(b.place.left, b.place.top, b.place.width, b.place.height));
-  }
-  Command1 = control(QStringLiteral("Command1"));
-  Command3 = control(QStringLiteral("Command3"));
-  connect(Command1, &QPushButton::clicked, this, &tysm::Command1_Click);
-  connect(control(QStringLiteral("Command2")), &QPushButton::clicked, this, [this] { quit_(); });
-  connect(Command3, &QPushButton::clicked, this, &tysm::Command3_Click);
+  addRects(kRects);
+  addControls(kControls);
+  using shell::Event;
+  on(Event::Click, QStringLiteral("Command1"), [this](const shell::Input&) { Command1_Click(); });
+  on(Event::Click, QStringLiteral("Command2"), [this](const shell::Input&) { quit_(); });
+  on(Event::Click, QStringLiteral("Command3"), [this](const shell::Input&) { Command3_Click(); });
 
   // Load: with a readable marker the enter button shows at once.
-  Command3->setVisible(guideSeen(guideMarkerPaths(program_)));
+  Form::setVisible(QStringLiteral("Command3"), guideSeen(guideMarkerPaths(program_)));
   // Centred on the screen, so that its buttons are on it.
   if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 }
@@ -96,8 +90,8 @@ void tysm::Command1_Click() {
   // over: the enter button shows in any case.
   started_ = launcher_.start(guideProgramPath(program_)).ok;
   writeGuideMarker(guideMarkerPaths(program_));
-  Command3->show();
-  Command1->setEnabled(false);
+  Form::show(QStringLiteral("Command3"));
+  enable(QStringLiteral("Command1"), false);
 }
 
 void tysm::Command3_Click() {

@@ -9,12 +9,15 @@
 // The marker is written into the program folder, or, when that folder
 // cannot be written (a system-wide installation), into the user's own
 // system folder; a marker in either place counts.
-#include <QPushButton>
+//
+// Its buttons: Command1 "下一步", Command2 "退出", Command3 "进入Quorvix"
+// (shown once the guide was seen).
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 
 #include "platform/launcher.h"
+#include "shell/form.h"
 
 namespace preferences {
 
@@ -32,17 +35,19 @@ bool guideSeen(const QStringList& markerPaths);
 QString writeGuideMarker(const QStringList& markerPaths);
 QString guideProgramPath(const QString& programFolder);
 
-class tysm : public QWidget {
+class tysm : public QWidget, public shell::Form {
   Q_OBJECT
  public:
-  // enter: the start-up chain; quit: ends the program.
-  tysm(QString programFolder, std::function<void()> enter, std::function<void()> quit, QWidget* parent = nullptr);
+  // services: the program's, before any subsystem offers its own; enter:
+  // the start-up chain; quit: ends the program.
+  tysm(shell::Services& services, QString programFolder, std::function<void()> enter, std::function<void()> quit,
+       QWidget* parent = nullptr);
 
-  // A button of the guide by name: Command1 "下一步", Command2 "退出",
-  // Command3 "进入Quorvix" (shown once the guide was seen). The guide runs
-  // before the program's services exist, so it is no form of the shell;
-  // its buttons come from a table all the same.
-  QPushButton* control(const QString& name) const;
+  using QWidget::hide;
+  using QWidget::isVisible;
+  using QWidget::setVisible;
+  using QWidget::show;
+  using shell::Form::layout;
 
   // Whether the guide program started at the last "下一步".
   bool guideStarted() const { return started_; }
@@ -62,8 +67,6 @@ class tysm : public QWidget {
   platform::Launcher launcher_;
   bool started_ = false;
   bool entering_ = false;
-  QPushButton* Command1;
-  QPushButton* Command3;
 };
 
 }  // namespace preferences

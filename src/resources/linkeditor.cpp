@@ -70,16 +70,13 @@ int linkBranch(store::Database& db, const QString& table, const QString& code, L
 
 int linkSingle(store::Database& db, const QString& table, const QString& code, LinkMode mode, const QString& pick,
                const QString* renameTo, const QString& sourceTable) {
+  // The link and the rename are one write: no rename without its link.
   store::Database::Transaction t(db);
-  int n = 0;
-  if (oneRow(db, table, code)) {
-    db.run(QStringLiteral("update %1 set %2 = ? where xxbh = ?").arg(table, QString::fromLatin1(linkMode(mode).column)), pick, code);
-    n += db.changes();
-  }
-  if (renameTo && oneRow(db, sourceTable, pick)) {
+  if (!oneRow(db, table, code)) return 0;
+  db.run(QStringLiteral("update %1 set %2 = ? where xxbh = ?").arg(table, QString::fromLatin1(linkMode(mode).column)), pick, code);
+  const int n = db.changes();
+  if (renameTo && oneRow(db, sourceTable, pick))
     db.run(QStringLiteral("update %1 set name = ? where xxbh = ?").arg(sourceTable), *renameTo, pick);
-    n += db.changes();
-  }
   t.commit();
   return n;
 }

@@ -29,8 +29,15 @@ inline const QString kLinkCleared = QStringLiteral("对应关系已经清除!!!"
 inline const QString kClearFailed = QStringLiteral("对应关系清除出错,请确认是否选择文档树位置!!");
 inline const QString kCorrectQuestion = QStringLiteral("确实要修正数据吗?");
 inline const QString kNoRecordChosen = QStringLiteral("请先在文档树中选择记录!!");
+// The save, the clear and the correction act on the record on screen, and
+// only when it is the one selected in the navigation tree.
+inline const QString kNoRecordShown = QStringLiteral("没有显示记录,请先在文档树中选择记录!!");
+inline const QString kOtherRecordShown = QStringLiteral("显示的记录不是文档树中选中的记录,请在文档树中重新选择记录!!");
+// The correction's title came with another record's opening.
+inline const QString kTitleOfOtherRecord = QStringLiteral("修正的名称属于另一条记录,请重新输入!!");
 inline const QString kNoPick = QStringLiteral("请在连接列表中选择要连接的记录!!");
-inline const QString kGateMissing = QStringLiteral("修正数据所需的数据库不存在：");
+// What the correction could not do when its gate database does not open.
+inline const QString kGateOpen = QStringLiteral("打开修正数据所需的数据库");
 // The picker fill stops here.
 inline constexpr int kPickerRows = 10000;
 
@@ -58,11 +65,13 @@ SaveAction saveAction(LinkMode mode, bool namesAgree, bool downward /*Check3*/, 
 
 // The writes. table: the record's table reference on db; code: the record's
 // code, checked by the caller; pick: the picked record's code. Each runs in
-// one transaction and returns the rows written.
+// one transaction and returns the record rows written.
 // Branch: the record and every record whose code begins with its code.
 int linkBranch(store::Database& db, const QString& table, const QString& code, LinkMode mode, const QString& pick);
 // Single: the record when exactly one row has its code; then, with rename,
-// the source record `pick` of sourceTable takes `name` (when exactly one).
+// the source record `pick` of sourceTable takes `renameTo` (when exactly
+// one). Without the record's row nothing is written, the rename neither;
+// the rename is not counted.
 int linkSingle(store::Database& db, const QString& table, const QString& code, LinkMode mode, const QString& pick,
                const QString* renameTo = nullptr, const QString& sourceTable = {});
 // Clear: the record's link column becomes "no" (exactly one row).

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QRegularExpression>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -71,15 +71,19 @@ LinkEditor::LinkEditor(shell::Form& s) : QObject(s.window()), s_(s) {
   // It starts collapsed: shown by the maintenance shortcut, it would cover
   // the notes frame's maintenance check box; the maintainer expands it.
   Command7_Click();
-  // The record opener's record is the one the editor links: its code, or
-  // its title while a source link shows and the editor is open.
+  // Each record opened, by the record opener or as a tree leaf's record
+  // page, puts its code into Text16, or its title while a source link shows
+  // and the editor is open.
   if (auto* records = s.service<display::Records>())
     connect(records, &display::Records::recordOpened, this, [this](const display::OpenedRecord& r) {
-      if (!r.viaRecordOpener) return;
       s_.setText(QStringLiteral("Text16"), r.code);
+      text16For_ = r.code;
       if (r.offScreen || r.source.isEmpty()) return;
       if (s_.isVisible(kFrame)) s_.setText(QStringLiteral("Text16"), r.title);
     });
+  // What the maintainer types is for the record on screen.
+  if (auto* box = s.ctl<QLineEdit>(QStringLiteral("Text16")))
+    connect(box, &QLineEdit::textEdited, this, [this] { text16For_.reset(); });
 
   s.on(Event::Click, QStringLiteral("Command11"), [this](const shell::Input&) { Command11_Click(); });
   s.on(Event::Click, QStringLiteral("Command13"), [this](const shell::Input&) { Command13_Click(); });
@@ -111,7 +115,7 @@ void LinkEditor::setsource() {
     g.openSharedConn();
     rows = pickerRows(*g.sharedconn, store::contentTableRef(g, QString::fromLatin1(linkMode(mode_).table)), mode_);
   } catch (const store::Error& e) {
-    return s_.message(e.message(), platform::MessageKind::Warning);
+    return s_.message(store::failureMessage(QStringLiteral("读取连接列表"), e), platform::MessageKind::Warning);
   }
   // A fill that finds no row keeps the nodes there are.
   if (rows.empty()) return;
@@ -151,20 +155,29 @@ QString LinkEditor::pick() const {
   return item ? item->data(0, shell::kNodeKeyRole).toString().mid(1) : QString();
 }
 
-std::optional<LinkEditor::Target> LinkEditor::target(const QString& refusal) {
+std::optional<LinkEditor::Target> LinkEditor::target() {
   const shell::MainState& st = s_.state();
-  const QString code = st.nodekey.mid(1);
-  // recordtable is "alias.table"; the table is attached again to the
-  // connection as it is now.
-  const QString table = st.recordtable.section(u'.', -1);
-  static const QRegularExpression name(QStringLiteral("^[a-z][a-z0-9_]*$"));
-  if (!store::isRecordCode(code) || !name.match(table).hasMatch()) {
-    s_.message(refusal, platform::MessageKind::Warning);
+  // The record on screen, whichever road opened it; its table follows from
+  // its code.
+  const QString code = st.shownrecord;
+  if (!store::isRecordCode(code)) {
+    s_.message(kNoRecordShown, platform::MessageKind::Warning);
+    return std::nullopt;
+  }
+  // The page may be a search hit's or a favourite's while the tree keeps
+  // another node selected: the editor acts on neither.
+  if (st.nodekey.mid(1) != code) {
+    s_.message(kOtherRecordShown, platform::MessageKind::Warning);
     return std::nullopt;
   }
   store::Globals& g = s_.globals();
   g.openSharedConn();
-  return Target{code, store::contentTableRef(g, table)};
+  const std::optional<QString> table = store::recordTableRef(g, code);
+  if (!table) {
+    s_.message(kNoRecordShown, platform::MessageKind::Warning);
+    return std::nullopt;
+  }
+  return Target{code, *table};
 }
 
 void LinkEditor::Command5_Click() {
@@ -176,7 +189,7 @@ void LinkEditor::Command5_Click() {
   const QString picked = pick();
   if (!store::isRecordCode(picked)) return s_.message(kNoPick, platform::MessageKind::Warning);
   try {
-    const auto t = target(kNoRecordChosen);
+    const auto t = target();
     if (!t) return;
     store::Database& db = *s_.globals().sharedconn;
     int written = 0;
@@ -189,7 +202,7 @@ void LinkEditor::Command5_Click() {
       written = linkSingle(db, t->table, t->code, mode_, picked, &newName,
                            store::contentTableRef(s_.globals(), QStringLiteral("ymzx")));
     }
-    // Told only after a write.
+    // Told only when the record's link was written.
     if (written > 0) s_.message(kLinkSaved);
   } catch (const store::Error& e) {
     failed(e);
@@ -198,11 +211,11 @@ void LinkEditor::Command5_Click() {
 
 void LinkEditor::Command10_Click() {
   try {
-    const auto t = target(kClearFailed);
+    const auto t = target();
     if (!t) return;
     if (clearLink(*s_.globals().sharedconn, t->table, t->code, mode_) > 0) s_.message(kLinkCleared);
   } catch (const store::Error& e) {
-    s_.message(kClearFailed + '\n' + e.message(), platform::MessageKind::Warning);
+    s_.message(kClearFailed + '\n' + store::failureMessage(QStringLiteral("清除对应关系"), e), platform::MessageKind::Warning);
   }
 }
 
@@ -213,11 +226,12 @@ void LinkEditor::Command6_Click() {
   try {
     store::Database::open(gate, g.config.requirePassword(QStringLiteral("content")));
   } catch (const store::Error& e) {
-    return s_.message(kGateMissing + e.message(), platform::MessageKind::Warning);
+    return s_.message(store::failureMessage(kGateOpen, e), platform::MessageKind::Warning);
   }
   try {
-    const auto t = target(kNoRecordChosen);
+    const auto t = target();
     if (!t) return;
+    if (text16For_ && *text16For_ != t->code) return s_.message(kTitleOfOtherRecord, platform::MessageKind::Warning);
     if (platform::ask(s_.window(), kCorrectQuestion) != platform::Answer::Yes) return;
     if (correctTitle(*g.sharedconn, t->table, t->code, s_.text(QStringLiteral("Text16"))) > 0) s_.message(kLinkSaved);
   } catch (const store::Error& e) {

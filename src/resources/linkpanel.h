@@ -4,6 +4,7 @@
 // a source or video record, clears a link, corrects the record's title.
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <span>
 
 #include "resources/linkeditor.h"
@@ -37,12 +38,13 @@ class LinkEditor : public QObject {
   void setMode(LinkMode mode);
   // setsource: the picker tree for the mode.
   void setsource();
-  // The selected record's code and table reference on sharedconn; nothing
-  // (after telling why) when no record is selected or it lies in no table.
+  // The record on screen: its code and its table's reference on sharedconn;
+  // nothing (after telling why) when no record is on screen or it is not
+  // the selected node's record.
   struct Target {
     QString code, table;
   };
-  std::optional<Target> target(const QString& refusal);
+  std::optional<Target> target();
   // The picked record's code; "" when none is picked.
   QString pick() const;
   void failed(const store::Error& e);
@@ -50,6 +52,9 @@ class LinkEditor : public QObject {
   shell::Form& s_;
   QGroupBox* frame_ = nullptr;
   LinkMode mode_ = LinkMode::Source;
+  // The record whose opening put Text16's text there; nothing once the
+  // maintainer types into it.
+  std::optional<QString> text16For_;
 };
 
 }  // namespace resources

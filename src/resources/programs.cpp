@@ -13,6 +13,7 @@
 #include "store/database.h"
 #include "store/globals.h"
 #include "store/paths.h"
+#include "store/failure.h"
 
 namespace resources {
 
@@ -36,7 +37,7 @@ void Programs::callexecode(const QString& code, const QString& key) {
   try {
     bz = programMark(g, table, code);
   } catch (const store::Error& e) {
-    s_.message(e.message(), platform::MessageKind::Warning);
+    s_.message(store::failureMessage(QStringLiteral("读取程序记录"), e), platform::MessageKind::Warning);
     return;
   }
   const QString data = store::joinPath(g.roots.dbroot, g.datafoldname.isEmpty() ? store::datafoldname : g.datafoldname);

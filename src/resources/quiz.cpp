@@ -18,6 +18,7 @@
 #include "resources/quiz.h"
 #include "store/globals.h"
 #include "store/paths.h"
+#include "store/failure.h"
 
 namespace resources {
 
@@ -119,7 +120,7 @@ void Quiz::treeviewtest() {
   try {
     rows = quizQuestions(s_.globals(), testcode_);
   } catch (const store::Error& e) {
-    s_.message(e.message(), platform::MessageKind::Warning);
+    s_.message(store::failureMessage(QStringLiteral("读取测试题"), e), platform::MessageKind::Warning);
   }
   if (rows.empty()) {
     // Nothing to start.
@@ -148,7 +149,7 @@ void Quiz::startQuiz() {
   try {
     if (const auto row = quizQuestion(s_.globals(), quesbh_, std::nullopt); row && !row->ans.isEmpty()) quesans_ = row->ans;
   } catch (const store::Error& e) {
-    s_.message(e.message(), platform::MessageKind::Warning);
+    s_.message(store::failureMessage(QStringLiteral("读取测试题"), e), platform::MessageKind::Warning);
   }
   rightcount_ = 0;
   st.quizcount = 1;
@@ -163,7 +164,7 @@ void Quiz::nextQuestion() {
   try {
     row = quizQuestion(s_.globals(), quesbh_, testcode_.left(9));
   } catch (const store::Error& e) {
-    s_.message(e.message(), platform::MessageKind::Warning);
+    s_.message(store::failureMessage(QStringLiteral("读取测试题"), e), platform::MessageKind::Warning);
   }
   prevquesbh_ = quesbh_;
   if (row && !row->ans.isEmpty()) quesans_ = row->ans;
@@ -230,7 +231,7 @@ void Quiz::gradedStep(bool viaShowDa) {
     const std::vector<QuizQuestion> rows = quizQuestions(s_.globals(), testcode_);
     if (size_t(*drawn) < rows.size() && !rows[size_t(*drawn)].bh.isEmpty()) quesbh_ = rows[size_t(*drawn)].bh;
   } catch (const store::Error& e) {
-    s_.message(e.message(), platform::MessageKind::Warning);
+    s_.message(store::failureMessage(QStringLiteral("读取测试题"), e), platform::MessageKind::Warning);
   }
   showQuestion(quesbh_);
   s_.show(QStringLiteral("Picture19"));

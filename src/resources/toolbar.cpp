@@ -243,7 +243,7 @@ void Toolbar::fillTree(bool tests) {
   try {
     rows = toolTreeRows(s_.globals(), tests);
   } catch (const store::Error& e) {
-    s_.message(e.message(), platform::MessageKind::Warning);
+    s_.message(store::failureMessage(tests ? QStringLiteral("读取测试目录") : QStringLiteral("读取故事目录"), e), platform::MessageKind::Warning);
   }
   auto* sections = s_.service<navigation::Sections>();
   if (!sections) return;

@@ -23,6 +23,13 @@ namespace {
 using shell::Kind;
 
 constexpr shell::ControlSpec kControls[] = {
+    // The multi-keyword panel (Frame15, the panel's): three keyword boxes,
+    // "查询", "查看结果" and the and/or choices between the boxes.
+    {"Text1", -1, Kind::Edit, "Frame15", "", true},
+    {"Text3", -1, Kind::Edit, "Frame15", "", true},
+    {"Text4", -1, Kind::Edit, "Frame15", "", true},
+    {"Command20", -1, Kind::Button, "Frame15", "查询", true},
+    {"Command21", -1, Kind::Button, "Frame15", "查看结果", false},
     {"Option3", 0, Kind::Radio, "Frame15", "与", true},
     {"Option3", 1, Kind::Radio, "Frame15", "或", true},
     {"Frame17", -1, Kind::Frame, "Frame15", "", true},
@@ -291,7 +298,7 @@ void Advanced::Command8_Click() {
   s_.show(QStringLiteral("Command3"));
   s_.enable(QStringLiteral("Command9"), true);
   s_.enable(QStringLiteral("Command8"), false);
-  s_.service<links::Links>()->enableAdding(false);
+  if (auto* l = s_.service<links::Links>()) l->enableAdding(false);
   s_.control(QStringLiteral("Combo2"))->setFocus();
   shell::Layout& l = s_.layout();
   l.setHeight(QStringLiteral("datalist2"), std::max(0, frame::mainFrame(s_).navigationPaneHeight() - 1270));

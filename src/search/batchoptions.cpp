@@ -25,6 +25,9 @@ namespace {
 using shell::Kind;
 
 constexpr shell::ControlSpec kControls[] = {
+    // The caption of the search row's mode buttons (in Picture13, the
+    // panel's): the pointer over it stops a batch run.
+    {"Label14", -1, Kind::Text, "Picture13", "设置查询范围", true},
     {"Label16", -1, Kind::Text, "Frame18", "自动批量检索", true},
     // The first keyword button; the others are loaded per retrieval.
     {"Option5", 0, Kind::Radio, "Frame18", "", true},
@@ -38,6 +41,7 @@ constexpr int kMargin = 120;
 constexpr int kPanelTop = 330;
 
 constexpr shell::RectSpec kRects[] = {
+    {"Label14", {60, 75, 1350, 255}},
     {"Label16", {kMargin, 40, 2000, 255}},
     {"Option5(0)", {kMargin, kButtonsTop, 1700, kButtonHeight}},
 };

@@ -2,9 +2,8 @@
 // What the search subsystem offers the others: the batch run of the smart
 // query. While it runs, the record opener sends pages off-screen and tells
 // the run which page it sent. A section switch and the wait bar's cancel end
-// it inside search; the main window's start-up ends it through stop() (as
-// would the double-click of mainwindow's wait window Form1, which nothing
-// opens). Nothing outside search/ touches the run's timer or mode.
+// it inside search; the main window's start-up ends it through stop().
+// Nothing outside search/ touches the run's timer or mode.
 #include <QObject>
 #include <QString>
 

@@ -349,7 +349,7 @@ void Smart::Command34_Click() {
   }
   navigation::Sections& nav = sections();
   display::Pages& pane = pages();
-  s_.service<links::Links>()->hideLinkPanels();
+  if (auto* l = s_.service<links::Links>()) l->hideLinkPanels();
   pane.showOffScreenPage();
   loadTemplate();
   pane.placeholderOverPage(s_.globals().roots.dataFile(kPlaceholder));

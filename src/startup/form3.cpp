@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -21,62 +23,63 @@ namespace startup {
 
 using platform::twipsRect;
 
-Form3::Form3(store::Globals& g, Chain& chain, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool), g_(g), chain_(chain) {
+namespace {
+
+using shell::Kind;
+
+constexpr shell::ControlSpec kControls[] = {
+    {"Label1", -1, Kind::Text, "", "正在导入数据", true},
+    {"Text1", -1, Kind::Edit, "", "", true},
+    {"Label2", -1, Kind::Text, "", "请输入登陆密码：", false},
+    {"Text2", -1, Kind::Edit, "", "", false},
+    {"Command1", -1, Kind::Button, "", "登陆", false},
+    {"Command2", -1, Kind::Button, "", "退出", false},
+};
+
+// The labels take the size of their text at these places.
+constexpr shell::RectSpec kRects[] = {
+    {"Label1", {4020, 2775, 1500, 255}},
+    {"Text1", {5310, 2700, 1575, 270}},
+    {"Label2", {2085, 3315, 1500, 255}},
+    {"Text2", {3525, 3255, 1710, 300}},
+    {"Command1", {5355, 3195, 1125, 345}},
+    {"Command2", {5355, 3585, 1125, 345}},
+};
+
+}  // namespace
+
+Form3::Form3(shell::Services& services, Chain& chain, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool),
+      shell::Form(*this, services),
+      g_(services.globals()),
+      chain_(chain) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(platform::programTitle);
   setFixedSize(platform::px(7755), platform::px(4500));
+  addRects(kRects);
+  addControls(kControls);
+  // No tick comes early: the four take their 800 ms at the least.
+  addTimer(QStringLiteral("Timer1"), kTickMs)->setTimerType(Qt::PreciseTimer);
 
-  auto make = [this](auto* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-  };
-  Label1 = make(new QLabel(QStringLiteral("正在导入数据"), this), "Label1");
-  Label1->setFont(platform::songFont(10.5));
-  Label1->setStyleSheet(QStringLiteral("color:#E0E0E0; background:transparent;"));
-  Label1->move(platform::px(4020), platform::px(2775));
-  Label1->adjustSize();
-
-  Text1 = make(new QLineEdit(this), "Text1");
-  Text1->setGeometry(twipsRect(5310, 2700, 1575, 270));
-  Text1->setFrame(false);
-  Text1->setReadOnly(true);
-  Text1->setEnabled(false);
-  Text1->setFont(platform::songFont(15.75, true));
-  Text1->setStyleSheet(QStringLiteral("QLineEdit{color:#FF0000; background:transparent; border:none;}"));
-
-  Label2 = make(new QLabel(QStringLiteral("请输入登陆密码："), this), "Label2");
-  Label2->setStyleSheet(QStringLiteral("color:#FFFFFF; background:transparent;"));
-  Label2->move(platform::px(2085), platform::px(3315));
-  Label2->adjustSize();
-  Label2->hide();
-
-  Text2 = make(new QLineEdit(this), "Text2");
-  Text2->setGeometry(twipsRect(3525, 3255, 1710, 300));
-  Text2->setEchoMode(QLineEdit::Password);
-  Text2->setStyleSheet(QStringLiteral("QLineEdit{background:#FFFFFF; color:#000000;}"));
-  Text2->installEventFilter(this);
-  Text2->hide();
-
-  const QString buttonStyle = QStringLiteral("QPushButton{background:#FFC080; color:#000000;}");
-  Command1 = make(new QPushButton(QStringLiteral("登陆"), this), "Command1");
-  Command1->setGeometry(twipsRect(5355, 3195, 1125, 345));
-  Command1->setStyleSheet(buttonStyle);
-  Command1->hide();
-  Command2 = make(new QPushButton(QStringLiteral("退出"), this), "Command2");
-  Command2->setGeometry(twipsRect(5355, 3585, 1125, 345));
-  Command2->setStyleSheet(buttonStyle);
-  Command2->hide();
-
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
-
-  connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
-  connect(Command2, &QPushButton::clicked, this, [this] {
-    ended_ = true;
-    chain_.quit(0);
-  });
-  connect(Timer1, &QTimer::timeout, this, &Form3::Timer1_Timer);
+  auto* label1 = ctl<QLabel>(QStringLiteral("Label1"));
+  label1->setFont(platform::songFont(10.5));
+  label1->setStyleSheet(QStringLiteral("color:#E0E0E0; background:transparent;"));
+  label1->adjustSize();
+  auto* text1 = ctl<QLineEdit>(QStringLiteral("Text1"));
+  text1->setFrame(false);
+  text1->setReadOnly(true);
+  text1->setEnabled(false);
+  text1->setFont(platform::songFont(15.75, true));
+  text1->setStyleSheet(QStringLiteral("QLineEdit{color:#FF0000; background:transparent; border:none;}"));
+  auto* label2 = ctl<QLabel>(QStringLiteral("Label2"));
+  label2->setStyleSheet(QStringLiteral("color:#FFFFFF; background:transparent;"));
+  label2->adjustSize();
+  auto* text2 = ctl<QLineEdit>(QStringLiteral("Text2"));
+  text2->setEchoMode(QLineEdit::Password);
+  text2->setStyleSheet(QStringLiteral("QLineEdit{background:#FFFFFF; color:#000000;}"));
+  for (const char* button : {"Command1", "Command2"})
+    control(QString::fromLatin1(button))->setStyleSheet(QStringLiteral("QPushButton{background:#FFC080; color:#000000;}"));
+  wire();
 
   // Creation step: the system folder, the load step, the Flash check.
   getsyspath();
@@ -87,6 +90,20 @@ Form3::Form3(store::Globals& g, Chain& chain, QWidget* parent)
   if (g_.syspath.isEmpty() || !QFileInfo(flash8).isFile() || !QFileInfo(flash).isFile()) flashregnow();
 
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+}
+
+void Form3::wire() {
+  using shell::Event;
+  on(Event::Click, QStringLiteral("Command1"), [this](const shell::Input&) { Command1_Click(); });
+  on(Event::Click, QStringLiteral("Command2"), [this](const shell::Input&) {
+    ended_ = true;
+    chain_.quit(0);
+  });
+  // Enter in the password box goes on to 登陆.
+  on(Event::Key, QStringLiteral("Text2"), [this](const shell::Input& in) {
+    if (in.key == Qt::Key_Return || in.key == Qt::Key_Enter) control(QStringLiteral("Command1"))->setFocus();
+  });
+  connect(timer(QStringLiteral("Timer1")), &QTimer::timeout, this, &Form3::Timer1_Timer);
 }
 
 void Form3::getsyspath() { g_.syspath = platform::systemFolder(); }
@@ -121,11 +138,8 @@ QString Form3::passwordreg() {
   const UserFile u = readUserFile(path);
   g_.startsection = u.startsection;
   if (u.result == QLatin1String("y")) {
-    Label2->show();
-    Text2->show();
-    Command1->show();
-    Command2->show();
-    Text2->setProperty("Tag", u.password);
+    for (const char* c : {"Label2", "Text2", "Command1", "Command2"}) Form::show(QString::fromLatin1(c));
+    storedPassword_ = u.password;
   }
   return u.result;
 }
@@ -137,8 +151,8 @@ void Form3::start() {
 
 void Form3::fail(const QString& text) {
   ended_ = true;
-  Timer1->stop();
-  platform::showMessage(this, text, platform::MessageKind::Critical);
+  stopTimer(QStringLiteral("Timer1"));
+  message(text, platform::MessageKind::Critical);
   chain_.quit(1);
 }
 
@@ -162,55 +176,48 @@ void Form3::activate() {
     return;
   }
   if (passwordreg() == QLatin1String("y")) {
-    Text2->setFocus();
+    control(QStringLiteral("Text2"))->setFocus();
   } else {
     startTicks();
   }
 }
 
 void Form3::Command1_Click() {
-  if (passwordMatches(storedPassword(), Text2->text())) {
+  if (passwordMatches(storedPassword_, text(QStringLiteral("Text2")))) {
     startTicks();
     return;
   }
-  Text2->clear();
-  platform::showMessage(this, QStringLiteral("密码输入错误，请重新输入！！！"));
-  Text2->setFocus();
+  setText(QStringLiteral("Text2"), QString());
+  message(QStringLiteral("密码输入错误，请重新输入！！！"));
+  control(QStringLiteral("Text2"))->setFocus();
 }
 
 void Form3::startTicks() {
-  ticksClock_.start();
-  Timer1->start(kTickMs);
+  // Told before the ticks' clock starts, so that a moment taken on hearing
+  // it is never later than their start, however long this thread is kept
+  // from going on.
   Q_EMIT ticksStarted();
+  ticksClock_.start();
+  timer(QStringLiteral("Timer1"))->start(kTickMs);
 }
 
 void Form3::Timer1_Timer() {
   ++splashticks;
+  QTimer* timer1 = timer(QStringLiteral("Timer1"));
   // A tick that came late (the window thread was busy making the main
   // window meanwhile) brings the next one closer: the ticks keep to their
   // 200 ms steps from the start.
   const qint64 next = qint64(splashticks + 1) * kTickMs - ticksClock_.elapsed();
-  if (Timer1->isActive()) Timer1->start(int(std::clamp<qint64>(next, 1, kTickMs)));
-  Text1->setText(Text1->text() + QStringLiteral(".."));
-  if (Text1->text().size() > 8) Text1->clear();
+  if (timer1->isActive()) timer1->start(int(std::clamp<qint64>(next, 1, kTickMs)));
+  const QString dots = text(QStringLiteral("Text1")) + QStringLiteral("..");
+  setText(QStringLiteral("Text1"), dots.size() > 8 ? QString() : dots);
   if (splashticks == 4) {
-    Timer1->stop();
+    timer1->stop();
     Q_EMIT ticksEnded();
     if (!chain_.showMain()) return;
     close();
     deleteLater();
   }
-}
-
-bool Form3::eventFilter(QObject* o, QEvent* e) {
-  if (o == Text2 && e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      Command1->setFocus();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(o, e);
 }
 
 void Form3::paintEvent(QPaintEvent*) {

@@ -3,12 +3,9 @@
 // for the start-up password when the user file holds one, and after four
 // ticks of its timer hands over to the main window.
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
+#include "shell/form.h"
 #include "store/globals.h"
 
 namespace startup {
@@ -27,10 +24,20 @@ class Chain {
   virtual bool anotherInstance() = 0;
 };
 
-class Form3 : public QWidget {
+// Its controls: Label1 "正在导入数据" and the dots of Text1 that each tick
+// adds; the password row (Label2, the box Text2, 登陆 Command1 and 退出
+// Command2), shown when the user file asks for the start-up password; the
+// ticks' timer Timer1.
+class Form3 : public QWidget, public shell::Form {
   Q_OBJECT
  public:
-  Form3(store::Globals& g, Chain& chain, QWidget* parent = nullptr);
+  Form3(shell::Services& services, Chain& chain, QWidget* parent = nullptr);
+
+  using QWidget::hide;
+  using QWidget::isVisible;
+  using QWidget::setVisible;
+  using QWidget::show;
+  using shell::Form::layout;
 
   // Module procedures of the start-up chain.
   void getsyspath();
@@ -42,33 +49,25 @@ class Form3 : public QWidget {
   // content database are read there.
   void start();
 
-  QLabel* Label1;
-  QLineEdit* Text1;
-  QLabel* Label2;
-  QLineEdit* Text2;
-  QPushButton* Command1;
-  QPushButton* Command2;
-  QTimer* Timer1;
-
   int splashticks = 0;
   static constexpr int kTickMs = 200;
   bool flashInstalled() const { return flashInstalled_; }
-  QString storedPassword() const { return Text2->property("Tag").toString(); }
 
  Q_SIGNALS:
   // Once, when the window has been painted for the first time and the
   // event loop is free again; from here to the timer's first tick the UI
   // thread has nothing to do. Not after a start-up failure.
   void onScreen();
-  // The first tick's timer starts; the fourth tick is due (before the hand-over).
+  // The ticks are about to start (their clock starts once this has been
+  // heard); the fourth tick is due (before the hand-over).
   void ticksStarted();
   void ticksEnded();
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  void wire();
   void load();
   void activate();
   void setDataRoots();
@@ -80,6 +79,9 @@ class Form3 : public QWidget {
 
   store::Globals& g_;
   Chain& chain_;
+  // The start-up password as the user file holds it (a salted hash, or an
+  // old clear-text one).
+  QString storedPassword_;
   bool flashInstalled_ = false;
   bool ended_ = false;
   bool painted_ = false;

@@ -226,13 +226,19 @@ class WriteTurns {
 
 // ---- Statement ----
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), st_(o.st_), turns_(std::move(o.turns_)) { o.st_ = nullptr; }
+Statement::Statement(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st), writes_(st && !sqlite3_stmt_readonly(st)) {}
+
+Statement::Statement(Statement&& o) noexcept
+    : db_(o.db_), st_(o.st_), writes_(o.writes_), turns_(std::move(o.turns_)) {
+  o.st_ = nullptr;
+}
 
 Statement& Statement::operator=(Statement&& o) noexcept {
   if (this != &o) {
     close();
     db_ = o.db_;
     st_ = o.st_;
+    writes_ = o.writes_;
     turns_ = std::move(o.turns_);
     o.st_ = nullptr;
   }
@@ -280,9 +286,8 @@ Statement& Statement::bindPointer(int index, void* pointer, const char* type) {
 bool Statement::next() {
   if (!st_) return false;
   // A statement that writes outside a transaction is a transaction of its
-  // own: it waits its turn as one.
-  if (!turns_ && !sqlite3_stmt_busy(st_) && !sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(db_))
-    turns_ = WriteTurns::take(db_);
+  // own: it waits its turn as one. A read takes no turn.
+  if (writes_ && !turns_ && !sqlite3_stmt_busy(st_) && sqlite3_get_autocommit(db_)) turns_ = WriteTurns::take(db_);
   const int rc = sqlite3_step(st_);
   if (rc == SQLITE_ROW) return true;
   turns_.reset();

@@ -22,14 +22,15 @@ class Error : public std::runtime_error {
   Error(const QString& file, const QString& reason);
   QString file;
   QString reason;
-  // "<reason>: <file>" for messages.
+  // "<reason>: <file>", for logs and a reason handed on inside a longer
+  // report; the user is told through store::failureMessage (failure.h).
   QString message() const;
 };
 
 class Statement {
  public:
   Statement() = default;
-  Statement(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st) {}
+  Statement(sqlite3* db, sqlite3_stmt* st);
   Statement(Statement&& o) noexcept;
   Statement& operator=(Statement&& o) noexcept;
   Statement(const Statement&) = delete;
@@ -85,6 +86,9 @@ class Statement {
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
+  // Whether the statement writes, known once prepared: a read steps
+  // through its rows without a look at the writers' turns.
+  bool writes_ = false;
   // Held while a statement that writes runs outside a transaction.
   std::shared_ptr<WriteTurns> turns_;
 };

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "store/recordtables.h"
+
 namespace store {
 
 Database& Globals::openSharedConn() {
@@ -20,6 +22,12 @@ Database& sharedConnection(Globals& g) {
 
 QString contentTableRef(Globals& g, const QString& table) {
   return sharedConnection(g).tableRef(g.contentDbPath(), g.config.requirePassword(QStringLiteral("content")), table);
+}
+
+std::optional<QString> recordTableRef(Globals& g, const QString& code) {
+  const TablePrefix* t = isRecordCode(code) ? tablePrefixOf(code) : nullptr;
+  if (!t) return std::nullopt;
+  return contentTableRef(g, QString::fromLatin1(t->table));
 }
 
 QString personalTableRef(Globals& g, const QString& table) {

@@ -3,6 +3,7 @@
 // program: the system folder, the data roots and the shared connection.
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "store/config.h"
 #include "store/database.h"
@@ -37,6 +38,12 @@ Database& sharedConnection(Globals& g);
 // whatever file that is open on. Throws Error when there is no connection or
 // the file cannot be attached.
 QString contentTableRef(Globals& g, const QString& table);
+// "alias.table" for the content table that holds the record with this code,
+// which its first six characters name (store/recordtables.h); nothing for a
+// string that is no record code or whose prefix names no table. A record's
+// table is found here, from its code, by whoever writes the record. Throws
+// as contentTableRef.
+std::optional<QString> recordTableRef(Globals& g, const QString& code);
 // "alias.table" for pertype and percode of the personal database, attached
 // to sharedconn. Throws Error when the file cannot be attached.
 QString personalTableRef(Globals& g, const QString& table);

@@ -56,15 +56,17 @@ TEST(ReadyProbe, TheProgramWritesTheReadyTimeOnceItsMainWindowIsUp) {
     ASSERT_TRUE(ok) << text.toStdString();
     EXPECT_GE(ms, 800);  // after the splash's four ticks
     EXPECT_LE(ms, waited + 20);
-    // When the ticks began and ended: at least 800 ms apart (less one clock
-    // tick; more when the thread was busy at the last one), before the
-    // window was usable.
+    // When the ticks began and ended: at least 800 ms apart (less a
+    // millisecond for the rounding of the two readings; more when the thread
+    // was busy), before the window was usable. The beginning is taken before
+    // the ticks' clock starts and no tick comes early, so a busy thread
+    // makes the span longer, never shorter.
     const QList<QByteArray> ticks = lines[1].split(' ');
     ASSERT_EQ(ticks.size(), 3) << text.toStdString();
     EXPECT_EQ(ticks[0], "ticks");
     const qint64 began = ticks[1].toLongLong(), ended = ticks[2].toLongLong();
     EXPECT_GT(began, 0);
-    EXPECT_GE(ended - began, 790);
+    EXPECT_GE(ended - began, 799);
     EXPECT_LE(ended, ms);
   }
 }

@@ -315,7 +315,8 @@ TEST_F(DemoRoot, TheCourseExportWritesTheGroupPageWithItsPicture) {
   // The export writes into the root: a copy of its own.
   testsupport::DataRoot own(testsupport::CopyOf{root_->folder});
   store::Globals g = own.globals();
-  testsupport::FakeShell shell(g);
+  testsupport::FakeShell shell(g, mainwindow::PanelKind::Resources | mainwindow::PanelKind::Navigation |
+                                      mainwindow::PanelKind::Display);
   shell::MainState& st = shell.state();
   st.activetab = "2";
   st.browsermode = "11";

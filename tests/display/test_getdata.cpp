@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "support/failuretext.h"
 #include "windowfixture.h"
 
 using namespace displaytest;
@@ -79,7 +80,6 @@ TEST(Getdata, EachTableAndCodeLeavesItsState) {
        }},
       {"another browser mode: the off-screen browser", jszxRef, "00", kPage, {}, page, true, true, page, {}},
       {"a code not in the table", jszxRef, "11", "1026419999", {}, "", true, true, "", {}},
-      {"an unknown table", "main.nosuch", "11", kPage, {}, "", true, true, "", {}},
       {"a table without assembled pages", "main.mkzx", "11", kModule, {}, "", true, true, "",
        [&] { EXPECT_EQ(st.notetitle, "模块关键字"); }},
       {"a picture named by bz, blanks removed", "main.jmzx", "11", kPicture, {w.data("2201310000/pic.jpg")}, "",
@@ -132,6 +132,33 @@ TEST(Getdata, EachTableAndCodeLeavesItsState) {
   // Only the path out of the data folder was said.
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(messages.messages[0].text.startsWith("数据被破坏!!!"));
+}
+
+// A table that cannot be read is said, naming the file, each time it is
+// asked; the fetch ends there and leaves the page and the record code.
+TEST(Getdata, ATableThatCannotBeReadIsSaidAndChangesNothing) {
+  testsupport::MessageRecorder messages;
+  Window w(fillFetch);
+  auto& st = w.st();
+  st.notebtnflag = "1";
+  st.tableref = "main.nosuch";
+  st.browsermode = "11";
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    st.recordcode = "prev";
+    st.pagepath = "prev.htm";
+    w.c("Command45")->show();
+    w.shell->stopTimer("Timer3");
+    w.navigated().clear();
+    w.opener->getdata(kPage);
+    ASSERT_EQ(messages.messages.size(), size_t(round));
+    EXPECT_TRUE(testsupport::saysFailure(messages.messages.back().text, "读取记录", w.g.contentDbPath()));
+    EXPECT_TRUE(w.navigated().isEmpty());
+    EXPECT_EQ(st.recordcode, "prev");
+    EXPECT_EQ(st.pagepath, "prev.htm");
+    EXPECT_FALSE(w.active("Timer3"));
+    EXPECT_TRUE(w.shown("Command45"));
+  }
 }
 
 TEST(Getdata, WithoutTheNoteFlagTheButtonHides) {

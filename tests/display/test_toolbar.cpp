@@ -1,8 +1,9 @@
 // The page toolbar and automatic reading in the window, driven by real
 // input: the walk over the history (record pages and records opened again
 // by code), the tidy-up of every item, the search in a real page that shows
-// tags as text, page top, copy, Command91 walking the tree to its end,
-// Check6 scrolling a long page.
+// tags as text, page top, copy, Command91 walking the tree to its end and
+// the record it began on opening again after it, Check6 scrolling a long
+// page.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -471,6 +472,87 @@ TEST(AutomaticReading, Command91WalksTheTreeToItsEnd) {
   EXPECT_FALSE(timer2->isActive());
   EXPECT_EQ(run->text(), "自动执行");
   EXPECT_INVARIANTS(w.st(), w.g.sharedconn.get());
+}
+
+namespace {
+
+// Two sections whose leaves the tree click looks up itself: 实例资源库
+// (whole table slzx) and 从零开始 (study under its root).
+void fillRunRecords(databuilder::DataRootBuilder& b) {
+  b.addRecord("slzx", "10264501", "输出与变量");
+  b.addRecord("slzx", "102645010001", "实例：显示服务器信息 phpinfo");
+  b.addRecord("slzx", "102645010002", "实例：输出字符串");
+  b.addRecord("study", "10261107", "从零开始");
+  b.addRecord("study", "102611070001", "基本语法");
+  b.addRecord("study", "1026110700010001", "变量");
+  b.addRecord("study", "1026110700010002", "常量");
+  for (const char* code : {"102645010001", "102645010002", "1026110700010001", "1026110700010002"})
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm", QByteArray("<p>") + code + "</p>\r\n");
+}
+
+}  // namespace
+
+// 自动执行 from a record, moved on to the next, 停止运行: a click on the
+// record it began on opens it again; a second click on it, now on screen,
+// does nothing and makes no history entry. On two tabs, twice each.
+TEST(AutomaticReading, TheRecordTheRunBeganOnOpensAgainAfterIt) {
+  testsupport::MessageRecorder messages;
+  Window w(fillRunRecords);
+  w.shell->resize(1016, 734);
+  showWindow(w);
+  w.shell->relayout();
+  w.shell->panels().navigation->setlabelall();
+  auto& st = w.st();
+  st.autoruninterval = 600000;  // one step for each start
+  QTimer* timer2 = w.shell->timer("Timer2");
+  auto* run = w.c<QAbstractButton>("Command91");
+  const auto clickNode = [&](const QString& key) {
+    QTreeWidgetItem* item = w.node(key);
+    ASSERT_TRUE(item) << key.toStdString();
+    w.tree()->scrollToItem(item);
+    QCoreApplication::processEvents();
+    testsupport::click(w.tree()->viewport(), w.tree()->visualItemRect(item).center());
+  };
+  const QString pages = w.root.path("cadrum/7078991652/");
+  struct Tab {
+    const char* caption;
+    int tab, section;
+    QString first, next;  // node keys
+  } tabs[] = {{"实例资源库", 2, 1, "a102645010001", "a102645010002"},
+              {"从零开始", 0, 0, "l1026110700010001", "l1026110700010002"}};
+  for (const Tab& t : tabs) {
+    SCOPED_TRACE(t.caption);
+    w.click("Image9", t.tab == 1 ? 2 : 1);
+    w.click("Image9", t.tab);
+    w.click("Label1", t.section);
+    ASSERT_EQ(st.label5, t.caption);
+    clickNode(t.first);
+    ASSERT_EQ(st.pagepath, pages + t.first.mid(1) + ".htm");
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      timer2->setInterval(10);  // the first step soon
+      testsupport::click(run);
+      ASSERT_EQ(run->text(), "停止运行");
+      ASSERT_TRUE(waitFor([&] { return st.pagepath == pages + t.next.mid(1) + ".htm"; }));
+      testsupport::click(run);
+      ASSERT_FALSE(timer2->isActive());
+      ASSERT_EQ(navigation::nodeKey(w.tree()->currentItem()), t.next);
+      const int history = st.historycount;
+      w.navigated().clear();
+      clickNode(t.first);
+      EXPECT_EQ(w.navigated(), QStringList{pages + t.first.mid(1) + ".htm"});
+      EXPECT_EQ(st.pagepath, pages + t.first.mid(1) + ".htm");
+      EXPECT_EQ(st.shownrecord, t.first.mid(1));
+      EXPECT_EQ(st.historycount, history + 1);
+      // On screen now: the same click again does nothing.
+      w.navigated().clear();
+      clickNode(t.first);
+      EXPECT_TRUE(w.navigated().isEmpty()) << w.navigated().join(" ").toStdString();
+      EXPECT_EQ(st.historycount, history + 1);
+      EXPECT_EQ(navigation::nodeKey(w.tree()->currentItem()), t.first);
+    }
+  }
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(AutomaticReading, Check6ScrollsALongPage) {

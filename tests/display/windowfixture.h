@@ -55,11 +55,18 @@ struct Window : testsupport::FormDriver {
   QStringList folders, programs;
   bool programsStart = true;
 
-  explicit Window(const std::function<void(databuilder::DataRootBuilder&)>& fill = {}) {
+  // The record roads and those who hear of each record opened: links (with
+  // the display, search and resources panels it lies over and with) and
+  // navigation's tree; neither the preferences nor the personal manager.
+  static constexpr mainwindow::PanelKinds kPanels = mainwindow::PanelKind::Links | mainwindow::PanelKind::Navigation;
+
+  // kinds: the panels composed.
+  explicit Window(const std::function<void(databuilder::DataRootBuilder&)>& fill = {},
+                  mainwindow::PanelKinds kinds = kPanels) {
     testsupport::writeFile(root.path("cadrum/01.htm"), "<html><body></body></html>\r\n");
     if (fill) fill(root.builder());
     g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    shell = std::make_unique<testsupport::FakeShell>(g, kinds);
     form = shell.get();
     opener = &shell->panels().display->opener();
     shell::MainState& s = st();

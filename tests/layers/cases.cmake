@@ -1,6 +1,8 @@
-# The layer check's own cases: each writes a small tree (a fake src/ and
-# tools/ with a document holding the layer table) into a scratch folder,
-# runs tests/layers.cmake on it and compares what it says.
+# The layer check's own cases: each writes a small tree (a top-level
+# CMakeLists.txt adding a fake src/, tools/ and tests/, with a document
+# holding the layer table) into a scratch folder, runs tests/layers.cmake on
+# it and compares what it says. The trees are never configured: the check
+# reads their build files itself.
 #
 #   cmake -D CHECK=<tests/layers.cmake> -D WORK=<scratch folder> -P cases.cmake
 #
@@ -10,8 +12,10 @@ cmake_minimum_required(VERSION 3.16)
 # The tree every case starts from, which keeps every rule: app and the tool
 # `builder` on top (rank 4), the peers display and links (3) reaching each
 # other through service.h and their _api targets, shell (2), store (1). The
-# builder's target is made by tools/CMakeLists.txt. The section after
-# "Layers" holds a table of the same shape that is no layer table.
+# builder's target is made by tools/CMakeLists.txt; the tests' targets,
+# made by a function of tests/CMakeLists.txt, link what they like. The
+# section after "Layers" holds a table of the same shape that is no layer
+# table.
 set(doc_template [=[
 # Architecture
 
@@ -35,6 +39,17 @@ set(doc_template [=[
 | 9 | `src/nowhere` | not a layer |
 ]=])
 set(base
+  CMakeLists.txt [=[
+cmake_minimum_required(VERSION 3.25)
+project(fixture LANGUAGES CXX)
+add_subdirectory(src/store)
+add_subdirectory(src/shell)
+add_subdirectory(src/display)
+add_subdirectory(src/links)
+add_subdirectory(src/app)
+add_subdirectory(tools)
+add_subdirectory(tests)
+]=]
   src/store/CMakeLists.txt [=[
 add_library(lumtrace_store STATIC paths.cpp paths.h)
 ]=]
@@ -98,6 +113,14 @@ target_link_libraries(lumtrace_builder PRIVATE lumtrace_display lumtrace_store)
 #include "builder/builder.h"
 #include "display/panel.h"
 ]=]
+  tests/CMakeLists.txt [=[
+function(fixture_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE lumtrace_store)
+endfunction()
+fixture_test(display_tests display/test_panel.cpp)
+target_link_libraries(display_tests PRIVATE lumtrace_display lumtrace_links lumtrace_builder)
+]=]
 )
 
 set(failures "")
@@ -114,7 +137,7 @@ function(layer_case name)
   math(EXPR n "${number} + 1")
   set(number ${n} PARENT_SCOPE)
   set(root "${WORK}/${n}")
-  file(REMOVE_RECURSE "${root}")
+  file(REMOVE_RECURSE "${root}" "${root}.check")
   set(files ${base} ${case_WRITE})
   list(LENGTH files count)
   math(EXPR last "${count} - 1")
@@ -135,7 +158,7 @@ function(layer_case name)
   if(case_MODE)
     set(mode ${case_MODE})
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -D "ROOT=${root}" -D "MODE=${mode}" -P "${CHECK}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -D "ROOT=${root}" -D "MODE=${mode}" -D "WORK=${root}.check" -P "${CHECK}"
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   string(APPEND out "${err}")
 
@@ -303,6 +326,152 @@ target_link_libraries(lumtrace_links PUBLIC lumtrace_shell
 ]=]
   BREAKS "src/links/CMakeLists.txt:2: lumtrace_links links lumtrace_display, a library of the peer src/display"
          "src/links/CMakeLists.txt:4: lumtrace_links links lumtrace_display, a library of the peer src/display")
+
+layer_case("a link through a variable, or after a ')' on its line, is read as CMake reads it"
+  WRITE src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+set(peer lumtrace_display)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api ${peer})
+target_link_libraries(lumtrace_links PRIVATE "-Wl,--defsym=x=(1)" lumtrace_display)
+target_link_libraries(lumtrace_links PRIVATE #[[ (not lumtrace_store) ]] lumtrace_display)
+]=]
+  BREAKS [=[src/links/CMakeLists.txt:4: lumtrace_links links lumtrace_display (as ${peer}), a library of the peer src/display]=]
+         "src/links/CMakeLists.txt:5: lumtrace_links links lumtrace_display, a library of the peer src/display"
+         "src/links/CMakeLists.txt:6: lumtrace_links links lumtrace_display, a library of the peer src/display")
+
+layer_case("a link is judged wherever the build files make it: the top-level and tests CMakeLists.txt, an included file, a function"
+  WRITE CMakeLists.txt [=[
+cmake_minimum_required(VERSION 3.25)
+project(fixture LANGUAGES CXX)
+function(fixture_link target library)
+  target_link_libraries(${target} PRIVATE ${library})
+endfunction()
+add_subdirectory(src/store)
+add_subdirectory(src/shell)
+add_subdirectory(src/display)
+add_subdirectory(src/links)
+add_subdirectory(src/app)
+add_subdirectory(tools)
+add_subdirectory(tests)
+target_link_libraries(lumtrace_links PRIVATE lumtrace_display)
+]=]
+  tests/CMakeLists.txt [=[
+target_link_libraries(lumtrace_shell PRIVATE lumtrace_display)
+]=]
+  src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+include(more.cmake)
+]=]
+  src/links/more.cmake [=[
+target_link_libraries(lumtrace_links PRIVATE lumtrace_builder)
+]=]
+  src/store/CMakeLists.txt [=[
+add_library(lumtrace_store STATIC paths.cpp paths.h)
+fixture_link(lumtrace_store lumtrace_shell)
+]=]
+  BREAKS "CMakeLists.txt:13: lumtrace_links links lumtrace_display, a library of the peer src/display"
+         "tests/CMakeLists.txt:1: lumtrace_shell links lumtrace_display upward: src/display (rank 3) is above src/shell (rank 2)"
+         "src/links/more.cmake:1: lumtrace_links links lumtrace_builder upward: tools/builder (rank 4) is above src/links (rank 3)"
+         [=[CMakeLists.txt:4: lumtrace_store links lumtrace_shell (as ${library}) upward: src/shell (rank 2) is above src/store (rank 1) (in fixture_link, called at src/store/CMakeLists.txt:2)]=])
+
+layer_case("link_libraries() links every target made after it in its folder and the folders that folder adds, and no other"
+  WRITE CMakeLists.txt [=[
+cmake_minimum_required(VERSION 3.25)
+project(fixture LANGUAGES CXX)
+add_subdirectory(src/store)
+link_libraries(lumtrace_shell)
+add_subdirectory(src/shell)
+link_libraries(lumtrace_links)
+add_subdirectory(src/display)
+add_subdirectory(src/links)
+add_subdirectory(src/app)
+add_subdirectory(tools)
+add_subdirectory(tests)
+]=]
+  src/display/CMakeLists.txt [=[
+add_library(lumtrace_display_api INTERFACE service.h)
+add_library(lumtrace_display STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_display PUBLIC lumtrace_shell lumtrace_display_api PRIVATE lumtrace_links_api)
+link_libraries(lumtrace_display)
+]=]
+  src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+link_libraries(lumtrace_display)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+]=]
+  BREAKS "CMakeLists.txt:6: lumtrace_display links lumtrace_links (by link_libraries(), for every target made after it in its folder), a library of the peer src/links"
+         "src/links/CMakeLists.txt:2: lumtrace_links links lumtrace_display (by link_libraries(), for every target made after it in its folder), a library of the peer src/display")
+
+layer_case("a target's sources are read through variables, its first one giving its folder"
+  WRITE src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+set(links_sources panel.cpp panel.h ../display/panel.cpp)
+add_library(lumtrace_links STATIC ${links_sources})
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+]=]
+  tools/CMakeLists.txt [=[
+set(builder_sources builder/builder.cpp builder/builder.h)
+set(store_dir ${CMAKE_SOURCE_DIR}/src/store)
+add_library(lumtrace_builder STATIC ${builder_sources})
+target_link_libraries(lumtrace_builder PRIVATE lumtrace_display lumtrace_store)
+target_sources(lumtrace_builder PRIVATE ${store_dir}/paths.cpp)
+]=]
+  BREAKS [=[src/links/CMakeLists.txt:3: lumtrace_links takes ${links_sources} (src/display/panel.cpp), a file of src/display, as a source]=]
+         [=[tools/CMakeLists.txt:5: lumtrace_builder takes ${store_dir}/paths.cpp (src/store/paths.cpp), a file of src/store, as a source]=])
+
+layer_case("a peer's _api target that links the peer's library hands it on to whatever links the _api"
+  WRITE src/display/CMakeLists.txt [=[
+add_library(lumtrace_display_api INTERFACE service.h)
+add_library(lumtrace_display STATIC
+  panel.cpp panel.h)
+target_link_libraries(lumtrace_display_api INTERFACE lumtrace_display lumtrace_store)
+target_link_libraries(lumtrace_display
+  PUBLIC lumtrace_shell lumtrace_display_api
+  PRIVATE lumtrace_links_api)
+]=]
+  src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api STATIC service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+target_link_libraries(lumtrace_links_api PRIVATE lumtrace_links)
+]=]
+  BREAKS "src/links/CMakeLists.txt:3: lumtrace_links links lumtrace_display through lumtrace_display_api (src/display/CMakeLists.txt:4), a library of the peer src/display"
+         "src/display/CMakeLists.txt:7: lumtrace_display links lumtrace_links through lumtrace_links_api (src/links/CMakeLists.txt:4), a library of the peer src/links")
+
+layer_case("an include is judged as the header the compiler reaches, in a file of any name"
+  WRITE src/links/panel.cpp [=[
+#include "links/panel.h"
+#include "display/../display/panel.h"
+#include "display/service.h"
+]=]
+  src/links/bridge.hpp [=[
+#pragma once
+#include "display/panel.h"
+]=]
+  src/links/bridge.cc [=[
+#include <display/panel.h>
+#include "panel.h"
+]=]
+  src/links/panel.h [=[
+#pragma once
+]=]
+  src/links/parts/part.cpp [=[
+#include "panel.h"
+]=]
+  src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp parts/part.cpp)
+target_include_directories(lumtrace_links PRIVATE ${CMAKE_SOURCE_DIR}/src/display)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+]=]
+  BREAKS "src/links/panel.cpp:2: includes display/../display/panel.h (display/panel.h), a header of the peer src/display other than its service.h"
+         "src/links/bridge.hpp:2: includes display/panel.h, a header of the peer src/display other than its service.h"
+         "src/links/bridge.cc:1: includes display/panel.h, a header of the peer src/display other than its service.h"
+         "src/links/parts/part.cpp:1: includes panel.h (display/panel.h), a header of the peer src/display other than its service.h")
 
 layer_case("a command written in capitals is read as CMake reads it"
   WRITE src/store/CMakeLists.txt [=[

@@ -18,6 +18,7 @@
 #include "panelfixture.h"
 #include "platform/geometry.h"
 #include "store/note.h"
+#include "support/failuretext.h"
 
 using linkstest::PanelWindow;
 using links::LinkDb;
@@ -317,7 +318,7 @@ TEST(LinksPanel, ABrokenLinkDatabaseIsSaidOnceNamingTheFile) {
   w.shell->service<display::Records>()->gototree(kSqlInjection);
   w.shell->service<display::Records>()->gototree(kMysqlLower);
   ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_TRUE(messages.messages[0].text.contains("97208978563.mdb")) << messages.messages[0].text.toStdString();
+  EXPECT_TRUE(testsupport::saysFailure(messages.messages[0].text, "读取相关链接", file));
   // No links are shown for the record, the instance panel still is.
   EXPECT_FALSE(w.shown("Picture14"));
   w.shell->service<display::Records>()->gototree(kSqlInjection);

@@ -27,6 +27,8 @@
 #include "preferences/frm_picset.h"
 #include "preferences/skin.h"
 #include "search/panel.h"
+#include "search/keywordsearch.h"
+#include "search/indexcheck.h"
 #include "search/index.h"
 #include "support/fakeshell.h"
 #include "support/fixture.h"
@@ -119,7 +121,7 @@ TEST(HostileRoot, NothingOutsideChangesThroughALinkAtAWrittenPath) {
        [](Hostile& h) { h.shell->panels().links->notes().option7_Click(); }},
       {"the note flag's folder", "cadrum/1997258251", true,
        [](Hostile& h) { h.shell->panels().links->notes().option7_Click(); }},
-      {"the keyword list", "cadrum/coolsys.ini", false, [](Hostile& h) { h.shell->panels().search->saveKeywordList(); }},
+      {"the keyword list", "cadrum/coolsys.ini", false, [](Hostile& h) { h.shell->panels().search->keywords().saveKeywordList(); }},
       {"the skin file", "cadrum/5011087635/158758323177.htm", false,
        [](Hostile& h) {
          auto* d = h.shell->panels().preferences->openSkinChooser();
@@ -129,8 +131,8 @@ TEST(HostileRoot, NothingOutsideChangesThroughALinkAtAWrittenPath) {
       {"the search history", "cadrum/6809854763/slinkmore.htm", false,
        [](Hostile& h) {
          h.shell->ctl<QComboBox>("Combo2")->setEditText(QStringLiteral("页面"));
-         h.shell->panels().search->searchbtmarkno(QString());
-         EXPECT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->searching(); }, 20000));
+         h.shell->panels().search->keywords().searchbtmarkno(QString());
+         EXPECT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->keywords().searching(); }, 20000));
        }},
   };
   for (const Case& c : cases) {
@@ -196,7 +198,7 @@ TEST(ReadOnlyRoot, PagesOpenAndWhatCannotBeSavedIsSaidOnce) {
   const auto restore = qScopeGuard([&] { setWritable(h.root.root(), true); });
   const auto before = testsupport::snapshot(h.root.root());
   h.start();
-  ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->checkingIndex(); }, 30000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->indexCheck().checkingIndex(); }, 30000));
 
   // The page, its pictures and its code go to the cache, twice in a row.
   const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -214,8 +216,8 @@ TEST(ReadOnlyRoot, PagesOpenAndWhatCannotBeSavedIsSaidOnce) {
   // The search history and a favourite cannot be saved: each said once.
   h.shell->ctl<QComboBox>("Combo2")->setEditText(QStringLiteral("页面"));
   for (int i = 0; i < 2; ++i) {
-    h.shell->panels().search->searchbtmarkno(QString());
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->searching(); }, 20000));
+    h.shell->panels().search->keywords().searchbtmarkno(QString());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->keywords().searching(); }, 20000));
   }
   h.shell->panels().links->favourites().show();
   for (int i = 0; i < 2; ++i) {

@@ -37,7 +37,7 @@ namespace {
 struct WaitWindow {
   testsupport::DataRoot root;
   store::Globals g = root.globals();
-  testsupport::FakeShell main{g};
+  testsupport::FakeShell main{g, mainwindow::PanelKind::Search};  // the batch run is search's
   QPointer<Form1> form;
   WaitWindow() {
     main.show();
@@ -63,18 +63,18 @@ TEST(Form1, IsABorderlessCentredWindowWhoseBarRuns) {
   EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(f.windowFlags() & Qt::WindowType_Mask, Qt::Tool);  // no taskbar button
   EXPECT_EQ(f.size(), QSize(platform::px(8025), platform::px(390)));
-  EXPECT_EQ(f.Label1->text(), "请等候,正在查询!!!  取消本次操作,请双击进度条");
+  EXPECT_EQ(f.text("Label1"), "请等候,正在查询!!!  取消本次操作,请双击进度条");
   EXPECT_LE((f.frameGeometry().center() - f.screen()->availableGeometry().center()).manhattanLength(), 2);
-  EXPECT_EQ(f.Timer1->interval(), 30);
+  EXPECT_EQ(f.timer("Timer1")->interval(), 30);
   EXPECT_TRUE(maintest::waitFor([&] { return f.barWidth() != Form1::kBarStart; }, 2000));
-  EXPECT_EQ(f.Shape1->width(), platform::px(f.barWidth()));
+  EXPECT_EQ(f.control("Shape1")->width(), platform::px(f.barWidth()));
 }
 
 // The double-click works while the main window is disabled: the wait
 // window is no child of it.
 TEST(Form1, ADoubleClickOnTheRightPartCancelsTheBatchRun) {
   WaitWindow w;
-  QTest::mouseDClick(w.form->Label2, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseDClick(w.form->control("Label2"), Qt::LeftButton, {}, QPoint(5, 5));
   w.settle();
   EXPECT_TRUE(w.form.isNull());
   EXPECT_FALSE(w.main.timer("Timer5")->isActive());

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <set>
 
 #include "mainfixture.h"
@@ -19,8 +20,11 @@
 #include "skinrender/skinrender.h"
 #include "links/service.h"
 #include "navigation/service.h"
+#include "personal/store.h"
+#include "support/dataworkers.h"
 #include "support/fakeshell.h"
 #include "support/website.h"
+#include "search/bigbuttons.h"
 
 namespace {
 
@@ -333,7 +337,7 @@ TEST(BigButtons, TheButtonUnderThePointerIsLitUntilThePointerMovesOn) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     QTest::mouseMove(win.w.get(), win.bare(s.control));
-    EXPECT_EQ(win.w->panels().search->litBigButton(), s.lit);
+    EXPECT_EQ(win.w->panels().search->bigButtons().litBigButton(), s.lit);
     for (const char* b : {"Command27", "Command14", "Command15"})
       EXPECT_TRUE(faceOf(win.w->control(b)) == (QString(b) == s.litButton ? lit : rest)) << b;
   }
@@ -427,5 +431,69 @@ TEST(MenuEntries, AWebAddressChosenOpensItsPageClosingThePagesOfTheDataFirst) {
         [&] { return testsupport::bodyOf(*hidden).contains(QStringLiteral("网页打开期间，这里的页面已关闭")); }));
     EXPECT_TRUE(site.paths.contains("/site")) << site.paths.join(", ").toStdString();
     site.paths.clear();
+  }
+}
+
+// The workers of the pages of the data reach nothing of the web address
+// chosen, by the user's own steps: 论坛 › 技术论坛 chosen while a record
+// page's workers (from data: and blob: addresses of its making) try the
+// forum's host, a loopback service, every 20 ms; then, with the forum's page
+// on screen, 个人资源管理 opened, a personal page whose workers do the same
+// clicked in its tree, and the window closed with Esc. Only the forum page's
+// own requests arrive. Twice.
+TEST(MenuEntries, TheWorkersOfThePagesOfTheDataReachNothingOfTheWebAddressChosen) {
+  testsupport::MenuSite site;
+  Window win;
+  const QString host = site.address("");
+  testsupport::writeFile(win.root.path("cadrum/7078991652/1.htm"),
+                         testsupport::dataWorkersPage(QStringLiteral("记录页"), host));
+  testsupport::writeFile(win.root.path(QStringLiteral("个人资源管理/技术文档/01000100011001.htm")),
+                         testsupport::dataWorkersPage(QStringLiteral("个人页"), host));
+  {
+    auto db = personal::openStore(win.g);
+    db->exec(QStringLiteral("insert into pertype (level, numtype, numall, type, perorder) values "
+                            "('1级', '01', '01', '技术资料', ''), ('2级', '0001', '010001', '技术文档', '1')"));
+    db->exec(QStringLiteral("insert into percode (name, pertype, number, jbmc, xxbh, mark, bz, jbbh, jblb) values "
+                            "('工作者页', '技术文档', 1, '技术文档', '01000100011001', '', "
+                            "'技术文档/01000100011001.htm', 'htm', '1')"));
+  }
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  win.st().forumlinks = {site.address("/menu")};
+  auto* shown = win.w->ctl<platform::PageView>("WebBrowser1");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(testsupport::loadPage(*shown, win.root.path("cadrum/7078991652/1.htm")));
+    EXPECT_EQ(testsupport::dataWorkers(*shown), testsupport::kDataWorkersStarted);
+    site.paths.clear();
+    win.click("Label8", frame::panelOfEntry(22));
+    win.click("Label28", 22);
+    EXPECT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*shown).contains(QStringLiteral("菜单网页")); }));
+    EXPECT_TRUE(site.ticks(20));
+    EXPECT_EQ(site.others(), QStringList());
+
+    win.click("Label8", frame::panelOfEntry(7));
+    win.click("Label28", 7);
+    QPointer<QWidget> manager;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->objectName() == "frm_browser" && t->isVisible()) manager = t;
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.data()));
+    auto* tree = manager->findChild<QTreeWidget*>("TreeView1");
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->data(0, shell::kNodeKeyRole).toString() == "A01000100011001") node = *it;
+    ASSERT_TRUE(node);
+    tree->scrollToItem(node);
+    testsupport::click(tree->viewport(), tree->visualItemRect(node).center());
+    auto* page = manager->findChild<platform::PageView*>("WebBrowser25");
+    ASSERT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*page).contains(QStringLiteral("个人页")); }));
+    EXPECT_EQ(testsupport::dataWorkers(*page), testsupport::kDataWorkersStarted);
+    site.paths.clear();
+    QTest::keyClick(manager->focusWidget() ? manager->focusWidget() : manager.data(), Qt::Key_Escape);
+    ASSERT_TRUE(maintest::waitFor([&] { return manager.isNull(); }));
+    EXPECT_TRUE(site.ticks(20));
+    EXPECT_EQ(site.others(), QStringList());
+    EXPECT_TRUE(testsupport::bodyOf(*shown).contains(QStringLiteral("菜单网页")));
   }
 }

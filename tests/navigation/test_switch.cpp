@@ -9,7 +9,9 @@
 #include "navigation/service.h"
 #include "navfixture.h"
 #include "search/panel.h"
+#include "search/indexcheck.h"
 #include "search/smart.h"
+#include "support/failuretext.h"
 
 namespace {
 
@@ -182,7 +184,7 @@ TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
   h.pick("2", 1);
   ASSERT_GT(h.tree->topLevelItemCount(), 0);
   // The start-up index build reads the file too: it ends before the file goes.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels().search->checkingIndex(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels().search->indexCheck().checkingIndex(); }, 30000));
   h.g.sharedconn.reset();
   ASSERT_TRUE(QFile::remove(h.g.contentDbPath()));
   for (auto [tab, index] : {std::pair{"2", 0}, std::pair{"0", 5}, std::pair{"3", 0}}) {
@@ -208,7 +210,8 @@ TEST(Switch, MissingTableEmptiesTheTreeAndSaysSoOnce) {
   ASSERT_GT(h.tree->topLevelItemCount(), 0);
   testsupport::MessageRecorder rec;
   h.pick("2", 5);
-  EXPECT_EQ(rec.messages.size(), 1u);
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_TRUE(testsupport::saysFailure(rec.messages[0].text, "读取目录树", h.g.contentDbPath()));
   EXPECT_EQ(h.tree->topLevelItemCount(), 0);
   EXPECT_EQ(h.st().label5, "技巧资源库");
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileSystemModel>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
+#include <climits>
 #include <memory>
 
 #include "personal/frm_browser.h"
@@ -21,6 +24,8 @@ using personaltest::Res;
 using testsupport::waitFor;
 
 namespace {
+
+void clickNode(frm_browser& b, const QString& key);
 
 struct BrowserFixture {
   personaltest::Store s;
@@ -165,6 +170,73 @@ TEST(Browser, EachKindShowsInItsViewer) {
   EXPECT_TRUE(f.b->ctl<QTextEdit>("RichTextBox26")->toPlainText().endsWith(QStringLiteral("音频视频/02000200021001.pdf")));
 }
 
+namespace {
+
+// The surfaces of their own (native windows inside the window) that lie
+// over a control: the screen shows them above every widget of the window,
+// whatever the window raises, so a control under one is hidden from the
+// user though no widget covers it.
+std::string surfacesOver(QWidget* control) {
+  std::string out;
+  const QRect at(control->mapTo(control->window(), QPoint()), control->size());
+  for (QWindow* w : control->window()->windowHandle()->findChildren<QWindow*>())
+    if (w->isVisible() && w->geometry().intersects(at)) out += std::string(w->metaObject()->className()) + ' ';
+  return out;
+}
+
+}  // namespace
+
+// 文件拷贝's destination lists drop across whatever viewer shows the
+// resource (a page, the text box, the player playing a sound): a click in
+// the box shows them with nothing over them and leaves the box's text as it
+// was (a path typed there stays), a click on a folder in the list puts that
+// folder in the box, and a click in the box again hides them. Each viewer
+// twice, a different folder each time.
+TEST(Browser, TheDestinationListsStandOverEveryViewerAndPickAFolder) {
+  BrowserFixture f;
+  auto* box = f.b->ctl<QLineEdit>("Text2");
+  auto* drives = f.b->ctl<QComboBox>("Drive1");
+  auto* folders = f.b->ctl<QTreeView>("Dir1");
+  auto* model = qobject_cast<QFileSystemModel*>(folders->model());
+  ASSERT_NE(model, nullptr);
+  struct Case {
+    const char* key;
+    const char* viewer;
+  } cases[] = {
+      {"A02000200011001", "player"}, {"A01000100011001", "web"}, {"A02000200021001", "rich"},
+      {"A02000200011001", "player"}, {"A01000100011001", "web"}, {"A02000200021001", "rich"},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.viewer);
+    clickNode(*f.b, QString::fromLatin1(c.key));
+    ASSERT_EQ(f.b->shownViewer(), QString::fromLatin1(c.viewer));
+    ASSERT_TRUE(folders->isHidden());
+    const QString typed = QStringLiteral("/home/拷贝目标/%1").arg(row);
+    box->setText(typed);
+    testsupport::click(box);
+    EXPECT_EQ(box->text(), typed) << "a click in the box leaves its text";
+    for (QWidget* list : {static_cast<QWidget*>(drives), static_cast<QWidget*>(folders)}) {
+      ASSERT_TRUE(list->isVisible()) << testsupport::describe(list);
+      EXPECT_EQ(testsupport::coverAt(list), nullptr)
+          << testsupport::describe(testsupport::coverAt(list)) << " covers " << testsupport::describe(list);
+      EXPECT_EQ(surfacesOver(list), "") << "over " << testsupport::describe(list);
+    }
+    // A folder of the drive, chosen where the list shows it.
+    const QModelIndex root = folders->rootIndex();
+    ASSERT_TRUE(waitFor([&] { return model->rowCount(root) > row; })) << model->rootPath().toStdString();
+    const QModelIndex folder = model->index(row, 0, root);
+    folders->scrollTo(folder);
+    testsupport::click(folders->viewport(), folders->visualRect(folder).center());
+    EXPECT_EQ(box->text(), model->filePath(folder));
+    testsupport::click(box);
+    EXPECT_TRUE(folders->isHidden()) << "a second click in the box hides the lists";
+    EXPECT_TRUE(drives->isHidden());
+    EXPECT_EQ(box->text(), model->filePath(folder));
+    ++row;
+  }
+}
+
 TEST(Browser, CopyOutNamesTheFileFromTheTitleAndAsksBeforeReplacing) {
   Resource r;
   struct Case {
@@ -266,10 +338,16 @@ QPushButton* cancelOf(QProgressDialog* d) {
 TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
   std::atomic<bool> open{false};
   std::atomic<int> pieces{0};
+  // The worker goes on after handing over its copy number n (from 1) once
+  // n <= lastLetGo.
+  std::atomic<int> handed{0}, lastLetGo{INT_MAX};
   BrowserFixture f;
   // Opened in every case before the window goes, so that its worker never
   // waits past the test.
-  const std::shared_ptr<void> opener(nullptr, [&](void*) { open = true; });
+  const std::shared_ptr<void> opener(nullptr, [&](void*) {
+    open = true;
+    lastLetGo = INT_MAX;
+  });
   f.s.add({Res{"02000200021002", "大文件", "音频视频", "5", "音频视频/02000200021002.zip", "", 6, "视频"}});
   {
     QFile big(f.s.folder() + QStringLiteral("/音频视频/02000200021002.zip"));
@@ -282,6 +360,10 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
     if (step == QLatin1String("copy")) {
       ++pieces;
       for (int i = 0; i < 12000 && !open; ++i) QThread::msleep(10);
+    }
+    if (step == QLatin1String("handed")) {
+      const int n = ++handed;
+      for (int i = 0; i < 12000 && n > lastLetGo; ++i) QThread::msleep(10);
     }
     return failWith;
   };
@@ -334,12 +416,16 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
   }
 
   // A small file after the cancels, twice: copied as usual, the second time
-  // over the first after a yes.
+  // over the first after a yes. The copy is over when the destination holds
+  // the file alone, even while the worker has not yet let go of the job
+  // that made it (held here until the destination is checked).
   const QString small = dest.filePath(QStringLiteral("个人资源管理/速查表.pdf"));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round + 1);
     testsupport::MessageRecorder msg;
     if (round > 0) msg.answers = {platform::Answer::Yes};
+    lastLetGo = handed.load();  // this copy is held
+    const std::shared_ptr<void> going(nullptr, [&](void*) { lastLetGo = INT_MAX; });
     clickNode(*f.b, QStringLiteral("A02000200021001"));
     testsupport::click(copyButton);
     ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -468,7 +469,9 @@ struct TabFixture : testsupport::FormDriver {
   explicit TabFixture(std::initializer_list<Plug> plugs) {
     addPlugins(root.builder(), plugs);
     g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    // The plugin tab: its tree, the page its records open in, and the manager.
+    shell = std::make_unique<testsupport::FakeShell>(
+        g, mainwindow::PanelKind::Navigation | mainwindow::PanelKind::Display | mainwindow::PanelKind::Personal);
     form = shell.get();
     shell->panels().navigation->setlabelall();
     tree = shell->ctl<QTreeWidget>(QStringLiteral("TreeView1"));
@@ -685,6 +688,15 @@ TEST(PluginTab, ADeletedPluginsPageGoesAndEmptiesThePageOnlyWhereItShowsIt) {
   const auto shows = [&](const QString& text) {
     return waitFor([&] { return testsupport::bodyOf(*page).contains(text); });
   };
+  // The page a click on a leaf brings: loaded after the click, then its
+  // text (the plug-in shown already is read anew, so its text alone would
+  // say nothing of the click).
+  QSignalSpy loads(page, &platform::PageView::loadFinished);
+  const auto clickShows = [&](QTreeWidgetItem* leaf, const QString& text) {
+    const qsizetype before = loads.count();
+    testsupport::click(f.tree->viewport(), f.tree->visualItemRect(leaf).center());
+    return waitFor([&] { return loads.count() > before && !page->loading() && testsupport::bodyOf(*page).contains(text); });
+  };
   const auto deleteInManager = [&](const QString& title) {
     f.click(QStringLiteral("Commandcj1"));
     frm_cjgl* m = f.manager();
@@ -722,8 +734,7 @@ TEST(PluginTab, ADeletedPluginsPageGoesAndEmptiesThePageOnlyWhereItShowsIt) {
     SCOPED_TRACE(c.name);
     QTreeWidgetItem* leaf = f.item(QString::fromLatin1(c.leaf));
     ASSERT_NE(leaf, nullptr);
-    testsupport::click(f.tree->viewport(), f.tree->visualItemRect(leaf).center());
-    ASSERT_TRUE(shows(QString::fromUtf8(c.text)));
+    ASSERT_TRUE(clickShows(leaf, QString::fromUtf8(c.text)));
     ASSERT_TRUE(QFileInfo::exists(made));
     if (c.elsewhere) {
       f.shell->navigate(other);

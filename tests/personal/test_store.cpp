@@ -81,15 +81,20 @@ TEST(PersonalStore, SearchTakesTheTextLiterallyAndTheIndexGivesTheScansRows) {
          Res{"0100011002", "it's 100%", "a", "1", "", "apostrophe and percent"},
          Res{"0100011003", "a_b", "a", "1", "", "underscore"},
          Res{"0100011004", "只有标题", "a", "1", "", ""},
-         Res{"0100011005", "美元", "a", "1", "", "MixedCase Text"}});
-  s.db->exec(QStringLiteral("update percode set mark = null where xxbh = '0100011004'"));
+         Res{"0100011005", "美元", "a", "1", "", "MixedCase Text"},
+         Res{"0100010998", "", "a", "1", "", "只有正文无题"}, Res{"0100010999", "", "a", "1", "", ""}});
+  s.db->exec(QStringLiteral("update percode set mark = null where xxbh in ('0100011004', '0100010999')"));
+  s.db->exec(QStringLiteral("update percode set name = null where xxbh in ('0100010998', '0100010999')"));
   struct Case {
     const char* text;
     std::vector<const char*> codes;
     const char* why;
   } cases[] = {
       {"  变量 ", {"0100011001"}, "trimmed"},
-      {"", {"0100011001", "0100011002", "0100011003", "0100011004", "0100011005"}, "empty lists every resource"},
+      {"",
+       {"0100010998", "0100011001", "0100011002", "0100011003", "0100011004", "0100011005"},
+       "empty lists every resource with a text or a title, one without a title too"},
+      {"无题", {"0100010998"}, "a text without a title"},
       {"it's", {"0100011002"}, "an apostrophe is text"},
       {"100%", {"0100011002"}, "a percent sign is text"},
       {"a_b", {"0100011003"}, "an underscore is text"},

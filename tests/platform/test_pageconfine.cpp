@@ -644,7 +644,9 @@ TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
     // A link inside the data folder still works, and comes after the clicks
     // above.
     QTest::mouseClick(drawn(pv), Qt::LeftButton, {}, pointOf(pv, "#local"));
-    EXPECT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains(QStringLiteral("第二页")); }));
+    // Its text can be read before its load has reported its end: the end is
+    // waited for too, so that it is not taken for the end of the next load.
+    EXPECT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains(QStringLiteral("第二页")) && !pv.loading(); }));
     EXPECT_EQ(platform::PageView::pathOf(pv.url()), root.folder + "/2.htm");
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.value(0).toString().toStdString();
     EXPECT_TRUE(server.paths.isEmpty()) << server.paths.join(' ').toStdString();
@@ -654,7 +656,7 @@ TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
   server.extra = "<img src=\"" + platform::PageView::urlOf(root.folder + "/1.files/own.png").toEncoded() +
                  "\" onload=\"window.got='loaded'\" onerror=\"window.got='refused'\">";
   ASSERT_TRUE(loadPage(pv, server.address("/menu")));
-  EXPECT_TRUE(testsupport::bodyOf(pv).contains("web page"));
+  EXPECT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains("web page"); }));
   QString got;
   EXPECT_TRUE(waitFor([&] { return !(got = evaluate(pv, "window.got || ''").toString()).isEmpty(); }));
   EXPECT_EQ(got, "refused");

@@ -29,6 +29,7 @@
 #include "platform/webgate.h"
 #include "store/guard.h"
 #include "store/globals.h"
+#include "support/dataworkers.h"
 #include "support/fixture.h"
 #include "support/wait.h"
 
@@ -488,6 +489,63 @@ TEST(DataPageRoads, NoPageOfTheDataReachesTheMenusHostWhileItsPageIsOnScreenOrNo
         EXPECT_FALSE(views[i]->holdsDataPage());
         EXPECT_TRUE(waitFor([&] { return testsupport::bodyOf(*views[i]).contains(QStringLiteral("网页打开期间，这里的页面已关闭")); }));
       }
+    }
+  }
+}
+
+// The workers that a page of the data starts from addresses of its own
+// making (data: and blob:, one started by another worker, one by a data:
+// frame), each trying the menu's host every 20 ms, reach nothing once
+// their page has gone either: not when the menu's web address is chosen
+// while they run (both views' pages close, the gate opens), nor when a view
+// that held one goes (its window closed) while the menu page is on screen,
+// the gate opening again at once. Its shared workers do not start. The
+// menu's host is a service on the loopback. Twice.
+TEST(DataPageRoads, TheWorkersOfADataPageReachNothingOnceTheirPageHasGone) {
+  testsupport::MenuSite site;
+  QTemporaryDir dir;
+  const QString prog = dir.path() + "/prog";
+  const QString record = prog + "/cadrum/7078991652/1.htm";
+  const QString personal = prog + "/" + QFileInfo(store::personalDbRel).path() + "/技术文档/01000100011001.htm";
+  const QString host = site.address("");
+  testsupport::writeFile(record, testsupport::dataWorkersPage(QStringLiteral("记录页"), host));
+  testsupport::writeFile(personal, testsupport::dataWorkersPage(QStringLiteral("个人页"), host));
+  store::guardFolder(prog);
+
+  // Shown, as the user sees them: the timers of a hidden page are slowed.
+  platform::PageView menu;
+  menu.resize(400, 300);
+  menu.show();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      SCOPED_TRACE("the menu's address chosen while the workers run");
+      platform::PageView manager;
+      manager.resize(400, 300);
+      manager.show();
+      ASSERT_TRUE(testsupport::loadPage(menu, record));
+      ASSERT_TRUE(testsupport::loadPage(manager, personal));
+      EXPECT_EQ(testsupport::dataWorkers(menu), testsupport::kDataWorkersStarted);
+      EXPECT_EQ(testsupport::dataWorkers(manager), testsupport::kDataWorkersStarted);
+      site.paths.clear();
+      menu.navigate(site.address("/menu"));
+      EXPECT_TRUE(site.ticks(20));
+      EXPECT_TRUE(site.paths.contains("/menu"));
+      EXPECT_EQ(site.others(), QStringList());
+      EXPECT_FALSE(manager.holdsDataPage());
+    }
+    for (const QString& page : {record, personal}) {
+      SCOPED_TRACE("a view gone while the menu page is on screen: " + page.toStdString());
+      auto manager = std::make_unique<platform::PageView>();
+      manager->resize(400, 300);
+      manager->show();
+      ASSERT_TRUE(testsupport::loadPage(*manager, page));
+      EXPECT_EQ(testsupport::dataWorkers(*manager), testsupport::kDataWorkersStarted);
+      site.paths.clear();
+      manager.reset();
+      EXPECT_TRUE(site.ticks(20));
+      EXPECT_EQ(site.others(), QStringList());
+      EXPECT_TRUE(testsupport::bodyOf(menu).contains(QStringLiteral("菜单网页")));
     }
   }
 }

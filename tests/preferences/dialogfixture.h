@@ -25,8 +25,13 @@ struct DialogRoot {
   std::unique_ptr<testsupport::FakeShell> window;
   shell::MainState& st;
 
+  // The preferences panel alone: the dialogs set running values and files.
+  static constexpr mainwindow::PanelKinds kPanels = mainwindow::PanelKind::Preferences;
+
   explicit DialogRoot(bool databases = false)
-      : root(databases), g(globalsOf(root, databases)), window(std::make_unique<testsupport::FakeShell>(g)),
+      : root(databases),
+        g(globalsOf(root, databases)),
+        window(std::make_unique<testsupport::FakeShell>(g, kPanels)),
         st(window->state()) {}
   static store::Globals globalsOf(testsupport::DataRoot& root, bool databases) {
     if (databases) return root.globals(false);

@@ -47,6 +47,7 @@ struct RecordingSections : navigation::Sections {
   int narrowTechnologyTree(const QString&, Narrowed) override { return 0; }
   std::vector<navigation::TitleRow> personalCodeTitles() override { return {}; }
   std::optional<std::vector<navigation::TitleRow>> lastSectionTitles() const override { return std::nullopt; }
+  bool hasTitleList() const override { return false; }
   std::optional<navigation::BrowsedRecord> browsedRecord(const QString&) const override { return std::nullopt; }
   std::optional<store::locator::Columns> pictureRecord(const QString&) const override { return std::nullopt; }
   void technologyTableWhenNone() override {}

@@ -11,12 +11,23 @@
 #include "dialogfixture.h"
 #include "platform/sysfolder.h"
 #include "preferences/tysm.h"
+#include "shell/services.h"
 #include "support/wait.h"
 
 using namespace preferences;
 using prefstest::settle;
 using testsupport::readFile;
 using testsupport::writeFile;
+
+namespace {
+
+// The program's services as they are before the start-up chain.
+struct NoServices {
+  store::Globals g;
+  shell::Services services{g};
+};
+
+}  // namespace
 
 TEST(UsageGuide, TheMarkerCountsWhenALineCanBeRead) {
   struct Case {
@@ -68,7 +79,8 @@ TEST(UsageGuide, NextStartsTheGuideAndWritesTheMarker) {
     if (!c.folderWritable) QDir().mkpath(root.path("getview.ini/taken"));
     int quits = 0, enters = 0;
     testsupport::MessageRecorder rec;
-    auto* g = new tysm(root.root(), [&] { ++enters; }, [&] { ++quits; });
+    NoServices none;
+    auto* g = new tysm(none.services, root.root(), [&] { ++enters; }, [&] { ++quits; });
     QPointer<tysm> guide = g;
     g->show();
     settle();
@@ -88,7 +100,7 @@ TEST(UsageGuide, NextStartsTheGuideAndWritesTheMarker) {
     EXPECT_TRUE(rec.messages.empty());
 
     // The next load shows the enter button at once.
-    tysm next(root.root(), [] {}, [] {});
+    tysm next(none.services, root.root(), [] {}, [] {});
     EXPECT_FALSE(next.control("Command3")->isHidden());
     testsupport::click(g->control("Command3"));
     settle();
@@ -101,7 +113,8 @@ TEST(UsageGuide, NextStartsTheGuideAndWritesTheMarker) {
 TEST(UsageGuide, QuitEndsTheProgramAndTheWindowIsOnTheScreen) {
   testsupport::DataRoot root(false);
   int quits = 0;
-  tysm g(root.root(), [] { FAIL() << "no way on"; }, [&] { ++quits; });
+  NoServices none;
+  tysm g(none.services, root.root(), [] { FAIL() << "no way on"; }, [&] { ++quits; });
   g.show();
   settle();
   // Centred: its buttons are on a 1024 × 768 screen too.

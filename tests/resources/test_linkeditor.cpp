@@ -1,10 +1,14 @@
 // The source and video link editor Frame6: what a save does (the decision
 // table), the picker tree's levels, the writes of a save, a clear and a
-// title correction and their refusals, driven through the window; and the
-// link authoring tool's "添加关联", which reads the editor's Text16.
+// title correction and their refusals, driven through the window, also on
+// records opened by a real click in the navigation tree; and the link
+// authoring tool's "添加关联", which reads the editor's Text16.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -14,6 +18,7 @@
 #include "links/linkdb.h"
 #include "resources/linkeditor.h"
 #include "search/panel.h"
+#include "search/indexcheck.h"
 #include "store/globals.h"
 #include "support/writelock.h"
 #include "windowfixture.h"
@@ -90,7 +95,9 @@ void editorRows(databuilder::DataRootBuilder& b) {
 }
 
 struct EditorWindow : Window {
-  EditorWindow() : Window(editorRows) {
+  // With links, whose maintenance shortcut shows the editor.
+  explicit EditorWindow(const std::function<void(databuilder::DataRootBuilder&)>& rows = editorRows)
+      : Window(rows, kPanels | mainwindow::PanelKind::Links) {
     showWindow();
     shell->activateWindow();
   }
@@ -198,7 +205,7 @@ TEST(LinkEditor, ASaveWaitsForTheProgramsOtherWriter) {
   testsupport::MessageRecorder m;
   EditorWindow w;
   // The window's own index check has ended: nothing else of it writes now.
-  ASSERT_TRUE(testsupport::waitFor([&] { return !w.shell->panels().search->checkingIndex(); }, 60000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.shell->panels().search->indexCheck().checkingIndex(); }, 60000));
   w.open(kChild);
   w.maintenance();
   w.click("Command7");
@@ -222,20 +229,44 @@ TEST(LinkEditor, ASaveWaitsForTheProgramsOtherWriter) {
   }
 }
 
+// A single link writes the record's row and then renames the picked source
+// record, in one transaction: without the record's row, neither.
+TEST(LinkEditor, ASingleLinkRenamesOnlyWithItsLink) {
+  EditorWindow w;
+  store::Database& db = *w.g.sharedconn;
+  const QString jszx = store::contentTableRef(w.g, "jszx"), ymzx = store::contentTableRef(w.g, "ymzx");
+  struct Case {
+    const char* name;
+    QString code;
+    int written;
+    QString link1, sourceName;
+  } cases[] = {
+      {"a code without a row: no link, no rename", "10264199", 0, "", "数组源码"},
+      {"the record's row: its link, then the rename (not counted)", kOther, 1, kSource, "新名字"},
+  };
+  const QString name = "新名字";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(linkSingle(db, jszx, c.code, LinkMode::Source, kSource, &name, ymzx), c.written);
+    EXPECT_EQ(w.column(kOther, "link1"), c.link1);
+    EXPECT_EQ(w.column(kSource, "name", "ymzx"), c.sourceName);
+  }
+}
+
 TEST(LinkEditor, RefusalsWriteNothing) {
   testsupport::MessageRecorder m;
   EditorWindow w;
   w.maintenance();
   w.click("Command7");
   w.click("Command11");
-  // No record selected: an empty nodekey would have linked every row.
+  // No record on screen: an empty code would have linked every row.
   w.pickNode("a" + kSource);
   w.type("Text5", "数组源码");
   w.click("Command5");
   ASSERT_EQ(m.messages.size(), 1u);
-  EXPECT_EQ(m.messages[0].text, kNoRecordChosen);
+  EXPECT_EQ(m.messages[0].text, kNoRecordShown);
   w.click("Command10");
-  EXPECT_EQ(m.messages.back().text, kClearFailed);
+  EXPECT_EQ(m.messages.back().text, kNoRecordShown);
   for (const QString& code : {kRecord, kChild, kOther}) EXPECT_EQ(w.column(code, "link1"), "") << code.toStdString();
   // No node picked: no empty link is written.
   w.open(kRecord);
@@ -244,11 +275,14 @@ TEST(LinkEditor, RefusalsWriteNothing) {
   w.click("Command5");
   EXPECT_EQ(m.messages.back().text, kNoPick);
   EXPECT_EQ(w.column(kRecord, "link1"), "");
-  // A record outside the table opened last finds no row: nothing said.
+  // The tree selects another record than the one on screen: refused, said.
   m.messages.clear();
-  w.st().nodekey = "m10264199";
+  w.st().nodekey = "m" + kOther;
   w.click("Command10");
-  EXPECT_TRUE(m.messages.empty());
+  ASSERT_EQ(m.messages.size(), 1u);
+  EXPECT_EQ(m.messages[0].text, kOtherRecordShown);
+  EXPECT_EQ(w.column(kRecord, "link1"), "");
+  EXPECT_EQ(w.column(kOther, "link1"), "");
 }
 
 TEST(LinkEditor, TitleCorrectionNeedsItsFileAndAsks) {
@@ -261,7 +295,10 @@ TEST(LinkEditor, TitleCorrectionNeedsItsFileAndAsks) {
   // The file under nerolt is missing: said, nothing asked.
   w.click("Command6");
   ASSERT_EQ(m.messages.size(), 1u);
-  EXPECT_TRUE(m.messages[0].text.startsWith(kGateMissing));
+  // In the one shape, naming the gate's file.
+  EXPECT_TRUE(m.messages[0].text.startsWith("无法" + kGateOpen + "："));
+  EXPECT_TRUE(m.messages[0].text.contains(QDir::toNativeSeparators(w.root.path("nerolt/9800990069/tvcd.mdb"))))
+      << m.messages[0].text.toStdString();
   databuilder::writeLinkEditorGate(w.root.builder());
   // No, then Yes.
   m.answers = {platform::Answer::No, platform::Answer::Yes};
@@ -294,4 +331,229 @@ TEST(LinkEditor, TheAuthoringToolAddsALinkFromText16) {
     EXPECT_EQ(q.text(1), "PHP 运行机制");
   }
   EXPECT_GE(rows, 1);
+}
+
+// The editor over records opened by the user's own roads: a real click on a
+// leaf of 实例资源库 or 从零开始 (the tree click's own lookup, no record
+// opener), on a fresh start and after a record of 技术资源库 (opened through
+// the record opener, in another table).
+namespace {
+
+const QString kTechGroup = "10264101", kTech = "102641010001";
+const QString kExampleGroup = "10264501", kExample = "102645010001", kExampleNext = "102645010002";
+const QString kCourseRoot = "10261107", kCourseChapter = "102611070001", kLesson = "1026110700010001",
+              kLessonNext = "1026110700010002";
+const QString kSourceTwo = "102681200002";
+
+void sectionRows(databuilder::DataRootBuilder& b) {
+  b.addRecord("jszx", kTechGroup, "技术总览");
+  // A source link: with the editor open its title goes into Text16.
+  b.addRecord("jszx", kTech, "运行机制", {{"link1", kSourceTwo}});
+  b.addRecord("slzx", kExampleGroup, "分支结构");
+  b.addRecord("slzx", kExample, "实例：成绩等级判断");
+  b.addRecord("slzx", kExampleNext, "实例：星期判断", {{"link1", kSourceTwo}});
+  b.addRecord("study", kCourseRoot, "从零开始");
+  b.addRecord("study", kCourseChapter, "基本语法");
+  b.addRecord("study", kLesson, "变量");
+  b.addRecord("study", kLessonNext, "常量", {{"link1", kSourceTwo}});
+  for (const QString& code : {kExample, kExampleNext, kLesson, kLessonNext})
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm", "<p>" + code.toLatin1() + "</p>\r\n");
+  b.addRecord("ymzx", kSource, "数组源码");
+  b.addRecord("ymzx", kSourceTwo, "排序源码");
+  b.addRecord("spzx", kVideo, "视频一");
+}
+
+struct SectionWindow : EditorWindow {
+  SectionWindow() : EditorWindow(sectionRows) { shell->panels().navigation->setlabelall(); }
+  // The tab's title, then the section's, as the user clicks them.
+  void openSection(int tab, int index) {
+    if (st().activetab == QString::number(tab)) click("Image9", tab == 1 ? 2 : 1);
+    click("Image9", tab);
+    click("Label1", index);
+  }
+  void technologyRecord() {
+    openSection(2, 0);
+    ASSERT_EQ(st().label5, "技术资源库");
+    clickNode("a" + kTech);
+    ASSERT_EQ(st().shownrecord, kTech);
+  }
+  // The editor shown and expanded (once).
+  void editor() {
+    if (shown("Frame6")) return;
+    maintenance();
+    click("Command7");
+  }
+  QString table(const QString& code) { return code.startsWith("102611") ? "study" : "slzx"; }
+};
+
+struct Road {
+  const char* name;
+  int tab, section;
+  const char* caption;
+  QString key;  // the leaf clicked
+  bool afterTechnology;
+};
+const Road kRoads[] = {
+    {"实例资源库 on a fresh start", 2, 1, "实例资源库", "a" + kExample, false},
+    {"实例资源库 after a record of 技术资源库", 2, 1, "实例资源库", "a" + kExample, true},
+    {"从零开始 on a fresh start", 0, 0, "从零开始", "l" + kLesson, false},
+    {"从零开始 after a record of 技术资源库", 0, 0, "从零开始", "l" + kLesson, true},
+};
+
+}  // namespace
+
+// A single link with its rename, a branch link and a video link, each on
+// the record the click showed, in its own table; each said once, and the
+// technology record shown before keeps its links.
+TEST(LinkEditorOnTheTree, SavesOnTheRecordTheClickShowed) {
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    testsupport::MessageRecorder m;
+    SectionWindow w;
+    w.showWindow();
+    if (road.afterTechnology) w.technologyRecord();
+    w.openSection(road.tab, road.section);
+    ASSERT_EQ(w.st().label5, road.caption);
+    w.clickNode(road.key);
+    const QString code = road.key.mid(1), table = w.table(code);
+    ASSERT_EQ(w.st().shownrecord, code);
+    // The click fills Text16 as the opener does.
+    EXPECT_EQ(w.text("Text16"), code);
+    w.editor();
+
+    // Source mode, names differing, "名称同步": the one record and the
+    // rename, twice in a row.
+    w.click("Command11");
+    w.pickNode("a" + kSourceTwo);
+    w.click("Check2");
+    for (const QString& name : {QStringLiteral("成绩源码"), QStringLiteral("成绩源码二")}) {
+      m.messages.clear();
+      w.type("Text5", name);
+      w.click("Command5");
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, kLinkSaved);
+      EXPECT_EQ(w.column(code, "link1", table), kSourceTwo);
+      EXPECT_EQ(w.column(kSourceTwo, "name", "ymzx"), name);
+    }
+    // "向下关联" with agreeing names: the branch from the record, which its
+    // sibling is no part of.
+    const QString sibling = table == "study" ? kLessonNext : kExampleNext;
+    w.click("Check3");
+    w.pickNode("a" + kSource);
+    w.type("Text5", "数组源码");
+    m.messages.clear();
+    w.click("Command5");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kLinkSaved);
+    EXPECT_EQ(w.column(code, "link1", table), kSource);
+    EXPECT_EQ(w.column(sibling, "link1", table), kSourceTwo);
+    // Video mode, agreeing names, no box: link2 on the record.
+    w.click("Check3");
+    w.click("Command13");
+    w.pickNode("a" + kVideo);
+    w.type("Text5", "视频一");
+    m.messages.clear();
+    w.click("Command5");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kLinkSaved);
+    EXPECT_EQ(w.column(code, "link2", table), kVideo);
+    // Nothing went to the technology table.
+    EXPECT_EQ(w.column(kTech, "link1"), kSourceTwo);
+    EXPECT_EQ(w.column(kTech, "link2"), "");
+  }
+}
+
+// 修正数据 after a record of 技术资源库: Text16 holds what the clicked
+// record's own opening put there (its title, as its source link shows),
+// never the technology record's; what the maintainer types goes to the
+// clicked record alone; a code that another opening left there is refused.
+TEST(LinkEditorOnTheTree, TheCorrectionWritesTheShownRecordsOwnTitle) {
+  testsupport::MessageRecorder m;
+  SectionWindow w;
+  databuilder::writeLinkEditorGate(w.root.builder());
+  w.showWindow();
+  w.editor();
+  struct Leaf {
+    const char* name;
+    int tab, section;
+    QString key, title;
+  } leaves[] = {{"实例资源库", 2, 1, "a" + kExampleNext, "实例：星期判断"}, {"从零开始", 0, 0, "l" + kLessonNext, "常量"}};
+  for (const Leaf& leaf : leaves) {
+    SCOPED_TRACE(leaf.name);
+    w.technologyRecord();
+    EXPECT_EQ(w.text("Text16"), "运行机制");
+    w.openSection(leaf.tab, leaf.section);
+    w.clickNode(leaf.key);
+    const QString code = leaf.key.mid(1), table = w.table(code);
+    EXPECT_EQ(w.text("Text16"), leaf.title);
+    m.messages.clear();
+    m.answers = {platform::Answer::Yes};
+    w.click("Command6");
+    ASSERT_EQ(m.messages.size(), 2u);
+    EXPECT_EQ(m.messages[0].text, kCorrectQuestion);
+    EXPECT_EQ(m.messages[1].text, kLinkSaved);
+    EXPECT_EQ(w.column(code, "name", table), leaf.title);
+    // Typed by the maintainer: this record's new title.
+    w.type("Text16", leaf.title + "（修正）");
+    m.answers = {platform::Answer::Yes};
+    w.click("Command6");
+    EXPECT_EQ(m.messages.back().text, kLinkSaved);
+    EXPECT_EQ(w.column(code, "name", table), leaf.title + "（修正）");
+    EXPECT_EQ(w.column(kTech, "name"), "运行机制");
+    // A favourite whose record is gone: the page stays, its code goes into
+    // Text16, and the correction does not write it into this record.
+    w.shell->service<display::Records>()->gototree("102645019999");
+    EXPECT_EQ(w.text("Text16"), "102645019999");
+    m.messages.clear();
+    w.click("Command6");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kTitleOfOtherRecord);
+    EXPECT_EQ(w.column(code, "name", table), leaf.title + "（修正）");
+  }
+}
+
+// With no record on screen, or with one the tree does not select (a search
+// hit opened over the tree's record), 保存, 清除 and 修正数据 say why and
+// write nothing.
+TEST(LinkEditorOnTheTree, ARecordNotTheTreesIsRefused) {
+  testsupport::MessageRecorder m;
+  SectionWindow w;
+  databuilder::writeLinkEditorGate(w.root.builder());
+  w.showWindow();
+  w.editor();
+  w.click("Command11");
+  w.pickNode("a" + kSource);
+  w.type("Text5", "数组源码");
+  const auto rows = [&] {
+    return QStringList{w.column(kExample, "link1", "slzx"), w.column(kExampleNext, "link1", "slzx"),
+                       w.column(kExample, "name", "slzx"), w.column(kExampleNext, "name", "slzx")};
+  };
+  const QStringList before = rows();
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    QString said;
+  } cases[] = {
+      {"nothing on screen", [] {}, kNoRecordShown},
+      {"a search hit over the tree's record",
+       [&] {
+         w.openSection(2, 1);
+         w.clickNode("a" + kExample);
+         w.shell->service<display::Records>()->gototree(kExampleNext);
+         ASSERT_EQ(w.st().shownrecord, kExampleNext);
+       },
+       kOtherRecordShown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    for (const char* button : {"Command5", "Command10", "Command6"}) {
+      SCOPED_TRACE(button);
+      m.messages.clear();
+      w.click(button);
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, c.said);
+    }
+    EXPECT_EQ(rows(), before);
+  }
 }

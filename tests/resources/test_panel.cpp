@@ -118,7 +118,9 @@ TEST(UpdateOpener, ProgramBranchStartsOursNamesAForeignOneAndShowsThePlaceholder
 }
 
 TEST(TreeDoubleClick, ActsOnlyWhileAutomaticRunningIsOn) {
-  Window w([](databuilder::DataRootBuilder& b) { b.addRecord("jszx", "10264101", "页"); });
+  // With search, whose hit-count line the double-click closes.
+  Window w([](databuilder::DataRootBuilder& b) { b.addRecord("jszx", "10264101", "页"); },
+           Window::kPanels | mainwindow::PanelKind::Search);
   auto* sections = w.shell->service<navigation::Sections>();
   sections->treeFromNodes({{"a10264101", "组", 1, -1}, {"m102641010001", "页", 1, 0}}, false, 0);
   w.c("Frame13")->show();

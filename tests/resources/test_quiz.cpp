@@ -13,6 +13,7 @@
 #include "platform/animation.h"
 #include "platform/pageview.h"
 #include "windowfixture.h"
+#include "support/failuretext.h"
 
 using namespace restest;
 
@@ -95,6 +96,21 @@ TEST(Quiz, TenQuestionsToTheScore) {
     EXPECT_FALSE(w.enabled("Command50"));
     EXPECT_EQ(w.st().quizcount, 11);
     m.messages.clear();
+  }
+}
+
+// Questions that cannot be read are said, naming the file, at each test
+// chosen; nothing starts.
+TEST(Quiz, QuestionsThatCannotBeReadAreSaidNamingTheFile) {
+  testsupport::MessageRecorder m;
+  Quiz w;
+  store::sharedConnection(w.g).exec("drop table ques");
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    w.prepare(kTest);
+    ASSERT_EQ(m.messages.size(), size_t(round));
+    EXPECT_TRUE(testsupport::saysFailure(m.messages.back().text, "读取测试题", w.g.contentDbPath()));
+    EXPECT_FALSE(w.enabled("Command50"));
   }
 }
 
@@ -343,10 +359,12 @@ TEST(Quiz, MarkupInTheAnswerShowsAsText) {
 // panel: nothing of it stays drawn over them.
 TEST(Quiz, TheQuizAndStoryTreesComeOutFromUnderTheQueryPanels) {
   testsupport::MessageRecorder m;
-  Window w([](databuilder::DataRootBuilder& b) {
-    quizRows(b);
-    b.addRecord("lzgs", "70410001", "一个故事");
-  });
+  Window w(
+      [](databuilder::DataRootBuilder& b) {
+        quizRows(b);
+        b.addRecord("lzgs", "70410001", "一个故事");
+      },
+      Window::kPanels | mainwindow::PanelKind::Search);
   w.showWindow();
   for (const int button : {3, 4}) {  // "能力测试", then the stories
     SCOPED_TRACE(button);

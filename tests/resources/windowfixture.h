@@ -28,11 +28,17 @@ struct Window : testsupport::FormDriver {
   std::unique_ptr<testsupport::FakeShell> shell;
   resources::Panel* panel = nullptr;
 
-  explicit Window(const std::function<void(databuilder::DataRootBuilder&)>& fill = {}) {
+  // The resources panel with the tree it fills and the page it shows in.
+  static constexpr mainwindow::PanelKinds kPanels =
+      mainwindow::PanelKind::Resources | mainwindow::PanelKind::Navigation | mainwindow::PanelKind::Display;
+
+  // kinds: the panels composed.
+  explicit Window(const std::function<void(databuilder::DataRootBuilder&)>& fill = {},
+                  mainwindow::PanelKinds kinds = kPanels) {
     if (fill) fill(root.builder());
     root.builder().finish();
     g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    shell = std::make_unique<testsupport::FakeShell>(g, kinds);
     form = shell.get();
     panel = shell->panels().resources;
     shell::MainState& s = st();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "search/panel.h"
+#include "search/indexcheck.h"
 #include "search/index.h"
 #include "searchfixture.h"
 #include "support/click.h"
@@ -21,14 +22,20 @@ struct ShellHost : testsupport::FormDriver {
   std::unique_ptr<testsupport::FakeShell> shell;
   search::Panel* panel = nullptr;
 
-  // beforeShow: state the window has before it is shown.
+  // The search panels and the page they open records into (navigation, whose
+  // frame they lie in, comes with them).
+  static constexpr mainwindow::PanelKinds kPanels = mainwindow::PanelKind::Search | mainwindow::PanelKind::Display;
+
+  // beforeShow: state the window has before it is shown; kinds: the panels
+  // composed.
   explicit ShellHost(const std::vector<Row>& rows,
-                     const std::function<void(shell::MainState&)>& beforeShow = {}) {
+                     const std::function<void(shell::MainState&)>& beforeShow = {},
+                     mainwindow::PanelKinds kinds = kPanels) {
     root.builder().writeOtherDatabases();
     addRows(root.builder(), rows);
     search::buildIndex(*openContent(root));
     g = root.globals();
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    shell = std::make_unique<testsupport::FakeShell>(g, kinds);
     form = shell.get();
     panel = shell->panels().search;
     if (beforeShow) beforeShow(shell->state());
@@ -36,7 +43,7 @@ struct ShellHost : testsupport::FormDriver {
     shell->show(QStringLiteral("usekz"));
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->checkingIndex(); }, 30000));
+    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->indexCheck().checkingIndex(); }, 30000));
   }
 };
 

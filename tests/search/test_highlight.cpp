@@ -19,6 +19,8 @@
 #include "search/advanced.h"
 #include "search/highlight.h"
 #include "search/panel.h"
+#include "search/keywordsearch.h"
+#include "search/indexcheck.h"
 #include "search/index.h"
 #include "searchfixture.h"
 #include "shellhost.h"
@@ -50,7 +52,7 @@ struct Host {
     shell->layout().setHeight("WebBrowser1", 3000);
     shell->applyLayout();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !shell->panels().search->checkingIndex(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shell->panels().search->indexCheck().checkingIndex(); }, 30000));
   }
   shell::MainState& st() { return shell->state(); }
   QTimer* timer() { return shell->timer("Timer3"); }
@@ -276,7 +278,7 @@ struct CountHost : searchtest::ShellHost {
   bool searched() {
     shell->ctl<QComboBox>("Combo2")->setEditText("数组");
     click("Command3");
-    return QTest::qWaitFor([&] { return !panel->searching(); }, 30000);
+    return QTest::qWaitFor([&] { return !panel->keywords().searching(); }, 30000);
   }
   // The page in WebBrowser1, loaded.
   bool pageLoaded() {

@@ -24,6 +24,9 @@
 #include "search/history.h"
 #include "search/historyview.h"
 #include "search/panel.h"
+#include "search/optionbuttons.h"
+#include "search/keywordsearch.h"
+#include "search/indexcheck.h"
 #include "searchfixture.h"
 #include "store/config.h"
 #include "store/failure.h"
@@ -70,7 +73,8 @@ struct Host : testsupport::FormDriver {
     if (index) search::buildIndex(*searchtest::openContent(root));
     g = root.globals();
     if (before) before(root);
-    shell = std::make_unique<testsupport::FakeShell>(g);
+    // The search panels and the page they open records into.
+    shell = std::make_unique<testsupport::FakeShell>(g, mainwindow::PanelKind::Search | mainwindow::PanelKind::Display);
     form = shell.get();
     panel = shell->panels().search;
     st().activetab = "2";
@@ -80,14 +84,14 @@ struct Host : testsupport::FormDriver {
     shell->show(QStringLiteral("usekz"));
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->checkingIndex(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->indexCheck().checkingIndex(); }, 30000));
   }
   shell::MainState& st() { return shell->state(); }
   QComboBox* box() { return c<QComboBox>("Combo2"); }
   void scope(const char* text) { c<QComboBox>("Combo3")->setEditText(QString::fromUtf8(text)); }
   void mode(bool fullText) { testsupport::click(c("Option4", fullText ? 1 : 0), QPoint(6, 8)); }
   bool idle() {
-    return QTest::qWaitFor([this] { return !panel->searching() && !panel->suggesting(); }, 30000);
+    return QTest::qWaitFor([this] { return !panel->keywords().searching() && !panel->keywords().suggesting(); }, 30000);
   }
   // Keyword, scope and mode into the search row, then a click on "搜索".
   void search(const QString& keyword, const char* where, bool fullText) {
@@ -391,12 +395,12 @@ TEST(SearchPanel, TypingStaysAnsweredWhileAOneCharacterSearchRuns) {
   h.mode(true);
   h.click("Command3");
   // The click returned while the search goes on on its worker.
-  EXPECT_TRUE(h.panel->searching());
+  EXPECT_TRUE(h.panel->keywords().searching());
   h.box()->lineEdit()->clear();
   QTest::keyClicks(h.box()->lineEdit(), "PHP");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->suggesting(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->keywords().suggesting(); }, 30000));
   EXPECT_FALSE(h.c("List5")->isHidden());
-  EXPECT_TRUE(h.panel->searching());
+  EXPECT_TRUE(h.panel->keywords().searching());
   ASSERT_TRUE(h.idle());
   ASSERT_EQ(rec.messages.size(), 1u);
   EXPECT_EQ(rec.messages[0].text, QStringLiteral("没有检索到数据!!"));
@@ -561,7 +565,7 @@ TEST(SearchPanel, OptionsFileAtStartAndOnModeChanges) {
     path = r.sysFolder() + "/rcontrolmt.ini";
     testsupport::writeFile(path, "1\r\n1\r\n1\r\n");
   });
-  EXPECT_EQ(h.panel->searchscope(), "a");
+  EXPECT_EQ(h.panel->options().searchscope(), "a");
   EXPECT_TRUE(h.c<QRadioButton>("Option9")->isChecked());
   // Before the window's load step ends the handlers do nothing.
   h.mode(false);
@@ -588,7 +592,7 @@ TEST(SearchPanel, StartupBuildsAMissingIndexAndUnloadWritesTheKeywordList) {
   Host h({}, false);
   auto db = searchtest::openContent(h.root);
   EXPECT_TRUE(search::checkIndex(*db).current);
-  h.panel->saveKeywordList();
+  h.panel->keywords().saveKeywordList();
   EXPECT_EQ(testsupport::readFile(h.root.path("cadrum/coolsys.ini")), "\r\n");
 }
 

@@ -23,6 +23,7 @@
 #include "search/advanced.h"
 #include "search/batchoptions.h"
 #include "search/panel.h"
+#include "search/keywordsearch.h"
 #include "search/smart.h"
 #include "shellhost.h"
 #include "support/fixture.h"
@@ -65,7 +66,10 @@ struct PageRecords : display::Records {
 struct Host : searchtest::ShellHost {
   PageRecords records;
 
-  Host() : ShellHost(someRows(), [](shell::MainState& st) { st.browsermode = "11"; }) {
+  // kinds: the panels composed (those of the maintenance shortcut and the
+  // toolbar under the page come with links and resources).
+  explicit Host(mainwindow::PanelKinds kinds = kPanels)
+      : ShellHost(someRows(), [](shell::MainState& st) { st.browsermode = "11"; }, kinds) {
     testsupport::writeFile(root.path("cadrum/5617890123/453673655535.htm"),
                            "<html><head><title>报表</title></head><body><h1>报表</h1><p>Taverin科技</p></body></html>");
     page("1026410101", "开头" + kGap150 + "数组" + kGap50 + "数组" + kGap150 + "结尾");
@@ -161,7 +165,7 @@ TEST(Smart, TheStartPanelTakesThePlaceOfTheKeywordPanel) {
 // centre show neither, and in maintenance mode "修改文件夹" covers nothing of
 // the search row.
 TEST(Smart, TheBackButtonsLeaveTheMaintenanceButtonsAlone) {
-  Host h;
+  Host h(Host::kPanels | mainwindow::PanelKind::Links);
   auto maintenanceShown = [&] { return h.shell->isVisible("Command16") || h.shell->isVisible("Command17"); };
   for (int round = 0; round < 2; ++round) {
     h.click("Command9");
@@ -631,7 +635,7 @@ TEST(Smart, TheResultTreeStartsBelowTheContinuePanel) {
 // pane). "继续查询" after a step back, then after a step forward, to a
 // record with code.
 TEST(Smart, AReportTakesTheCodeViewAway) {
-  Host h;
+  Host h(Host::kPanels | mainwindow::PanelKind::Resources);
   testsupport::MessageRecorder rec;
   {
     auto content = searchtest::openContent(h.root);
@@ -810,7 +814,7 @@ TEST(Smart, TheSearchHistoryStandsBelowTheContinuePanel) {
   for (const char* keyword : {"循环", "数组"}) {
     h.shell->ctl<QComboBox>("Combo2")->setEditText(QString::fromUtf8(keyword));
     h.click("Command3");
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->searching(); }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->keywords().searching(); }, 30000));
   }
   h.boxes({0});
   auto* history = h.c<QListWidget>("dataList6");

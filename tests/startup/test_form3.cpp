@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
@@ -24,6 +25,7 @@ namespace {
 struct SplashRun : startup::Chain {
   testsupport::DataRoot root;
   store::Globals g;
+  shell::Services services{g};
   int quitCode = -1;
   bool mainShown = false;
   QString dotsAtMain;
@@ -40,11 +42,11 @@ struct SplashRun : startup::Chain {
   bool anotherInstance() override { return false; }
   bool showMain() override {
     mainShown = true;
-    dotsAtMain = form->Text1->text();
+    dotsAtMain = form->text("Text1");
     return true;
   }
   startup::Form3* make() {
-    form = new startup::Form3(g, *this);
+    form = new startup::Form3(services, *this);
     return form;
   }
   // Lets events run until the main window shows, the program quits, or 5 s pass.
@@ -62,8 +64,8 @@ TEST(Form3, ReachesTheMainWindowAfterFourTicks) {
   EXPECT_EQ(r.g.datafoldname, "cadrum");
   EXPECT_EQ(r.g.roots.dbroot, r.root.root());
   EXPECT_TRUE(r.g.sharedconn != nullptr);
-  EXPECT_TRUE(r.form->Timer1->isActive());
-  EXPECT_FALSE(r.form->Text2->isVisible());
+  EXPECT_TRUE(r.form->timer("Timer1")->isActive());
+  EXPECT_FALSE(r.form->control("Text2")->isVisible());
   r.wait();
   EXPECT_TRUE(r.mainShown);
   EXPECT_EQ(r.quitCode, -1);
@@ -82,13 +84,13 @@ TEST(Form3, TicksAfterALateOneComeSooner) {
   // What the first tick left, seen right after it (the next one may follow
   // within a millisecond).
   int ticksAtFirst = -1, intervalAfterFirst = -1;
-  QObject::connect(r.form->Timer1, &QTimer::timeout, [&] {
+  QObject::connect(r.form->timer("Timer1"), &QTimer::timeout, [&] {
     if (ticksAtFirst >= 0) return;
     ticksAtFirst = r.form->splashticks;
-    intervalAfterFirst = r.form->Timer1->interval();
+    intervalAfterFirst = r.form->timer("Timer1")->interval();
   });
   r.form->start();
-  ASSERT_TRUE(r.form->Timer1->isActive());
+  ASSERT_TRUE(r.form->timer("Timer1")->isActive());
   QThread::msleep(700);  // the thread busy past three ticks' time
   QDeadlineTimer dl(5000);
   while (ticksAtFirst < 0 && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -166,7 +168,7 @@ TEST(Form3, StartupFailuresNameTheFileAndEnd) {
     EXPECT_EQ(rec.messages[0].title, "PHP  Lumtrace");
     EXPECT_TRUE(rec.messages[0].text.contains(QString::fromUtf8(c.expectInText))) << c.name << ": "
                                                                                   << rec.messages[0].text.toStdString();
-    EXPECT_FALSE(r.form->Timer1->isActive()) << c.name;
+    EXPECT_FALSE(r.form->timer("Timer1")->isActive()) << c.name;
     delete r.form;
   }
 }
@@ -191,22 +193,25 @@ TEST(Form3, AsksForTheStartupPassword) {
   r.root.builder().writeUserFile({"jl52", "kf8Secret"});
   testsupport::MessageRecorder rec;
   r.make()->start();
-  EXPECT_FALSE(r.form->Timer1->isActive());
-  EXPECT_TRUE(r.form->Text2->isVisible());
-  EXPECT_TRUE(r.form->Command1->isVisible());
-  EXPECT_EQ(r.form->Text2->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(r.form->Label2->text(), QStringLiteral("请输入登陆密码："));
+  EXPECT_FALSE(r.form->timer("Timer1")->isActive());
+  EXPECT_TRUE(r.form->control("Text2")->isVisible());
+  EXPECT_TRUE(r.form->control("Command1")->isVisible());
+  EXPECT_EQ(r.form->ctl<QLineEdit>("Text2")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(r.form->text("Label2"), QStringLiteral("请输入登陆密码："));
+  // The stored password stays inside the window: no control carries it.
+  for (const QString& key : r.form->controlKeys())
+    EXPECT_EQ(r.form->controlByKey(key)->property("Tag"), QVariant()) << key.toStdString();
 
-  r.form->Text2->setText("secret");
-  r.form->Command1->click();
+  r.form->setText("Text2", "secret");
+  testsupport::click(r.form->control("Command1"));
   ASSERT_EQ(rec.messages.size(), 1u);
   EXPECT_EQ(rec.messages[0].text, QStringLiteral("密码输入错误，请重新输入！！！"));
-  EXPECT_EQ(r.form->Text2->text(), "");
-  EXPECT_FALSE(r.form->Timer1->isActive());
+  EXPECT_EQ(r.form->text("Text2"), "");
+  EXPECT_FALSE(r.form->timer("Timer1")->isActive());
 
-  r.form->Text2->setText("  Secret ");
-  r.form->Command1->click();
-  EXPECT_TRUE(r.form->Timer1->isActive());
+  r.form->setText("Text2", "  Secret ");
+  testsupport::click(r.form->control("Command1"));
+  EXPECT_TRUE(r.form->timer("Timer1")->isActive());
   r.wait();
   EXPECT_TRUE(r.mainShown);
 }
@@ -226,8 +231,8 @@ TEST(Form3, TheWrongPasswordsMessageStandsOverTheSplash) {
   for (const char* typed : {"secret", "Secret1"}) {
     SCOPED_TRACE(typed);
     rec.messages.clear();
-    QTest::keyClicks(r.form->Text2, QString::fromLatin1(typed));
-    testsupport::click(r.form->Command1);
+    QTest::keyClicks(r.form->control("Text2"), QString::fromLatin1(typed));
+    testsupport::click(r.form->control("Command1"));
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0].text, QStringLiteral("密码输入错误，请重新输入！！！"));
     const QRect box = rec.messages[0].place;
@@ -236,11 +241,15 @@ TEST(Form3, TheWrongPasswordsMessageStandsOverTheSplash) {
         << "box at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << ", splash at "
         << splash.x() << "," << splash.y() << " " << splash.width() << "x" << splash.height();
     EXPECT_TRUE(splash.contains(box)) << "over the splash";
-    EXPECT_TRUE(r.form->Text2->text().isEmpty());
-    EXPECT_FALSE(r.form->Timer1->isActive());
+    EXPECT_TRUE(r.form->text("Text2").isEmpty());
+    EXPECT_FALSE(r.form->timer("Timer1")->isActive());
   }
-  QTest::keyClicks(r.form->Text2, QStringLiteral("Secret"));
-  testsupport::click(r.form->Command1);
+  // Enter in the box goes on to 登陆, which the user then clicks.
+  QTest::keyClicks(r.form->control("Text2"), QStringLiteral("Secret"));
+  QTest::keyClick(r.form->control("Text2"), Qt::Key_Return);
+  EXPECT_EQ(r.form->focusWidget(), r.form->control("Command1"));
+  EXPECT_FALSE(r.form->timer("Timer1")->isActive());
+  testsupport::click(r.form->control("Command1"));
   r.wait();
   EXPECT_TRUE(r.mainShown);
 }

@@ -324,6 +324,53 @@ TEST(Database, AReadOnlyConnectionsTransactionTakesNoWriteLock) {
   }
 }
 
+// A read takes no turn among the program's writers: while another
+// connection of the program holds its turn and the write lock
+// mid-transaction (on this very thread, so a read that waited for that turn
+// would wait out the busy timeout and fail), every kind of read answers with
+// what was committed.
+TEST(Database, AReadWaitsForNoWriterOfTheProgram) {
+  Dbs d;
+  auto writer = store::Database::open(d.a, "pw-a");
+  auto reader = store::Database::open(d.a, "pw-a");
+  auto readsOnly = store::Database::open(d.a, "pw-a");
+  readsOnly->exec("pragma query_only = 1");
+  const auto count = [](store::Database& db) {
+    store::Statement st = db.prepare("select xxbh from t");
+    int n = 0;
+    while (st.next()) ++n;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    std::function<int()> read;
+  } cases[] = {
+      {"a statement of a connection that also writes", [&] { return count(*reader); }},
+      {"one value of a connection that also writes", [&] { return reader->scalar("select count(*) from t").toInt(); }},
+      {"a transaction of a connection that only reads",
+       [&] {
+         store::Database::Transaction t(*readsOnly);
+         const int n = count(*readsOnly);
+         t.commit();
+         return n;
+       }},
+  };
+  for (int run = 0; run < 2; ++run) {
+    store::Database::Transaction held(*writer);
+    writer->run("insert into t values (?, ?)", QString::number(run), "未提交");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      try {
+        EXPECT_EQ(c.read(), run) << "only what was committed";
+      } catch (const store::Error& e) {
+        ADD_FAILURE() << e.message().toStdString();
+      }
+    }
+    held.commit();
+  }
+  EXPECT_EQ(count(*reader), 2);
+}
+
 // A data root installed for every user: its files open read-only. A
 // transaction still begins and reads; a write says the file is read-only.
 TEST(Database, AReadOnlyFileBeginsATransactionAndReads) {

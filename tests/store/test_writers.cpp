@@ -87,7 +87,8 @@ TEST(Writers, ContentLinksFavouritesAndHistoryWaitForTheOtherWriter) {
       {"link editor: one record and the source's new name (reads, then writes)", content, pw,
        [&] {
          const QString name = QStringLiteral("新名字");
-         EXPECT_EQ(resources::linkSingle(r.db(), r.ref("jszx"), kChild, LinkMode::Source, kSource, &name, r.ref("ymzx")), 2);
+         // The record's link is what it counts; the rename is checked as stored.
+         EXPECT_EQ(resources::linkSingle(r.db(), r.ref("jszx"), kChild, LinkMode::Source, kSource, &name, r.ref("ymzx")), 1);
        },
        [&] {
          EXPECT_EQ(r.column("jszx", kChild, "link1"), kSource);

@@ -9,14 +9,19 @@
 
 namespace testsupport {
 
-// Runs the event loop until done() holds or the time is up; done()'s last value.
-// The limit is for a machine under heavy load (pages loading in a busy
-// engine): a wait that holds ends as soon as it holds.
+// Runs the event loop until done() holds or the time is up; whether it held.
+// done() is not asked again once it held: what a page answers may change
+// between two questions (a page that reloads is empty for a moment). The
+// limit is for a machine under heavy load (pages loading in a busy engine):
+// a wait that holds ends as soon as it holds.
 template <class F>
 bool waitFor(F done, int ms = 90000) {
   QDeadlineTimer dl(ms);
-  while (!done() && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
+  for (;;) {
+    if (done()) return true;
+    if (dl.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
 }
 
 // Runs a script in the page and waits for its answer (invalid when none came).
