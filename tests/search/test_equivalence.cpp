@@ -702,3 +702,54 @@ TEST(Equivalence, TitlesReadUpToTheLastOfTheFirstRows) {
     }
   }
 }
+
+// A part whose candidates are most of its table walks every row as the scan
+// does, together with the others; when that walk has found few of its rows
+// after its share of rows tested, the part reads on by its candidates from
+// the row the walk stopped before. Here the examples' candidates are four
+// in five of its pages (each holds the pieces of the keyword, few the
+// keyword), and one title stands on a long run of rows: the first two of
+// them are rows found before the walk has tested its share, the walk stops
+// inside the run before the next row of that title, and a fourth row of
+// that title comes after it. Read on from there, the first rows are not
+// given again and the later ones are not lost, for every size of the first
+// batch, twice in a row, and after a row of the run is written to hold the
+// keyword (the index has not seen it).
+TEST(Equivalence, AWalkThatFindsFewReadsOnByItsCandidatesFromWhereItStopped) {
+  const QString kw = QStringLiteral("词条的说明文");
+  const QString pieces = QStringLiteral("词条的说。条的说明。的说明文。");
+  auto code = [](int i) { return QStringLiteral("102645%1").arg(i, 4, 10, QChar('0')); };
+  std::vector<searchtest::Row> rows;
+  for (int i = 0; i < 1000; ++i)
+    rows.push_back({"slzx", code(i), QStringLiteral("条目 %1").arg(i, 4, 10, QChar('0')), "1",
+                    i % 5 ? pieces : QStringLiteral("说明")});
+  // The run: its title sorts after the first eleven titles; two rows, 149
+  // pages of the pieces alone, two rows.
+  const QString run = QStringLiteral("条目 0010 续");
+  auto runCode = [](int i) { return QStringLiteral("1026461%1").arg(i, 3, 10, QChar('0')); };
+  for (int i = 0; i < 153; ++i)
+    rows.push_back({"slzx", runCode(i), run, "1", i < 2 || i >= 151 ? pieces + kw : pieces});
+  // Rows further on in title order.
+  for (int i : {400, 700, 950})
+    rows.push_back({"slzx", code(i) + u'9', QStringLiteral("条目 %1").arg(i, 4, 10, QChar('0')), "1", kw});
+  Root r([&](databuilder::DataRootBuilder& b) { searchtest::addRows(b, rows); });
+  const search::Query q = *search::keywordQuery(QStringLiteral("所有内容"), true);
+  for (bool written : {false, true}) {
+    SCOPED_TRACE(written ? "after a write" : "as built");
+    if (written) r.db->run("update slzx set mark = mark || ? where xxbh = ?", kw, runCode(100));
+    const Hits scan = r.ex->run(q, kw, Path::Scan);
+    ASSERT_EQ(scan.size(), written ? 8u : 7u);
+    ASSERT_EQ(scan[0], (search::Hit{run, runCode(0)}));
+    for (int first : {1, 2, 3, 4, 6, 10, 40})
+      for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(QStringLiteral("first %1, time %2").arg(first).arg(time + 1).toStdString());
+        Hits streamed, firstBatch;
+        r.ex->stream(q, kw, first, [&](Hits rows, bool) {
+          if (streamed.empty() && firstBatch.empty()) firstBatch = rows;
+          streamed.insert(streamed.end(), rows.begin(), rows.end());
+        });
+        ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + std::min<size_t>(first, scan.size())));
+        ASSERT_EQ(streamed, scan);
+      }
+  }
+}
