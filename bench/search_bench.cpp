@@ -477,10 +477,16 @@ int main(int argc, char** argv) {
     // each other: each the mean of three runs, not one (a run takes about a
     // second, and one run varies by a tenth).
     if (name.rfind("fulltext_sparse", 0) == 0 || name.rfind("fulltext_phrase", 0) == 0) index->Iterations(3);
-    benchmark::RegisterBenchmark((name + "/scan").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Scan); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(2);
+    auto* scan =
+        benchmark::RegisterBenchmark((name + "/scan").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Scan); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    // The multi-keyword lines are the steady time of each path: a first run
+    // that reads its tables' pages in again after the cases before it (on a
+    // busy machine it can take longer than the half second a line runs
+    // for, and so stand alone in the mean) is not timed.
+    if (name.rfind("multi_", 0) == 0) index->MinWarmUpTime(0.5), scan->MinWarmUpTime(0.5);
+    else scan->Iterations(2);
   };
   const std::vector<Case> all = cases();
   for (const Case& c : all) pair(c.name, [&c](benchmark::State& s, search::Path p) { run(s, c, p); });
@@ -552,8 +558,10 @@ int main(int argc, char** argv) {
   {
     // Runs of indentation: their grams stand in most page texts, the
     // keywords in few (one page in about two hundred each). The first batch
-    // of the stream beside the scan's own first rows, the median of three
-    // runs each, taken in turn.
+    // of the stream beside the scan's own first rows, the median of seven
+    // runs each, taken in turn: the first (40 blanks) has every page for a
+    // candidate and walks as the scan walks, a near-tie that three runs on
+    // a busy machine flip.
     const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
     std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
     const std::pair<QString, const char*> runs[] = {
@@ -562,7 +570,7 @@ int main(int argc, char** argv) {
         {QString(20, u' ') + QStringLiteral("return "), "20 blanks and \"return \""},
     };
     for (const auto& [k, shown] : runs) {
-      const FirstTimes t = firstBeside(all, k, 3);
+      const FirstTimes t = firstBeside(all, k, 7);
       std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword %s (%lld candidates, %lld rows, %zu in the first batch)\n",
                   "full text, common grams, few rows: first 100 rows", t.index, t.scan, "",
                   t.index <= t.scan ? "met" : "NOT met", shown, candidates(k), qint64(f.ex->run(all, k).size()), t.rows);

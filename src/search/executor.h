@@ -36,7 +36,12 @@ using Hits = std::vector<Hit>;
 //    candidates than it has, or its candidates sorted.
 //    Such a walk asks again each time it has tested twice as many (from
 //    kSkipShare on), and reads on, or its candidates sorted from the row it
-//    stopped at: nothing it read is read again.
+//    stopped at: nothing it read is read again. The parts walked as the
+//    scan walks them go as one statement; once it has tested a share of
+//    rows (more for more first rows), each part the index narrows is asked
+//    again by the rows found so far, and one that finds them sooner by its
+//    candidates reads on that way from the row the walk stopped before.
+//    A walk made is never thrown away.
 //  - then the title parts (their order index alone holds what they test):
 //    when the parts of page text found the first rows near the start of
 //    the title order, each walks its order index up to the last of them;
