@@ -27,10 +27,13 @@ inline constexpr int kSmallRecords = 3000;
 // The command line of every benchmark:
 //   --small      a few thousand records, each benchmark run briefly (ctest)
 //   --records N  N synthetic records (default 100,000; --small: 3,000)
+//   --keep-root DIR  the synthetic root kept in DIR between runs, where the
+//                benchmark offers it (see SyntheticRoot)
 // Everything else goes to Google Benchmark (--benchmark_filter=...).
 struct Options {
   bool small = false;
   int records = 100000;
+  std::string keepRoot;
   // The arguments left for Google Benchmark and QApplication.
   std::vector<char*> args;
   int argc = 0;
@@ -45,6 +48,7 @@ inline Options parseOptions(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--small") o.small = true;
     else if (a == "--records" && i + 1 < argc) records = std::atoi(argv[++i]);
+    else if (a == "--keep-root" && i + 1 < argc) o.keepRoot = argv[++i];
     else o.args.push_back(argv[i]);
   }
   if (o.small) {

@@ -3,7 +3,7 @@
 // the search index beside the plain LIKE scan of the same query, in the
 // same run.
 //
-//   search_bench [--small] [--records N] [--benchmark_* options]
+//   search_bench [--small] [--records N] [--keep-root DIR] [--benchmark_* options]
 //
 // Prints Google Benchmark's table, then each goal with its time, the scan's
 // time and their ratio, and the index's build time and size; then the
@@ -14,9 +14,11 @@
 // full text, title, multi-keyword and type-ahead: never dearer than the
 // scan). The first rows are timed as the window gets them: the first
 // batch of the stream. Then the first rows of keywords whose grams are
-// common but whose rows are few (runs of indentation), and the type-ahead's
-// suggestions for letter-initial keywords of few matches, each never
-// dearer than the scan's own first rows.
+// common but whose rows are few (runs of indentation), of keywords whose
+// candidates in each table are more than a walk's share of its rows but
+// fewer than half of them, and the type-ahead's suggestions for
+// letter-initial keywords of few matches, each never dearer than the
+// scan's own first rows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -52,8 +54,10 @@ struct Fixture {
   bench::SyntheticRoot root;
   std::unique_ptr<store::Database> db;
   std::unique_ptr<search::Executor> ex;
-  explicit Fixture(int records) : root(records, false, true) {
+  Fixture(int records, const QString& keep) : root(records, false, true, keep) {
+    // The search worker's connection: it only reads.
     db = store::Database::open(root.globals().contentDbPath(), QStringLiteral("bench-content-pw"));
+    db->exec(QStringLiteral("pragma query_only = 1"));
     db->exec(QStringLiteral("pragma cache_size = -65536"));
     ex = std::make_unique<search::Executor>(*db);
   }
@@ -331,6 +335,9 @@ struct LongTimes {
   double index, scan;
   size_t indexRows, scanRows;
 };
+constexpr double kNearTieMs = 10;
+constexpr int kNearTieRounds = 31;
+
 LongTimes timeLong(const LongCase& c, int rounds) {
   std::vector<double> index, scan;
   LongTimes out{};
@@ -340,17 +347,75 @@ LongTimes timeLong(const LongCase& c, int rounds) {
     (path == search::Path::Index ? out.indexRows : out.scanRows) = runLong(c, path);
     (path == search::Path::Index ? index : scan).push_back(t.nsecsElapsed() / 1e6);
   };
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  // Times under 10 ms vary by more than a twentieth from run to run on a
+  // busy machine: three times as many rounds.
   for (int r = 0; r < rounds; ++r) {
     const bool indexFirst = r % 2 == 0;
     timed(indexFirst ? search::Path::Index : search::Path::Scan);
     timed(indexFirst ? search::Path::Scan : search::Path::Index);
+    if (r + 1 == rounds && rounds < kNearTieRounds && std::max(median(index), median(scan)) < kNearTieMs)
+      rounds = kNearTieRounds;
+  }
+  out.index = median(index), out.scan = median(scan);
+  return out;
+}
+
+// Whether a time is no more than the scan's: two times under 10 ms are a
+// near-tie that noise flips, met within a twentieth (their medians over
+// runs taken in turn), as the long keywords' lines are.
+bool noDearer(double index, double scan) {
+  return std::max(index, scan) < kNearTieMs ? index <= scan * 1.05 : index <= scan;
+}
+
+// The first batch of the stream (the first `first` rows as the window gets
+// them) beside the scan's own first rows (its statement with a limit:
+// SQLite merges the parts in title order and stops): the median of each
+// over `rounds` runs, the two taken in turn, each first every other round;
+// the rows of the first batch.
+struct FirstTimes {
+  double index, scan;
+  size_t rows;
+};
+FirstTimes firstBeside(const search::Query& q, const QString& keyword, int rounds, int first = 100) {
+  std::vector<double> index, scan;
+  size_t rows = 0;
+  auto streamed = [&] {
+    QElapsedTimer t;
+    t.start();
+    double ms = -1;
+    fixture->ex->stream(q, keyword, first, [&](search::Hits hits, bool) {
+      if (ms < 0) ms = t.nsecsElapsed() / 1e6, rows = hits.size();
+    }, [&] { return ms >= 0; });
+    index.push_back(ms);
+  };
+  auto scanned = [&] {
+    QElapsedTimer t;
+    t.start();
+    fixture->ex->run(q, keyword, search::Path::Scan, first);
+    scan.push_back(t.nsecsElapsed() / 1e6);
+  };
+  for (int round = 0; round < rounds; ++round) {
+    if (round % 2 == 0) streamed(), scanned();
+    else scanned(), streamed();
   }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  out.index = median(index), out.scan = median(scan);
-  return out;
+  return {median(index), median(scan), rows};
+}
+
+// Rows of the examples table whose page text holds the grams the index
+// asks for (the candidates of its part).
+qint64 exampleCandidates(const QString& keyword) {
+  const QString slzx = search::gramTable(QStringLiteral("slzx"));
+  return fixture->db
+      ->scalar(QStringLiteral("select count(*) from %1 where %1 match ?").arg(slzx), search::gramMatch(keyword))
+      .toLongLong();
 }
 
 // 100,000 lines into the result list, and the list painted.
@@ -400,7 +465,7 @@ int main(int argc, char** argv) {
   QApplication app(o.argc, o.argv());
   std::printf("building the synthetic data root (%d records with page text) and its search index ...\n", records);
   std::fflush(stdout);
-  Fixture f(records);
+  Fixture f(records, QString::fromStdString(o.keepRoot));
   fixture = &f;
   // Each case through the index, and as the plain scan (twice: it is slow).
   const auto pair = [](const std::string& name, const std::function<void(benchmark::State&, search::Path)>& fn) {
@@ -412,10 +477,16 @@ int main(int argc, char** argv) {
     // each other: each the mean of three runs, not one (a run takes about a
     // second, and one run varies by a tenth).
     if (name.rfind("fulltext_sparse", 0) == 0 || name.rfind("fulltext_phrase", 0) == 0) index->Iterations(3);
-    benchmark::RegisterBenchmark((name + "/scan").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Scan); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(2);
+    auto* scan =
+        benchmark::RegisterBenchmark((name + "/scan").c_str(), [fn](benchmark::State& s) { fn(s, search::Path::Scan); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    // The multi-keyword lines are the steady time of each path: a first run
+    // that reads its tables' pages in again after the cases before it (on a
+    // busy machine it can take longer than the half second a line runs
+    // for, and so stand alone in the mean) is not timed.
+    if (name.rfind("multi_", 0) == 0) index->MinWarmUpTime(0.5), scan->MinWarmUpTime(0.5);
+    else scan->Iterations(2);
   };
   const std::vector<Case> all = cases();
   for (const Case& c : all) pair(c.name, [&c](benchmark::State& s, search::Path p) { run(s, c, p); });
@@ -473,31 +544,24 @@ int main(int argc, char** argv) {
     // batch of the stream) beside the scan's own first batch (its statement
     // with a limit: SQLite merges the parts in title order and stops).
     const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
+    // The median of eleven runs of each, taken in turn; under 10 ms, a
+    // near-tie met within a twentieth.
     std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
     for (const QString& k : {QStringLiteral("re"), QStringLiteral("str"), QStringLiteral("$stmt"), QStringLiteral("数组"),
                              QStringLiteral("} else {")}) {
-      double index = 1e9, scan = 1e9;
-      for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        double first = -1;
-        f.ex->stream(all, k, 100, [&](search::Hits, bool) {
-          if (first < 0) first = t.nsecsElapsed() / 1e6;
-        }, [&] { return first >= 0; });
-        index = std::min(index, first);
-        t.restart();
-        f.ex->run(all, k, search::Path::Scan, 100);
-        scan = std::min(scan, t.nsecsElapsed() / 1e6);
-      }
-      std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword \"%s\"\n", "full text, common keyword: the first 100 rows", index,
-                  scan, "", index <= scan ? "met" : "NOT met", qPrintable(k));
+      const FirstTimes t = firstBeside(all, k, 11);
+      std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword \"%s\" (median of 11 in turn)\n",
+                  "full text, common keyword: the first 100 rows", t.index, t.scan, "",
+                  noDearer(t.index, t.scan) ? "met" : "NOT met", qPrintable(k));
     }
   }
   {
     // Runs of indentation: their grams stand in most page texts, the
     // keywords in few (one page in about two hundred each). The first batch
-    // of the stream beside the scan's own first rows, the best of three
-    // runs each.
+    // of the stream beside the scan's own first rows, the median of seven
+    // runs each, taken in turn: the first (40 blanks) has every page for a
+    // candidate and walks as the scan walks, a near-tie that three runs on
+    // a busy machine flip.
     const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
     std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
     const std::pair<QString, const char*> runs[] = {
@@ -506,23 +570,28 @@ int main(int argc, char** argv) {
         {QString(20, u' ') + QStringLiteral("return "), "20 blanks and \"return \""},
     };
     for (const auto& [k, shown] : runs) {
-      double index = 1e9, scan = 1e9;
-      size_t rows = 0;
-      for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        double first = -1;
-        f.ex->stream(all, k, 100, [&](search::Hits hits, bool) {
-          if (first < 0) first = t.nsecsElapsed() / 1e6, rows = hits.size();
-        }, [&] { return first >= 0; });
-        index = std::min(index, first);
-        t.restart();
-        f.ex->run(all, k, search::Path::Scan, 100);
-        scan = std::min(scan, t.nsecsElapsed() / 1e6);
-      }
+      const FirstTimes t = firstBeside(all, k, 7);
       std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword %s (%lld candidates, %lld rows, %zu in the first batch)\n",
-                  "full text, common grams, few rows: first 100 rows", index, scan, "", index <= scan ? "met" : "NOT met",
-                  shown, candidates(k), qint64(f.ex->run(all, k).size()), rows);
+                  "full text, common grams, few rows: first 100 rows", t.index, t.scan, "",
+                  t.index <= t.scan ? "met" : "NOT met", shown, candidates(k), qint64(f.ex->run(all, k).size()), t.rows);
+    }
+    // Keywords whose candidates in each table of page text are more than a
+    // walk's share of its rows (256) but fewer than half of them: a third of
+    // the pages hold the pieces of the first (about a third of those, the
+    // keyword), a quarter those of the second (about one in a thousand).
+    const std::pair<QString, const char*> middles[] = {
+        {QString(16, u' ') + QStringLiteral("} else {"), "16 blanks and \"} else {\""},
+        {QString(16, u' ') + QStringLiteral("} else {\n") + QString(16, u' ') + u'}',
+         "16 blanks, \"} else {\", a line end, 16 blanks and }"},
+    };
+    for (const auto& [k, shown] : middles) {
+      const FirstTimes t = firstBeside(all, k, 3);
+      std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword %s (candidates in %.0f%% of the examples' pages; %lld rows, "
+                  "%zu in the first batch)\n",
+                  "candidates between the share and half: first 100", t.index, t.scan, "",
+                  t.index <= t.scan ? "met" : "NOT met", shown,
+                  100.0 * double(exampleCandidates(k)) / double(f.root.count(QStringLiteral("slzx"))),
+                  qint64(f.ex->run(all, k).size()), t.rows);
     }
     // A letter-initial keyword's titles in binary order lie between its
     // capitals and its small letters: a third of the titles. The median of

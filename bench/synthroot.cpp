@@ -1,9 +1,12 @@
 #include "synthroot.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <cstdio>
 
 #include "databuilder/databuilder.h"
 #include "store/locator.h"
@@ -188,8 +191,66 @@ QString pageText(int n) {
   return text;
 }
 
-SyntheticRoot::SyntheticRoot(int records, bool pages, bool withText) {
-  root_ = dir_.path() + "/prog";
+namespace {
+
+// What a kept root was built from: the arguments, the index's format and a
+// digest of the synthetic text and titles.
+QByteArray stampOf(int records, bool pages, bool withText) {
+  QCryptographicHash text(QCryptographicHash::Sha1);
+  for (int n : {0, 1, 2, 57, 99, 4321}) text.addData(pageText(n).toUtf8());
+  for (const char* t : {"slzx", "jszx", "study"})
+    for (int i : {0, 1, 17, 10017}) text.addData(recordTitle(QString::fromLatin1(t), i, i * 3 + 1).toUtf8());
+  return QStringLiteral("records %1, pages %2, text %3, index format %4, text digest %5")
+      .arg(records)
+      .arg(int(pages))
+      .arg(int(withText))
+      .arg(search::kIndexVersion)
+      .arg(QString::fromLatin1(text.result().toHex()))
+      .toUtf8();
+}
+
+}  // namespace
+
+SyntheticRoot::SyntheticRoot(int records, bool pages, bool withText, const QString& keep) {
+  if (keep.isEmpty()) {
+    root_ = dir_.path() + "/prog";
+    build(records, pages, withText);
+  } else {
+    // The stamp says what the root was built from once it is built ("" while
+    // it is built: a build that stopped half-way is built again). A folder
+    // "prog" without a stamp beside it is none of the benchmark's: it stays.
+    root_ = QDir(keep).absoluteFilePath(QStringLiteral("prog"));
+    const QString stampFile = QDir(keep).absoluteFilePath(QStringLiteral("synthroot.stamp"));
+    const QByteArray stamp = stampOf(records, pages, withText);
+    QFile f(stampFile);
+    const bool ours = f.open(QIODevice::ReadOnly);
+    const QList<QByteArray> kept = ours ? f.readAll().split('\n') : QList<QByteArray>{};
+    f.close();
+    if (kept.size() >= 2 && kept[0] == stamp && QFileInfo::exists(root_)) {
+      indexSeconds_ = kept[1].toDouble();
+      std::printf("the kept synthetic root in %s is used again\n", qPrintable(keep));
+    } else {
+      if (!ours && QFileInfo::exists(root_))
+        throw std::runtime_error("the folder to keep the synthetic root in holds a \"prog\" of its own: " +
+                                 root_.toStdString());
+      QString error;
+      if (!QDir().mkpath(keep) || !store::writeBytesAtomic(stampFile, {}, &error) ||
+          (QFileInfo::exists(root_) && !QDir(root_).removeRecursively()))
+        throw std::runtime_error("the synthetic root cannot be kept in " + keep.toStdString() + ": " +
+                                 error.toStdString());
+      build(records, pages, withText);
+      if (!store::writeBytesAtomic(stampFile, stamp + '\n' + QByteArray::number(indexSeconds_) + '\n', &error))
+        throw std::runtime_error("the synthetic root's stamp cannot be written: " + error.toStdString());
+    }
+  }
+  g_.executableFolder = root_;
+  g_.roots = store::Roots::forProgramFolder(root_);
+  g_.datafoldname = store::datafoldname;
+  g_.config = store::Config::fromFile(root_ + "/lumtrace.ini");
+  g_.openSharedConn();
+}
+
+void SyntheticRoot::build(int records, bool pages, bool withText) {
   {
     databuilder::DataRootBuilder b(root_, {kPassword, QStringLiteral("bench-links-pw")});
     b.writeSkeleton();
@@ -232,11 +293,6 @@ SyntheticRoot::SyntheticRoot(int records, bool pages, bool withText) {
       !store::writeFileAtomic(root_ + "/" + store::datafoldname + "/5617890123/453673655535.htm", reportTemplate(),
                               &error))
     throw std::runtime_error("the synthetic root cannot be written: " + error.toStdString());
-  g_.executableFolder = root_;
-  g_.roots = store::Roots::forProgramFolder(root_);
-  g_.datafoldname = store::datafoldname;
-  g_.config = store::Config::fromFile(root_ + "/lumtrace.ini");
-  g_.openSharedConn();
 }
 
 void SyntheticRoot::writePages() {

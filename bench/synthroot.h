@@ -21,7 +21,12 @@ class SyntheticRoot {
   // records), the blank page 01.htm.
   // withText: every record gets realistic page text of about 5 KB (mark),
   // Chinese prose and PHP code, and the search index is built over it.
-  explicit SyntheticRoot(int records = 100000, bool pages = false, bool withText = false);
+  // keep: a folder that keeps the root between runs (a root of 100,000
+  // records with text takes minutes to build): a root found there that was
+  // built for the same arguments and the same synthetic text is used again,
+  // anything else there is replaced by a new one. "" for a temporary folder.
+  // A run that changes the root's files must not keep it.
+  explicit SyntheticRoot(int records = 100000, bool pages = false, bool withText = false, const QString& keep = {});
   QString root() const { return root_; }
   store::Globals& globals() { return g_; }
   // Rows of a content table.
@@ -34,6 +39,7 @@ class SyntheticRoot {
   qint64 databaseBytes();
 
  private:
+  void build(int records, bool pages, bool withText);
   void writePages();
 
   QTemporaryDir dir_;

@@ -49,8 +49,11 @@ bool textAffinity(const QString& declared) {
          (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")));
 }
 
+// The rows changed since the build (store/textindex.h).
+constexpr const char* kDirty = "lum_search_dirty";
+
 QString dirtyRows(const QString& table) {
-  return QStringLiteral("select rid from lum_search_dirty where tab = '%1'").arg(table);
+  return QStringLiteral("select rid from %1 where tab = '%2'").arg(QLatin1String(kDirty), table);
 }
 
 QString gramCandidates(const QString& gram, const QString& table, int param = 3) {
@@ -79,6 +82,20 @@ bool likeIgnoresBlobs() { return !store::likeMatchesBlobs(); }
 
 constexpr int kStaleEvery = 256;
 
+// Rows a search makes room for at most before it reads them: room that is
+// never written costs no memory, while a list that grows copies its rows
+// to a new place each time (and each new place is memory the program
+// touches for the first time).
+constexpr qint64 kReserved = qint64(1) << 17;
+
+// The most rows a query can give: every row of its tables, as the index
+// counted them at its build (nothing known without the index).
+qint64 rowsAtMost(const Query& q, const IndexState& state) {
+  qint64 rows = 0;
+  for (const Part& part : q.parts) rows += state.rows.value(part.table);
+  return rows;
+}
+
 // Titles of each part of a prefix search below which its first rows are
 // read as the scan reads them, through the title index (at least four times
 // the rows asked for).
@@ -93,27 +110,57 @@ constexpr qsizetype kLongKeyword = 64;
 
 // A column's value as SQLite orders it: NULL, then numbers, then text, then
 // blobs; texts and blobs by their bytes (BINARY), whether they are UTF-8 or
-// not.
+// not. A text's bytes are its statement's own (no copy: a merge compares
+// every row of every arm) until the key is kept; a blob's are always held
+// (reading it as text later may move SQLite's copy).
 struct Key {
   int rank = 0;  // 0 NULL, 1 number, 2 text, 3 blob
   double number = 0;
-  QByteArray bytes;
+  QByteArrayView bytes;
+  QByteArray held;  // the bytes, when the key holds them
   static Key of(const store::Statement& st, int col) {
     Key k;
     switch (st.type(col)) {
       case SQLITE_NULL: break;
       case SQLITE_INTEGER:
       case SQLITE_FLOAT: k.rank = 1, k.number = st.real(col); break;
-      case SQLITE_BLOB: k.rank = 3, k.bytes = st.bytes(col); break;
-      default: k.rank = 2, k.bytes = st.bytes(col); break;
+      case SQLITE_BLOB:
+        k.rank = 3;
+        k.held = st.bytes(col);
+        k.bytes = k.held;
+        break;
+      default: k.rank = 2, k.bytes = st.bytesView(col); break;
     }
     return k;
+  }
+  Key(const Key& o) { *this = o; }
+  Key() = default;
+  Key& operator=(const Key& o) {
+    if (this == &o) return *this;
+    rank = o.rank;
+    number = o.number;
+    held = o.held;
+    bytes = o.held.isNull() ? o.bytes : QByteArrayView(held);
+    return *this;
+  }
+  // The same key holding its bytes, past its statement's next row; into
+  // this one, its own bytes reused.
+  void keep(const Key& o) {
+    rank = o.rank;
+    number = o.number;
+    if (!held.isNull() && held.isDetached()) {
+      held.resize(o.bytes.size());
+      if (!o.bytes.isEmpty()) std::memcpy(held.data(), o.bytes.data(), size_t(o.bytes.size()));
+    } else {
+      held = QByteArray(o.bytes.data(), o.bytes.size());
+    }
+    bytes = held;
   }
   int compare(const Key& o) const {
     if (rank != o.rank) return rank < o.rank ? -1 : 1;
     if (rank == 1) return number == o.number ? 0 : (number < o.number ? -1 : 1);
     if (rank == 0) return 0;
-    const int c = std::memcmp(bytes.constData(), o.bytes.constData(), size_t(std::min(bytes.size(), o.bytes.size())));
+    const int c = std::memcmp(bytes.data(), o.bytes.data(), size_t(std::min(bytes.size(), o.bytes.size())));
     if (c != 0) return c < 0 ? -1 : 1;
     return bytes.size() == o.bytes.size() ? 0 : (bytes.size() < o.bytes.size() ? -1 : 1);
   }
@@ -123,28 +170,103 @@ struct Key {
 struct Keys {
   Key name, code;
   static Keys of(const store::Statement& st, int col) { return {Key::of(st, col), Key::of(st, col + 1)}; }
+  void keep(const Keys& o) {
+    name.keep(o.name);
+    code.keep(o.code);
+  }
+  Keys kept() const {
+    Keys k;
+    k.keep(*this);
+    return k;
+  }
   int compare(const Keys& o) const {
     const int byName = name.compare(o.name);
     return byName ? byName : code.compare(o.code);
   }
 };
 
-// Rows the scan's own first rows may read in one part's table before the
-// index is asked how the part is best read: its order index alone
-// (titles); rows with their page text, kHeadWalkRows (executor.h).
-constexpr qint64 kHeadWalkIndex = 2048;
-// A title part whose walk has read its share reads its candidates when
-// they are at most this fraction of the share (else on in the index).
-constexpr qint64 kFewIndexCandidates = 16;
-// A share of rows without end: an arm that reads on to its last row.
-constexpr qint64 kNoShare = std::numeric_limits<qint64>::max();
+// A title as SQLite compares it with a bound text: a text of valid UTF-8;
+// none for NULL (it sorts first: no range of titles starts there) or
+// anything else.
+std::optional<QString> titleOf(const Key& k) {
+  if (k.rank != 2) return std::nullopt;
+  const QString title = QString::fromUtf8(k.bytes);
+  if (QByteArrayView(title.toUtf8()) != k.bytes) return std::nullopt;
+  return title;
+}
 
-// What a walking arm has read: the rows, and whether the last one is the
-// part's. Its statement tests each row in SQL, through lum_walk(?5, test)
-// (see walkStep), so that a row that is not the part's stays inside SQLite,
-// as it does in the scan's own statement, until the arm has read its share.
+// A share of candidates without end: a walk that reads on to its last row.
+constexpr qint64 kNoShare = std::numeric_limits<qint64>::max();
+// The rows the parts walked together as the scan walks them test, besides
+// four times the first rows, before they are asked how best to read on.
+constexpr qint64 kTallyShare = 64;
+// Candidates in this share of a table or more (two thirds): its walk in
+// title order reads every row, as the scan does, rather than putting the
+// candidates aside first.
+constexpr qint64 kMostNumerator = 2, kMostDenominator = 3;
+// The first rows found within this share of the title order: the title
+// parts walk their order index up to the last of them without asking the
+// index first.
+constexpr double kNearStart = 1.0 / 16;
+// The candidates of a part of page text the index is asked for first (with
+// no more, they are handed to its reading); with more, their count is
+// estimated from how far into the table they reach.
+constexpr qint64 kProbeFirst = 32;
+// Candidates of a part tested, in rowid order, for their share of rows.
+constexpr qint64 kSample = 16;
+// An index entry a walk passes costs about this share of a candidate
+// tested (whose page text it reads).
+constexpr double kEntryCost = 1.0 / 64;
+
+// How one part of the first rows reads (see kSortedRows in executor.h).
+enum class Reading {
+  Walk,    // its table in title order, every row tested
+  Skip,    // the same walk past the rows that are no candidates
+  Sorted,  // its candidates, tested and sorted
+};
+
+// A candidate that a walk past the others puts aside first (the index read
+// for it, and its place in the set the walk looks it up in) costs about
+// this share of one tested.
+constexpr double kSetCost = 1.0 / 40;
+
+// The cheapest reading on for a part to find `need` rows, with `left`
+// candidates of `rows` rows left in its table, its rows among its
+// candidates a share of at least `low` and at most `high`, counted in
+// candidates tested (each reads its page text). The walk of every row
+// reads the rows that are no candidates as well; the walk past them puts
+// its candidates aside first and passes their index entries; the sorted
+// reading tests all of them. The walk of every row is judged by the low
+// share (one that finds few reads on through the others), the walk past
+// the others against the sorted reading by the high one: rows may stand
+// together in title order (a walk that has found none yet may find them
+// soon), and reading every candidate when a walk would have stopped soon
+// costs far more than walking on when they are few. A walk that reads on
+// asks again when it has tested twice as many.
+Reading cheapest(double need, double low, double high, double left, double rows) {
+  left = std::max(left, 1.0);
+  const double passed = 1 + rows / left * kEntryCost;  // a candidate tested, and the entries passed to it
+  if (low > 0) {
+    const double met = need / low;  // candidates it meets either way
+    if (met * rows / left < left * kSetCost + met * passed) return Reading::Walk;
+  }
+  const double expect = need / high;
+  return expect < left && expect * passed < left ? Reading::Skip : Reading::Sorted;
+}
+
+// The share of rows among `tested` of which `matched` were rows, at the
+// least and at the most.
+double shareLow(qint64 matched, qint64 tested) { return double(matched) / double(tested + 2); }
+double shareHigh(qint64 matched, qint64 tested) { return double(std::min(matched, tested) + 2) / double(tested + 2); }
+
+// What a walking arm has tested: the candidates, its rows among them, its
+// share, and whether the last one is the part's. Its statement tests each
+// candidate in SQL, through lum_walk(?5, test) (see walkStep), so that a
+// row that is not the part's stays inside SQLite, as it does in the scan's
+// own statement, until the arm has tested its share.
 struct WalkCount {
   qint64 read = 0;
+  qint64 rows = 0;
   qint64 most = 0;
   bool matched = false;
 };
@@ -152,128 +274,15 @@ struct WalkCount {
 constexpr const char* kWalkCount = "lum_walk_count";
 
 // lum_walk(count, test): true for a row of the part; true as well for the
-// first other row once the arm has read its share (the walk stops there).
+// first other row once the arm has tested its share (the walk stops there).
 void walkStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
   auto* count = static_cast<WalkCount*>(sqlite3_value_pointer(argv[0], kWalkCount));
   if (!count) return sqlite3_result_error(ctx, "lum_walk: no count", -1);
   ++count->read;
   count->matched = sqlite3_value_type(argv[1]) != SQLITE_NULL && sqlite3_value_int64(argv[1]) != 0;
+  if (count->matched) ++count->rows;
   sqlite3_result_int(ctx, count->matched || count->read >= count->most);
 }
-
-// The first `first` rows of an ordered union read the way the scan reads
-// them: each part's table walked in (name, xxbh) order, testing each row,
-// the parts merged. An arm that has read its share of rows and needs more
-// stops the merge (run() answers false, stuck() names it) until it is told
-// to read on (extend) or to read its rows from another statement from the
-// row it stopped at (replace); the merge then goes on where it stopped.
-// Each arm's statement gives name and xxbh of the rows lum_walk(?5, test)
-// lets out.
-class HeadWalk {
- public:
-  explicit HeadWalk(std::vector<std::pair<store::Statement, qint64>> walks) {
-    for (auto& [st, most] : walks) {
-      arms_.emplace_back();
-      Arm& a = arms_.back();
-      a.count = std::make_unique<WalkCount>();
-      a.count->most = most;
-      a.st = std::move(st);
-      a.st.bindPointer(5, a.count.get(), kWalkCount);
-    }
-  }
-
-  // Reads on until the first rows are known (true), or an arm has read its
-  // share (false).
-  bool run(int first) {
-    if (stuck_ >= 0) {
-      if (!advance(arms_[size_t(stuck_)])) return false;
-      if (size_t(stuck_) == started_) ++started_;  // it stopped before the merge began
-      stuck_ = -1;
-    }
-    for (; started_ < arms_.size(); ++started_)
-      if (!advance(arms_[started_])) return stop(int(started_));
-    while (int(out_.size()) < first) {
-      Arm* least = nullptr;
-      for (Arm& a : arms_) {
-        if (!a.live) continue;
-        if (!least) {
-          least = &a;
-          continue;
-        }
-        if (a.row.compare(least->row) < 0) least = &a;
-      }
-      if (!least) break;
-      if (!emitted_ || least->row.compare(last_) != 0) {
-        out_.push_back({least->st.text(0), least->st.text(1)});
-        last_ = least->row;
-        emitted_ = true;
-      }
-      if (!advance(*least)) return stop(int(least - arms_.data()));
-    }
-    return true;
-  }
-  int stuck() const { return stuck_; }
-  // The rowid of the row the stuck arm stopped at, when that row has a
-  // title (NULL sorts first: no range of titles starts there).
-  std::optional<qint64> stoppedAt() const { return arms_[size_t(stuck_)].stoppedAt; }
-  // The stuck arm reads on to its last row.
-  void extend() { arms_[size_t(stuck_)].count->most = kNoShare; }
-  // The stuck arm's rows come from `st` (in the same order, to its last
-  // row, each of them the part's): those before the row the walk stopped
-  // at were read already.
-  void replace(store::Statement st) {
-    Arm& a = arms_[size_t(stuck_)];
-    a.st = std::move(st);
-    a.counted = false;
-    a.floored = true;
-  }
-  Hits take() { return std::move(out_); }
-
- private:
-  struct Arm {
-    store::Statement st;
-    // The walk's count, bound to st while it is the walking statement.
-    std::unique_ptr<WalkCount> count;
-    bool counted = true;
-    bool live = true;
-    Keys row;
-    // The replacing statement's rows from floor on.
-    bool floored = false;
-    Keys floor;
-    // The rowid of the row it stopped at, when that row has a title.
-    std::optional<qint64> stoppedAt;
-  };
-  bool stop(int arm) {
-    stuck_ = arm;
-    return false;
-  }
-  // To the arm's next row of the part; false when it has read its share
-  // first (the row it stopped at, not the part's, stays its statement's
-  // row: the floor of a replacing statement).
-  bool advance(Arm& a) {
-    for (;;) {
-      if (!a.st.next()) {
-        a.live = false;
-        return true;
-      }
-      if (a.counted && !a.count->matched) {
-        a.floor = Keys::of(a.st, 0);
-        a.stoppedAt = a.st.isNull(0) ? std::nullopt : std::optional<qint64>(a.st.integer(2));
-        return false;
-      }
-      a.row = Keys::of(a.st, 0);
-      if (a.floored && a.row.compare(a.floor) < 0) continue;
-      return true;
-    }
-  }
-
-  std::vector<Arm> arms_;
-  size_t started_ = 0;
-  int stuck_ = -1;
-  Hits out_;
-  Keys last_;
-  bool emitted_ = false;
-};
 
 }  // namespace
 
@@ -306,7 +315,7 @@ class Executor::Rows {
       if (!least) return false;
       const bool repeat = emitted_ && least->row.compare(last_) == 0;
       if (!repeat) {
-        last_ = least->row;
+        last_.keep(least->row);
         emitted_ = true;
         hit_ = {least->st.text(0), least->st.text(1)};
       }
@@ -337,6 +346,214 @@ class Executor::Rows {
   bool emitted_ = false;
   Keys last_;
   Hit hit_;
+};
+
+namespace {
+
+// Rows already merged, in (name, xxbh) order, each with its keys.
+struct KeyedRows {
+  Hits hits;
+  std::vector<Keys> keys;
+};
+
+}  // namespace
+
+// The first `first` rows of an ordered union read in the final order: each
+// part's arm gives its rows in (name, xxbh) order, the arms merged. An arm
+// that walks with a share (lum_walk(?5, test) in its statement: name, xxbh
+// and rowid of the rows it lets out) and has tested its share stops the
+// merge (run() answers false, stuck() names it) until it is told to read on
+// (extend) or to read its rows from another statement from the row it
+// stopped at (replace); the merge then goes on where it stopped. Rows merged
+// before (one arm of their own) join the merge as any arm. Read on (run
+// again) past the first rows, it gives the rest.
+class Executor::HeadWalk {
+ public:
+  struct Walk {
+    store::Statement st;
+    // The candidates it tests before it asks how to read on; none: every
+    // row of its statement is a row of the part.
+    std::optional<qint64> share;
+    // Its statement counts through lum_walk(?5, test) for rows of several
+    // parts (the last one tested need not be the row read): it stops before
+    // a row once it has tested `tally` of them (none: never).
+    std::optional<qint64> tally;
+  };
+  explicit HeadWalk(std::vector<Walk> walks, KeyedRows merged = {}) {
+    if (!merged.hits.empty()) {
+      arms_.emplace_back();
+      arms_.back().merged = std::move(merged);
+    }
+    for (Walk& w : walks) add(std::move(w));
+  }
+
+  // Reads on until `first` rows are held (true), or the arms have ended
+  // (true), or an arm has tested its share (false).
+  bool run(int first) {
+    if (stuck_ >= 0) {
+      Arm& a = arms_[size_t(stuck_)];
+      stuck_ = -1;
+      if (a.before) a.before = false;
+      else if (!advance(a)) return stop(int(&a - arms_.data()));
+    }
+    // Arms that have not read their first row yet (replacing arms too).
+    for (Arm& a : arms_)
+      if (!a.started) {
+        a.started = true;
+        if (!advance(a)) return stop(int(&a - arms_.data()));
+      }
+    while (int(out_.hits.size()) < first) {
+      Arm* least = nullptr;
+      for (Arm& a : arms_)
+        if (a.live && (!least || a.row.compare(least->row) < 0)) least = &a;
+      if (!least) break;
+      if (!emitted_ || least->row.compare(last_) != 0) {
+        out_.hits.push_back(least->merged.hits.empty() ? Hit{least->st.text(0), least->st.text(1)}
+                                                       : std::move(least->merged.hits[least->at - 1]));
+        if (keyed_) out_.keys.push_back(least->row.kept());
+        last_.keep(least->row);
+        emitted_ = true;
+      }
+      if (!advance(*least)) return stop(int(least - arms_.data()));
+    }
+    return true;
+  }
+  int stuck() const { return stuck_; }
+  // What the stuck arm has tested.
+  const WalkCount& count() const { return *arms_[size_t(stuck_)].count; }
+  // The title of the row the stuck arm stopped at (or before).
+  std::optional<QString> floorTitle() const { return titleOf(arms_[size_t(stuck_)].floor.name); }
+  // The stuck arm reads on, until it has tested twice as many.
+  void extend() {
+    WalkCount& c = *arms_[size_t(stuck_)].count;
+    c.most = c.read * 2;
+  }
+  // The rows an arm walking with lum_walk has tested.
+  qint64 tested(size_t arm) const { return arms_[arm].count ? arms_[arm].count->read : 0; }
+  // The stuck arm's rows come from `st` (in the same order, to its last
+  // row, each of them the part's): those before the row the walk stopped
+  // at were read already.
+  void replace(store::Statement st) {
+    Arm& a = arms_[size_t(stuck_)];
+    a.st = std::move(st);
+    a.counted = false;
+    a.floored = true;
+  }
+  // The stuck arm that tallies several parts gives way to arms of their own,
+  // each from the row it stopped before (that row and those after it).
+  void split(std::vector<Walk> walks) {
+    const Keys floor = arms_[size_t(stuck_)].floor;
+    arms_.erase(arms_.begin() + stuck_);
+    stuck_ = -1;
+    for (Walk& w : walks) {
+      add(std::move(w));
+      arms_.back().floored = true;
+      arms_.back().floor = floor;
+    }
+  }
+  // Whether the stuck arm tallies several parts.
+  bool tallied() const { return arms_[size_t(stuck_)].tallied; }
+  // Whether reading on gives every row as cheaply as any plan of every
+  // row: no arm walks in title order.
+  bool sortedOnly() const { return sortedOnly_; }
+  void setSortedOnly(bool sorted) { sortedOnly_ = sorted; }
+  // The rows read since the last take, with their keys when kept.
+  void keepKeys() { keyed_ = true; }
+  qint64 held() const { return qint64(out_.hits.size()); }
+  Hits take() { return std::exchange(out_, {}).hits; }
+  KeyedRows takeKeyed() { return std::exchange(out_, {}); }
+
+ private:
+  struct Arm {
+    store::Statement st;
+    // Rows merged before, in place of a statement, and the next one's place.
+    KeyedRows merged;
+    size_t at = 0;
+    // The walk's count, bound to st while it is the walking statement.
+    std::unique_ptr<WalkCount> count;
+    bool counted = false;
+    bool live = true;
+    Keys row;
+    // The replacing statement's rows from floor on.
+    bool floored = false;
+    Keys floor;
+    // Whether it tallies several parts, and the rows it tests before it
+    // stops; whether it has read its first row; whether it stopped before
+    // its row (read on, the merge takes that row first).
+    qint64 tally = 0;
+    bool tallied = false;
+    bool started = false;
+    bool before = false;
+  };
+  void add(Walk w) {
+    arms_.emplace_back();
+    Arm& a = arms_.back();
+    a.st = std::move(w.st);
+    a.counted = w.share.has_value();
+    a.tallied = w.tally.has_value();
+    a.tally = w.tally.value_or(0);
+    if (a.counted || w.tally) {
+      a.count = std::make_unique<WalkCount>();
+      a.count->most = w.share.value_or(kNoShare);
+      a.st.bindPointer(5, a.count.get(), kWalkCount);
+    }
+  }
+  bool stop(int arm) {
+    stuck_ = arm;
+    return false;
+  }
+  // To the arm's next row of the part; false when it has tested its share
+  // first (the row it stopped at, not the part's, stays its statement's
+  // row: the floor of a replacing statement).
+  bool advance(Arm& a) {
+    if (!a.merged.hits.empty()) {
+      a.live = a.at < a.merged.keys.size();
+      if (a.live) a.row = std::move(a.merged.keys[a.at++]);
+      return true;
+    }
+    for (;;) {
+      if (!a.st.next()) {
+        a.live = false;
+        return true;
+      }
+      if (a.counted && !a.count->matched) {
+        a.floor = Keys::of(a.st, 0).kept();
+        return false;
+      }
+      a.row = Keys::of(a.st, 0);
+      if (a.floored && a.row.compare(a.floor) < 0) continue;
+      if (a.tallied && a.count->read >= a.tally) {
+        // Before this row: the arms that take its place read it again (it
+        // stops once).
+        a.floor = a.row.kept();
+        a.tally = kNoShare;
+        a.before = true;
+        return false;
+      }
+      return true;
+    }
+  }
+
+  std::vector<Arm> arms_;
+  int stuck_ = -1;
+  KeyedRows out_;
+  bool keyed_ = false;
+  Keys last_;
+  bool emitted_ = false;
+  bool sortedOnly_ = false;
+};
+
+// How one part of the first rows reads, and what the index said of it.
+struct Executor::HeadPart {
+  Reading reading = Reading::Walk;
+  QString gram;  // its gram table; "" when the index does not narrow it
+  double candidates = 0;  // how many it has (estimated past the sorted ones)
+  // Its share of the candidates of the parts of page text: of the first
+  // rows, the share it is expected to find.
+  double share = 1;
+  // The candidates the index gave when they are few (a JSON array of
+  // rowids: the index is not asked again), else "".
+  QString rowids;
 };
 
 // The texts one search binds, each made once, when a statement first uses
@@ -447,7 +664,7 @@ std::optional<Hits> Executor::fewPrefixRows(const Query& q, Terms& terms, int li
   std::vector<int> found(q.parts.size(), 0);
   while (st.next())
     if (++found[size_t(st.integer(0))] >= most) return std::nullopt;
-    else rows.push_back({Keys::of(st, 1), {st.text(1), st.text(2)}});
+    else rows.push_back({Keys::of(st, 1).kept(), {st.text(1), st.text(2)}});
   // Every row of every part: the union's rows in (name, xxbh) order, each
   // once.
   auto less = [](const Row& a, const Row& b) { return a.keys.compare(b.keys) < 0; };
@@ -521,24 +738,11 @@ Executor::Plan Executor::plan(const Query& q, Terms& terms, Path path, const Ind
 }
 
 Executor::Rows Executor::open(const Plan& p, const Query& q, Terms& terms) {
-  // Arms narrowed to rowids of their own are always read apart.
-  const bool rowids = std::any_of(p.rowids.begin(), p.rowids.end(), [](const QString& r) { return !r.isEmpty(); });
   const bool merge = p.parts.size() > 1 && q.order() == Order::NameCode &&
-                     p.sql.endsWith(QLatin1String(" order by name, xxbh")) && (rowids || !terms.isLong());
-  // Rowids bound as ?4: each arm's own, or the one part's.
-  auto bindRowids = [&](store::Statement& st, qsizetype arm) {
-    if (arm < p.rowids.size() && !p.rowids[arm].isEmpty()) st.bind(4, p.rowids[arm]);
-  };
-  if (!merge) {
-    store::Statement st = prepare(p.sql, terms);
-    if (p.parts.size() == 1) bindRowids(st, 0);
-    return Rows(std::move(st));
-  }
+                     p.sql.endsWith(QLatin1String(" order by name, xxbh")) && !terms.isLong();
+  if (!merge) return Rows(prepare(p.sql, terms));
   std::vector<store::Statement> arms;
-  for (qsizetype i = 0; i < p.parts.size(); ++i) {
-    arms.push_back(prepare(p.parts[i] + QStringLiteral(" order by name, xxbh"), terms));
-    bindRowids(arms.back(), i);
-  }
+  for (const QString& part : p.parts) arms.push_back(prepare(part + QStringLiteral(" order by name, xxbh"), terms));
   return Rows(std::move(arms));
 }
 
@@ -556,170 +760,332 @@ void Executor::refuse(const QString& keyword) {
   if (!why.isEmpty()) throw store::Error(db_.path(), why);
 }
 
-std::optional<Hits> Executor::walkHead(const Query& q, Terms& terms, int first, const IndexState& state) {
-  if (first <= 0 || q.order() != Order::NameCode || q.source != Source::Content || !state.ready) return std::nullopt;
-  const QStringList titled = titleTables();
-  std::vector<std::pair<store::Statement, qint64>> walks;
-  for (const Part& part : q.parts) {
-    if (!titled.contains(part.table) || !db_.hasTable(part.table)) return std::nullopt;
-    const QString from = part.table + QStringLiteral(" indexed by ") + orderIndex(part.table);
-    QString test;
-    if (q.match == Match::Prefix && part.field == Field::Title) {
-      const std::optional<QString> range = prefixTest(part, terms.keyword());
-      if (!range) return std::nullopt;
-      test = *range;
-    }
-    // The part's test, through lum_walk: its rows, and the row it stops at.
-    const QString sql = partSql(part, from, {}, test);
-    const qsizetype where = sql.indexOf(QLatin1String(" where "));
-    walks.push_back(
-        {prepare(QStringLiteral("select name, xxbh, rowid from %2 where lum_walk(?5, %1) order by name, xxbh")
-                     .arg(sql.mid(where + 7), from),
-                 terms),
-         headShare(part)});
-  }
-  HeadWalk walk(std::move(walks));
-  // How a part reads on, asked of the index when it has read its share (an
-  // arm stops once at most).
-  while (!walk.run(first)) {
-    const HeadReading r = headReading(q, q.parts[size_t(walk.stuck())], terms, state);
-    if (r.onward) {
-      walk.extend();
-    } else if (const std::optional<qint64> at = walk.stoppedAt(); at && !r.fromStop.isEmpty()) {
-      store::Statement st = prepare(r.fromStop, terms);
-      st.bind(6, *at);
-      walk.replace(std::move(st));
-    } else if (!r.candidates.isEmpty()) {
-      walk.replace(prepare(r.candidates, terms));
-    } else {
-      return std::nullopt;
-    }
-  }
-  return walk.take();
-}
-
-qint64 Executor::headShare(const Part& part) {
-  return part.field == Field::Title && part.condition != Condition::Keywords ? kHeadWalkIndex : kHeadWalkRows;
-}
-
-Executor::HeadReading Executor::headReading(const Query& q, const Part& part, Terms& terms, const IndexState& state) {
-  const QString& t = part.table;
-  if (q.match == Match::Prefix || part.field == Field::TitleOrContent) return {};
-  const bool content = part.field == Field::Content;
-  if (content ? !state.serves(t) || terms.pages().isEmpty() : !state.servesTitles(t) || terms.titles().isEmpty())
-    return {};
-  const QString gram = content ? gramTable(t) : titleGramTable(t);
-  // The part's first candidates in rowid order, one more than its share:
-  // how many, and how far into the table they reach (their count over the
-  // whole table follows from that), and the rows changed since the build.
-  const qint64 share = headShare(part);
-  const QString firstOnes = QStringLiteral("select rowid from %1 where %1 match ?1 limit %2").arg(gram).arg(share + 1);
-  store::Statement st = db_.prepare(QStringLiteral("select count(*), max(rowid), (select min(rowid) from %2), "
-                                                   "(select max(rowid) from %2), (select count(*) from (%3)) from (%1)")
-                                        .arg(firstOnes, t, dirtyRows(t)));
-  st.bind(1, content ? terms.pages() : terms.titles());
-  if (!st.next()) return {};
-  const qint64 probed = st.integer(0), reach = st.integer(1), lowest = st.integer(2), highest = st.integer(3),
-               dirty = st.integer(4);
-  st.close();
-  HeadReading r;
-  // The order index alone holds what a title part tests: reading on is the
-  // scan's own reading of it, and fetching its candidates' rows pays off
-  // only when they are very few.
-  const bool indexAlone = share == kHeadWalkIndex;
-  if (probed + dirty <= (indexAlone ? share / kFewIndexCandidates : share)) {
-    // No more candidates than the rows the walk has read: the part's rows
-    // are theirs, sorted.
-    r.candidates = QStringLiteral("select name, xxbh from (%1) order by name, xxbh")
-                       .arg(partSql(part, t, gramCandidates(gram, t)));
-    return r;
-  }
-  if (indexAlone) {
-    r.onward = true;
-    return r;
-  }
-  const double reached = double(reach - lowest + 1) / double(std::max<qint64>(1, highest - lowest + 1));
-  const double candidates = double(probed) / std::max(reached, 1e-9) + double(dirty);
-  const double rows = double(std::max<qint64>(1, state.rows.value(t)));
-  // Candidates in most of the table: the walk reads on as the scan does,
-  // and stops at the first rows.
-  if (candidates * 3 >= rows * 2) {
-    r.onward = true;
-    return r;
-  }
-  // Candidates in half the table or more: the walk reads on past the rows
-  // that are no candidates (the order index holds their rowids: their
-  // page text is never read), from the row it stopped at (?6) when it has
-  // a title, else from the start with the rows before it left out.
-  if (candidates * 2 >= rows) {
-    const QString from = t + QStringLiteral(" indexed by ") + orderIndex(t);
-    r.candidates = QStringLiteral("%1 order by name, xxbh").arg(partSql(part, from, gramCandidates(gram, t)));
-    r.fromStop = QStringLiteral("%1 order by name, xxbh")
-                     .arg(partSql(part, from,
-                                  QStringLiteral("name >= (select name from %1 where rowid = ?6) and ").arg(t) +
-                                      gramCandidates(gram, t)));
-  }
-  return r;
-}
-
-std::optional<QStringList> Executor::fewerCandidates(const Query& q, Terms& terms, int first,
-                                                     const IndexState& state) {
-  if (first <= 0 || q.source != Source::Content || !state.ready) return std::nullopt;
-  bool pages = false, titles = false;  // the MATCH texts the parts use
-  // One statement reads the parts' candidates in turn, each with its part's
-  // number, and stops at `first` (a common keyword's first part has them all).
-  QStringList sets;
+std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms, int first, const IndexState& state,
+                                                     bool titles) {
+  std::vector<HeadPart> parts(q.parts.size());
+  const qint64 few = titles ? kSortedTitles : kSortedRows;
+  std::vector<size_t> served;
   for (size_t i = 0; i < q.parts.size(); ++i) {
     const Part& part = q.parts[i];
     const QString& t = part.table;
-    const bool content = part.field == Field::Content;
-    if (part.field == Field::TitleOrContent || (content ? !state.serves(t) || terms.pages().isEmpty()
-                                                        : !state.servesTitles(t) || terms.titles().isEmpty()))
-      return std::nullopt;  // a part the index does not narrow: its rows are unknown
-    (content ? pages : titles) = true;
-    // ?1 the page-text terms, ?2 the title terms.
-    sets << QStringLiteral("select %3, rowid from %1 where %1 match ?%2")
-                .arg(content ? gramTable(t) : titleGramTable(t), content ? QStringLiteral("1") : QStringLiteral("2"))
-                .arg(i)
-         << QStringLiteral("select %1, rid from (%2)").arg(i).arg(dirtyRows(t));
+    // A prefix part walks the titles from the keyword's place.
+    if (q.match == Match::Prefix || part.field != (titles ? Field::Title : Field::Content)) continue;
+    if (titles ? !state.servesTitles(t) || terms.titles().isEmpty() : !state.serves(t) || terms.pages().isEmpty())
+      continue;
+    parts[i].gram = titles ? titleGramTable(t) : gramTable(t);
+    served.push_back(i);
   }
-  if (sets.isEmpty()) return std::nullopt;
-  store::Statement st = db_.prepare(sets.join(QStringLiteral(" union all ")) + QStringLiteral(" limit ?3"));
-  if (pages) st.bind(1, terms.pages());
-  if (titles) st.bind(2, terms.titles());
-  st.bind(3, qint64(first));
-  std::vector<QStringList> rowids(q.parts.size());
-  int read = 0;
+  if (served.empty()) return parts;
+  // One statement asks the index of every part it narrows (of page text, or
+  // of titles) its first candidates in rowid order, one more than it hands
+  // over (how many, the few themselves, and how far into the table they
+  // reach: their count over the table follows from that, its rowids taken
+  // as 1 to its rows at the build), and how many rows changed since the
+  // build (candidates of their table's parts as well). ?1 the MATCH text.
+  const qint64 asked = titles ? few : kProbeFirst;
+  const bool exact = store::answersAlone(terms.keyword());
+  QStringList probes = {QStringLiteral("select -1, count(*), 0, '' from %1").arg(QLatin1String(kDirty))};
+  for (size_t i : served)
+    probes << QStringLiteral("select %1, count(*), max(rowid), group_concat(rowid) from (select rowid from %2 where %2 "
+                             "match ?1 limit %3)")
+                  .arg(i)
+                  .arg(parts[i].gram)
+                  .arg(asked + 1);
+  store::Statement st = db_.prepare(probes.join(QStringLiteral(" union all ")));
+  st.bind(1, titles ? terms.titles() : terms.pages());
+  std::vector<size_t> middle;
+  qint64 dirty = 0;
   while (st.next()) {
-    rowids[size_t(st.integer(0))] << QString::number(st.integer(1));
-    ++read;
-  }
-  if (read >= first) return std::nullopt;
-  QStringList out;
-  for (const QStringList& r : rowids) out << u'[' + r.join(u',') + u']';
-  return out;
-}
-
-Executor::Plan Executor::candidatesPlan(const Query& q, const QStringList& candidates) {
-  Plan p;
-  for (size_t i = 0; i < q.parts.size(); ++i) {
-    const Part& part = q.parts[i];
-    // A prefix part is read by the scan's own statement, as in every plan
-    // of every row.
-    if (part.field == Field::Title && q.match == Match::Prefix) {
-      p.parts << partSql(part, source(q, part.table));
-      p.rowids << QString();
-    } else {
-      p.parts << partSql(part, source(q, part.table), QStringLiteral("rowid in (select value from json_each(?4))"));
-      p.rowids << candidates[qsizetype(i)];
+    const qint64 probed = st.integer(1);
+    if (st.integer(0) < 0) {
+      dirty = probed;  // its arm comes first
+      continue;
     }
+    const size_t i = size_t(st.integer(0));
+    HeadPart& h = parts[i];
+    // No more than it hands over: the part reads its candidates sorted.
+    if (probed <= asked) {
+      h.reading = Reading::Sorted;
+      h.candidates = double(probed + dirty);
+      h.rowids = u'[' + st.text(3) + u']';
+      continue;
+    }
+    // Titles: the order index alone holds what the part tests, and its walk
+    // is the scan's own reading.
+    if (titles) continue;
+    const double rows = double(std::max<qint64>(1, state.rows.value(q.parts[i].table)));
+    h.candidates = double(probed) * rows / std::clamp(double(st.integer(2)), 1.0, rows) + double(dirty);
+    if (h.candidates * kMostDenominator >= rows * kMostNumerator) continue;  // most of them: the scan's walk
+    // A keyword the index holds whole: every candidate is a row.
+    if (exact) {
+      middle.push_back(i);
+      continue;
+    }
+    // Sorted as well, the index asked again as the part reads them.
+    if (h.candidates <= double(few)) h.reading = Reading::Sorted;
+    else middle.push_back(i);
   }
-  p.sql = combine(q, p.parts);
-  return p;
+  st.close();
+  if (titles) return parts;
+  // Each part's share of the candidates (a part the index does not narrow:
+  // every row of its table).
+  double all = 0;
+  for (size_t i = 0; i < q.parts.size(); ++i)
+    if (q.parts[i].field != Field::Title)
+      all += parts[i].gram.isEmpty() ? double(state.rows.value(q.parts[i].table)) : parts[i].candidates;
+  for (HeadPart& h : parts) h.share = all > 0 ? h.candidates / all : 1;
+  // How a part whose candidates are neither few nor most reads, by how many
+  // of `tested` of them were rows.
+  auto decide = [&](size_t i, qint64 matched, qint64 tested) {
+    HeadPart& h = parts[i];
+    h.reading = cheapest(first * h.share, shareLow(matched, tested), shareHigh(matched, tested), h.candidates,
+                         double(state.rows.value(q.parts[i].table)));
+  };
+  if (exact) {
+    for (size_t i : middle) decide(i, kSample, kSample);
+    return parts;
+  }
+  if (middle.empty()) return parts;
+  // How many of each middle part's first candidates are its rows.
+  QStringList samples;
+  for (size_t i : middle) {
+    const Part& part = q.parts[i];
+    samples << QStringLiteral("select %1, count(*) from (%2)")
+                   .arg(i)
+                   .arg(partSql(part, part.table + QStringLiteral(" not indexed"),
+                                QStringLiteral("rowid in (select rowid from %1 where %1 match ?3 limit %2)")
+                                    .arg(parts[i].gram)
+                                    .arg(kSample)));
+  }
+  st = prepare(samples.join(QStringLiteral(" union all ")), terms);
+  while (st.next()) decide(size_t(st.integer(0)), st.integer(1), kSample);
+  return parts;
 }
 
-Hits Executor::collect(Rows& rows, const std::function<bool()>& stale) {
+store::Statement Executor::sorted(const Part& part, const HeadPart& h, Terms& terms,
+                                  const std::optional<QString>& from) {
+  const QString& t = part.table;
+  // Not indexed: the candidates' rowids drive the reading, never a walk of
+  // the order index.
+  QString narrowing = h.rowids.isEmpty()
+                          ? gramCandidates(h.gram, t)
+                          : QStringLiteral("rowid in (select value from json_each(?4) union all %1)").arg(dirtyRows(t));
+  if (from) narrowing = QStringLiteral("name >= ?6 and ") + narrowing;
+  store::Statement st = prepare(QStringLiteral("select name, xxbh from (%1) order by name, xxbh")
+                                    .arg(partSql(part, t + QStringLiteral(" not indexed"), narrowing)),
+                                terms);
+  if (!h.rowids.isEmpty()) st.bind(4, h.rowids);
+  if (from) st.bind(6, *from);
+  return st;
+}
+
+std::optional<store::Statement> Executor::ordered(const Query& q, const Part& part, const HeadPart& h, Terms& terms,
+                                                  const std::optional<QString>& upTo,
+                                                  const std::optional<QString>& onFrom) {
+  const QString from = part.table + QStringLiteral(" indexed by ") + orderIndex(part.table);
+  const QString onward = onFrom ? QStringLiteral("name >= ?6 and ") : QString();
+  if (h.reading == Reading::Skip) {
+    // The part's test through lum_walk, on its candidates alone: the others
+    // pass as index entries (their rows are never read).
+    const QString sql = partSql(part, from);
+    store::Statement st =
+        prepare(QStringLiteral("select name, xxbh from %1 where %2case when %3 then lum_walk(?5, %4) else 0 end "
+                               "order by name, xxbh")
+                    .arg(from, onward, gramCandidates(h.gram, part.table),
+                         sql.mid(sql.indexOf(QLatin1String(" where ")) + 7)),
+                terms);
+    if (onFrom) st.bind(6, *onFrom);
+    return st;
+  }
+  // A prefix part from the keyword's place, each title tested as that range
+  // tests it; a part bounded by a title, up to it.
+  QString narrowing, test;
+  if (q.match == Match::Prefix && part.field == Field::Title) {
+    const std::optional<QString> range = prefixTest(part, terms.keyword());
+    if (!range) return std::nullopt;
+    narrowing = kPrefixRange;
+    test = *range;
+  }
+  if (upTo) narrowing += QStringLiteral("%1name <= ?7").arg(narrowing.isEmpty() ? QString() : QStringLiteral(" and "));
+  if (onFrom) narrowing += QStringLiteral("%1name >= ?6").arg(narrowing.isEmpty() ? QString() : QStringLiteral(" and "));
+  store::Statement st = prepare(partSql(part, from, narrowing, test) + QStringLiteral(" order by name, xxbh"), terms);
+  if (upTo) st.bind(7, *upTo);
+  if (onFrom) st.bind(6, *onFrom);
+  return st;
+}
+
+std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& terms, int first,
+                                                       const IndexState& state) {
+  if (first <= 0 || q.order() != Order::NameCode || q.source != Source::Content || !state.ready) return nullptr;
+  const QStringList titled = titleTables();
+  for (const Part& part : q.parts)
+    if (!titled.contains(part.table)) return nullptr;  // no order index
+  // The parts of page text first. A title part reads its order index alone
+  // and needs no more of it than up to the last of the first rows that the
+  // others find: where they find them all, the title parts read only so far.
+  std::vector<HeadPart> parts = headParts(q, terms, first, state, false);
+  std::vector<size_t> early, late;
+  for (size_t i = 0; i < q.parts.size(); ++i) (q.parts[i].field == Field::Title ? late : early).push_back(i);
+  bool allSorted = true;
+  KeyedRows found;
+  // How far the parts walked in title order went: the share of their
+  // tables' rows they passed.
+  double walked = 0;
+  if (!early.empty()) {
+    // The parts walked as the scan walks them are one statement (SQLite
+    // merges them), their rows tested counted together; from a title on
+    // when one is given.
+    auto scanned = [&](const std::vector<size_t>& which, const std::optional<QString>& from) {
+      QStringList arms;
+      for (size_t i : which) {
+        const QString& t = q.parts[i].table;
+        const QString sql = partSql(q.parts[i], t + QStringLiteral(" indexed by ") + orderIndex(t));
+        arms << QStringLiteral("select name, xxbh from %1 indexed by %2 where %3lum_walk(?5, %4)")
+                    .arg(t, orderIndex(t), from ? QStringLiteral("name >= ?6 and ") : QString(),
+                         sql.mid(sql.indexOf(QLatin1String(" where ")) + 7));
+      }
+      store::Statement st = prepare(arms.join(QStringLiteral(" union all ")) + QStringLiteral(" order by name, xxbh"), terms);
+      if (from) st.bind(6, *from);
+      return st;
+    };
+    std::vector<HeadWalk::Walk> walks;
+    std::vector<int> partOf;  // each arm's part; -1: the parts walked together
+    std::vector<size_t> together;
+    qint64 togetherRows = 0;
+    for (size_t i : early) {
+      const HeadPart& h = parts[i];
+      if (h.reading == Reading::Walk) {
+        together.push_back(i);
+        togetherRows += std::max<qint64>(1, state.rows.value(q.parts[i].table));
+        allSorted = false;
+      } else if (h.reading == Reading::Skip) {
+        walks.push_back({*ordered(q, q.parts[i], h, terms), kSkipShare, {}});
+        partOf.push_back(int(i));
+        allSorted = false;
+      } else if (h.candidates > 0) {  // a part without candidates has no rows
+        walks.push_back({sorted(q.parts[i], h, terms), {}, {}});
+        partOf.push_back(int(i));
+      }
+    }
+    if (!together.empty()) {
+      walks.push_back({scanned(together, {}), {}, kTallyShare + 4 * qint64(first)});
+      partOf.push_back(-1);
+    }
+    auto walk = std::make_unique<HeadWalk>(std::move(walks));
+    if (!late.empty()) walk->keepKeys();
+    bool split = false;
+    while (!walk->run(first)) {
+      const int arm = walk->stuck();
+      const WalkCount& count = walk->count();
+      const double need = double(first - walk->held());
+      if (walk->tallied()) {
+        // The parts walked together have tested their share of rows: each
+        // reads on as the rows found among them say (in its candidates, a
+        // share as much larger as its candidates are fewer than its rows),
+        // from the row they stopped before.
+        const std::optional<QString> from = walk->floorTitle();
+        std::vector<HeadWalk::Walk> own;
+        std::vector<int> ownParts;
+        std::vector<size_t> still;
+        for (size_t i : together) {
+          HeadPart& h = parts[i];
+          if (!h.gram.isEmpty()) {
+            const double rows = double(std::max<qint64>(1, state.rows.value(q.parts[i].table)));
+            const double toCandidates = rows / std::max(h.candidates, 1.0);
+            h.reading = cheapest(need * h.share, std::min(1.0, shareLow(count.rows, count.read) * toCandidates),
+                                 std::min(1.0, shareHigh(count.rows, count.read) * toCandidates), h.candidates, rows);
+          }
+          if (h.reading == Reading::Walk) {
+            still.push_back(i);
+            continue;
+          }
+          own.push_back(h.reading == Reading::Skip ? HeadWalk::Walk{*ordered(q, q.parts[i], h, terms, {}, from), kSkipShare, {}}
+                                                   : HeadWalk::Walk{sorted(q.parts[i], h, terms, from), {}, {}});
+          ownParts.push_back(int(i));
+        }
+        if (own.empty()) continue;  // all walk on together, as they were
+        if (!still.empty()) {
+          own.push_back({scanned(still, from), {}, kNoShare});
+          ownParts.push_back(-1);
+        }
+        walk->split(std::move(own));
+        partOf.erase(partOf.begin() + arm);
+        partOf.insert(partOf.end(), ownParts.begin(), ownParts.end());
+        together = still;
+        split = true;
+        continue;
+      }
+      // A walk past the other rows that has tested its share reads on when
+      // its rows come often enough among its candidates, else its
+      // candidates sorted from the row it stopped at.
+      const size_t i = size_t(partOf[size_t(arm)]);
+      const double left = parts[i].candidates - double(count.read);
+      if (cheapest(need * parts[i].share, 0, shareHigh(count.rows, count.read), left,
+                   left / std::max(parts[i].candidates, 1.0) * double(state.rows.value(q.parts[i].table))) ==
+          Reading::Skip)
+        walk->extend();
+      else
+        walk->replace(sorted(q.parts[i], parts[i], terms, walk->floorTitle()));
+    }
+    if (late.empty()) {
+      walk->setSortedOnly(allSorted);
+      return walk;
+    }
+    // Parted, they walked far into the title order.
+    const auto tallying = std::find(partOf.begin(), partOf.end(), -1);
+    if (split) walked = 1;
+    else if (tallying != partOf.end()) walked = double(walk->tested(size_t(tallying - partOf.begin()))) / double(togetherRows);
+    found = walk->takeKeyed();
+  }
+  const bool full = int(found.hits.size()) == first;
+  std::optional<QString> upTo;
+  if (full) {
+    // A title part holds no row without a title; without a bound it reads
+    // on to its end.
+    const Key& last = found.keys.back().name;
+    if (last.rank == 0) late.clear();
+    upTo = titleOf(last);
+  }
+  std::vector<HeadWalk::Walk> walks;
+  if (upTo && walked > 0 && walked <= kNearStart && q.match != Match::Prefix) {
+    // The others found the first rows near the start of the title order
+    // (walking it): the title parts walk as little of theirs, one statement
+    // for them all (SQLite merges them).
+    QStringList arms;
+    for (size_t i : late) {
+      const QString& t = q.parts[i].table;
+      arms << partSql(q.parts[i], t + QStringLiteral(" indexed by ") + orderIndex(t), QStringLiteral("name <= ?7"));
+    }
+    store::Statement st = prepare(combine(q, arms), terms);
+    st.bind(7, *upTo);
+    walks.push_back({std::move(st), {}, {}});
+    late.clear();
+    allSorted = false;
+  } else if (!late.empty()) {
+    // Else they are asked of the index as the others were.
+    const std::vector<HeadPart> titles = headParts(q, terms, first, state, true);
+    for (size_t i : late) parts[i] = titles[i];
+  }
+  for (size_t i : late) {
+    if (parts[i].reading == Reading::Sorted) {
+      if (parts[i].candidates > 0) walks.push_back({sorted(q.parts[i], parts[i], terms), {}, {}});
+      continue;
+    }
+    std::optional<store::Statement> st = ordered(q, q.parts[i], parts[i], terms, upTo);
+    if (!st) return nullptr;
+    walks.push_back({std::move(*st), {}, {}});
+    allSorted = false;
+  }
+  auto walk = std::make_unique<HeadWalk>(std::move(walks), std::move(found));
+  walk->run(first);
+  // Read on, the first rows' own arms have ended before the rest.
+  walk->setSortedOnly(allSorted && !full);
+  return walk;
+}
+
+Hits Executor::collect(Rows& rows, const std::function<bool()>& stale, qint64 most) {
   Hits out;
+  if (most > 0) out.reserve(size_t(std::min(most, kReserved)));
   while (rows.next()) {
     out.push_back(rows.take());
     if (stale && out.size() % kStaleEvery == 0 && stale()) return {};
@@ -810,10 +1176,12 @@ Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool
 Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit, int offset) {
   refuse(keyword);
   Terms terms(q, keyword);
-  // The scan stays the one statement it is: the reference of the plans.
-  if (path == Path::Scan) {
-    Rows rows(prepare(plan(q, terms, path, IndexState{}, limit, offset).sql, terms));
-    return collect(rows, {});
+  // The scan stays the one statement it is: the reference of the plans. A
+  // long keyword begins few titles, and the scan's own statement of a prefix
+  // search reads them through the title index: nothing reads fewer.
+  if (path == Path::Scan || (q.match == Match::Prefix && terms.isLong())) {
+    Rows rows(prepare(plan(q, terms, Path::Scan, IndexState{}, limit, offset).sql, terms));
+    return collect(rows, {}, limit);
   }
   // The index's state where a plan may use it: not for the personal
   // database, nor for every row of a prefix search (the scan's own parts,
@@ -828,8 +1196,9 @@ Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit,
   if (q.match == Match::Prefix && q.source == Source::Content && q.order() == Order::NameCode && limit > 0 &&
       offset == 0)
     if (std::optional<Hits> few = fewPrefixRows(q, terms, limit)) return *few;
-  Rows rows = open(plan(q, terms, path, mayUse ? readIndexState(db_) : IndexState{}, limit, offset), q, terms);
-  return collect(rows, {});
+  const IndexState state = mayUse ? readIndexState(db_) : IndexState{};
+  Rows rows = open(plan(q, terms, path, state, limit, offset), q, terms);
+  return collect(rows, {}, limit >= 0 ? limit : rowsAtMost(q, state));
 }
 
 void Executor::stream(const Query& q, const QString& keyword, int first,
@@ -839,29 +1208,15 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   store::Database::Transaction tx(db_);
   const IndexState state = readIndexState(db_);
   Terms terms(q, keyword);
-  // The scan's own first rows while they come as cheaply as the scan has
-  // them (a common keyword, or one whose grams are in most texts: the walk
-  // reads on as the scan does, and stops with it), else a plan of the
-  // index's. Fewer candidates than first rows in all the parts: the walk
-  // would read every part to its share and give up, and the candidates are
-  // the cheaper answer.
-  const std::optional<QStringList> few = fewerCandidates(q, terms, first, state);
-  const bool fewer = few.has_value();
-  std::optional<Hits> walked = fewer ? std::nullopt : walkHead(q, terms, first, state);
+  // The first rows in the final order, each part read as the index says
+  // (see kSortedRows), else by a plan of the index's.
+  std::unique_ptr<HeadWalk> walk = walkHead(q, terms, first, state);
   if (isStale()) return;
-  // Fewer candidates than first rows: a walk would read its whole table, and
-  // the first batch is every row of the candidates' plan, narrowed to the
-  // candidates already read.
-  const Plan head = walked || fewer ? Plan{} : plan(q, terms, Path::Index, state, first, 0);
-  if (walked || head.sql.contains(QLatin1String(" indexed by "))) {
-    // The first rows by a plan of their own that walks the dense parts in
-    // the final order, then the rest by candidates. The rest goes on after
-    // the rows sent, never by an offset: every row of the candidates' plan
-    // comes except the ones already sent (each as often as it was sent), so
-    // a row that one plan finds and the other does not is never lost.
+  const Plan head = walk ? Plan{} : plan(q, terms, Path::Index, state, first, 0);
+  if (walk || head.sql.contains(QLatin1String(" indexed by "))) {
     Hits rows;
-    if (walked) {
-      rows = std::move(*walked);
+    if (walk) {
+      rows = walk->take();
     } else {
       Rows st(prepare(head.sql, terms));
       rows = collect(st, stale);
@@ -869,12 +1224,35 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     }
     if (isStale()) return;
     const bool done = int(rows.size()) < first;
+    if (walk && !done && walk->sortedOnly()) {
+      // Every part read by its candidates: the rest is the same merge read
+      // on.
+      sink(std::move(rows), false);
+      rows = {};
+      for (;;) {
+        walk->run(kStaleEvery);
+        Hits more = walk->take();
+        const bool end = int(more.size()) < kStaleEvery;
+        rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        if (isStale()) return;
+        if (end) break;
+      }
+      walk.reset();
+      sink(std::move(rows), true);
+      return tx.commit();
+    }
+    walk.reset();
+    // The rest by the candidates' plan, after the rows sent, never by an
+    // offset: every row of that plan comes except the ones already sent
+    // (each as often as it was sent), so a row that one plan finds and the
+    // other does not is never lost.
     QHash<QPair<QString, QString>, int> sent;
     for (const Hit& h : rows) ++sent[{h.name, h.code}];
     sink(std::move(rows), done);
     if (done) return tx.commit();
     Rows rest = open(plan(q, terms, Path::Index, state, -1, 0), q, terms);
     rows = {};
+    rows.reserve(size_t(std::min(rowsAtMost(q, state), kReserved)));
     qint64 read = 0;
     while (rest.next()) {
       if (++read % kStaleEvery == 0 && isStale()) return;
@@ -890,8 +1268,9 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     sink(std::move(rows), true);
     return tx.commit();
   }
-  Rows st = open(fewer ? candidatesPlan(q, *few) : plan(q, terms, Path::Index, state, -1, 0), q, terms);
+  Rows st = open(plan(q, terms, Path::Index, state, -1, 0), q, terms);
   Hits rows;
+  rows.reserve(size_t(std::min(rowsAtMost(q, state), kReserved)));
   bool sent = false;
   while (st.next()) {
     rows.push_back(st.take());

@@ -4,6 +4,7 @@
 // give the same rows in the same order (see catalogue.h and index.h).
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,10 +21,38 @@ struct Hit {
 };
 using Hits = std::vector<Hit>;
 
-// Rows of page text that the walk of a part in title order reads before it
-// asks the index how best to read on (titles read in their order index
-// alone: more).
-inline constexpr qint64 kHeadWalkRows = 256;
+// How the first rows of an ordered union of the content database read each
+// part (stream), in the final (name, xxbh) order, asked of the index:
+//  - the parts of page text first. A part reads its candidates sorted when
+//    the index narrows it to at most kSortedRows of them (those it gave at
+//    once, when they are few, are not asked for again); its table walked in
+//    title order as the scan walks it when the index does not narrow it or
+//    its candidates are most of its rows; else, by how many of a sample of
+//    its candidates are rows (every one, when the index holds the keyword
+//    whole, and its candidates are more than it hands over at once, see
+//    kSortedRows for the others), the scan's walk when its rows come often
+//    enough, the same walk past the rows that are no candidates (their page
+//    text is never read) when it is expected to find its rows among fewer
+//    candidates than it has, or its candidates sorted.
+//    Such a walk asks again each time it has tested twice as many (from
+//    kSkipShare on), and reads on, or its candidates sorted from the row it
+//    stopped at: nothing it read is read again. The parts walked as the
+//    scan walks them go as one statement; once it has tested a share of
+//    rows (more for more first rows), each part the index narrows is asked
+//    again by the rows found so far, and one that finds them sooner by its
+//    candidates reads on that way from the row the walk stopped before.
+//    A walk made is never thrown away.
+//  - then the title parts (their order index alone holds what they test):
+//    when the parts of page text found the first rows near the start of
+//    the title order, each walks its order index up to the last of them;
+//    else each reads its candidates sorted when they are at most
+//    kSortedTitles, or walks its order index (up to that last row when the
+//    first rows are known).
+// Read on past the first rows, every part read by its candidates gives the
+// rest; else the rest comes by the plan of every row.
+inline constexpr qint64 kSortedRows = 512;
+inline constexpr qint64 kSortedTitles = 128;
+inline constexpr qint64 kSkipShare = 64;
 
 enum class Path {
   Index,  // the index narrows the parts it can serve
@@ -65,9 +94,6 @@ class Executor {
   struct Plan {
     QString sql;
     QStringList parts;  // the arms of its union
-    // Per arm, where it is narrowed to rowids read before: a JSON array of
-    // them, bound as ?4.
-    QStringList rowids;
   };
   class Terms;
   Plan plan(const Query& q, Terms& terms, Path path, const IndexState& state, int limit, int offset);
@@ -77,37 +103,25 @@ class Executor {
   // are many, and enough of the first ones match (pattern ?1, match ?2).
   bool walkSooner(const Part& part, const QString& gram, const QString& match, const QString& pattern,
                   const IndexState& state, int limit);
-  // The first `first` rows of an ordered union as the scan reads them, each
-  // part's table walked in order. A part that has read its share of rows
-  // without its rows reads on as its headReading says; nothing when it
-  // says neither.
-  std::optional<Hits> walkHead(const Query& q, Terms& terms, int first, const IndexState& state);
-  // The rows a part's walk reads before it asks how to read on.
-  static qint64 headShare(const Part& part);
-  // How a part of the head walk reads on past its share. A title part read
-  // in its order index alone: by its candidates, sorted, when they are very
-  // few, else on to its end. A part of page text: by its candidates,
-  // sorted, when they are no more than its share; on to its table's end
-  // (the scan's own reading, which the first rows stop) when they are most
-  // of its rows; on in order past the rows that are no candidates when
-  // they are half of them or more; neither (the walk gives up) otherwise,
-  // or when the index does not narrow it. `candidates` reads all of the
-  // part's rows in order (the walk leaves out those before the row it
-  // stopped at); `fromStop`, when there is one, reads them from the row
-  // whose rowid is bound as ?6.
-  struct HeadReading {
-    bool onward = false;
-    QString candidates;
-    QString fromStop;
-  };
-  HeadReading headReading(const Query& q, const Part& part, Terms& terms, const IndexState& state);
-  // When the index narrows every part and all their candidates (the rows
-  // changed since the build included) are fewer than `first`: each part's
-  // candidates, a JSON array of rowids; nothing otherwise.
-  std::optional<QStringList> fewerCandidates(const Query& q, Terms& terms, int first, const IndexState& state);
-  // The every-row plan with each part narrowed to the candidates that
-  // fewerCandidates read (the same rows: read in the same transaction).
-  Plan candidatesPlan(const Query& q, const QStringList& candidates);
+  class HeadWalk;
+  struct HeadPart;
+  // The first `first` rows of an ordered union of the content database as
+  // the scan orders them, each part read as kSortedRows above says, the
+  // parts merged; the walk holds them (take) and may be read on. Nothing
+  // for a union the walk cannot read in that order.
+  std::unique_ptr<HeadWalk> walkHead(const Query& q, Terms& terms, int first, const IndexState& state);
+  // How each part of page text (or of titles) of the first rows begins to
+  // read, asked of the index.
+  std::vector<HeadPart> headParts(const Query& q, Terms& terms, int first, const IndexState& state, bool titles);
+  // A part's candidates, tested and sorted; from a title on when one is
+  // given.
+  store::Statement sorted(const Part& part, const HeadPart& h, Terms& terms, const std::optional<QString>& from = {});
+  // A part's table in title order, as its reading says; up to a title, and
+  // from one on, when they are given. Nothing when its test needs the scan's
+  // own statement.
+  std::optional<store::Statement> ordered(const Query& q, const Part& part, const HeadPart& h, Terms& terms,
+                                          const std::optional<QString>& upTo = {},
+                                          const std::optional<QString>& from = {});
   // The test that answers a title part of a prefix search as the scan does
   // when the part is read otherwise (in title order): "" for the part's own
   // LIKE; nothing when only the scan's own statement can tell.
@@ -127,11 +141,12 @@ class Executor {
   class Rows;
   // The rows of the plan's SQL; a union of arms in (name, xxbh) order with
   // no limit is read arm by arm and merged (the same rows, the same order),
-  // but for a long keyword (few rows) unless its arms have rowids of their own.
+  // but for a long keyword (few rows).
   Rows open(const Plan& p, const Query& q, Terms& terms);
   // Throws store::Error with keywordRefusal's reason before any query runs.
   void refuse(const QString& keyword);
-  Hits collect(Rows& rows, const std::function<bool()>& stale);
+  // The rows read, room made first for `most` of them.
+  Hits collect(Rows& rows, const std::function<bool()>& stale, qint64 most = 0);
   // multiSql with each keyword's MATCH texts, made once for the search.
   QString multiSql(const MultiQuery& q, Path path, std::vector<store::MatchTexts>& texts);
 

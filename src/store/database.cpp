@@ -334,6 +334,16 @@ QByteArray Statement::bytes(int col) const {
   return p ? QByteArray(p, sqlite3_column_bytes(st_, col)) : QByteArray();
 }
 
+QByteArrayView Statement::bytesView(int col) const {
+  if (!st_ || col < 0) return {};
+  if (sqlite3_column_type(st_, col) == SQLITE_BLOB) {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(st_, col));
+    return QByteArrayView(p, sqlite3_column_bytes(st_, col));
+  }
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, col));
+  return p ? QByteArrayView(p, sqlite3_column_bytes(st_, col)) : QByteArrayView();
+}
+
 qint64 Statement::integer(int col) const { return (st_ && col >= 0) ? sqlite3_column_int64(st_, col) : 0; }
 
 bool Statement::isNull(int col) const {

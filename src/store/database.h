@@ -69,6 +69,9 @@ class Statement {
   // The value's bytes as stored: a text's UTF-8 (valid or not), a blob's
   // own; NULL gives none.
   QByteArray bytes(int col) const;
+  // The same bytes without a copy: SQLite's own, valid until the statement
+  // steps, resets or closes, or the column is read as another type.
+  QByteArrayView bytesView(int col) const;
   qint64 integer(int col) const;
   bool isNull(int col) const;
   // The storage class of the column's value in the current row: SQLITE_NULL,

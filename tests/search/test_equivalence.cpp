@@ -204,19 +204,25 @@ TEST(Equivalence, AStreamWhosePlansDisagreeLosesNoRow) {
   Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 3000, 11); });
   store::Database& db = *r.db;
   const int first = 20;
+  auto firstBatch = [&](const search::Query& q, const QString& kw, Hits* all = nullptr) {
+    Hits batch;
+    r.ex->stream(q, kw, first, [&](Hits rows, bool) {
+      if (batch.empty()) batch = rows;
+      if (all) all->insert(all->end(), rows.begin(), rows.end());
+    });
+    return batch;
+  };
   int checked = 0;
   for (const Named& n : allQueries()) {
+    if (n.query.parts.size() < 2) continue;
     for (const QString& kw : searchtest::keywords(23, 70)) {
-      const QString head = r.ex->sql(n.query, kw, Path::Index, first);
-      if (!head.contains(QLatin1String(" indexed by "))) continue;
-      // A row of the first batch from a table the first plan walks.
-      const Hits firstRows = r.ex->run(n.query, kw, Path::Index, first);
-      if (int(firstRows.size()) < first) continue;
+      // A row of the first batch, of one table alone.
+      const Hits before = firstBatch(n.query, kw);
+      if (int(before.size()) < first) continue;
+      const search::Hit moved = before[first / 2];
       QString table;
       for (const search::Part& p : n.query.parts)
-        if (head.contains(p.table + QStringLiteral(" indexed by ")) &&
-            db.scalar(QStringLiteral("select count(*) from %1 where xxbh = ?").arg(p.table), firstRows[first / 2].code)
-                    .toInt() == 1)
+        if (db.scalar(QStringLiteral("select count(*) from %1 where xxbh = ?").arg(p.table), moved.code).toInt() == 1)
           table = p.table;
       if (table.isEmpty()) continue;
       SCOPED_TRACE((n.label + QStringLiteral(" [") + kw + QStringLiteral("]")).toStdString());
@@ -224,20 +230,19 @@ TEST(Equivalence, AStreamWhosePlansDisagreeLosesNoRow) {
       const QString trigger = QStringLiteral("lum_%1_upd").arg(table);
       const QString sql = db.scalar("select sql from sqlite_master where name = ?", trigger).toString();
       db.exec(QStringLiteral("drop trigger %1").arg(trigger));
-      db.run(QStringLiteral("update %1 set id = (select max(id) + 1000 from %1) where xxbh = ?").arg(table),
-             firstRows[first / 2].code);
+      db.run(QStringLiteral("update %1 set id = (select max(id) + 1000 from %1) where xxbh = ?").arg(table), moved.code);
       db.exec(sql);
       const Hits scan = r.ex->run(n.query, kw, Path::Scan);
-      if (r.ex->run(n.query, kw, Path::Index) == scan) {
-        // The index does not serve this part past its first rows.
-        search::buildIndex(db);
-        continue;
-      }
       Hits streamed;
-      r.ex->stream(n.query, kw, first, [&](Hits rows, bool) { streamed.insert(streamed.end(), rows.begin(), rows.end()); });
-      EXPECT_EQ(streamed, scan);
+      const Hits after = firstBatch(n.query, kw, &streamed);
+      // Only where the first rows walk that table in order and every row's
+      // plan reads its candidates do the two disagree.
+      if (std::find(after.begin(), after.end(), moved) != after.end() && r.ex->run(n.query, kw, Path::Index) != scan) {
+        EXPECT_EQ(streamed, scan);
+        ++checked;
+      }
       search::buildIndex(db);
-      if (++checked == 3) return;
+      if (checked == 3) return;
     }
   }
   FAIL() << "no stream whose first rows walk a table";
@@ -533,12 +538,14 @@ namespace {
 // a fifteenth of the techniques' pages hold such code (their candidates
 // are few), the rest prose; one in 64 a deeper "}" (its rows spread over
 // the table in title order); three in five of the plans' pages hold such
-// code (their candidates are more than half of them, not most). Titles
-// begin with words of either case; a few with "mysql_" or "org/lice", one
-// of them in two tables with one code. In the plans' table one title and
-// code stand twice, the first page without code, the second with every
-// deeper line, where the walk of page text has read its share of rows and
-// stops at the first of them: read on from there, the second is a row.
+// code (their candidates are more than a part reads sorted at once, fewer
+// than most).
+// Titles begin with words of either case; a few with "mysql_" or
+// "org/lice", one of them in two tables with one code. In the plans' table
+// one title and code stand twice, the first page with code but no deeper
+// line, the second with every deeper line, where the walk past the rows
+// that are no candidates has tested its share of them and stops at the
+// first: its candidates read sorted from there, the second is a row.
 std::vector<searchtest::Row> indentRows() {
   const QStringList words = {"Apache", "array_merge", "MySQL", "mysqli_query", "Zend", "zip_open", "Org", "org_x", "PDO"};
   auto code = [](int i) {
@@ -564,19 +571,21 @@ std::vector<searchtest::Row> indentRows() {
                         (i % 64 == 0 ? QString(24, u' ') + QStringLiteral("}\n") : QString())});
   for (int i = 0; i < 60; ++i)
     rows.push_back({"xmzx", QStringLiteral("102656%1").arg(i, 4, 10, QChar('0')), title(i + 3), "1", code(i + 40)});
-  // The plans' table, and its title twice: the first after as many rows
-  // in title order as a walk of page text reads before it stops.
-  std::vector<searchtest::Row> plans;
-  for (int i = 0; i < 600; ++i)
+  // The plans' table, and its title twice: the first right after as many
+  // candidates in title order as a walk past the others tests before it
+  // asks how to read on.
+  std::vector<searchtest::Row> plans, candidates;
+  for (int i = 0; i < 1500; ++i) {
     plans.push_back({"fazx", QStringLiteral("102657%1").arg(i, 4, 10, QChar('0')), title(i + 11), "1",
                      i % 5 < 3 ? code(i * 3) : QStringLiteral("说明文字，没有代码。")});
-  std::vector<searchtest::Row> byTitle = plans;
-  std::sort(byTitle.begin(), byTitle.end(), [](const searchtest::Row& a, const searchtest::Row& b) {
+    if (i % 5 < 3) candidates.push_back(plans.back());
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const searchtest::Row& a, const searchtest::Row& b) {
     return a.name->toUtf8() < b.name->toUtf8();
   });
-  const searchtest::Row& before = byTitle[search::kHeadWalkRows - 2];
+  const searchtest::Row& before = candidates[search::kSkipShare - 2];
   rows.insert(rows.end(), plans.begin(), plans.end());
-  rows.push_back({"fazx", before.code + u'9', before.name, "1", QStringLiteral("说明文字，没有代码。")});
+  rows.push_back({"fazx", before.code + u'9', before.name, "1", code(0)});
   rows.push_back({"fazx", before.code + u'9', before.name, "1",
                   QString(40, u' ') + QStringLiteral("x\n") + QString(24, u' ') + QStringLiteral("}\n") +
                       QString(20, u' ') + QStringLiteral("return $z;\n")});
@@ -629,6 +638,118 @@ TEST(Equivalence, CommonGramsFewRowsAndFewSuggestions) {
           ASSERT_EQ(firstBatch, head);
           ASSERT_EQ(streamed, scan);
         }
+      }
+  }
+}
+
+// The first rows of page text, then the title parts up to the last of them:
+// a title equal to that last one, with a smaller code, is one of the first
+// rows, whether the title parts read as far without asking the index (the
+// first rows near the start of the title order) or after asking it; rows
+// without a title come first. A part with few candidates reads those the
+// index gave, and a row changed since the build is one of them, also in a
+// table where the index gave none.
+TEST(Equivalence, TitlesReadUpToTheLastOfTheFirstRows) {
+  struct Case {
+    const char* name;
+    int title;  // the examples' title that a row of its title alone repeats
+    int first;  // the first rows that end with that title, as built
+  } cases[] = {
+      {"near the start of the title order", 5, 8},
+      {"further on", 36, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<searchtest::Row> rows;
+    auto code = [](int i) { return QStringLiteral("10264590%1").arg(i, 3, 10, QChar('0')); };
+    auto title = [](int i) { return QStringLiteral("词条 %1").arg(i, 3, 10, QChar('0')); };
+    for (int i = 0; i < 300; ++i) rows.push_back({"slzx", code(i), title(i), "1", QStringLiteral("词条的说明")});
+    for (int i = 0; i < 2; ++i)
+      rows.push_back({"slzx", QStringLiteral("10264580%1").arg(i), std::nullopt, "1", QStringLiteral("词条")});
+    // Its title alone holds the keyword; its code sorts before the other's.
+    rows.push_back({"slzx", code(c.title - 1) + u'9', title(c.title), "1", QStringLiteral("说明")});
+    for (int i = 0; i < 5; ++i) {
+      rows.push_back({"jszx", QStringLiteral("10264100%1").arg(i), QStringLiteral("技术 %1").arg(i), "1",
+                      i == 2 ? QStringLiteral("词条") : QStringLiteral("没有")});
+      rows.push_back({"study", QStringLiteral("10261100%1").arg(i), QStringLiteral("训练 %1").arg(i), "1",
+                      QStringLiteral("没有")});
+    }
+    Root r([&](databuilder::DataRootBuilder& b) { searchtest::addRows(b, rows); });
+    const search::Query q = *search::keywordQuery(QStringLiteral("所有内容"), true);
+    const QString kw = QStringLiteral("词条");
+    for (bool written : {false, true}) {
+      if (written) {
+        r.db->exec("update jszx set mark = '新的词条' where xxbh = '102641000'");
+        r.db->exec("update study set mark = '词条' where xxbh = '102611003'");
+      }
+      const Hits scan = r.ex->run(q, kw, Path::Scan);
+      ASSERT_EQ(scan.size(), written ? 306u : 304u);
+      if (!written) {
+        // The two rows without a title, the techniques' row, then the titles.
+        ASSERT_EQ(scan[size_t(c.first)].name, title(c.title));
+        ASSERT_EQ(scan[size_t(c.first)].code, code(c.title - 1) + u'9');
+      }
+      for (int first : {1, 2, 3, c.first + 1, c.first + 3, 200, 400}) {
+        SCOPED_TRACE(QStringLiteral("first %1%2").arg(first).arg(written ? " after writes" : "").toStdString());
+        Hits streamed, firstBatch;
+        r.ex->stream(q, kw, first, [&](Hits rows, bool) {
+          if (streamed.empty() && firstBatch.empty()) firstBatch = rows;
+          streamed.insert(streamed.end(), rows.begin(), rows.end());
+        });
+        ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + std::min<size_t>(first, scan.size())));
+        ASSERT_EQ(streamed, scan);
+      }
+    }
+  }
+}
+
+// A part whose candidates are most of its table walks every row as the scan
+// does, together with the others; when that walk has found few of its rows
+// after its share of rows tested, the part reads on by its candidates from
+// the row the walk stopped before. Here the examples' candidates are four
+// in five of its pages (each holds the pieces of the keyword, few the
+// keyword), and one title stands on a long run of rows: the first two of
+// them are rows found before the walk has tested its share, the walk stops
+// inside the run before the next row of that title, and a fourth row of
+// that title comes after it. Read on from there, the first rows are not
+// given again and the later ones are not lost, for every size of the first
+// batch, twice in a row, and after a row of the run is written to hold the
+// keyword (the index has not seen it).
+TEST(Equivalence, AWalkThatFindsFewReadsOnByItsCandidatesFromWhereItStopped) {
+  const QString kw = QStringLiteral("词条的说明文");
+  const QString pieces = QStringLiteral("词条的说。条的说明。的说明文。");
+  auto code = [](int i) { return QStringLiteral("102645%1").arg(i, 4, 10, QChar('0')); };
+  std::vector<searchtest::Row> rows;
+  for (int i = 0; i < 1000; ++i)
+    rows.push_back({"slzx", code(i), QStringLiteral("条目 %1").arg(i, 4, 10, QChar('0')), "1",
+                    i % 5 ? pieces : QStringLiteral("说明")});
+  // The run: its title sorts after the first eleven titles; two rows, 149
+  // pages of the pieces alone, two rows.
+  const QString run = QStringLiteral("条目 0010 续");
+  auto runCode = [](int i) { return QStringLiteral("1026461%1").arg(i, 3, 10, QChar('0')); };
+  for (int i = 0; i < 153; ++i)
+    rows.push_back({"slzx", runCode(i), run, "1", i < 2 || i >= 151 ? pieces + kw : pieces});
+  // Rows further on in title order.
+  for (int i : {400, 700, 950})
+    rows.push_back({"slzx", code(i) + u'9', QStringLiteral("条目 %1").arg(i, 4, 10, QChar('0')), "1", kw});
+  Root r([&](databuilder::DataRootBuilder& b) { searchtest::addRows(b, rows); });
+  const search::Query q = *search::keywordQuery(QStringLiteral("所有内容"), true);
+  for (bool written : {false, true}) {
+    SCOPED_TRACE(written ? "after a write" : "as built");
+    if (written) r.db->run("update slzx set mark = mark || ? where xxbh = ?", kw, runCode(100));
+    const Hits scan = r.ex->run(q, kw, Path::Scan);
+    ASSERT_EQ(scan.size(), written ? 8u : 7u);
+    ASSERT_EQ(scan[0], (search::Hit{run, runCode(0)}));
+    for (int first : {1, 2, 3, 4, 6, 10, 40})
+      for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(QStringLiteral("first %1, time %2").arg(first).arg(time + 1).toStdString());
+        Hits streamed, firstBatch;
+        r.ex->stream(q, kw, first, [&](Hits rows, bool) {
+          if (streamed.empty() && firstBatch.empty()) firstBatch = rows;
+          streamed.insert(streamed.end(), rows.begin(), rows.end());
+        });
+        ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + std::min<size_t>(first, scan.size())));
+        ASSERT_EQ(streamed, scan);
       }
   }
 }
