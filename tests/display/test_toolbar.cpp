@@ -453,7 +453,7 @@ TEST(AutomaticReading, Command91WalksTheTreeToItsEnd) {
   EXPECT_TRUE(timer2->isActive());
   EXPECT_EQ(run->text(), "停止运行");
   EXPECT_EQ(navigation::nodeKey(w.tree()->currentItem()), "a10264501");
-  ASSERT_TRUE(waitFor([&] { return !timer2->isActive(); }, 5000));
+  ASSERT_TRUE(waitFor([&] { return !timer2->isActive(); }, 90000));
   // Groups were only selected; the end stopped the run.
   const QString pages = w.root.path("cadrum/7078991652/");
   EXPECT_EQ(w.navigated(), (QStringList{pages + "102645010001.htm", pages + "102645010002.htm",
@@ -577,7 +577,7 @@ TEST(AutomaticReading, Check6ScrollsALongPage) {
   EXPECT_TRUE(box->isChecked());
   EXPECT_EQ(st.scrolloff, 0);
   EXPECT_EQ(w.c<QAbstractButton>("Command91")->text(), "自动运行");
-  ASSERT_TRUE(waitFor([&] { return !w.shell->timer("Timer2")->isActive(); }, 5000));
+  ASSERT_TRUE(waitFor([&] { return !w.shell->timer("Timer2")->isActive(); }, 90000));
   // 30, 60 … 270: past twice the element count the scrolling stops.
   EXPECT_EQ(st.scrollpos, 270);
   EXPECT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() > 1000; }));

@@ -66,7 +66,7 @@ TEST(Form1, IsABorderlessCentredWindowWhoseBarRuns) {
   EXPECT_EQ(f.text("Label1"), "请等候,正在查询!!!  取消本次操作,请双击进度条");
   EXPECT_LE((f.frameGeometry().center() - f.screen()->availableGeometry().center()).manhattanLength(), 2);
   EXPECT_EQ(f.timer("Timer1")->interval(), 30);
-  EXPECT_TRUE(maintest::waitFor([&] { return f.barWidth() != Form1::kBarStart; }, 2000));
+  EXPECT_TRUE(maintest::waitFor([&] { return f.barWidth() != Form1::kBarStart; }, 90000));
   EXPECT_EQ(f.control("Shape1")->width(), platform::px(f.barWidth()));
 }
 

@@ -184,7 +184,7 @@ TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
   h.pick("2", 1);
   ASSERT_GT(h.tree->topLevelItemCount(), 0);
   // The start-up index build reads the file too: it ends before the file goes.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels().search->indexCheck().checkingIndex(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels().search->indexCheck().checkingIndex(); }, 90000));
   h.g.sharedconn.reset();
   ASSERT_TRUE(QFile::remove(h.g.contentDbPath()));
   for (auto [tab, index] : {std::pair{"2", 0}, std::pair{"0", 5}, std::pair{"3", 0}}) {

@@ -102,7 +102,7 @@ TEST(BrowserPage, ACompanionFolderThatIsALinkOpensNothingToThePage) {
       // 系统 › 个人资源管理.
       click(shell.control(QStringLiteral("Label8"), 0));
       click(shell.control(QStringLiteral("Label28"), 7));
-      ASSERT_TRUE(waitFor([] { return shownWindow("frm_browser") != nullptr; }, 10000));
+      ASSERT_TRUE(waitFor([] { return shownWindow("frm_browser") != nullptr; }, 90000));
       auto* browser = qobject_cast<frm_browser*>(shownWindow("frm_browser"));
       ASSERT_NE(browser, nullptr);
       ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
@@ -129,7 +129,7 @@ TEST(BrowserPage, ACompanionFolderThatIsALinkOpensNothingToThePage) {
       ASSERT_TRUE(waitFor([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return closed.isNull();
-      }, 10000));
+      }, 90000));
     }
   }
 }

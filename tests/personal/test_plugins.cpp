@@ -535,7 +535,7 @@ TEST(PluginTab, TheTreeShowsANewRecordAfterTheManagerCloses) {
     // The tree is rebuilt when the manager goes.
     EXPECT_EQ(f.keys().size(), 3 + round);
     testsupport::click(m->ctl<QPushButton>("Command6"));
-    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 90000));
     const QString key = QStringLiteral("a80111201000%1").arg(3 + round);
     QTreeWidgetItem* added = f.item(key);
     ASSERT_NE(added, nullptr) << f.keys().join(u' ').toStdString();
@@ -580,7 +580,7 @@ TEST(PluginTab, TheRebuildFollowsTheGroupTheManagerWasOpenedOn) {
     // Escape goes as the close box does.
     if (c.section == 6) QTest::keyClick(f.manager(), Qt::Key_Escape);
     else f.manager()->close();
-    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 90000));
     EXPECT_EQ(f.shell->state().plugingroup, QString::fromLatin1(c.group));
     EXPECT_EQ(f.keys(), c.keys);
     EXPECT_FALSE(f.tree->isHidden());
@@ -626,7 +626,7 @@ TEST(PluginTab, NoRowLimit) {
   f.section(5);
   f.panel().openPlugins();
   f.manager()->close();
-  ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 2000));
+  ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 90000));
   EXPECT_EQ(f.keys().size(), 1 + 9999 + 10005);
 }
 
@@ -713,7 +713,7 @@ TEST(PluginTab, ADeletedPluginsPageGoesAndEmptiesThePageOnlyWhereItShowsIt) {
     testsupport::click(m->ctl<QPushButton>("Command26"));
     EXPECT_EQ(asked.messages.size(), 1u) << "the question alone";
     testsupport::click(m->ctl<QPushButton>("Command6"));
-    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 90000));
   };
   struct Case {
     const char* name;

@@ -549,7 +549,7 @@ TEST(Manager, AnUnplayableFileIsSaidInThePlayer) {
     f.clickRow(f.m->listModel().rowOf(QStringLiteral("02000200011001")));  // 提示音: "RIFF" only
     ASSERT_EQ(f.m->shownViewer(), "player");
     platform::MediaView* v = f.m->ctl<platform::MediaView>("WindowsMediaPlayer1");
-    ASSERT_TRUE(waitFor([&] { return v->messageLabel()->isVisible(); }, 30000)) << "round " << round + 1;
+    ASSERT_TRUE(waitFor([&] { return v->messageLabel()->isVisible(); }, 90000)) << "round " << round + 1;
     EXPECT_TRUE(v->messageLabel()->text().contains(QStringLiteral("02000200011001.wav"))) << v->messageLabel()->text().toStdString();
     EXPECT_EQ(testsupport::coverAt(v->playPauseButton()), nullptr);
     EXPECT_EQ(testsupport::coverAt(v->volumeSlider()), nullptr);

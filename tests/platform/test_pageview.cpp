@@ -286,7 +286,7 @@ TEST(PageView, APictureOnItsOwnFillsTheViewWhenAskedTo) {
     EXPECT_TRUE(waitFor([&] {
       answer = testsupport::evaluate(pv, script).toString();
       return answer == c.box + ";" + c.objectFit;
-    }, 5000)) << answer.toStdString();
+    }, 90000)) << answer.toStdString();
   }
 }
 

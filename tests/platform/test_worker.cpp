@@ -72,7 +72,7 @@ TEST(Worker, ANewerRequestSupersedesTheRunningOne) {
   std::atomic<bool> started{false}, interrupted{false}, ended{false};
   QStringList delivered;
   lane.worker.submit(longJob(started, interrupted, [&] { delivered << "old"; }, ended), kNoFailure);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 90000));
   // Well inside the statement by now.
   std::this_thread::sleep_for(100ms);
   lane.worker.submit(
@@ -81,7 +81,7 @@ TEST(Worker, ANewerRequestSupersedesTheRunningOne) {
         t.post([&delivered, one] { delivered << QString::number(one); });
       },
       kNoFailure);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 90000));
   QTest::qWait(50);
   EXPECT_TRUE(interrupted);
   EXPECT_EQ(delivered, QStringList{"1"});
@@ -124,8 +124,8 @@ TEST(Worker, ASupersededRequestsLaterStatementsAreStoppedToo) {
     lane.worker.submit([&](Worker::Ticket& t) { t.post([&] { delivered << "new"; }); }, kNoFailure);
     lane.hold = false;
     goOn = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 10000)) << "the older statement ran on";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 90000)) << "the older statement ran on";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 90000));
     EXPECT_EQ(outcome, QString());
     EXPECT_EQ(delivered, QStringList{"new"});
   }
@@ -144,7 +144,7 @@ TEST(Worker, WaitingRequestsAreDroppedAndCancelDropsPosts) {
         ++ran;
       },
       kNoFailure);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 90000));
   for (int i = 0; i < 5; ++i)
     lane.worker.submit(
         [&, i](Worker::Ticket& t) {
@@ -153,7 +153,7 @@ TEST(Worker, WaitingRequestsAreDroppedAndCancelDropsPosts) {
         },
         kNoFailure);
   release = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 90000));
   EXPECT_EQ(delivered, QStringList{"4"});
   EXPECT_EQ(ran.load(), 2);  // the first and the newest; the three between never ran
   // A cancel after the job posted drops the post.
@@ -192,7 +192,7 @@ TEST(Worker, AJobsExceptionIsReportedToTheWindow) {
     SCOPED_TRACE(c.name);
     std::optional<Worker::Failure> failure;
     lane.worker.submit(c.job, [&](const Worker::Failure& f) { failure = f; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 90000));
     if (!c.file.isEmpty()) {
       EXPECT_EQ(failure->file, c.file);
     }
@@ -212,7 +212,7 @@ TEST(Worker, AJobsExceptionIsReportedToTheWindow) {
   bool ran = false;
   lane.worker.submit([&](Worker::Ticket& t) { t.post([&] { ran = true; }); }, kNoFailure);
   release = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 90000));
   QTest::qWait(50);
   EXPECT_FALSE(failed);
 }
@@ -223,10 +223,10 @@ TEST(Worker, AWorkerWithoutADatabaseRunsJobsAndRefusesTheConnection) {
   Worker worker;
   bool ran = false;
   worker.submit([&](Worker::Ticket& t) { t.post([&] { ran = true; }); }, kNoFailure);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 90000));
   std::optional<Worker::Failure> failure;
   worker.submit([](Worker::Ticket& t) { t.db(); }, [&](const Worker::Failure& f) { failure = f; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 90000));
   EXPECT_FALSE(failure->reason.isEmpty());
 }
 

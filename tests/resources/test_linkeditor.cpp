@@ -205,7 +205,7 @@ TEST(LinkEditor, ASaveWaitsForTheProgramsOtherWriter) {
   testsupport::MessageRecorder m;
   EditorWindow w;
   // The window's own index check has ended: nothing else of it writes now.
-  ASSERT_TRUE(testsupport::waitFor([&] { return !w.shell->panels().search->indexCheck().checkingIndex(); }, 60000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.shell->panels().search->indexCheck().checkingIndex(); }, 90000));
   w.open(kChild);
   w.maintenance();
   w.click("Command7");

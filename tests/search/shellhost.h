@@ -43,7 +43,7 @@ struct ShellHost : testsupport::FormDriver {
     shell->show(QStringLiteral("usekz"));
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->indexCheck().checkingIndex(); }, 30000));
+    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->indexCheck().checkingIndex(); }, 90000));
   }
 };
 

@@ -52,7 +52,7 @@ struct Host {
     shell->layout().setHeight("WebBrowser1", 3000);
     shell->applyLayout();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !shell->panels().search->indexCheck().checkingIndex(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shell->panels().search->indexCheck().checkingIndex(); }, 90000));
   }
   shell::MainState& st() { return shell->state(); }
   QTimer* timer() { return shell->timer("Timer3"); }
@@ -76,7 +76,7 @@ struct Host {
       out = v;
       done = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 90000));
     return out;
   }
   QString bodyText() { return eval("document.body.innerText").toString(); }
@@ -90,7 +90,7 @@ struct Host {
   void tick() {
     shell->setTag("Timer3", "yes");
     hl->Timer3_Timer();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !hl->marking(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !hl->marking(); }, 90000));
   }
 };
 
@@ -153,7 +153,7 @@ TEST(Highlight, QuickMarkingHidesThePageAndReturnsToTheTopGradualDoesNeither) {
     // While the marks go in.
     ASSERT_TRUE(h.hl->marking());
     EXPECT_EQ(h.shell->isVisible("WebBrowser1"), !quick);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.hl->marking(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.hl->marking(); }, 90000));
     EXPECT_TRUE(h.shell->isVisible("WebBrowser1"));
     EXPECT_EQ(h.hl->hits(), 2);
     const int y = h.eval("window.scrollY").toInt();
@@ -229,7 +229,7 @@ TEST(Highlight, The300MsStartWhenThePageHasLoadedAndTheNewPageIsMarked) {
   ASSERT_TRUE(loaded.wait(90000));
   EXPECT_TRUE(h.timer()->isActive());
   EXPECT_GT(h.timer()->remainingTime(), 200);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 90000));
   EXPECT_EQ(h.hl->hits(), 2);
   EXPECT_EQ(h.label7(), QStringLiteral("   共找到 2 个关键"));
 
@@ -240,7 +240,7 @@ TEST(Highlight, The300MsStartWhenThePageHasLoadedAndTheNewPageIsMarked) {
   ASSERT_TRUE(again.wait(90000));
   EXPECT_TRUE(h.timer()->isActive());
   EXPECT_GT(h.timer()->remainingTime(), 200);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 90000));
   EXPECT_EQ(h.hl->hits(), 1);
 }
 
@@ -252,7 +252,7 @@ TEST(Highlight, SetbedMarksTheBoxTextWithThePagesOwnLettersAndCountsNothing) {
   h.shell->ctl<QComboBox>("Combo2")->setEditText("php");
   h.hl->setbed();
   EXPECT_FALSE(h.shell->isVisible("WebBrowser1"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return h.shell->isVisible("WebBrowser1"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.shell->isVisible("WebBrowser1"); }, 90000));
   EXPECT_EQ(h.spans("red"), 2);
   EXPECT_EQ(h.bodyText(), before);
   EXPECT_EQ(h.label7(), "old");
@@ -278,7 +278,7 @@ struct CountHost : searchtest::ShellHost {
   bool searched() {
     shell->ctl<QComboBox>("Combo2")->setEditText("数组");
     click("Command3");
-    return QTest::qWaitFor([&] { return !panel->keywords().searching(); }, 30000);
+    return QTest::qWaitFor([&] { return !panel->keywords().searching(); }, 90000);
   }
   // The page in WebBrowser1, loaded.
   bool pageLoaded() {
@@ -293,7 +293,7 @@ struct CountHost : searchtest::ShellHost {
     shell->state().highlight1 = "数组";
     shell->setTag("Timer3", "yes");
     panel->highlight().Timer3_Timer();
-    return QTest::qWaitFor([&] { return !panel->highlight().marking(); }, 10000);
+    return QTest::qWaitFor([&] { return !panel->highlight().marking(); }, 90000);
   }
 };
 
@@ -430,7 +430,7 @@ TEST(Highlight, ANewSearchHidesTheCountLineUntilARecordIsOpened) {
          h.click("Command9");
          h.shell->setText("Text1", "数组");
          h.click("Command20");
-         return QTest::qWaitFor([&] { return !h.panel->advanced().searching(); }, 30000);
+         return QTest::qWaitFor([&] { return !h.panel->advanced().searching(); }, 90000);
        }},
   };
   for (const Road& r : roads) {

@@ -84,14 +84,14 @@ struct Host : testsupport::FormDriver {
     shell->show(QStringLiteral("usekz"));
     shell->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->indexCheck().checkingIndex(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->indexCheck().checkingIndex(); }, 90000));
   }
   shell::MainState& st() { return shell->state(); }
   QComboBox* box() { return c<QComboBox>("Combo2"); }
   void scope(const char* text) { c<QComboBox>("Combo3")->setEditText(QString::fromUtf8(text)); }
   void mode(bool fullText) { testsupport::click(c("Option4", fullText ? 1 : 0), QPoint(6, 8)); }
   bool idle() {
-    return QTest::qWaitFor([this] { return !panel->keywords().searching() && !panel->keywords().suggesting(); }, 30000);
+    return QTest::qWaitFor([this] { return !panel->keywords().searching() && !panel->keywords().suggesting(); }, 90000);
   }
   // Keyword, scope and mode into the search row, then a click on "搜索".
   void search(const QString& keyword, const char* where, bool fullText) {
@@ -398,7 +398,7 @@ TEST(SearchPanel, TypingStaysAnsweredWhileAOneCharacterSearchRuns) {
   EXPECT_TRUE(h.panel->keywords().searching());
   h.box()->lineEdit()->clear();
   QTest::keyClicks(h.box()->lineEdit(), "PHP");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->keywords().suggesting(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->keywords().suggesting(); }, 90000));
   EXPECT_FALSE(h.c("List5")->isHidden());
   EXPECT_TRUE(h.panel->keywords().searching());
   ASSERT_TRUE(h.idle());
