@@ -57,6 +57,14 @@ struct Root {
   }
 };
 
+// A page view on screen.
+struct ShownView : platform::PageView {
+  ShownView() {
+    resize(500, 400);
+    show();
+  }
+};
+
 // Shows the spinning page in the view and waits until its renderer is in
 // the loop.
 void showSpinning(platform::PageView& pv, const QString& page) {
@@ -85,9 +93,7 @@ QStringList said(const testsupport::MessageRecorder& r) {
 TEST(PageHang, TheViewShowsWhatIsAskedForAfterAPageThatStoppedAnswering) {
   Root r;
   testsupport::WebSite site("论坛页");
-  platform::PageView pv;
-  pv.resize(500, 400);
-  pv.show();
+  ShownView pv;
   struct Case {
     const char* name;
     QString asked;
@@ -124,9 +130,7 @@ TEST(PageHang, TheViewShowsWhatIsAskedForAfterAPageThatStoppedAnswering) {
 // (quick clicks): the last one shows, and the user hears of it once.
 TEST(PageHang, QuickClicksOnAPageThatStoppedAnsweringShowTheLastAndSayItOnce) {
   Root r;
-  platform::PageView pv;
-  pv.resize(500, 400);
-  pv.show();
+  ShownView pv;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     testsupport::MessageRecorder messages;
@@ -148,9 +152,7 @@ TEST(PageHang, APageSlowToComeIsWaitedForWhileThePageShownAnswers) {
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
   QTcpSocket* held = nullptr;
   QObject::connect(&server, &QTcpServer::newConnection, [&] { held = server.nextPendingConnection(); });
-  platform::PageView pv;
-  pv.resize(500, 400);
-  pv.show();
+  ShownView pv;
   testsupport::MessageRecorder messages;
   loadShown(pv, r.other);
   const qint64 shown = enginePage(pv)->renderProcessPid();
@@ -178,9 +180,7 @@ TEST(PageHang, APageThatHasComeAndTakesLongToLoadIsWaitedFor) {
   testsupport::writeFile(slow, "<html><head><meta charset=\"utf-8\"></head><body><p>慢慢来</p>"
                                "<script>var t = Date.now(); while (Date.now() - t < 9000) {}</script>"
                                "<p>终于读完</p></body></html>");
-  platform::PageView pv;
-  pv.resize(500, 400);
-  pv.show();
+  ShownView pv;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     testsupport::MessageRecorder messages;

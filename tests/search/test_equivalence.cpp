@@ -546,6 +546,18 @@ namespace {
 // line, the second with every deeper line, where the walk past the rows
 // that are no candidates has tested its share of them and stops at the
 // first: its candidates read sorted from there, the second is a row.
+// The query's first batch of first rows is the scan's first rows, and its
+// whole stream is the scan's rows.
+void expectBatchAndStream(Executor& ex, const search::Query& q, const QString& kw, int first, const Hits& scan) {
+  Hits streamed, firstBatch;
+  ex.stream(q, kw, first, [&](Hits rows, bool) {
+    if (streamed.empty() && firstBatch.empty()) firstBatch = rows;
+    streamed.insert(streamed.end(), rows.begin(), rows.end());
+  });
+  ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + std::min<size_t>(first, scan.size())));
+  ASSERT_EQ(streamed, scan);
+}
+
 std::vector<searchtest::Row> indentRows() {
   const QStringList words = {"Apache", "array_merge", "MySQL", "mysqli_query", "Zend", "zip_open", "Org", "org_x", "PDO"};
   auto code = [](int i) {
@@ -691,13 +703,7 @@ TEST(Equivalence, TitlesReadUpToTheLastOfTheFirstRows) {
       }
       for (int first : {1, 2, 3, c.first + 1, c.first + 3, 200, 400}) {
         SCOPED_TRACE(QStringLiteral("first %1%2").arg(first).arg(written ? " after writes" : "").toStdString());
-        Hits streamed, firstBatch;
-        r.ex->stream(q, kw, first, [&](Hits rows, bool) {
-          if (streamed.empty() && firstBatch.empty()) firstBatch = rows;
-          streamed.insert(streamed.end(), rows.begin(), rows.end());
-        });
-        ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + std::min<size_t>(first, scan.size())));
-        ASSERT_EQ(streamed, scan);
+        ASSERT_NO_FATAL_FAILURE(expectBatchAndStream(*r.ex, q, kw, first, scan));
       }
     }
   }
@@ -743,13 +749,7 @@ TEST(Equivalence, AWalkThatFindsFewReadsOnByItsCandidatesFromWhereItStopped) {
     for (int first : {1, 2, 3, 4, 6, 10, 40})
       for (int time = 0; time < 2; ++time) {
         SCOPED_TRACE(QStringLiteral("first %1, time %2").arg(first).arg(time + 1).toStdString());
-        Hits streamed, firstBatch;
-        r.ex->stream(q, kw, first, [&](Hits rows, bool) {
-          if (streamed.empty() && firstBatch.empty()) firstBatch = rows;
-          streamed.insert(streamed.end(), rows.begin(), rows.end());
-        });
-        ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + std::min<size_t>(first, scan.size())));
-        ASSERT_EQ(streamed, scan);
+        ASSERT_NO_FATAL_FAILURE(expectBatchAndStream(*r.ex, q, kw, first, scan));
       }
   }
 }
