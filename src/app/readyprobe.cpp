@@ -1,15 +1,14 @@
 #include "app/readyprobe.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QSaveFile>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 #include "mainwindow/frmmain.h"
+#include "platform/procstat.h"
 #include "startup/form3.h"
 
 namespace app {
@@ -17,21 +16,14 @@ namespace app {
 qint64 processUptimeMs() {
   // Field 22 of /proc/self/stat: the start time in clock ticks since boot,
   // on the clock that CLOCK_BOOTTIME reads.
-  QFile f(QStringLiteral("/proc/self/stat"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray stat = f.readAll();
-  const qsizetype close = stat.lastIndexOf(')');  // the command name may hold spaces
-  if (close < 0) return -1;
-  const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-  // fields[0] is field 3 (the state), so field 22 is fields[19].
+  const QList<QByteArray> fields = platform::procStatFields(QStringLiteral("/proc/self/stat"));
   if (fields.size() < 20) return -1;
   bool ok = false;
-  const qint64 startTicks = fields[19].toLongLong(&ok);
-  const long hz = sysconf(_SC_CLK_TCK);
+  const qint64 startMs = platform::procTicksToMs(fields[19].toLongLong(&ok));
   timespec now{};
-  if (!ok || hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  if (!ok || startMs < 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
   const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-  return nowMs - startTicks * 1000 / hz;
+  return nowMs - startMs;
 }
 
 std::unique_ptr<ReadyProbe> ReadyProbe::fromEnvironment() {

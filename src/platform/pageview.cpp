@@ -36,6 +36,7 @@
 
 #include "platform/messages.h"
 #include "platform/pagehome.h"
+#include "platform/procstat.h"
 #include "platform/webgate.h"
 #include "store/guard.h"
 
@@ -399,13 +400,7 @@ bool anyViewNavigatesTo(const QUrl& url, bool redirect) { return Gatekeeper::nav
 bool startedHere(qint64 pid) {
   qint64 p = pid;
   for (int step = 0; step < 4 && p > 1; ++step) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(p));
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
-    const QByteArray line = stat.readAll();
-    const qsizetype nameEnd = line.lastIndexOf(')');
-    if (nameEnd < 0) return false;
-    p = line.mid(nameEnd + 2).split(' ').value(1).toLongLong();
+    p = procStatFields(QStringLiteral("/proc/%1/stat").arg(p)).value(1).toLongLong();
     if (p == ::getpid()) return true;
   }
   return false;
@@ -414,18 +409,9 @@ bool startedHere(qint64 pid) {
 // The processor time the main thread of process pid has had, in ms (-1 when
 // it cannot be read). The main thread's id is the process's own.
 qint64 mainThreadCpuMs(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return -1;
-  // "pid (name) state ..." and then, from the state on, utime and stime are
-  // the 12th and 13th fields: the name may hold spaces and parentheses.
-  const QByteArray line = stat.readAll();
-  const qsizetype nameEnd = line.lastIndexOf(')');
-  if (nameEnd < 0) return -1;
-  const QList<QByteArray> f = line.mid(nameEnd + 2).split(' ');
+  const QList<QByteArray> f = procStatFields(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
   if (f.size() < 13) return -1;
-  static const long ticks = ::sysconf(_SC_CLK_TCK);
-  if (ticks <= 0) return -1;
-  return (f[11].toLongLong() + f[12].toLongLong()) * 1000 / ticks;
+  return procTicksToMs(f[11].toLongLong() + f[12].toLongLong());
 }
 
 // A renderer was ended and the user is still to hear of it: said once the
