@@ -5,9 +5,24 @@
 #include <QDeadlineTimer>
 #include <QVariant>
 
+#include <cstdlib>
+
 #include "platform/pageview.h"
 
 namespace testsupport {
+
+// How long a test waits for one event it expects, in ms: long enough for a
+// machine under heavy load; LUMTRACE_TEST_TIME_FACTOR (a number, 1 when
+// unset) scales it for a slower one. A wait that holds ends as soon as it
+// holds.
+inline int waitBudgetMs() {
+  static const int budget = [] {
+    const char* f = std::getenv("LUMTRACE_TEST_TIME_FACTOR");
+    const double factor = f ? std::atof(f) : 1.0;
+    return int(90000 * (factor > 0 ? factor : 1.0));
+  }();
+  return budget;
+}
 
 // Runs the event loop until done() holds or the time is up; whether it held.
 // done() is not asked again once it held: what a page answers may change
@@ -15,7 +30,7 @@ namespace testsupport {
 // limit is for a machine under heavy load (pages loading in a busy engine):
 // a wait that holds ends as soon as it holds.
 template <class F>
-bool waitFor(F done, int ms = 90000) {
+bool waitFor(F done, int ms = waitBudgetMs()) {
   QDeadlineTimer dl(ms);
   for (;;) {
     if (done()) return true;
