@@ -473,6 +473,67 @@ target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_disp
          "src/links/bridge.cc:1: includes display/panel.h, a header of the peer src/display other than its service.h"
          "src/links/parts/part.cpp:1: includes panel.h (display/panel.h), a header of the peer src/display other than its service.h")
 
+layer_case("a call in an if() branch the check does not take, or in a function nobody calls, is refused when it could link"
+  WRITE src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_link_libraries(lumtrace_links PRIVATE lumtrace_display)
+endif()
+find_package(Qt6 6.2 COMPONENTS Widgets)
+if(Qt6_VERSION VERSION_GREATER_EQUAL 6.2)
+  target_sources(lumtrace_links PRIVATE ../display/panel.cpp)
+endif()
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles("int main() { return 0 }" LINKS_COMPILES)
+if(LINKS_COMPILES)
+  set(extra lumtrace_display)
+  message(STATUS "a plain call in a branch is no break")
+endif()
+target_link_libraries(lumtrace_links PRIVATE ${extra})
+if(TARGET lumtrace_display)
+  include(peer.cmake)
+elseif(TARGET Qt6::Widgets)
+  add_subdirectory(peer)
+else()
+  target_link_libraries(lumtrace_links PRIVATE lumtrace_store)
+endif()
+function(links_never_called)
+  target_link_libraries(lumtrace_links PRIVATE lumtrace_display)
+endfunction()
+]=]
+  BREAKS "src/links/CMakeLists.txt:5: target_link_libraries() is never run when the check reads the build files"
+         "src/links/CMakeLists.txt:9: target_sources() is never run"
+         "src/links/CMakeLists.txt:14: set() is never run when the check reads the build files, a call that names lumtrace_display, a target of the tree"
+         "src/links/CMakeLists.txt:19: include() is never run"
+         "src/links/CMakeLists.txt:21: add_subdirectory() is never run"
+         "src/links/CMakeLists.txt:26: target_link_libraries() is never run")
+
+layer_case("an include through a macro, continued by a backslash or written otherwise than plainly is refused"
+  WRITE src/links/panel.cpp [=[
+#include "links/panel.h"
+#define PEER "display/panel.h"
+#include PEER
+#include \
+  "display/panel.h"
+#inc\
+lude "display/service.h"
+#include_next <display/panel.h>
+#/* why */include "display/panel.h"
+%:include "display/panel.h"
+#define LONG_MACRO(a) \
+  (a)
+#include "display/panel.h"
+]=]
+  BREAKS "src/links/panel.cpp:3: #include PEER: an include not written as #include"
+         "src/links/panel.cpp:4: #include   \"display/panel.h\": an include continued onto the next line by a backslash"
+         "src/links/panel.cpp:6: #include \"display/service.h\": an include continued onto the next line by a backslash"
+         "src/links/panel.cpp:8: #include_next <display/panel.h>: an include not written as"
+         "src/links/panel.cpp:9: #/* why */include \"display/panel.h\": an include not written as"
+         "src/links/panel.cpp:10: %:include \"display/panel.h\": an include not written as"
+         "src/links/panel.cpp:13: includes display/panel.h, a header of the peer src/display other than its service.h")
+
 layer_case("a command written in capitals is read as CMake reads it"
   WRITE src/store/CMakeLists.txt [=[
 ADD_LIBRARY(lumtrace_store STATIC paths.cpp paths.h)
