@@ -510,6 +510,51 @@ endfunction()
          "src/links/CMakeLists.txt:21: add_subdirectory() is never run"
          "src/links/CMakeLists.txt:26: target_link_libraries() is never run")
 
+layer_case("an include folder set as a property is a folder the compiler looks in"
+  WRITE src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+set_target_properties(lumtrace_links PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/src/display)
+]=]
+  src/store/CMakeLists.txt [=[
+add_library(lumtrace_store STATIC paths.cpp paths.h)
+set_property(DIRECTORY APPEND PROPERTY INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/src/shell)
+]=]
+  src/links/bridge.cc [=[
+#include <panel.h>
+]=]
+  src/store/paths.cpp [=[
+#include <form.h>
+]=]
+  BREAKS "src/links/bridge.cc:1: includes panel.h (display/panel.h), a header of the peer src/display other than its service.h"
+         "src/store/paths.cpp:1: includes form.h (shell/form.h) upward: src/shell (rank 2) is above src/store (rank 1)")
+
+layer_case("a compiler flag naming an include folder or a header, and a precompiled header, are refused"
+  WRITE src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api)
+target_compile_options(lumtrace_links PRIVATE -I${CMAKE_SOURCE_DIR}/src/display)
+add_compile_options("SHELL:-include display/panel.h")
+set(CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS} -iquote ${CMAKE_SOURCE_DIR}/src/display")
+string(APPEND CMAKE_CXX_FLAGS " -isystem/x")
+target_precompile_headers(lumtrace_links PRIVATE ../display/panel.h)
+set_source_files_properties(panel.cpp PROPERTIES COMPILE_OPTIONS -I${CMAKE_SOURCE_DIR}/src/display)
+set(words "-I is a word here, no flag")
+add_compile_options(-Wall)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-idirafter ${CMAKE_SOURCE_DIR}/src/display)
+endif()
+]=]
+  BREAKS "src/links/CMakeLists.txt:4: target_compile_options() gives the compiler flag -I"
+         "src/links/CMakeLists.txt:5: add_compile_options() gives the compiler flag -include"
+         "src/links/CMakeLists.txt:6: set() gives the compiler flag -iquote"
+         "src/links/CMakeLists.txt:7: string() gives the compiler flag -isystem"
+         "src/links/CMakeLists.txt:8: target_precompile_headers() gives headers the compiler includes into every source of a target"
+         "src/links/CMakeLists.txt:9: set_source_files_properties() gives the compiler flag -I"
+         "src/links/CMakeLists.txt:13: add_compile_options() is never run when the check reads the build files, a call that gives the compiler an include folder or a header")
+
 layer_case("an include through a macro, continued by a backslash or written otherwise than plainly is refused"
   WRITE src/links/panel.cpp [=[
 #include "links/panel.h"
