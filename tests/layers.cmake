@@ -1065,8 +1065,9 @@ function(split_entry entry with_scope)
   set(i "${CMAKE_MATCH_2}" PARENT_SCOPE)
 endfunction()
 
-# The targets of the tree a link's item names, itself or each named inside
-# a generator expression, an alias read as the target it names; in
+# The targets of the tree a link's item names, itself, each named inside a
+# generator expression or the one whose library file it names, an alias
+# read as the target it names; in
 # `unknown_out` the names of ours ("lumtrace_...") that no build file makes.
 function(linked_targets item known_out unknown_out)
   set(words "${item}")
@@ -1076,6 +1077,13 @@ function(linked_targets item known_out unknown_out)
   set(known "")
   set(unknown "")
   foreach(word IN LISTS words)
+    # A library file named for a target ("-lname", ".../libname.a",
+    # "-l:libname.so") links that target's file.
+    if(word MATCHES "(^|[/:])lib([A-Za-z0-9_+-]+)\\.(a|so)(\\.[0-9.]*)?$")
+      set(word "${CMAKE_MATCH_2}")
+    elseif(word MATCHES "^-l([^:].*)$")
+      set(word "${CMAKE_MATCH_1}")
+    endif()
     string(HEX "${word}" key)
     if(DEFINED alias_${key})
       set(word "${alias_${key}}")
@@ -1121,7 +1129,7 @@ endfunction()
 macro(how_linked)
   written_at(${k} ${i} line written)
   set(how "")
-  if(written MATCHES "\\$\\{")
+  if(written MATCHES "\\$\\{|^-l|(^|[/:])lib[^/]*\\.(a|so)")
     set(how " (as ${written})")
   endif()
   if(scope STREQUAL "FOLDER")

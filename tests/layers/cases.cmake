@@ -327,6 +327,18 @@ target_link_libraries(lumtrace_links PUBLIC lumtrace_shell
   BREAKS "src/links/CMakeLists.txt:2: lumtrace_links links lumtrace_display, a library of the peer src/display"
          "src/links/CMakeLists.txt:4: lumtrace_links links lumtrace_display, a library of the peer src/display")
 
+layer_case("a link to a target's library file, by path or by -l, is a link to the target"
+  WRITE src/links/CMakeLists.txt [=[
+add_library(lumtrace_links_api INTERFACE service.h)
+add_library(lumtrace_links STATIC panel.cpp panel.h)
+target_link_libraries(lumtrace_links PUBLIC lumtrace_shell PRIVATE lumtrace_display_api
+  ${CMAKE_BINARY_DIR}/src/display/liblumtrace_display.a)
+target_link_libraries(lumtrace_links PRIVATE -llumtrace_display "-l:liblumtrace_display.so.1")
+]=]
+  BREAKS [=[src/links/CMakeLists.txt:4: lumtrace_links links lumtrace_display (as ${CMAKE_BINARY_DIR}/src/display/liblumtrace_display.a), a library of the peer src/display]=]
+         "src/links/CMakeLists.txt:5: lumtrace_links links lumtrace_display (as -llumtrace_display), a library of the peer src/display"
+         "src/links/CMakeLists.txt:5: lumtrace_links links lumtrace_display (as -l:liblumtrace_display.so.1), a library of the peer src/display")
+
 layer_case("a link through a variable, or after a ')' on its line, is read as CMake reads it"
   WRITE src/links/CMakeLists.txt [=[
 add_library(lumtrace_links_api INTERFACE service.h)
