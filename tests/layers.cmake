@@ -28,11 +28,21 @@
 # has a rank; every exception matches a break (one that matches nothing is
 # reported, so that the table stays true).
 #
+# An include is read only written plainly on one line ('#include "name"',
+# '#include <name>'); any other (through a macro, continued by a backslash,
+# with a comment or "%:" in it, #include_next, #import) is a break, and so
+# is a compiler flag that gives an include folder or a header (-I, -include,
+# ...) and a precompiled header.
+#
 # The links and sources are those the build files make, read as CMake reads
 # them: tests/layers/buildfiles.cmake runs the tree's CMakeLists.txt under
 # CMake's expanded trace (variables, include()d files, functions, every
 # CMakeLists.txt the tree adds, link_libraries()), without configuring the
-# tree, so a tree needs no build folder to be checked.
+# tree, so a tree needs no build folder to be checked. A call that reading
+# never runs (a branch on what only a configure knows, a function nobody
+# calls) is a break when it could make a link, a source or an include
+# folder, or names a target of the tree. docs/architecture.md says what the
+# check does not catch.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED ROOT)
