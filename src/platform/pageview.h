@@ -94,7 +94,7 @@ class PageView : public QWidget {
   void bodyText(std::function<void(const QString&)> done);
   // Runs a script in the page. done, when given, gets one answer: what the
   // page answered, or nothing valid when the page went first (its renderer
-  // ended, the page was destroyed).
+  // ended while the script was out, or the engine dropped the page).
   void runScript(const QString& script, std::function<void(const QVariant&)> done = {});
   void scrollTo(int x, int y);
   void scrollBy(int dx, int dy);

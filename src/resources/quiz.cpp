@@ -51,7 +51,7 @@ Quiz::Quiz(shell::Form& s) : QObject(s.window()), s_(s) {
     s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); });
   connect(&frame::mainFrame(s), &frame::MainFrame::hoverWasReset, this, [this] { s_.hide(QStringLiteral("Flash1")); });
   // The quiz reads the answer field of the page's first form.
-  readChoice_ = [this](std::function<void(const QString&)> done) {
+  readChoice_ = [this](std::function<void(const std::optional<QString>&)> done) {
     auto* pages = s_.service<display::Pages>();
     if (!pages) return done(std::nullopt);
     pages->runScript(QStringLiteral("(function(){var f=document.forms[0];var d=f&&f.elements['da'];"

@@ -556,7 +556,8 @@ TEST(PictureLibrary, TheQuizTreeOverTheLibraryIsTheQuiz) {
       testsupport::writeFile(b.dataPath("5287903763/" + bh + ".html"), "<form><input name=da></form>");
     }
   });
-  w.panel->quiz().setRandom([](int) { return 0; });
+  int draws = 0;
+  w.panel->quiz().setRandom([&](int all) { return draws++ % all; });
   w.panel->quiz().setChoiceReader([](auto done) { done(QStringLiteral("您选择的是：A")); });
   w.showWindow();
   w.shell->panels().navigation->setlabelall();
@@ -579,6 +580,7 @@ TEST(PictureLibrary, TheQuizTreeOverTheLibraryIsTheQuiz) {
     ASSERT_TRUE(w.shown("Command51"));
 
     w.click("Picture16", 3);
+    draws = 0;
     ASSERT_EQ(w.st().label5, "能力测试");
     // The section the quiz tree took the pane from stays the tab's.
     EXPECT_EQ(w.st().activetab, "2");
