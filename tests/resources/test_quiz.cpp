@@ -297,8 +297,10 @@ struct PageQuiz : Window {
     return testsupport::waitFor([&] { return !page->loading() && testsupport::evaluate(*page, script).toBool(); });
   }
   qint64 renderer() { return page->findChild<QWebEngineView*>()->page()->renderProcessPid(); }
-  // A click at the page element's place in the view.
+  // A click at the page element's place in the view (through what draws
+  // it now: a new renderer brings a widget of its own).
   void clickElement(const QString& id) {
+    if (auto* view = page->findChild<QWebEngineView*>()) drawn = view->focusProxy();
     const QStringList r = testsupport::evaluate(*page, QStringLiteral("(function(){var e=document.getElementById('%1');"
                                                                       "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
                                                                       "Math.round(r.top+r.height/2);})()").arg(id))
