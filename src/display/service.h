@@ -155,8 +155,9 @@ class Pages {
   // `widget`, a control of the caller's in the content pane, placed right
   // under the page: the page covers it while both show.
   virtual void stackUnderPage(QWidget* widget) = 0;
-  // A script run in the page; `done` takes what it answers (nothing
-  // valid, at once, when there is no page).
+  // A script run in the page; `done` takes what it answers once: nothing
+  // valid at once when there is no page, and later when the page goes
+  // before it answered (its renderer ended).
   virtual void runScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
   // The page's selection cleared (a note was taken from it).
   virtual void clearSelection() = 0;

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 #include <csignal>
 #include <QWebEngineProfile>
@@ -448,6 +449,7 @@ PageView::PageView(QWidget* parent)
   giveWay_->setInterval(giveWayMs);
   connect(giveWay_, &QTimer::timeout, this, &PageView::probe);
   connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this, &PageView::rendererEnded);
+  connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this, &PageView::answerAwaited);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(view_);
@@ -855,8 +857,26 @@ void PageView::bodyText(std::function<void(const QString&)> done) {
 }
 
 void PageView::runScript(const QString& script, std::function<void(const QVariant&)> done) {
-  if (done) view_->page()->runJavaScript(script, [done = std::move(done)](const QVariant& v) { done(v); });
-  else view_->page()->runJavaScript(script);
+  if (!done) return view_->page()->runJavaScript(script);
+  // Each answer is taken once: from the page, or from a renderer that ended.
+  std::erase_if(awaited_, [](const Awaited& a) { return !*a; });
+  auto awaited = std::make_shared<std::function<void(const QVariant&)>>(std::move(done));
+  awaited_.push_back(awaited);
+  view_->page()->runJavaScript(script, [awaited](const QVariant& v) {
+    if (auto answer = std::exchange(*awaited, nullptr)) answer(v);
+  });
+}
+
+void PageView::answerAwaited() {
+  // The engine does not answer what it asked the renderer that went: the
+  // scripts are answered with nothing, from the event loop (not from inside
+  // the engine's report; an answer may ask the user something).
+  std::vector<Awaited> gone = std::exchange(awaited_, {});
+  if (gone.empty()) return;
+  QTimer::singleShot(0, this, [gone = std::move(gone)] {
+    for (const Awaited& a : gone)
+      if (auto answer = std::exchange(*a, nullptr)) answer(QVariant());
+  });
 }
 
 void PageView::scrollTo(int x, int y) { runScript(QStringLiteral("window.scrollTo(%1,%2)").arg(x).arg(y)); }

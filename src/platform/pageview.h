@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QTimer;
 class QWebEngineView;
@@ -90,6 +92,9 @@ class PageView : public QWidget {
   // The text selected in the page ("" when none).
   QString selectedText() const;
   void bodyText(std::function<void(const QString&)> done);
+  // Runs a script in the page. done, when given, gets one answer: what the
+  // page answered, or nothing valid when the page went first (its renderer
+  // ended while the script was out, or the engine dropped the page).
   void runScript(const QString& script, std::function<void(const QVariant&)> done = {});
   void scrollTo(int x, int y);
   void scrollBy(int dx, int dy);
@@ -185,6 +190,11 @@ class PageView : public QWidget {
   Ended ended_ = Ended::No;
   bool gone_ = false;
   void rendererEnded();
+  // The answers still awaited of scripts run in the page: a renderer that
+  // ends answers them with nothing.
+  using Awaited = std::shared_ptr<std::function<void(const QVariant&)>>;
+  std::vector<Awaited> awaited_;
+  void answerAwaited();
 
   // Watches o and the widgets in it for presses (and for widgets added).
   void watchPresses(QObject* o);

@@ -51,12 +51,16 @@ Quiz::Quiz(shell::Form& s) : QObject(s.window()), s_(s) {
     s.on(Event::MouseMove, QString::fromLatin1(name), [&s](const shell::Input&) { frame::mainFrame(s).hoverReset(); });
   connect(&frame::mainFrame(s), &frame::MainFrame::hoverWasReset, this, [this] { s_.hide(QStringLiteral("Flash1")); });
   // The quiz reads the answer field of the page's first form.
-  readChoice_ = [this](std::function<void(const QString&)> done) {
+  readChoice_ = [this](std::function<void(const std::optional<QString>&)> done) {
     auto* pages = s_.service<display::Pages>();
-    if (!pages) return done(QString());
+    if (!pages) return done(std::nullopt);
     pages->runScript(QStringLiteral("(function(){var f=document.forms[0];var d=f&&f.elements['da'];"
                                     "return d?String(d.value):'';})()"),
-                     [done](const QVariant& v) { done(v.toString()); });
+                     [done](const QVariant& v) {
+                       // Anything but a text is no answer (the page went, or broke its field).
+                       if (v.typeId() == QMetaType::QString) done(v.toString());
+                       else done(std::nullopt);
+                     });
   };
 }
 
@@ -100,6 +104,8 @@ void Quiz::treeviewtest() {
   const QString key = sections->treeNode(current).key;
   const std::optional<navigation::NodeInfo> node = sections->findNode(key);
   if (!node || node->children > 0) return;
+  // A new quiz waits for no answer of the one before.
+  awaiting_ = 0;
   feedbackticks_ = 0;
   s_.show(QStringLiteral("Picture18"));
   s_.control(QStringLiteral("Picture18"))->raise();
@@ -157,7 +163,7 @@ void Quiz::startQuiz() {
 }
 
 void Quiz::nextQuestion() {
-  if (grading_) return;
+  if (awaiting_) return;
   shell::MainState& st = s_.state();
   s_.enable(QStringLiteral("Command49"), true);
   std::optional<QuizQuestion> row;
@@ -183,23 +189,43 @@ void Quiz::nextQuestion() {
 
 void Quiz::showDa(std::function<void(bool)> then) {
   if (testcode_ == kUngradedTest) return then(true);
-  // The page answers later: the next step waits for it.
-  grading_ = true;
+  // The page answers later: the bar's steps wait for it, up to the time
+  // limit; whichever comes first ends the wait.
+  const quint64 n = ++asked_;
+  awaiting_ = n;
   s_.enable(QStringLiteral("Command50"), false);
+  s_.enable(QStringLiteral("Command49"), false);
+  QTimer::singleShot(answerLimit_, this, [this, n, then] { answered(n, std::nullopt, then); });
   QPointer<Quiz> self(this);
-  readChoice_([this, self, then](const QString& da) {
-    if (!self) return;
-    grading_ = false;
-    s_.enable(QStringLiteral("Command50"), true);
-    Grading g = grade(da, quesans_);
-    if (g.ask) {
-      if (platform::ask(s_.window(), kGiveUp, platform::Buttons::YesNoCancel) != platform::Answer::Yes) return then(false);
-      g = grade(da, quesans_, true);
-    }
-    s_.setText(QStringLiteral("Label15"), g.line, 1);
-    feedback(g.right);
-    then(true);
+  readChoice_([self, n, then](const std::optional<QString>& da) {
+    if (self) self->answered(n, da, then);
   });
+}
+
+void Quiz::answered(quint64 n, const std::optional<QString>& da, const std::function<void(bool)>& then) {
+  if (n != awaiting_) return;
+  awaiting_ = 0;
+  // The quiz was left meanwhile: the bar is another's, nothing is graded.
+  const auto* nav = s_.service<navigation::Sections>();
+  if (!nav || nav->openSection() != navigation::Sections::OpenSection::Quiz) return;
+  s_.enable(QStringLiteral("Command50"), true);
+  s_.enable(QStringLiteral("Command49"), true);
+  // An answer that did not come is no choice: the user gives the question
+  // up or stays on it, never graded silently.
+  const QString chosen = da.value_or(QString());
+  Grading g = grade(chosen, quesans_);
+  if (g.ask) {
+    if (platform::ask(s_.window(), kGiveUp, platform::Buttons::YesNoCancel) != platform::Answer::Yes) {
+      // A page that gave no answer may have gone, or hold its renderer:
+      // the question is shown anew.
+      if (!da) showQuestion(quesbh_);
+      return then(false);
+    }
+    g = grade(chosen, quesans_, true);
+  }
+  s_.setText(QStringLiteral("Label15"), g.line, 1);
+  feedback(g.right);
+  then(true);
 }
 
 void Quiz::feedback(bool right) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "shell/form.h"
 
@@ -34,12 +35,19 @@ class Quiz : public QObject {
 
   // How the quiz reads the page's answer field `da`, and how it draws a row
   // (0..n-1); tests put their own in place of the page's script and the
-  // clock-seeded draw.
-  using ChoiceReader = std::function<void(std::function<void(const QString&)> done)>;
+  // clock-seeded draw. The reader calls done once: with the field's text,
+  // or with nothing when the page gave no valid answer (it went first).
+  using ChoiceReader = std::function<void(std::function<void(const std::optional<QString>&)> done)>;
   void setChoiceReader(ChoiceReader r) { readChoice_ = std::move(r); }
   void setRandom(std::function<int(int)> r) { random_ = std::move(r); }
   int rightCount() const { return rightcount_; }
   QString questionShown() const { return quesbh_; }
+  // How long the quiz waits for the page's answer: a page that has not
+  // answered by then (it spins or blocks when read) gave none.
+  static constexpr int answerLimitMs = 5000;
+  void setAnswerLimit(int ms) { answerLimit_ = ms; }
+  // The quiz waits for the page's answer (the bar's steps are grey).
+  bool awaitingAnswer() const { return awaiting_ != 0; }
 
  private:
   void startQuiz();
@@ -49,6 +57,9 @@ class Quiz : public QObject {
   // The answer graded and the feedback given; continues with `then`
   // (false: the user stayed on the question).
   void showDa(std::function<void(bool)> then);
+  // The page's answer to asking number n came (nothing: none came, by the
+  // time limit or because the page went).
+  void answered(quint64 n, const std::optional<QString>& da, const std::function<void(bool)>& then);
   void gradedStep(bool viaShowDa);
   void showQuestion(const QString& bh);
   void feedback(bool right);
@@ -61,7 +72,10 @@ class Quiz : public QObject {
   QList<int> usedindexes_;
   ChoiceReader readChoice_;
   std::function<int(int)> random_;
-  bool grading_ = false;
+  // The page's answer awaited: the number of its asking (0: none awaited),
+  // so that an answer that comes once the wait has ended is dropped.
+  quint64 awaiting_ = 0, asked_ = 0;
+  int answerLimit_ = answerLimitMs;
 };
 
 }  // namespace resources

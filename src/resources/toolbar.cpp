@@ -219,6 +219,9 @@ void Toolbar::testTree() {
     pages->navigate(dataPath(s_.globals(), kPlaceholder));
   }
   for (int i = 0; i <= kTests; ++i) s_.hide(kPicture16, i);
+  // The quiz takes the bar under the page: the picture library's buttons
+  // on it go, so that none stands over the quiz's lines.
+  library_.hideThumbnailButtons();
   auto* pages = s_.service<display::Pages>();
   quiz_.showBars((pages ? pages->pageWidth() : 0) - 250);
   fillTree(true);

@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <csignal>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 #include "support/wait.h"
 #include "platform/pageview.h"
@@ -355,5 +357,36 @@ TEST(PageView, TheWindowAnswersWhileAPageNamesAHugePicture) {
     // Zeros are no picture.
     EXPECT_EQ(evaluate(pv, "window.done || ''").toString(), "error");
     ASSERT_TRUE(testsupport::loadPage(pv, d.path() + "/other.htm"));
+  }
+}
+
+// A script's answer comes once, also when the page goes first: a renderer
+// ended while a script waits in it (here one that never returns) answers
+// the script with nothing, and nothing comes after. Twice in a row.
+TEST(PageView, AScriptWhosePageWentIsAnsweredWithNothing) {
+  QTemporaryDir d;
+  const QString page = d.path() + "/page.htm";
+  testsupport::writeFile(page, QByteArray("<html><body><p>spin</p><script>window.spin = function() { for (;;) {} };"
+                                          "</script></body></html>"));
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(testsupport::loadPage(pv, page));
+    int answers = 0;
+    QVariant answer = QStringLiteral("none yet");
+    pv.runScript(QStringLiteral("spin()"), [&](const QVariant& v) {
+      ++answers;
+      answer = v;
+    });
+    const qint64 renderer = pv.findChild<QWebEngineView*>()->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    ASSERT_TRUE(waitFor([&] { return answers > 0; })) << "the script of the page that went was never answered";
+    EXPECT_FALSE(answer.isValid()) << answer.toString().toStdString();
+    // (Nothing is to come: a short look.)
+    waitFor([&] { return answers > 1; }, 300);
+    EXPECT_EQ(answers, 1);
   }
 }

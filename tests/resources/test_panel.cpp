@@ -521,10 +521,29 @@ TEST(PictureLibrary, TheSinglePictureAndBack) {
   qputenv("HOME", oldHome);
 }
 
+// What stands over a label's text at its place (a shown widget on top of
+// it there), or meets it from under it (a shown widget beside it in its
+// bar); "(nothing)" when the whole line shows.
+std::string overLine(QWidget* label) {
+  auto* l = qobject_cast<QLabel*>(label);
+  if (!l || !l->isVisible()) return "the line is not shown";
+  const QRect text(0, 0, std::min(l->width(), l->fontMetrics().horizontalAdvance(l->text())), l->height());
+  for (int x = text.left(); x <= text.right(); x += 3)
+    if (QWidget* c = testsupport::coverAt(l, QPoint(x, text.center().y()))) return testsupport::describe(c) + " over it";
+  for (QObject* o : l->parentWidget()->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && w != l && w->isVisible() && w->geometry().intersects(text.translated(l->pos())))
+      return testsupport::describe(w) + " under it";
+  }
+  return "(nothing)";
+}
+
 // The quiz tree opened over the picture library is what its caption names:
 // a node of it prepares a test and the bar's button starts it, where in the
 // library a node shows pictures and the button pages them. Both as the user
-// opens them (the title, the toolbar's button), twice.
+// opens them (the title, the toolbar's button), twice. The quiz's lines on
+// the bar show whole: none of the library's buttons (a single picture's
+// "恢复缩略图" was shown last) stays on them.
 TEST(PictureLibrary, TheQuizTreeOverTheLibraryIsTheQuiz) {
   const QString test = "703100010001";
   Window w([&](databuilder::DataRootBuilder& b) {
@@ -537,7 +556,9 @@ TEST(PictureLibrary, TheQuizTreeOverTheLibraryIsTheQuiz) {
       testsupport::writeFile(b.dataPath("5287903763/" + bh + ".html"), "<form><input name=da></form>");
     }
   });
-  w.panel->quiz().setRandom([](int) { return 0; });
+  int draws = 0;
+  w.panel->quiz().setRandom([&](int all) { return draws++ % all; });
+  w.panel->quiz().setChoiceReader([](auto done) { done(QStringLiteral("您选择的是：A")); });
   w.showWindow();
   w.shell->panels().navigation->setlabelall();
   w.click("Image9", 1);
@@ -555,8 +576,11 @@ TEST(PictureLibrary, TheQuizTreeOverTheLibraryIsTheQuiz) {
     EXPECT_EQ(w.text("Command50"), "下一页");
     w.click("Command50");
     EXPECT_EQ(pictures(), 1);
+    w.doubleClick("Image7", 0);
+    ASSERT_TRUE(w.shown("Command51"));
 
     w.click("Picture16", 3);
+    draws = 0;
     ASSERT_EQ(w.st().label5, "能力测试");
     // The section the quiz tree took the pane from stays the tab's.
     EXPECT_EQ(w.st().activetab, "2");
@@ -567,6 +591,11 @@ TEST(PictureLibrary, TheQuizTreeOverTheLibraryIsTheQuiz) {
     w.click("Command50");
     EXPECT_EQ(w.text("Command50"), "下一题");
     EXPECT_TRUE(w.navigated().last().endsWith("5287903763/" + test + "01.html")) << w.navigated().last().toStdString();
+    w.click("Command50");
+    EXPECT_EQ(w.text("Label33"), "本次测试正确率：100%");
+    EXPECT_EQ(overLine(w.c("Label33")), "(nothing)");
+    EXPECT_TRUE(w.text("Label15", 1).endsWith("你选择的是：A"));
+    EXPECT_EQ(overLine(w.c("Label15", 1)), "(nothing)");
   }
 }
 

@@ -6,7 +6,11 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
 
 #include "display/panel.h"
 #include "navigation/service.h"
@@ -245,10 +249,23 @@ QByteArray questionPage(bool fillIn) {
   return "<html><body><form><input type=hidden name=da value=''>" + body + "</form></body></html>";
 }
 
+// A test whose question pages give no answer: their field da spins when
+// the quiz reads it.
+const QString kSpin = "703100010004";
+const QByteArray kSpinningQuestion =
+    "<html><body><form><input type=hidden name=da value=''><p>spin</p></form><script>"
+    "Object.defineProperty(document.forms[0].da, 'value', {get: function() { for (;;) {} }});"
+    "</script></body></html>";
+
 void realQuestionRows(databuilder::DataRootBuilder& b) {
   b.addRecord("test", "70310001", "基础");
   b.addRecord("test", kReal, "真题");
+  b.addRecord("test", kSpin, "卡住的题");
   store::Database& db = b.content();
+  for (int n = 1; n <= 3; ++n) {
+    db.run("insert into ques (bh, topic, ans, type) values (?, ?, ?, ?)", bh(kSpin, n), kSpin, "B", "1");
+    testsupport::writeFile(b.dataPath("5287903763/" + bh(kSpin, n) + ".html"), kSpinningQuestion);
+  }
   for (int n = 1; n <= 10; ++n) {
     const bool fillIn = n % 2 == 0;
     db.run("insert into ques (bh, topic, ans, type) values (?, ?, ?, ?)", bh(kReal, n), kReal, fillIn ? "ISSET" : "B", "1");
@@ -272,14 +289,18 @@ struct PageQuiz : Window {
   }
   // The page of question n loaded, with its field da (asked of the page
   // itself: the view's own flags change only when the engine reports).
-  bool shows(int n) {
+  bool shows(int n) { return showsQuestion(bh(kReal, n)); }
+  bool showsQuestion(const QString& question) {
     const QString script = QStringLiteral("document.readyState=='complete'&&location.href.endsWith('%1.html')&&"
                                           "document.forms.length>0&&!!document.forms[0].da")
-                               .arg(bh(kReal, n));
+                               .arg(question);
     return testsupport::waitFor([&] { return !page->loading() && testsupport::evaluate(*page, script).toBool(); });
   }
-  // A click at the page element's place in the view.
+  qint64 renderer() { return page->findChild<QWebEngineView*>()->page()->renderProcessPid(); }
+  // A click at the page element's place in the view (through what draws
+  // it now: a new renderer brings a widget of its own).
   void clickElement(const QString& id) {
+    if (auto* view = page->findChild<QWebEngineView*>()) drawn = view->focusProxy();
     const QStringList r = testsupport::evaluate(*page, QStringLiteral("(function(){var e=document.getElementById('%1');"
                                                                       "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
                                                                       "Math.round(r.top+r.height/2);})()").arg(id))
@@ -430,4 +451,90 @@ TEST(Quiz, AnsweredInTheQuestionPageAndGraded) {
   }
   ASSERT_EQ(m.messages.size(), 1u);
   EXPECT_EQ(m.messages[0].buttons, platform::Buttons::YesNo);
+}
+
+// A question page that gives no answer counts as no choice, never graded
+// silently: its renderer ended while the answer was awaited, or its field
+// spins when read and the time limit passed. The user is asked: "否" shows
+// the question anew, "是" gives it up; the bar's steps come back each time.
+// A test chosen while an answer is awaited starts clear and runs to its end.
+TEST(Quiz, AQuestionPageThatGivesNoAnswerIsAskedAboutAndTheQuizGoesOn) {
+  testsupport::MessageRecorder m;
+  PageQuiz w;
+  resources::Quiz& quiz = w.panel->quiz();
+  const QString giveUp = "你还没有确认答案，确实要放弃本题吗？";
+  const auto asks = [&] {
+    return std::count_if(m.messages.begin(), m.messages.end(), [&](const platform::Message& x) { return x.text == giveUp; });
+  };
+  const auto stepsGrey = [&] { return !w.enabled("Command50") && !w.enabled("Command49"); };
+  const auto stepsBack = [&] { return w.enabled("Command50") && w.enabled("Command49"); };
+  w.clickNode("a" + kSpin);
+  w.click("Command50");  // start
+  ASSERT_TRUE(w.showsQuestion(bh(kSpin, 1)));
+
+  // The page's renderer ends while its answer is awaited (only that can
+  // answer here); "否" shows the question anew.
+  quiz.setAnswerLimit(2 * testsupport::waitBudgetMs());
+  m.answers.push_back(platform::Answer::No);
+  const qint64 first = w.renderer();
+  ASSERT_GT(first, 0);
+  w.click("Command50");
+  ASSERT_TRUE(quiz.awaitingAnswer());
+  EXPECT_TRUE(stepsGrey());
+  ASSERT_EQ(::kill(pid_t(first), SIGKILL), 0);
+  ASSERT_TRUE(testsupport::waitFor([&] { return asks() == 1; }));
+  EXPECT_EQ(m.messages.back().buttons, platform::Buttons::YesNoCancel);
+  EXPECT_FALSE(quiz.awaitingAnswer());
+  EXPECT_TRUE(stepsBack());
+  ASSERT_TRUE(w.showsQuestion(bh(kSpin, 1)));
+  EXPECT_NE(w.renderer(), first);
+  EXPECT_EQ(w.text("Label15", 0), "");
+  EXPECT_EQ(w.text("Label33"), "");
+  EXPECT_EQ(w.st().quizcount, 1);
+
+  // The field spins when read: past the time limit the user is asked; "是"
+  // gives the question up and the next one comes (once the view has ended
+  // the renderer held by the page).
+  quiz.setAnswerLimit(resources::Quiz::answerLimitMs);
+  m.answers.push_back(platform::Answer::Yes);
+  w.click("Command50");
+  EXPECT_TRUE(stepsGrey());
+  ASSERT_TRUE(testsupport::waitFor([&] { return w.text("Label15", 0) == "1(×)"; })) << w.text("Label15", 0).toStdString();
+  EXPECT_EQ(asks(), 2);
+  EXPECT_TRUE(w.text("Label15", 1).endsWith("放弃")) << w.text("Label15", 1).toStdString();
+  EXPECT_EQ(w.text("Label33"), "本次测试正确率：0%");
+  EXPECT_TRUE(stepsBack());
+  ASSERT_TRUE(w.showsQuestion(bh(kSpin, 2)));
+
+  // Another test chosen while the answer is awaited ("是" to the running
+  // test's question) starts clear: ten questions to the end, the first
+  // right, the others given up; nothing of the wait before asks again.
+  w.click("Command50");
+  ASSERT_TRUE(quiz.awaitingAnswer());
+  m.answers.push_back(platform::Answer::Yes);
+  w.draws = 0;
+  w.clickNode("a" + kReal);
+  EXPECT_FALSE(quiz.awaitingAnswer());
+  EXPECT_EQ(w.text("Command50"), "开始测试");
+  EXPECT_TRUE(w.enabled("Command50"));
+  w.click("Command50");
+  for (int q = 1; q <= 10; ++q) {
+    SCOPED_TRACE(q);
+    ASSERT_TRUE(w.shows(q)) << w.page->location().toStdString();
+    ASSERT_TRUE(w.enabled("Command50"));
+    if (q == 1) {
+      w.clickElement("B");
+      ASSERT_TRUE(w.daIs("您选择的是：B"));
+    } else {
+      m.answers.push_back(platform::Answer::Yes);
+    }
+    w.click("Command50");
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.text("Label15", 0).count('(') == q; })) << w.text("Label15", 0).toStdString();
+  }
+  EXPECT_TRUE(w.text("Label15", 0).startsWith("1(√)，2(×)")) << w.text("Label15", 0).toStdString();
+  EXPECT_EQ(w.text("Label33"), "本次测试正确率：10%");
+  EXPECT_EQ(m.messages.back().text, "测试结束！！");
+  EXPECT_FALSE(w.enabled("Command50"));
+  EXPECT_EQ(asks(), 2 + 9);
+  EXPECT_TRUE(m.answers.empty());
 }
