@@ -10,6 +10,7 @@
 // The plug-in library.
 #include <QDir>
 #include <QFileInfo>
+#include <memory>
 
 #include "display/service.h"
 #include "navigation/service.h"
@@ -98,6 +99,22 @@ frm_type* Panel::openEditor(const QString& mode, const QString& bigCode) {
   e->Tag = mode;
   if (mode == QLatin1String("no")) e->startDirectAdd(bigCode);
   return e;
+}
+
+void Panel::closeWindows(std::function<void()> then) {
+  if (manager_ && manager_->work() == frm_zygl::Work::Saving) {
+    // Heard once: the save ended, whatever its end.
+    auto heard = std::make_shared<QMetaObject::Connection>();
+    *heard = connect(manager_, &frm_zygl::converted, this, [this, heard, then = std::move(then)]() mutable {
+      disconnect(*heard);
+      closeWindows(std::move(then));
+    });
+    return;
+  }
+  for (QWidget* w : {static_cast<QWidget*>(browser_.data()), static_cast<QWidget*>(manager_.data()),
+                     static_cast<QWidget*>(editor_.data())})
+    if (w) w->close();
+  if (then) then();
 }
 
 // ---- The plug-in library

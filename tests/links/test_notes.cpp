@@ -88,6 +88,9 @@ TEST(Notes, AddRefusalsAndTheRecordWritten) {
       {"an empty title: nothing said", {"1", "九个字符的心得文本", "l10264501", "一\n二"}, "", "10264501"},
       {"a title of blanks", {"2", "九个字符的心得文本", "a10264502", "一\n二"}, links::kNoteChooseRecord,
        "10264502"},
+      {"the panel shows another record than the tree's",
+       {"0", "九个字符的心得文本", "a102641010001", "一\n二", "1026410108"}, links::kNoteChooseRecord,
+       "102641010001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,9 +104,12 @@ TEST(Notes, AddRefusalsAndTheRecordWritten) {
   EXPECT_FALSE(r.content().scalar("select 1 from jszx where bz is not null").isValid());
   EXPECT_FALSE(r.content().scalar("select 1 from slzx where bz is not null").isValid());
 
-  // The note goes to the record of the node, and the list shows its title trimmed.
+  // The note goes to the record of the node, and the list shows its title
+  // trimmed; the panel shows that record, or none.
   links::Notes notes;
-  const links::NoteAddResult a = notes.add(r.content(), request("102641010001"));
+  links::NoteAdd in = request("102641010001");
+  in.shownCode = "102641010001";
+  const links::NoteAddResult a = notes.add(r.content(), in);
   ASSERT_TRUE(a.stored);
   EXPECT_EQ(a.recordcode, "102641010001");
   const NoteEntry e{QStringLiteral("O'Neil 的 \"运行\" 机制"), "102641010001"};
