@@ -438,12 +438,16 @@ TEST(Advanced, TheSearchHistoryAndTheQueryPanelsTakeTheFrameInTurn) {
   h.shell->ctl<QComboBox>("Combo2")->setEditText("PHP");
   h.click("Command3");
   ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->keywords().searching(); }));
-  // The shown controls of the navigation frame that overlap name's.
+  // The shown controls of the navigation frame stacked over name's that
+  // overlap it (the children are in stacking order, the top one last).
   const auto covering = [&](const char* name) {
     QWidget* w = h.c(name);
+    const QObjectList siblings = w->parentWidget()->children();
     QStringList out;
-    for (QWidget* other : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (other != w && other->isVisible() && other->geometry().intersects(w->geometry())) out << other->objectName();
+    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i)
+      if (auto* other = qobject_cast<QWidget*>(siblings[i]);
+          other && other->isVisible() && other->geometry().intersects(w->geometry()))
+        out << other->objectName();
     return out;
   };
   const auto historyShownClear = [&] {
