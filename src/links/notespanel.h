@@ -1,6 +1,7 @@
 #pragma once
-// The notes panel Frame24 over the page: the note of the record on screen
-// (its title and text), "添加开发心得", the list of notes to open, "删除",
+// The notes panel Frame24 over the page: the title and note of the record
+// the note is written to (the one selected in the tree, whatever page shows),
+// "添加开发心得", the list of notes to open, "删除",
 // "关闭", and the check box that offers the view-note button "查看心得"
 // with query results. Page-toolbar item 5 opens it.
 #include <QObject>
