@@ -470,10 +470,10 @@ TEST(Program, AStartUpLongerThanTheTicksKeepsTheSplashUntilTheWindowShows) {
   EXPECT_TRUE(r.splash.isNull());
 }
 
-// Closing the main window ends the program ("the window always closes and
-// the process ends"), whatever window of the personal store stands: the
-// document manager closes with it and an add it had not saved is dropped;
-// a save it runs ends first, stored whole, and then the program ends.
+// Closing the main window ends the program, whatever window of the
+// personal store stands: the window always closes, the document manager
+// closes with it and an add it had not saved is dropped; a save it runs
+// ends first, stored whole, and then the program ends.
 TEST(Program, ClosingTheMainWindowEndsTheProgramOnceTheManagersSaveEnded) {
   for (const bool saving : {false, true}) {
     SCOPED_TRACE(saving ? "a save running" : "an add not saved");
