@@ -160,7 +160,13 @@ void Startup::reveal() {
 }
 
 mainwindow::frmmain* Startup::mainFrame() {
-  if (!main_) main_ = std::make_unique<mainwindow::frmmain>(services_);
+  if (!main_) {
+    auto* w = new mainwindow::frmmain(services_);
+    main_.reset(w);
+    // Closing the main window ends the program, whatever other window of
+    // it stands.
+    QObject::connect(w, &mainwindow::frmmain::unloaded, w, [this] { quit_(0); });
+  }
   return static_cast<mainwindow::frmmain*>(main_.get());
 }
 

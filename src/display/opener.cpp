@@ -418,6 +418,7 @@ bool Opener::recordPage(const RecordTable& table, const QString& code) {
     opened.title = row.name;
     opened.source = row.link1.size() > 6 ? row.link1 : QString();
     opened.video = row.link2.size() > 6 ? row.link2 : QString();
+    opened.note = store::decodeNote(row.bz).text;
     pageReplaced(true);
     s_.service<display::Pages>()->navigate(*page);
     s_.show(QStringLiteral("WebBrowser1"));

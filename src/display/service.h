@@ -40,8 +40,7 @@ struct OpenedRecord {
     QString technology, instance;
   };
   std::optional<Keywords> keywords;
-  // The record's note (the notes panel takes it), on the record opener's
-  // road only.
+  // The record's note (the notes panel takes it), when its row was read.
   std::optional<QString> note;
   // The title its assembled page was shown under (the notes panel's
   // title), when one was shown.

@@ -47,6 +47,7 @@ NoteAddResult Notes::add(store::Database& content, const NoteAdd& in) {
   const QString code = in.nodekey->mid(1);
   r.recordcode = code;
   if (code.isEmpty()) return refuse(kNoteChooseRecord);
+  if (!in.shownCode.isEmpty() && in.shownCode != code) return refuse(kNoteChooseRecord);
   // The page view gives its body text with LF line ends: any line break counts.
   if (!in.bodyText.contains(u'\n') && !in.bodyText.contains(u'\r')) return refuse(kNoteChooseRecord);
   const QString table = recordTable(code);
@@ -113,6 +114,16 @@ std::optional<OpenedNote> Notes::open(store::Database& content, int index) const
   o.name = st.text(0);
   o.code = st.text(1);
   return o;
+}
+
+std::optional<RecordNote> noteOf(store::Database& content, const QString& code) {
+  const QString table = recordTable(code);
+  if (table.isEmpty()) return std::nullopt;
+  store::Statement st =
+      content.prepare(QStringLiteral("select name, bz from %1 where xxbh = ? order by rowid limit 1").arg(table));
+  st.bind(1, code);
+  if (!st.next()) return std::nullopt;
+  return RecordNote{st.text(0), store::decodeNote(st.text(1)).text};
 }
 
 QString noteFlagPath(const store::Roots& roots) {

@@ -45,6 +45,10 @@ struct NoteAdd {
   QString typed;                   // Text9
   std::optional<QString> nodekey;  // key of the node selected in the tree; none without one
   QString bodyText;                // body text of the page shown
+  // The code of the record whose title and note the panel shows ("" when
+  // it shows none): a note is never written to a record other than the one
+  // shown.
+  QString shownCode;
 };
 
 struct NoteAddResult {
@@ -52,6 +56,13 @@ struct NoteAddResult {
   QString message;                    // the text to show: a refusal, or kNoteAdded; "" for none
   std::optional<QString> recordcode;  // the code taken from the node: recordcode from now on
   NoteEntry entry;                    // the entry appended, when stored
+};
+
+// The title and note of the record a code names, as the notes panel shows
+// them.
+struct RecordNote {
+  QString title;
+  QString text;  // "" when bz holds no note
 };
 
 // The note on a listed record, for the list's open.
@@ -88,6 +99,10 @@ class Notes {
  private:
   std::vector<NoteEntry> entries_;
 };
+
+// The title and note of the record code names; nothing for a code outside
+// the record-table list or without a row. Throws store::Error.
+std::optional<RecordNote> noteOf(store::Database& content, const QString& code);
 
 // The note-button flag file <fileroot>/cadrum/1997258251/779809876576.htm:
 // one line, 1 or 0. Written atomically; false with the reason in error when

@@ -115,6 +115,7 @@ void NotesPanel::show() {
   if (!loaded_) load();
   s_.show(kFrame24);
   s_.control(kFrame24)->raise();
+  showNoteRecord(nullptr);
 }
 
 void NotesPanel::close() { s_.hide(kFrame24); }
@@ -123,13 +124,41 @@ void NotesPanel::raiseIfShown() {
   if (s_.isVisible(kFrame24)) s_.control(kFrame24)->raise();
 }
 
-void NotesPanel::noteFor(const QString& note, const QString& title) {
-  if (!s_.isVisible(kFrame24)) return;
-  s_.setText(kText9, note);
-  s_.setText(kText10, title);
+void NotesPanel::recordOpened(const display::OpenedRecord& r) {
+  // A batch run's records are read off-screen.
+  if (!r.offScreen) showNoteRecord(&r);
 }
 
-void NotesPanel::noteTitle(const QString& title) { s_.setText(kText10, title); }
+void NotesPanel::treeClicked() { showNoteRecord(nullptr); }
+
+std::optional<QString> NotesPanel::selectedKey() const {
+  auto* tree = s_.service<navigation::Sections>();
+  if (!tree || tree->currentTreeNode() <= 0) return std::nullopt;
+  return tree->treeNode(tree->currentTreeNode()).key;
+}
+
+void NotesPanel::showNoteRecord(const display::OpenedRecord* opened) {
+  if (!s_.isVisible(kFrame24)) return;
+  const QString code = selectedKey().value_or(QString()).mid(1);
+  const bool openedIsIt = opened && opened->found && opened->code == code;
+  if (code == described_ && !openedIsIt) return;
+  described_ = code;
+  if (openedIsIt && opened->note) {
+    s_.setText(kText9, *opened->note);
+    s_.setText(kText10, opened->shownTitle.value_or(opened->title));
+    return;
+  }
+  std::optional<RecordNote> note;
+  if (!code.isEmpty()) {
+    try {
+      note = noteOf(*openContent(s_.globals()), code);
+    } catch (const store::Error& e) {
+      sayFailure(s_, QStringLiteral("读取心得"), e);
+    }
+  }
+  s_.setText(kText9, note ? note->text : QString());
+  s_.setText(kText10, note ? note->title : QString());
+}
 
 void NotesPanel::enableAdding(bool on) { s_.enable(kAdd, on); }
 
@@ -161,8 +190,8 @@ void NotesPanel::add(const QString& bodyText) {
   in.activetab = st.activetab;
   in.typed = s_.text(kText9);
   in.bodyText = bodyText;
-  if (auto* tree = s_.service<navigation::Sections>(); tree && tree->currentTreeNode() > 0)
-    in.nodekey = tree->treeNode(tree->currentTreeNode()).key;
+  in.nodekey = selectedKey();
+  in.shownCode = described_;
   if (auto* pages = s_.service<display::Pages>()) pages->clearSelection();
   NoteAddResult r;
   try {
@@ -210,9 +239,12 @@ void NotesPanel::Combo7_Click() {
   }
   if (!note) return;
   if (!note->message.isEmpty()) return s_.message(note->message);
-  s_.setText(kText9, note->text);
   if (s_.service<display::Records>()) s_.service<display::Records>()->gototree(note->code);
+  // The listed note, whichever record the tree has selected: the boxes
+  // describe the listed record now.
+  s_.setText(kText9, note->text);
   s_.setText(kText10, note->name);
+  described_ = note->code;
 }
 
 void NotesPanel::Combo7_KeyDown(int key) {
@@ -228,6 +260,8 @@ void NotesPanel::Command45_Click() {
   s_.setText(kText9, st.notetext);
   s_.ctl<QComboBox>(kCombo7)->setEditText(st.notetitle);
   s_.setText(kText10, st.noterecname);
+  // The browsed record, whose code the automatic browsing left.
+  described_ = st.recordcode;
   s_.show(kFrame24);
   s_.control(kFrame24)->raise();
 }

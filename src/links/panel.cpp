@@ -34,13 +34,12 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   // record opener says which one it is.
   if (auto* page = s.service<display::Pages>()->contentPage())
     connect(page, &platform::PageView::navigating, this, [this] { s_.state().shownrecord.clear(); });
-  // A record opened: the notes panel takes its note and the title its page
-  // was shown under; the related links follow its keywords (a batch run's
-  // records are not on screen).
+  // A record opened: the notes panel shows the record its note goes to
+  // (the tree's selected one); the related links follow its keywords (a
+  // batch run's records are not on screen).
   if (auto* records = s.service<display::Records>())
     connect(records, &display::Records::recordOpened, this, [this](const display::OpenedRecord& r) {
-      if (r.note) noteFor(*r.note, r.title);
-      if (r.shownTitle) noteTitle(*r.shownTitle);
+      notes_->recordOpened(r);
       if (r.keywords && !r.offScreen) golinknear(r.keywords->technology, r.keywords->instance);
     });
 
@@ -51,6 +50,8 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
     connect(nav, &navigation::Sections::sectionSwitched, favourites_, &FavouritesPanel::close);
     connect(nav, &navigation::Sections::sectionSwitched, notes_, &NotesPanel::close);
     connect(nav, &navigation::Sections::sectionSwitched, related_, &RelatedPanel::hideLinkPanels);
+    // A node clicked that opens nothing (a group) still moves the note's record.
+    connect(nav, &navigation::Sections::nodeClicked, notes_, [this] { notes_->treeClicked(); });
   }
   s.services().provide<Links>(this);
 }
@@ -69,8 +70,6 @@ void Panel::golinknear(const QString& gonearstr, const QString& goslstr) {
   authoring_->recordShown();
 }
 
-void Panel::noteFor(const QString& note, const QString& title) { notes_->noteFor(note, title); }
-void Panel::noteTitle(const QString& title) { notes_->noteTitle(title); }
 void Panel::clearLabelLinks() { related_->clearLabelLinks(); }
 bool Panel::loadNoteFlag() { return notes_->loadFlag(); }
 void Panel::hideLinkPanels() { related_->hideLinkPanels(); }

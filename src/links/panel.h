@@ -28,11 +28,8 @@ class Panel : public QObject, public Links {
   // Links.
   // golinknear: the related-link panels for the record just opened, from
   // its technology keyword (the label panel) and its instance keyword (the
-  // list beside the page). The notes panel, when it shows, takes the record
-  // just opened (its note and title), and the title of the record on screen.
+  // list beside the page).
   void golinknear(const QString& gonearstr, const QString& goslstr);
-  void noteFor(const QString& note, const QString& title);
-  void noteTitle(const QString& title);
   void clearLabelLinks() override;
   bool loadNoteFlag() override;
   void hideLinkPanels() override;

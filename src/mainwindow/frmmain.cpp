@@ -1,5 +1,7 @@
 #include "mainwindow/frmmain.h"
 
+#include <QCloseEvent>
+
 #include "display/service.h"
 #include "frame/mainframe.h"
 #include "navigation/service.h"
@@ -26,6 +28,18 @@ frmmain::frmmain(shell::Services& services, QWidget* parent, PanelKinds kinds)
     if (state().formstarted == QLatin1String("ok")) relayout();
   });
   resize(platform::px(15240), platform::px(11010));
+}
+
+void frmmain::closeEvent(QCloseEvent* e) {
+  QWidget::closeEvent(e);
+  e->accept();
+  if (unloading_) return;
+  unloading_ = true;
+  const auto ended = [this] { Q_EMIT unloaded(); };
+  if (panels_->personal)
+    panels_->personal->closeWindows(ended);
+  else
+    ended();
 }
 
 frmmain::~frmmain() {

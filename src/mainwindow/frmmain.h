@@ -41,6 +41,13 @@ class frmmain : public QWidget, public shell::Form {
 
  Q_SIGNALS:
   void startupFinished();
+  // The window closed and the program ends now (once): the windows of the
+  // personal store closed after it, when a save they ran had ended.
+  void unloaded();
+
+ protected:
+  // The window always closes (Form_Unload); the program ends after it.
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void loadHandler();
@@ -48,6 +55,7 @@ class frmmain : public QWidget, public shell::Form {
   void readTickerTexts();
 
   std::unique_ptr<Panels> panels_;
+  bool unloading_ = false;
 };
 
 }  // namespace mainwindow

@@ -354,8 +354,9 @@ void frm_zygl::warn(const QString& message) {
   platform::showMessage(this, message, platform::MessageKind::Warning);
 }
 
-void frm_zygl::setConverting(bool on) {
-  converting_ = on;
+void frm_zygl::setWork(Work w) {
+  work_ = w;
+  const bool on = w != Work::Idle;
   Command2->setEnabled(!on && !editstate.isEmpty() && Command22->isEnabled());
   if (on) setCursor(Qt::BusyCursor);
   else unsetCursor();
@@ -489,7 +490,7 @@ void frm_zygl::showStored(const QString& jblb, const QString& bz) {
 }
 
 void frm_zygl::startAdding() {
-  if (converting_) return;
+  if (converting()) return;
   attention = 1;
   // A pick of an earlier edit never files this one, and the row loaded
   // before is no longer shown: "修改" and "删除" wait for a new click.
@@ -519,7 +520,7 @@ void frm_zygl::startAdding() {
 }
 
 void frm_zygl::cancel() {
-  if (converting_) return;
+  if (converting()) return;
   Text21->clear();
   for (QWidget* w : {static_cast<QWidget*>(Text21), static_cast<QWidget*>(Text1), static_cast<QWidget*>(Combo23),
                      static_cast<QWidget*>(Combo24)})
@@ -689,7 +690,7 @@ bool frm_zygl::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frm_zygl::import() {
-  if (converting_) return;
+  if (converting()) return;
   if (!Command22->isEnabled()) {
     platform::showMessage(this, kContentFixed);
     return;
@@ -704,10 +705,10 @@ void frm_zygl::import() {
     MSHFlexGrid1->setEnabled(false);
     RichTextBox26->setPlainText(readingNotice());
     showOnly(RichTextBox26);
-    setConverting(true);
+    setWork(Work::Reading);
     platform::DocumentConverter::readTextOn(
         *convertWorker_, converterProgram, path, [this, path](bool ok, const QString& text, const QString& error) {
-          setConverting(false);
+          setWork(Work::Idle);
           if (importpath == path) {
             if (ok) {
               RichTextBox26->setPlainText(text);
@@ -797,7 +798,7 @@ EditRequest frm_zygl::request() const {
 }
 
 void frm_zygl::startModifying() {
-  if (converting_) return;
+  if (converting()) return;
   if (rowcode.isEmpty()) {
     platform::showMessage(this, QStringLiteral("请在表格中选择要修改的记录,然后单击“修改”按钮!!!"));
     return;
@@ -827,7 +828,10 @@ void frm_zygl::startModifying() {
 }
 
 void frm_zygl::save() {
-  if (converting_ || editstate.isEmpty()) return;
+  // The text read is what a document's save stores: the click waits for it,
+  // and says so.
+  if (work_ == Work::Reading) return platform::showMessage(this, saveWhileReadingNotice());
+  if (converting() || editstate.isEmpty()) return;
   if (Text1->text().isEmpty() || Text21->text().isEmpty()) {
     platform::showMessage(this, QStringLiteral("必须输入类别数据,请输入后保存!!"));
     return;
@@ -884,7 +888,7 @@ void frm_zygl::save() {
 void frm_zygl::stageOnWorker(const AddPlan& plan, const EditRequest& r) {
   // A conversion, or a copy of a file of any size: on the worker, with a
   // word and a cancel. Clicks on the buttons wait for it.
-  setConverting(true);
+  setWork(Work::Saving);
   if (!saving_) {
     saving_ = platform::makeProgressWindow(this);
     QObject::connect(saving_, &QProgressDialog::canceled, this, [this] { cancelSave(); });
@@ -893,12 +897,18 @@ void frm_zygl::stageOnWorker(const AddPlan& plan, const EditRequest& r) {
   convertWorker_->submit(
       [this, plan, r, roots = globals().roots, program = converterProgram, check = stepCheck](platform::Worker::Ticket& t) {
         platform::ProgressSteps steps;
-        const Staged staged = stageAdd(
-            roots, plan, r, platform::DocumentConverter(program), [&t] { return t.stale(); },
-            [&](qint64 done, qint64 all) {
-              if (steps.due(done, all)) t.post([this, done, all] { platform::showProgress(saving_, done, all); });
-            },
-            check);
+        StageProgress progress;
+        progress.copied = [&](qint64 done, qint64 all) {
+          if (steps.due(done, all)) t.post([this, done, all] { platform::showProgress(saving_, done, all); });
+        };
+        // The converter tells nothing of how far it is: the bar shows it busy.
+        progress.converting = [&t, this, file = r.importpath] {
+          t.post([this, file] {
+            platform::startProgress(saving_, QStringLiteral("正在转换 ") + QDir::toNativeSeparators(file));
+          });
+        };
+        const Staged staged =
+            stageAdd(roots, plan, r, platform::DocumentConverter(program), [&t] { return t.stale(); }, progress, check);
         // Cancelled: the private folder goes with staged, nothing is stored.
         if (t.stale()) return;
         t.post([this, plan, r, staged] {
@@ -916,12 +926,12 @@ void frm_zygl::stageOnWorker(const AddPlan& plan, const EditRequest& r) {
 }
 
 void frm_zygl::endSaveProgress() {
-  setConverting(false);
+  setWork(Work::Idle);
   platform::endProgress(saving_);
 }
 
 void frm_zygl::cancelSave() {
-  if (!converting_) return;
+  if (!converting()) return;
   // The job sees its request superseded: the copy or the converter stops
   // and its private folder goes; what it would post is dropped. The edit
   // goes on.
@@ -974,7 +984,7 @@ void frm_zygl::commonEnd() {
 }
 
 void frm_zygl::deleteRow() {
-  if (converting_) return;
+  if (converting()) return;
   if (rowcode.isEmpty()) {
     platform::showMessage(this, QStringLiteral("请在表格中选择要删除的数据!!!"));
     return;

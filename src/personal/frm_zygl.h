@@ -102,10 +102,13 @@ class frm_zygl : public QDialog, public shell::Form {
   // "no" with the chosen big category's code for "新增".
   std::function<void(const QString& mode, const QString& bigCode)> openEditor;
   // A document's text is read, or an imported file converted or copied for
-  // the save, off the window's thread; settled when not. Meanwhile "保存",
-  // "删除", "取消", "修改" and "导入资源" ignore clicks. A save says so in a
+  // the save, off the window's thread; settled when not. Meanwhile "删除",
+  // "取消", "修改" and "导入资源" ignore clicks; "保存" says that the text is
+  // still being read, or is ignored while a save runs. A save says so in a
   // progress window whose "取消" stops it, storing nothing.
-  bool converting() const { return converting_; }
+  enum class Work { Idle, Reading, Saving };
+  Work work() const { return work_; }
+  bool converting() const { return work_ != Work::Idle; }
   // The converter's program ("" finds the office suite's; tests give a fake).
   QString converterProgram;
   // Tests fail a step of the save or the deletion on purpose.
@@ -144,12 +147,12 @@ class frm_zygl : public QDialog, public shell::Form {
   void previewOf(const QString& file, bool stored);
   void showPrivately(const QString& file);
   void commonEnd();  // after a completed save
-  void setConverting(bool on);
+  void setWork(Work w);
 
   std::function<void()> openBrowser_;
   std::unique_ptr<store::Database> perconn;
   std::unique_ptr<platform::Worker> convertWorker_;
-  bool converting_ = false;
+  Work work_ = Work::Idle;
   bool wholeList_ = false;  // the grid shows the list selflexwhere loads
   QPointer<QProgressDialog> saving_;
   // The picture being imported as the browser shows it: a link or copy

@@ -10,6 +10,9 @@
 // The plug-in library.
 #include <QDir>
 #include <QFileInfo>
+#include <array>
+#include <memory>
+#include <utility>
 
 #include "display/service.h"
 #include "navigation/service.h"
@@ -98,6 +101,31 @@ frm_type* Panel::openEditor(const QString& mode, const QString& bigCode) {
   e->Tag = mode;
   if (mode == QLatin1String("no")) e->startDirectAdd(bigCode);
   return e;
+}
+
+void Panel::closeWindows(std::function<void()> then) {
+  if (manager_ && manager_->work() == frm_zygl::Work::Saving) {
+    // Heard once: the save ended, whatever its end (or its window went).
+    struct Waiting {
+      std::array<QMetaObject::Connection, 2> heard;
+      std::function<void()> then;
+      bool ended = false;
+    };
+    auto w = std::make_shared<Waiting>();
+    w->then = std::move(then);
+    const auto ended = [this, w] {
+      if (std::exchange(w->ended, true)) return;
+      for (const QMetaObject::Connection& c : w->heard) disconnect(c);
+      closeWindows(std::move(w->then));
+    };
+    w->heard[0] = connect(manager_, &frm_zygl::converted, this, ended);
+    w->heard[1] = connect(manager_, &QObject::destroyed, this, ended);
+    return;
+  }
+  for (QWidget* w : {static_cast<QWidget*>(browser_.data()), static_cast<QWidget*>(manager_.data()),
+                     static_cast<QWidget*>(editor_.data())})
+    if (w) w->close();
+  if (then) then();
 }
 
 // ---- The plug-in library

@@ -6,6 +6,7 @@
 // On the plug-in tab, "添加插件" opens the plug-in manager.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 #include "shell/form.h"
 
@@ -32,6 +33,12 @@ class Panel : public QObject {
   // The category editor: mode "yes" (category management) or "no" (a child
   // of the big category bigCode, the manager staying open).
   frm_type* openEditor(const QString& mode, const QString& bigCode = {});
+  // The main window closes and the program ends: the store's windows close
+  // too, the document manager once a save it runs has ended (stored, failed
+  // or cancelled in its progress window, never half written); what it had
+  // not saved is dropped, as its own close drops it. then runs once they
+  // are closed.
+  void closeWindows(std::function<void()> then);
 
   // ---- The plug-in library
   // "添加插件" (Commandcj1): the plug-in manager for the open group, over

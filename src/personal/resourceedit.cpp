@@ -280,7 +280,7 @@ Planned planAdd(store::Database& db, const store::Roots& roots, const EditReques
 
 Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditRequest& r,
                 const platform::DocumentConverter& converter, const platform::DocumentConverter::Stop& stop,
-                const CopyProgress& progress, const StepCheck& check) {
+                const StageProgress& progress, const StepCheck& check) {
   // The imported file copied to `to`, piece by piece: heard, checked and
   // stopped between pieces.
   const auto copyImport = [&](const QString& to, QString* why) {
@@ -288,7 +288,7 @@ Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditReques
     const bool ok = store::copyFileAtomic(r.importpath, to, why, [&](qint64 done, qint64 all) {
       if (check) refused = check(QStringLiteral("copy"));
       if (!refused.isEmpty()) return false;
-      if (progress) progress(done, all);
+      if (progress.copied) progress.copied(done, all);
       return !(stop && stop());
     });
     if (!refused.isEmpty()) *why = refused;
@@ -334,6 +334,7 @@ Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditReques
         s.failure = store::failureMessage(QStringLiteral("复制文件"), r.importpath, why);
         return s;
       }
+      if (progress.converting) progress.converting();
       const platform::DocumentConverter::Result c =
           converter.convert(in, platform::DocumentConverter::Target::Html, s.dir->filePath(QStringLiteral("out")), stop);
       if (!c.ok) {

@@ -51,8 +51,13 @@ inline const QString kSharedCode = QStringLiteral("该资源的编号被多条�
 // each piece of an imported file copied); a reason fails it.
 using StepCheck = std::function<QString(const QString& step)>;
 
-// Hears how far the copy of an imported file has come: bytes done, in all.
-using CopyProgress = std::function<void(qint64 done, qint64 all)>;
+// Hears how the making of a stored file goes: how far the copy of the
+// imported file has come (bytes done, in all), then, for a document, that
+// the converter has started, which says nothing of how far it is.
+struct StageProgress {
+  std::function<void(qint64 done, qint64 all)> copied;
+  std::function<void()> converting;
+};
 
 // True when a resource has this title: compared as LIKE compares text
 // (letter case aside), the title taken literally ("%" and "_" too).
@@ -101,10 +106,11 @@ struct Staged {
 // A conversion takes seconds and a copy of a large file as long: the window
 // runs this on its worker unless plan.make is Page. stop ends the converter
 // or the copy (the private folder goes with the Staged); progress hears the
-// copy of the imported file; check is asked "copy" after each piece.
+// copy of the imported file and the converter's start; check is asked
+// "copy" after each piece.
 Staged stageAdd(const store::Roots& roots, const AddPlan& plan, const EditRequest& r,
                 const platform::DocumentConverter& converter, const platform::DocumentConverter::Stop& stop = {},
-                const CopyProgress& progress = {}, const StepCheck& check = {});
+                const StageProgress& progress = {}, const StepCheck& check = {});
 // The files into place, then the row.
 Outcome commitAdd(store::Database& db, const store::Roots& roots, const AddPlan& plan, const EditRequest& r,
                   Staged& staged, const StepCheck& check = {});

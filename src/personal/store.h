@@ -51,6 +51,8 @@ inline constexpr qsizetype kMaxContentChars = 1'000'000;
 // What a content box shows while a document's text is read off the
 // window's thread (the manager, the plug-in manager and the browser).
 inline QString readingNotice() { return QStringLiteral("正在读取文档，请稍候……"); }
+// "保存" clicked in the document manager while that text is being read.
+inline QString saveWhileReadingNotice() { return QStringLiteral("正在读取文档，读取完成后再单击“保存”！"); }
 
 // ---- Categories and resources
 

@@ -70,8 +70,9 @@ void setMessageHandler(std::function<Answer(const Message&)> handler);
 // window-modal, shown once the job has run 400 ms, with a 取消 button; it
 // stays up until its owner closes it.
 QProgressDialog* makeProgressWindow(QWidget* parent);
-// A job starts in the progress window: its label (plain text), and a busy
-// bar until its first step is known.
+// A job starts in the progress window, or a step of it that tells nothing
+// of how far it is (a conversion): its label (plain text), and a busy bar
+// until a measured step is known.
 void startProgress(QProgressDialog* window, const QString& label);
 // The bar at done of all (nothing happens for a window that is gone or an
 // all that is no length).

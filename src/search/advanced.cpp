@@ -240,6 +240,9 @@ void Advanced::Command9_Click() {
   // The suggestions of the keyword box close with the search row's view.
   s_.hide(QStringLiteral("List5"));
   pages.hideRecordBars();
+  // The search history closes: the query panels take the frame it stood in.
+  s_.hide(QStringLiteral("dataList6"));
+  s_.hide(QStringLiteral("Frame99"));
   s_.show(QStringLiteral("Frame15"));
   s_.show(QStringLiteral("Command27"));
   nav.showAutoRun(false);

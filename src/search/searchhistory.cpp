@@ -91,7 +91,20 @@ void SearchHistory::Command99_Click() {
     nav->showTree(treeBeforeHistory_);
     s_.setVisible(QStringLiteral("datalist2"), !treeBeforeHistory_);
     s_.setVisible(QStringLiteral("Frame13"), countBeforeHistory_);
+    for (const QString& name : madeWay_) s_.show(name);
+    madeWay_.clear();
     return;
+  }
+  // The advanced query's panels and buttons that stand in the frame make
+  // way for the history, which takes the frame as the tree or the list did,
+  // and come back when it closes (the smart query's continue panel stays:
+  // the history stands under it).
+  madeWay_.clear();
+  for (const char* name : {"Frame15", "Frame9", "Command27", "Command14", "Command15", "Command25", "HScroll1"}) {
+    const QString control = QString::fromLatin1(name);
+    if (!s_.isVisible(control)) continue;
+    s_.hide(control);
+    madeWay_ << control;
   }
   treeBeforeHistory_ = !s_.isVisible(QStringLiteral("datalist2"));
   // The hit count stands under the list it counts for, where the filter

@@ -7,6 +7,7 @@
 // table, attached to the shared connection.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "shell/form.h"
 
@@ -41,6 +42,7 @@ class SearchHistory : public QObject {
   bool historyWriteShown_ = false;  // a failed write of the history is said once
   bool treeBeforeHistory_ = true;
   bool countBeforeHistory_ = false;  // the hit-count line showed when the history opened
+  QStringList madeWay_;  // the frame's panels hidden while the history shows
 };
 
 }  // namespace search

@@ -483,8 +483,8 @@ TEST(Opener, EachOpeningIsAnnouncedOnceWithWhatListenersNeed) {
       {"a code without a row: only the code", [&] { records->gototree(kNoRow); }, kNoRow, false, true, "", "", false,
        false, false},
       {"an empty code", [&] { records->gototree(""); }, "", false, true, "", "", false, false, false},
-      {"a tree leaf's record page: its links only", [&] { w.clickNode("a102645010001"); }, "102645010001", true,
-       false, "例一", "10268101012", false, false, false},
+      {"a tree leaf's record page: its links and its note", [&] { w.clickNode("a102645010001"); }, "102645010001",
+       true, false, "例一", "10268101012", false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,8 +22,10 @@
 #include "support/wait.h"
 #include "display/reading.h"
 #include "links/favourites.h"
+#include "links/notes.h"
 #include "navigation/treeview.h"
 #include "platform/messages.h"
+#include "store/note.h"
 #include "windowfixture.h"
 
 using namespace displaytest;
@@ -301,6 +304,89 @@ TEST(PageToolbar, TheBookmarkAddsTheRecordShownToTheFavourites) {
   EXPECT_EQ(list->item(1)->text(), "书签二");
   auto db = store::Database::open(links::Favourites::pathIn(w.g.roots), testsupport::kContentPassword);
   EXPECT_EQ(db->scalar("select xxbh from cellection where cellname = ?", QStringLiteral("书签二")).toString(), kPage2);
+}
+
+// 心得 shows the record the note is written to, the one selected in the
+// tree, whatever road opened the page on screen: a record opened by code (a
+// search hit) neither lends its title nor its note, a leaf clicked shows its
+// own (the record page's road carries it), a group clicked its own. A note
+// added goes to the record the boxes show. Two leaves in turn, each after
+// a search hit.
+TEST(PageToolbar, TheNotesPanelShowsTheRecordTheNoteIsWrittenTo) {
+  testsupport::MessageRecorder messages;
+  const QString kNote1 = QStringLiteral("例一的旧心得：注意转义");
+  const QString kHitNote = QStringLiteral("技术的心得，不属于树上的记录");
+  Window w([&](databuilder::DataRootBuilder& b) {
+    fillRecords(b);
+    for (const QString& code : {kPage1, kPage2})
+      testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm",
+                             "<p>" + code.toLatin1() + "</p>\r\n<p>second</p>\r\n");
+    b.writeOtherDatabases();
+  });
+  auto content = [&] { return store::Database::open(w.g.contentDbPath(), testsupport::kContentPassword); };
+  content()->run("update slzx set bz = ? where xxbh = ?", store::encodeNote(kNote1, kPage1), kPage1);
+  content()->run("update jszx set bz = ? where xxbh = ?", store::encodeNote(kHitNote, kByCode), kByCode);
+  showWindow(w);
+  w.shell->showPages = true;
+  w.fillTree(kTree);
+  w.st().label5 = "实例资源库";
+  w.st().activetab = "0";
+  auto* page = w.c<platform::PageView>("WebBrowser1");
+  auto* note = w.c<QPlainTextEdit>("Text9");
+  const auto title = [&] { return w.shell->text("Text10"); };
+  const auto loaded = [&](const QString& end) {
+    const QString script = QStringLiteral("document.readyState=='complete'&&location.href.endsWith('%1')").arg(end);
+    return waitFor([&] { return !page->loading() && evaluate(*page, script).toBool(); });
+  };
+  std::vector<display::OpenedRecord> opened;
+  QObject context;
+  QObject::connect(w.shell->service<display::Records>(), &display::Records::recordOpened, &context,
+                   [&](const display::OpenedRecord& r) { opened.push_back(r); });
+  const struct {
+    QString code, title, note;  // the leaf, its title and its stored note
+  } leaves[] = {{kPage1, "例一", kNote1}, {kPage2, "例二", ""}};
+  for (const auto& leaf : leaves) {
+    SCOPED_TRACE(leaf.title.toStdString());
+    // A search hit on screen, the panel open over it.
+    w.shell->service<display::Records>()->gototree(kByCode);
+    w.click("Label2", 5);
+    ASSERT_TRUE(w.shown("Frame24"));
+    EXPECT_NE(title(), "技术") << "the hit is not the record the note goes to";
+    EXPECT_NE(note->toPlainText(), kHitNote);
+    // The leaf clicked in the tree: its page, its title and its note.
+    opened.clear();
+    w.clickNode("a" + leaf.code);
+    ASSERT_TRUE(loaded("/" + leaf.code + ".htm"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].note, std::optional<QString>(leaf.note)) << "the record page's road carries the note";
+    EXPECT_EQ(title(), leaf.title);
+    EXPECT_EQ(note->toPlainText(), leaf.note);
+    // Another hit opened meanwhile: the boxes still show the tree's record.
+    w.shell->service<display::Records>()->gototree(kByCode);
+    EXPECT_EQ(title(), leaf.title);
+    EXPECT_EQ(note->toPlainText(), leaf.note);
+    ASSERT_TRUE(loaded(".htm"));
+    // A new note, typed and added: written to the record shown.
+    const QString typed = "a new note on " + leaf.code;
+    note->clear();
+    note->setFocus();
+    QTest::keyClicks(note, typed);
+    messages.messages.clear();
+    w.click("Command44");
+    ASSERT_TRUE(waitFor([&] { return w.c("Command44")->isEnabled(); }));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text, links::kNoteAdded);
+    EXPECT_EQ(store::decodeNote(content()->scalar("select bz from slzx where xxbh = ?", leaf.code).toString()).text,
+              typed);
+    EXPECT_EQ(store::decodeNote(content()->scalar("select bz from jszx where xxbh = ?", kByCode).toString()).text,
+              kHitNote)
+        << "the hit's note stays";
+    // The group above it clicked: its own title, no note.
+    w.clickNode("a10264501");
+    EXPECT_EQ(title(), "实例组");
+    EXPECT_EQ(note->toPlainText(), "");
+    w.click("Command42");
+  }
 }
 
 TEST(PageToolbar, WithOneEntryBackAndForwardShowNothing) {

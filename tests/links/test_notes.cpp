@@ -29,7 +29,7 @@ struct NotesRoot : linkstest::LinksRoot {
 };
 
 links::NoteAdd request(const QString& code, const QString& typed = QStringLiteral("先看运行机制，再看示例。")) {
-  return {"0", typed, "a" + code, QStringLiteral("页面第一行\n第二行")};
+  return {"0", typed, "a" + code, QStringLiteral("页面第一行\n第二行"), QString()};
 }
 
 }  // namespace
@@ -75,19 +75,22 @@ TEST(Notes, AddRefusalsAndTheRecordWritten) {
     QString message;
     std::optional<QString> recordcode;
   } cases[] = {
-      {"plug-in tab", {"3", "九个字符的心得文本", "a10264101", "一\n二"}, links::kNoteAppMode, std::nullopt},
-      {"no node selected", {"0", "九个字符的心得文本", std::nullopt, "一\n二"}, links::kNoteNoRecord, std::nullopt},
-      {"a node key without a code", {"0", "九个字符的心得文本", "a", "一\n二"}, links::kNoteChooseRecord, ""},
-      {"a page without a line break", {"0", "九个字符的心得文本", "a10264101", "一二"}, links::kNoteChooseRecord,
+      {"plug-in tab", {"3", "九个字符的心得文本", "a10264101", "一\n二", ""}, links::kNoteAppMode, std::nullopt},
+      {"no node selected", {"0", "九个字符的心得文本", std::nullopt, "一\n二", ""}, links::kNoteNoRecord, std::nullopt},
+      {"a node key without a code", {"0", "九个字符的心得文本", "a", "一\n二", ""}, links::kNoteChooseRecord, ""},
+      {"a page without a line break", {"0", "九个字符的心得文本", "a10264101", "一二", ""}, links::kNoteChooseRecord,
        "10264101"},
-      {"a code outside the record-table list", {"0", "九个字符的心得文本", "a10267101", "一\n二"},
+      {"a code outside the record-table list", {"0", "九个字符的心得文本", "a10267101", "一\n二", ""},
        links::kNoteNoRecord, "10267101"},
-      {"a key that is no code", {"0", "九个字符的心得文本", "a1026' or '1", "一\n二"}, links::kNoteNoRecord,
+      {"a key that is no code", {"0", "九个字符的心得文本", "a1026' or '1", "一\n二", ""}, links::kNoteNoRecord,
        "1026' or '1"},
-      {"no such record: nothing said", {"0", "九个字符的心得文本", "a10264199", "一\n二"}, "", "10264199"},
-      {"an empty title: nothing said", {"1", "九个字符的心得文本", "l10264501", "一\n二"}, "", "10264501"},
-      {"a title of blanks", {"2", "九个字符的心得文本", "a10264502", "一\n二"}, links::kNoteChooseRecord,
+      {"no such record: nothing said", {"0", "九个字符的心得文本", "a10264199", "一\n二", ""}, "", "10264199"},
+      {"an empty title: nothing said", {"1", "九个字符的心得文本", "l10264501", "一\n二", ""}, "", "10264501"},
+      {"a title of blanks", {"2", "九个字符的心得文本", "a10264502", "一\n二", ""}, links::kNoteChooseRecord,
        "10264502"},
+      {"the panel shows another record than the tree's",
+       {"0", "九个字符的心得文本", "a102641010001", "一\n二", "1026410108"}, links::kNoteChooseRecord,
+       "102641010001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,9 +104,12 @@ TEST(Notes, AddRefusalsAndTheRecordWritten) {
   EXPECT_FALSE(r.content().scalar("select 1 from jszx where bz is not null").isValid());
   EXPECT_FALSE(r.content().scalar("select 1 from slzx where bz is not null").isValid());
 
-  // The note goes to the record of the node, and the list shows its title trimmed.
+  // The note goes to the record of the node, and the list shows its title
+  // trimmed; the panel shows that record, or none.
   links::Notes notes;
-  const links::NoteAddResult a = notes.add(r.content(), request("102641010001"));
+  links::NoteAdd in = request("102641010001");
+  in.shownCode = "102641010001";
+  const links::NoteAddResult a = notes.add(r.content(), in);
   ASSERT_TRUE(a.stored);
   EXPECT_EQ(a.recordcode, "102641010001");
   const NoteEntry e{QStringLiteral("O'Neil 的 \"运行\" 机制"), "102641010001"};

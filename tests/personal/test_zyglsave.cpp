@@ -367,3 +367,62 @@ TEST(ManagerSave, AModifySaysTheContentIsNotStored) {
     EXPECT_EQ(testsupport::readFile(page), pageBefore);
   }
 }
+
+// 保存 while the imported document is still being read says why nothing is
+// saved yet, each time, and stores nothing; once the text is read the save
+// runs, and while the converter works (it tells nothing of how far it is)
+// the progress window shows a busy bar under the file's name, not a full
+// one. Twice in a row.
+TEST(ManagerSave, ASaveWhileTheDocumentIsReadSaysWhyAndTheConversionShowsBusy) {
+  Window w;
+  QTemporaryDir dir;
+  // The reading and the conversion each wait for their gate file.
+  const QString readGate = dir.filePath(QStringLiteral("read-gate")), convertGate = dir.filePath(QStringLiteral("convert-gate"));
+  w.m->converterProgram = personaltest::fakeConverter(
+      dir, QStringLiteral("case \"$ARGS\" in\n"
+                          "  *html:HTML*) while [ ! -e '%2' ]; do sleep 0.05; done;"
+                          " printf '<p>页</p>' > \"$OUT/$BASE.html\" ;;\n"
+                          "  *) while [ ! -e '%1' ]; do sleep 0.05; done; printf '文档的文字' > \"$OUT/$BASE.txt\" ;;\nesac")
+               .arg(readGate, convertGate));
+  const QString doc = dir.filePath(QStringLiteral("说明.doc"));
+  testsupport::writeFile(doc, QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0'));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    QFile::remove(readGate);
+    QFile::remove(convertGate);
+    click(w.m->ctl<QPushButton>("Command23"));
+    w.m->chooseFile = [&] { return doc; };
+    click(w.m->ctl<QPushButton>("Command2"));
+    ASSERT_EQ(w.m->work(), frm_zygl::Work::Reading);
+    EXPECT_EQ(w.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), readingNotice());
+    if (round == 1) w.m->ctl<QLineEdit>("Text21")->setText(QStringLiteral("说明二"));
+    w.pick(QStringLiteral("技术文档"), QStringLiteral("PHP基础"));
+    {
+      testsupport::MessageRecorder msg;
+      for (int i = 0; i < 2; ++i) click(w.m->ctl<QPushButton>("Command24"));
+      ASSERT_EQ(msg.messages.size(), 2u) << "each click says why";
+      for (const auto& m : msg.messages) EXPECT_EQ(m.text, saveWhileReadingNotice());
+      EXPECT_EQ(w.m->work(), frm_zygl::Work::Reading) << "nothing is saved meanwhile";
+      EXPECT_EQ(w.m->editstate, QStringLiteral("添加"));
+    }
+    testsupport::writeFile(readGate, "");
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_EQ(w.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文档的文字"));
+    testsupport::MessageRecorder msg;
+    click(w.m->ctl<QPushButton>("Command24"));
+    ASSERT_EQ(w.m->work(), frm_zygl::Work::Saving);
+    QProgressDialog* word = w.m->findChild<QProgressDialog*>();
+    ASSERT_TRUE(word);
+    EXPECT_TRUE(waitFor([&] { return word->labelText().startsWith(QStringLiteral("正在转换 ")); }))
+        << word->labelText().toStdString();
+    EXPECT_TRUE(word->labelText().contains(QStringLiteral("说明.doc")));
+    EXPECT_EQ(word->minimum(), 0);
+    EXPECT_EQ(word->maximum(), 0) << "a busy bar while the converter works";
+    testsupport::writeFile(convertGate, "");
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_EQ(msg.messages.size(), 1u);
+    EXPECT_EQ(msg.messages[0].text, QStringLiteral("保存成功!!"));
+    EXPECT_EQ(w.rowsTitled(round == 0 ? QStringLiteral("说明") : QStringLiteral("说明二")), 1);
+    w.browsing();
+  }
+}

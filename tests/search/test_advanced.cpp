@@ -426,3 +426,69 @@ TEST(Advanced, EachSearchThatFailsNamesTheFile) {
     }
   }
 }
+
+// The search history and the advanced query's panels take the navigation
+// frame in turn, whichever comes first: 查询记录 then 高级 closes the
+// history; 查询记录 over the query panels or over a multi-keyword search's
+// list and 返回查询界面 makes them give way until it closes again. Each
+// shown panel stands clear of the others and takes a click at its place.
+// Twice in a row.
+TEST(Advanced, TheSearchHistoryAndTheQueryPanelsTakeTheFrameInTurn) {
+  Host h;
+  h.shell->ctl<QComboBox>("Combo2")->setEditText("PHP");
+  h.click("Command3");
+  ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->keywords().searching(); }));
+  // The shown controls of the navigation frame stacked over name's that
+  // overlap it (the children are in stacking order, the top one last).
+  const auto covering = [&](const char* name) {
+    QWidget* w = h.c(name);
+    const QObjectList siblings = w->parentWidget()->children();
+    QStringList out;
+    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i)
+      if (auto* other = qobject_cast<QWidget*>(siblings[i]);
+          other && other->isVisible() && other->geometry().intersects(w->geometry()))
+        out << other->objectName();
+    return out;
+  };
+  const auto historyShownClear = [&] {
+    EXPECT_TRUE(h.c("Frame99")->isVisible());
+    EXPECT_TRUE(h.c("dataList6")->isVisible());
+    EXPECT_EQ(covering("Frame99"), QStringList());
+    EXPECT_EQ(covering("dataList6"), QStringList());
+    h.click("Option99", 0);  // 次数, at its place
+    EXPECT_TRUE(h.c<QRadioButton>("Option99", 0)->isChecked());
+    h.click("Option99", 1);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    h.click("Command99");
+    historyShownClear();
+    h.click("Command9");
+    EXPECT_FALSE(h.c("Frame99")->isVisible()) << "高级 closes the history";
+    EXPECT_FALSE(h.c("dataList6")->isVisible());
+    for (const char* panel : {"Frame15", "Frame9"}) {
+      EXPECT_TRUE(h.c(panel)->isVisible()) << panel;
+      EXPECT_EQ(covering(panel), QStringList()) << panel;
+    }
+    // Over the query panels: they give way, and come back.
+    h.click("Command99");
+    historyShownClear();
+    h.click("Command99");
+    EXPECT_TRUE(h.c("Frame15")->isVisible());
+    EXPECT_TRUE(h.c("Frame9")->isVisible());
+    // Over a multi-keyword search's list and 返回查询界面.
+    h.keywords("PHP");
+    h.click("Command20");
+    ASSERT_TRUE(h.idle());
+    ASSERT_TRUE(h.c("datalist2")->isVisible());
+    ASSERT_TRUE(h.c("Command25")->isVisible());
+    h.click("Command99");
+    historyShownClear();
+    h.click("Command99");
+    EXPECT_TRUE(h.c("datalist2")->isVisible());
+    EXPECT_TRUE(h.c("Command25")->isVisible());
+    EXPECT_EQ(covering("Command25"), QStringList());
+    h.click("Command25");
+    EXPECT_TRUE(h.c("Frame15")->isVisible());
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,14 +12,20 @@
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "app/app.h"
 #include "mainwindow/frmmain.h"
+#include "personal/frm_zygl.h"
+#include "personal/panel.h"
 #include "platform/singleinstance.h"
 #include "startup/form3.h"
 #include "support/click.h"
 #include "support/fixture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -461,4 +468,85 @@ TEST(Program, AStartUpLongerThanTheTicksKeepsTheSplashUntilTheWindowShows) {
   ASSERT_NE(r.s->mainWindow(), nullptr);
   EXPECT_TRUE(r.s->mainWindow()->isVisible());
   EXPECT_TRUE(r.splash.isNull());
+}
+
+// Closing the main window ends the program, whatever window of the
+// personal store stands: the window always closes, the document manager
+// closes with it and an add it had not saved is dropped; a save it runs
+// ends first, stored whole, and then the program ends.
+TEST(Program, ClosingTheMainWindowEndsTheProgramOnceTheManagersSaveEnded) {
+  for (const bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "a save running" : "an add not saved");
+    ChainRun r;
+    r.root.builder().writeOtherDatabases();
+    const auto per = [&r] {
+      return store::Database::open(r.root.path("个人资源管理/per.mdb"), testsupport::kContentPassword);
+    };
+    per()->exec(
+        "insert into pertype (numall, type, perorder, numtype) values ('01', '技术资料', '', '01'),"
+        " ('010001', '技术文档', '1', '0001'), ('0100010001', 'PHP基础', '', '')");
+    r.watchMain();
+    ASSERT_TRUE(r.s->begin());
+    r.waitForMain();
+    ASSERT_EQ(r.code, -1);
+    auto* main = static_cast<mainwindow::frmmain*>(r.s->mainWindow());
+    QPointer<personal::frm_zygl> m = main->panels().personal->openManager();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data()));
+    testsupport::click(m->control("Command23"));  // 添加
+    QTemporaryDir dir;
+    const QString gate = dir.filePath("gate");
+    QString title = QStringLiteral("未保存的资源");
+    if (saving) {
+      // A document whose conversion waits for the gate file.
+      const QString converter = dir.filePath("fake-soffice");
+      testsupport::writeFile(converter, QStringLiteral("#!/bin/sh\nARGS=\"$*\"\nOUT=\nwhile [ $# -gt 1 ]; do\n"
+                                                       "  if [ \"$1\" = --outdir ]; then OUT=$2; fi; shift\ndone\n"
+                                                       "BASE=$(basename \"$1\"); BASE=${BASE%.*}\ncase \"$ARGS\" in\n"
+                                                       "  *html:HTML*) while [ ! -e '%1' ]; do sleep 0.05; done;"
+                                                       " printf '<p>页</p>' > \"$OUT/$BASE.html\" ;;\n"
+                                                       "  *) printf '文档的文字' > \"$OUT/$BASE.txt\" ;;\nesac\n")
+                                            .arg(gate)
+                                            .toUtf8());
+      QFile::setPermissions(converter, QFile::permissions(converter) | QFile::ExeOwner);
+      m->converterProgram = converter;
+      const QString doc = dir.filePath(QStringLiteral("说明.doc"));
+      testsupport::writeFile(doc, QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0'));
+      m->chooseFile = [doc] { return doc; };
+      testsupport::click(m->control("Command2"));  // 导入资源
+      ASSERT_TRUE(testsupport::waitFor([&] { return !m->converting(); }));
+      title = QStringLiteral("说明");
+    } else {
+      m->ctl<QLineEdit>("Text21")->setText(title);
+      m->ctl<QTextEdit>("RichTextBox26")->setPlainText(QStringLiteral("写了一半的内容"));
+    }
+    auto* big = m->ctl<QComboBox>("Combo23");
+    big->setCurrentIndex(big->findText(QStringLiteral("技术文档")));
+    m->combo23click();
+    const auto picked = m->ctl<QTreeWidget>("TreeView1")->findItems(QStringLiteral("PHP基础"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(picked.size(), 1);
+    m->ctl<QTreeWidget>("TreeView1")->setCurrentItem(picked[0]);
+    m->pickByDoubleClick();
+    testsupport::MessageRecorder messages;
+    if (saving) {
+      testsupport::click(m->control("Command24"));  // 保存
+      ASSERT_EQ(m->work(), personal::frm_zygl::Work::Saving);
+    }
+    const auto rows = [&] { return per()->scalar("select count(*) from percode where name = ?", title).toInt(); };
+
+    main->close();
+    EXPECT_FALSE(main->isVisible()) << "the window always closes";
+    if (saving) {
+      EXPECT_EQ(r.code, -1) << "the program waits for the save";
+      EXPECT_TRUE(m && m->isVisible());
+      testsupport::writeFile(gate, "");
+      ASSERT_TRUE(testsupport::waitFor([&] { return r.code >= 0; }));
+      ASSERT_EQ(messages.messages.size(), 1u);
+      EXPECT_EQ(messages.messages[0].text, QStringLiteral("保存成功!!"));
+    }
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(rows(), saving ? 1 : 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m.isNull()) << "the manager closed with the program";
+  }
 }

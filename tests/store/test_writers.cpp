@@ -106,7 +106,8 @@ TEST(Writers, ContentLinksFavouritesAndHistoryWaitForTheOtherWriter) {
       {"note added", content, pw,
        [&] {
          const links::NoteAddResult a =
-             notes.add(r.db(), {"0", QStringLiteral("先看运行机制，再看示例。"), "a" + kRecord, QStringLiteral("第一行\n第二行")});
+             notes.add(r.db(), {"0", QStringLiteral("先看运行机制，再看示例。"), "a" + kRecord, QStringLiteral("第一行\n第二行"),
+                               QString()});
          EXPECT_EQ(a.message, links::kNoteAdded);
        },
        [&] { EXPECT_TRUE(r.column("jszx", kRecord, "bz").contains(QStringLiteral("先看运行机制"))); }},
