@@ -437,7 +437,7 @@ struct PageView::WatchHost : HangWatch::Host {
   explicit WatchHost(PageView& v) : view(v) { clock.start(); }
   void startTimer(int ms) override { view.watchTimer_->start(ms); }
   void stopTimer() override { view.watchTimer_->stop(); }
-  qint64 renderer() const override { return view.view_->page()->renderProcessPid(); }
+  qint64 renderer() const override { return view.noteRenderer(); }
   void ask(int probe) override {
     view.view_->page()->runJavaScript(QStringLiteral("1"), [v = QPointer<PageView>(&view), probe](const QVariant& a) {
       // An invalid answer comes while the page is being destroyed.
@@ -465,10 +465,7 @@ PageView::PageView(QWidget* parent)
   Gatekeeper::views() << this;
   watchTimer_->setSingleShot(true);
   connect(watchTimer_, &QTimer::timeout, this, [this] { watch_->timerFired(); });
-  renderer_ = view_->page()->renderProcessPid();
-  connect(view_->page(), &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
-    if (pid > 0) renderer_ = pid;
-  });
+  connect(view_->page(), &QWebEnginePage::renderProcessPidChanged, this, [this] { noteRenderer(); });
   connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this,
           [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { rendererEnded(int(status)); });
   auto* l = new QVBoxLayout(this);
@@ -531,6 +528,7 @@ PageView::PageView(QWidget* parent)
   });
   connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
     if (gone_) return;
+    noteRenderer();
     if (ok) gaveWay();
     // The empty page that replaced a page of the data is nobody's page: the
     // page or the line that follows it is.
@@ -706,7 +704,14 @@ void PageView::reload() {
 
 // ---- a page that does not give way ----
 
+qint64 PageView::noteRenderer() {
+  const qint64 pid = view_->page()->renderProcessPid();
+  if (pid > 0) renderer_ = pid;
+  return pid;
+}
+
 void PageView::ask(std::function<void()> step) {
+  noteRenderer();
   step_ = std::move(step);
   watch_->stepAsked();
   step_();

@@ -181,9 +181,10 @@ class PageView : public QWidget {
   std::unique_ptr<WatchHost> watchHost_;
   std::unique_ptr<HangWatch> watch_;
   QTimer* watchTimer_;
-  // The renderer process that holds the view, as last reported (the engine
-  // no longer names it once it has ended).
+  // The renderer process that holds the view, as last seen (the engine no
+  // longer names it once it has ended): noted at every step and arrival.
   qint64 renderer_ = 0;
+  qint64 noteRenderer();
   // The renderer ended: until the view's next step is handed on, what the
   // engine reports of the page that went is not the view's news.
   bool gone_ = false;

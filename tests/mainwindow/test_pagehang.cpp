@@ -153,7 +153,9 @@ TEST_P(HangingPageNext, TheNextRecordTabOrForumPageShowsByRealClicks) {
     EXPECT_FALSE(bodyOf(*hidden).isEmpty());
     EXPECT_FALSE(bodyOf(*managers).isEmpty());
   }
-  if (GetParam().next == Next::Forum) EXPECT_EQ(forum.paths.count("/forum"), 2);
+  if (GetParam().next == Next::Forum) {
+    EXPECT_EQ(forum.paths.count("/forum"), 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, HangingPageNext,

@@ -90,7 +90,9 @@ TEST(HangWatch, EndsARendererThatSpinsOrWaitsAndWaitsForOneThatWaitsForAProcesso
     // Ended within one reading of the time the sign gives.
     if (c.endedAt < 0) EXPECT_EQ(endedAt, -1);
     else EXPECT_NEAR(double(endedAt), double(c.endedAt), 300.0);
-    if (endedAt >= 0) EXPECT_EQ(w.state(), HangWatch::State::Ended);
+    if (endedAt >= 0) {
+      EXPECT_EQ(w.state(), HangWatch::State::Ended);
+    }
   }
 }
 

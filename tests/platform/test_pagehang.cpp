@@ -131,12 +131,14 @@ TEST_P(PageHangAsked, TheViewShowsWhatIsAskedForAfterAPageThatStoppedAnswering) 
     ASSERT_TRUE(testsupport::loadPage(pv, asked));
     if (c.picture) EXPECT_EQ(evaluate(pv, "document.images.length").toInt(), 1);
     else EXPECT_TRUE(bodyOf(pv).contains(c.text)) << bodyOf(pv).toStdString();
-    EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
+    ASSERT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
     EXPECT_EQ(messages.messages.front().kind, platform::MessageKind::Warning);
     EXPECT_NE(enginePage(pv)->renderProcessPid(), spinning);
     EXPECT_EQ(pv.location(), asked);
   }
-  if (asked.startsWith("http")) EXPECT_EQ(site.paths.count("/forum"), 2);
+  if (asked.startsWith("http")) {
+    EXPECT_EQ(site.paths.count("/forum"), 2);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
