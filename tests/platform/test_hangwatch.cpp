@@ -21,7 +21,9 @@ struct View : HangWatch::Host {
   qint64 due = -1;  // when the timer fires; -1 stopped
   qint64 pid = 4242;
   bool readable = true;
-  // The share of the time the renderer's main thread waits in the run queue.
+  // The shares of the time the renderer's main thread runs and waits in the
+  // run queue (the rest it sleeps or waits uninterruptibly).
+  double ranShare = 1;
   double queuedShare = 0;
   int lastProbe = 0;
   std::vector<qint64> ended;
@@ -42,7 +44,7 @@ struct View : HangWatch::Host {
     }
     SchedStat s;
     s.queuedNs = qint64(queuedShare * double(now)) * 1000000;
-    s.ranNs = now * 1000000 - s.queuedNs;
+    s.ranNs = qint64(ranShare * double(now)) * 1000000;
     return s;
   }
   void blind(const QString& why) override { blinds.push_back(why); }
@@ -66,19 +68,20 @@ struct View : HangWatch::Host {
 TEST(HangWatch, EndsARendererThatSpinsOrWaitsAndWaitsForOneThatWaitsForAProcessor) {
   struct Case {
     const char* name;
-    double queuedShare;
+    double ranShare, queuedShare;
     qint64 endedAt;
   } cases[] = {
-      {"spins on an idle machine", 0.0, 6000},
-      {"spins on a busy machine (a fifth of the time queued)", 0.22, 6000},
-      {"waits for a synchronous request, a dialog or a disk (neither runs nor queues)", 0.0, 6000},
-      {"spins with an eighth of a processor (7x the cores busy)", 7.0 / 8, 26000},
-      {"starved: a hidden view's renderer on a busy machine (99 % queued)", 0.99, -1},
+      {"spins on an idle machine", 1.0, 0.0, 6000},
+      {"spins on a busy machine (a fifth of the time queued)", 0.78, 0.22, 6000},
+      {"waits for a synchronous request, a dialog or a disk (neither runs nor queues)", 0.0, 0.0, 6000},
+      {"spins with an eighth of a processor (7x the cores busy)", 1.0 / 8, 7.0 / 8, 26000},
+      {"starved: a hidden view's renderer on a busy machine (99 % queued)", 0.01, 0.99, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HangWatch::Shared shared;
     View v;
+    v.ranShare = c.ranShare;
     v.queuedShare = c.queuedShare;
     HangWatch w(v, shared);
     w.stepAsked();

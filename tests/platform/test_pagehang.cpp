@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "platform/hangwatch.h"
 #include "platform/pageview.h"
+#include "platform/procstat.h"
 #include "store/guard.h"
 #include "support/fixture.h"
 #include "support/wait.h"
@@ -51,13 +53,15 @@ struct Root {
   QString picture = cadrum + "/5999282828/901.jpg";
   // A page that asks, a moment after it loads, for a big file of its own
   // folder in one synchronous request: its renderer waits for the answer
-  // without using the processor. Its title says when it asks.
+  // without using the processor. Its title says when it asks, and when the
+  // answer came.
   QString waiting = cadrum + "/7078991652/1026450100010005.htm";
   Root() {
     testsupport::writeFile(waiting,
                            "<html><head><meta charset=\"utf-8\"><title>page</title></head><body><p>等着</p>"
                            "<script>onload = function() { setTimeout(function() { document.title = 'waiting'; "
-                           "var x = new XMLHttpRequest(); x.open('GET', 'huge.bin', false); x.send(); }, 200); };"
+                           "var x = new XMLHttpRequest(); x.open('GET', 'huge.bin', false); x.send(); "
+                           "document.title = 'answered'; }, 200); };"
                            "</script></body></html>");
     // Sparse: no disk space taken.
     QFile huge(cadrum + "/7078991652/huge.bin");
@@ -180,13 +184,32 @@ TEST(PageHang, APageWaitingForASynchronousRequestGivesWayToTheNextPage) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     testsupport::MessageRecorder messages;
+    QStringList titles;
+    const auto titled = QObject::connect(enginePage(pv), &QWebEnginePage::titleChanged,
+                                         [&](const QString& t) { titles << t; });
     pv.navigate(r.waiting);
     ASSERT_TRUE(waitFor([&] { return enginePage(pv)->title() == "waiting"; }));
     const qint64 waiting = enginePage(pv)->renderProcessPid();
+    // The processor time its main thread has had, read until it is gone.
+    const QString account = QStringLiteral("/proc/%1/task/%1/schedstat").arg(waiting);
+    const std::optional<platform::SchedStat> before = platform::readSchedStat(account);
+    ASSERT_TRUE(before);
+    platform::SchedStat last = *before;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+      if (const auto now = platform::readSchedStat(account)) last = *now;
+    });
+    reader.start(50);
     ASSERT_TRUE(testsupport::loadPage(pv, r.other));
+    reader.stop();
+    QObject::disconnect(titled);
     EXPECT_TRUE(bodyOf(pv).contains("另一条记录"));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
     EXPECT_NE(enginePage(pv)->renderProcessPid(), waiting);
+    // Ended while it waited, its main thread idle, not once it had run for
+    // seconds after its request was answered.
+    EXPECT_LT((last.ranNs - before->ranNs) / 1000000, 1000);
+    EXPECT_FALSE(titles.contains("answered")) << titles.join(", ").toStdString();
   }
 }
 
