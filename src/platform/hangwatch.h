@@ -38,9 +38,7 @@ class HangWatch {
 
   enum class State {
     // No step on its way, or its renderer answered (the page is only slow
-    // to come), or the step asked again after an ending (never watched: a
-    // page that stops answering again as it loads holds the view until the
-    // next step, never ended over and over).
+    // to come).
     Idle,
     // A step asked, its page not reported yet: the timer runs giveWayMs.
     WaitingForStep,
@@ -50,7 +48,9 @@ class HangWatch {
     // The renderer ended by this watch, its end not reported yet.
     Ended,
     // Its end reported and the user told (or, for a renderer that another
-    // view's watch ended, the view's page asked again).
+    // view's watch ended, the view's page asked again). The step asked again
+    // is not watched: a page that stops answering again as it loads holds
+    // the view until the next step, never ended over and over.
     Told,
   };
 
