@@ -176,3 +176,40 @@ TEST(HangWatch, AnAccountThatCannotBeReadIsSaidOnceAndEndsNothing) {
   EXPECT_TRUE(first.ended.empty());
   EXPECT_TRUE(second.ended.empty());
 }
+
+// The kernel's account as the program reads it: the fields after a name that
+// may hold spaces and parentheses; a line cut short or not a number is none.
+TEST(ProcStat, ReadsTheFieldsAfterTheNameAndRefusesALineCutShort) {
+  const QByteArray tail = " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21";
+  struct Case {
+    const char* name;
+    QByteArray line;
+    bool parsed;
+    char state;
+    qint64 parent, user, system, start;
+  } cases[] = {
+      {"a plain name", "42 (QtWebEngineProc) S 7" + tail, true, 'S', 7, 10, 11, 18},
+      {"a name with spaces and parentheses", "42 (a) b (c) D 9" + tail, true, 'D', 9, 10, 11, 18},
+      {"a line cut short", "42 (x) R 7 1 2 3", false, 0, 0, 0, 0, 0},
+      {"no name", "42 R 7" + tail, false, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<platform::ProcStat> s = platform::parseProcStat(c.line);
+    ASSERT_EQ(s.has_value(), c.parsed);
+    if (!s) continue;
+    EXPECT_EQ(s->state, c.state);
+    EXPECT_EQ(s->parent, c.parent);
+    EXPECT_EQ(s->userTicks, c.user);
+    EXPECT_EQ(s->systemTicks, c.system);
+    EXPECT_EQ(s->startTicks, c.start);
+  }
+  const std::optional<SchedStat> sched = platform::parseSchedStat("1638096 6776919 2\n");
+  ASSERT_TRUE(sched);
+  EXPECT_EQ(sched->ranNs, 1638096);
+  EXPECT_EQ(sched->queuedNs, 6776919);
+  EXPECT_FALSE(platform::parseSchedStat("1638096 x 2"));
+  QString why;
+  EXPECT_FALSE(platform::readSchedStat("/proc/0/task/0/schedstat", &why));
+  EXPECT_TRUE(why.startsWith("/proc/0/task/0/schedstat: ")) << why.toStdString();
+}
