@@ -14,14 +14,13 @@
 namespace app {
 
 qint64 processUptimeMs() {
-  // Field 22 of /proc/self/stat: the start time in clock ticks since boot,
-  // on the clock that CLOCK_BOOTTIME reads.
-  const QList<QByteArray> fields = platform::procStatFields(QStringLiteral("/proc/self/stat"));
-  if (fields.size() < 20) return -1;
-  bool ok = false;
-  const qint64 startMs = platform::procTicksToMs(fields[19].toLongLong(&ok));
+  // The start time in clock ticks since boot, on the clock that
+  // CLOCK_BOOTTIME reads.
+  const std::optional<platform::ProcStat> self = platform::readProcStat(QStringLiteral("/proc/self/stat"));
+  if (!self) return -1;
+  const qint64 startMs = platform::procTicksToMs(self->startTicks);
   timespec now{};
-  if (!ok || startMs < 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+  if (startMs < 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
   const qint64 nowMs = qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
   return nowMs - startMs;
 }

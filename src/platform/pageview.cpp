@@ -22,6 +22,7 @@
 #include <QStringDecoder>
 #include <QMutex>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <optional>
 #include <utility>
@@ -35,6 +36,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include "platform/hangwatch.h"
 #include "platform/messages.h"
 #include "platform/pagehome.h"
 #include "platform/procstat.h"
@@ -44,6 +46,8 @@
 namespace platform {
 
 namespace {
+
+Q_LOGGING_CATEGORY(pageWatchLog, "lumtrace.pagewatch")
 
 // The scheme of the program's own through which every local page and its
 // files are shown: <scheme>://<home>/<absolute path>.
@@ -401,31 +405,16 @@ bool anyViewNavigatesTo(const QUrl& url, bool redirect) { return Gatekeeper::nav
 bool startedHere(qint64 pid) {
   qint64 p = pid;
   for (int step = 0; step < 4 && p > 1; ++step) {
-    p = procStatFields(QStringLiteral("/proc/%1/stat").arg(p)).value(1).toLongLong();
+    const std::optional<ProcStat> stat = readProcStat(QStringLiteral("/proc/%1/stat").arg(p));
+    if (!stat) return false;
+    p = stat->parent;
     if (p == ::getpid()) return true;
   }
   return false;
 }
 
-// The processor time the main thread of process pid has had, in ms (-1 when
-// it cannot be read). The main thread's id is the process's own.
-qint64 mainThreadCpuMs(qint64 pid) {
-  const QList<QByteArray> f = procStatFields(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
-  if (f.size() < 13) return -1;
-  return procTicksToMs(f[11].toLongLong() + f[12].toLongLong());
-}
-
-// A renderer was ended and the user is still to hear of it: said once the
-// probes out at the time have all come back, over the window of the view
-// whose page stopped answering first.
-bool& tellingDue() {
-  static bool due = false;
-  return due;
-}
-QPointer<QWidget>& tellOver() {
-  static QPointer<QWidget> w;
-  return w;
-}
+// What every view's watch shares (window thread only).
+HangWatch::Shared watches;
 
 }  // namespace
 
@@ -442,14 +431,44 @@ void PageView::prewarm() {
   QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { delete spareView().data(); });
 }
 
+// The view as its watch sees it: the view's timer, its renderer, the
+// kernel's account of that renderer's main thread (whose id is the
+// process's own).
+struct PageView::WatchHost : HangWatch::Host {
+  explicit WatchHost(PageView& v) : view(v) { clock.start(); }
+  void startTimer(int ms) override { view.watchTimer_->start(ms); }
+  void stopTimer() override { view.watchTimer_->stop(); }
+  qint64 renderer() const override { return view.noteRenderer(); }
+  void ask(int probe) override {
+    view.view_->page()->runJavaScript(QStringLiteral("1"), [v = QPointer<PageView>(&view), probe](const QVariant& a) {
+      // An invalid answer comes while the page is being destroyed.
+      if (a.isValid() && v) v->watch_->answered(probe);
+    });
+  }
+  bool end(qint64 pid) override { return startedHere(pid) && ::kill(pid_t(pid), SIGKILL) == 0; }
+  qint64 nowMs() const override { return clock.elapsed(); }
+  std::optional<SchedStat> mainThread(qint64 pid, QString* why) const override {
+    return readSchedStat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid), why);
+  }
+  void blind(const QString& why) override {
+    qCWarning(pageWatchLog, "cannot tell whether a page stopped answering, so none is ended: %s", qUtf8Printable(why));
+  }
+  PageView& view;
+  QElapsedTimer clock;
+};
+
 PageView::PageView(QWidget* parent)
-    : QWidget(parent), giveWay_(new QTimer(this)), view_(takeSpareOrMake(this)) {
+    : QWidget(parent),
+      watchHost_(std::make_unique<WatchHost>(*this)),
+      watch_(std::make_unique<HangWatch>(*watchHost_, watches)),
+      watchTimer_(new QTimer(this)),
+      view_(takeSpareOrMake(this)) {
   Gatekeeper::views() << this;
-  giveWay_->setSingleShot(true);
-  giveWay_->setInterval(giveWayMs);
-  connect(giveWay_, &QTimer::timeout, this, &PageView::probe);
-  connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this, &PageView::rendererEnded);
-  connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this, &PageView::answerAwaited);
+  watchTimer_->setSingleShot(true);
+  connect(watchTimer_, &QTimer::timeout, this, [this] { watch_->timerFired(); });
+  connect(view_->page(), &QWebEnginePage::renderProcessPidChanged, this, [this] { noteRenderer(); });
+  connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this,
+          [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { rendererEnded(int(status)); });
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(view_);
@@ -510,6 +529,7 @@ PageView::PageView(QWidget* parent)
   });
   connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
     if (gone_) return;
+    noteRenderer();
     if (ok) gaveWay();
     // The empty page that replaced a page of the data is nobody's page: the
     // page or the line that follows it is.
@@ -536,8 +556,6 @@ PageView::PageView(QWidget* parent)
 
 PageView::~PageView() {
   Gatekeeper::views().removeAll(this);
-  // A message that waited for this view's probe waits no longer.
-  settled();
   Gatekeeper::closedOne();
 }
 
@@ -687,117 +705,51 @@ void PageView::reload() {
 
 // ---- a page that does not give way ----
 
+qint64 PageView::noteRenderer() {
+  const qint64 pid = view_->page()->renderProcessPid();
+  if (pid > 0) renderer_ = pid;
+  return pid;
+}
+
 void PageView::ask(std::function<void()> step) {
+  noteRenderer();
   step_ = std::move(step);
-  stepArrived_ = false;
-  // Watched from the first step that has not arrived: steps asked meanwhile
-  // (quick clicks) do not put the watch off.
-  if (!giveWay_->isActive() && !probing_) giveWay_->start();
+  watch_->stepAsked();
   step_();
 }
 
 void PageView::gaveWay() {
-  if (gone_ || stepArrived_) return;
-  stepArrived_ = true;
-  giveWay_->stop();
-  if (probing_) {
-    ++probes_;
-    settled();
-  }
+  if (!gone_) watch_->stepArrived();
 }
 
-void PageView::probe() {
-  // Nothing to watch once the step arrived, nor while no renderer holds the
-  // view (a view that has shown nothing yet).
-  const qint64 process = view_->page()->renderProcessPid();
-  if (stepArrived_ || process <= 0) return;
-  const qint64 cpuAtProbe = mainThreadCpuMs(process);
-  if (cpuAtProbe < 0) return;
-  probedProcess_ = process;
-  probing_ = true;
-  const int n = ++probes_;
-  view_->page()->runJavaScript(QStringLiteral("1"), [self = QPointer<PageView>(this), n](const QVariant& v) {
-    // An invalid answer comes while the page is being destroyed.
-    if (!v.isValid() || !self || self->probes_ != n) return;
-    // The renderer answers: the page asked for is only slow to come.
-    ++self->probes_;
-    self->settled();
-  });
-  // A renderer is held by its page when it has not answered after answerMs
-  // and its main thread ran answerCpuMs meanwhile: a renderer the machine
-  // gives little time to (a hidden page's, on a busy machine) is slow, not
-  // held, and is waited for.
-  auto* check = new QTimer(this);
-  check->setInterval(250);
-  QElapsedTimer since;
-  since.start();
-  connect(check, &QTimer::timeout, this, [this, check, since, n, process, cpuAtProbe] {
-    if (probes_ == n) {
-      if (since.elapsed() < answerMs) return;
-      const qint64 cpu = mainThreadCpuMs(process);
-      if (cpu >= 0 && cpu - cpuAtProbe < answerCpuMs) return;
-    }
-    check->stop();
-    check->deleteLater();
-    if (probes_ == n) unanswered();
-  });
-  check->start();
-}
-
-void PageView::unanswered() {
-  ++probes_;
-  const qint64 process = view_->page()->renderProcessPid();
-  // Ended only while the renderer asked still holds the view, the step not
-  // arrived: a page that gave way meanwhile (another renderer took the view)
-  // did answer in its way.
-  if (!stepArrived_ && process == probedProcess_ && startedHere(process)) {
-    // The other views whose pages live in that process go with it.
-    for (PageView* v : Gatekeeper::views())
-      if (v != this && v->view_->page()->renderProcessPid() == process) v->ended_ = Ended::WithAnother;
-    ended_ = Ended::Here;
-    if (::kill(pid_t(process), SIGKILL) == 0) {
-      if (!tellingDue()) tellOver() = window();
-      tellingDue() = true;
-    } else {
-      for (PageView* v : Gatekeeper::views()) v->ended_ = Ended::No;
-    }
-  }
-  settled();
-}
-
-void PageView::settled() {
-  probing_ = false;
-  if (!tellingDue()) return;
-  for (const PageView* v : Gatekeeper::views())
-    if (v->probing_) return;
-  tellingDue() = false;
-  // Said from the event loop, not from inside the engine's report of a
-  // renderer that ended.
-  QTimer::singleShot(0, qApp, [] { showMessage(tellOver().data(), pageStoppedMessage, MessageKind::Warning); });
-}
-
-void PageView::rendererEnded() {
-  // A renderer that ended by itself (a crash) is left as the engine leaves it.
-  if (ended_ == Ended::No) return;
+void PageView::rendererEnded(int status) {
+  const HangWatch::Ending ending = watch_->rendererEnded(renderer_);
+  // A renderer the engine closed itself (no page of it left) is no news.
+  if (ending == HangWatch::Ending::Unexpected && status == QWebEnginePage::NormalTerminationStatus) return;
   // The page whose renderer stopped answering gets what was asked for; a
   // view whose page went with it gets what was on its way to it, or a line
-  // that says why its page went.
-  const bool again = ended_ == Ended::Here || !stepArrived_;
-  ended_ = Ended::No;
+  // that says why its page went; a page whose renderer ended by itself
+  // gives way to a line that says so, naming it (asked again, it might end
+  // its renderer again).
+  const bool again = ending == HangWatch::Ending::Here || watch_->stepOnItsWay();
+  const QString page = QDir::toNativeSeparators(location_);
   gone_ = true;
-  giveWay_->stop();
-  ++probes_;
-  if (probing_) settled();
   // What the engine reports of the page that went follows this signal. The
   // step asked again is not watched again: a page asked for that stops
   // answering as it loads holds the view until the next step, never ended
   // over and over.
-  QTimer::singleShot(0, this, [this, again] {
+  QTimer::singleShot(0, this, [this, ending, again, page] {
     gone_ = false;
+    if (ending == HangWatch::Ending::Unexpected) return showOwnPage(pageEndedUnexpectedly, page, QUrl());
     if (!again) return showOwnPage(closedWithStoppedPage, QString(), QUrl());
-    stepArrived_ = false;
     step_();
   });
+  // Said once for the renderer, from the event loop (not from inside the
+  // engine's report), over the window of the view whose page it ended.
+  if (ending == HangWatch::Ending::Here)
+    QTimer::singleShot(0, qApp, [w = QPointer<QWidget>(window())] {
+      showMessage(w.data(), pageStoppedMessage, MessageKind::Warning);
+    });
 }
 
 void PageView::clearSelection() {

@@ -16,6 +16,7 @@ class QWebEngineUrlRequestInfo;
 namespace platform {
 
 class ConfinedPage;
+class HangWatch;
 
 // Said once, over the window, when the page a view showed stopped answering
 // and was closed for the page asked for.
@@ -23,6 +24,9 @@ inline const QString pageStoppedMessage = QStringLiteral("页面停止响应，�
 // The line a view shows in place of its page when that page was closed with
 // one that stopped answering (they lived in the same renderer process).
 inline const QString closedWithStoppedPage = QStringLiteral("这里的页面已随另一个停止响应的页面一起关闭。");
+// The line a view shows in place of its page when the renderer process that
+// held it ended by itself or was ended from outside; the page follows it.
+inline const QString pageEndedUnexpectedly = QStringLiteral("这里的页面意外结束了：");
 
 class PageView : public QWidget {
   Q_OBJECT
@@ -72,21 +76,27 @@ class PageView : public QWidget {
   // that closes a page of the data), the page shown gives way to it or is
   // closed. It gave way once the renderer reports the page asked for (its
   // load moving on, its arrival); a page that is then slow to load is the
-  // renderer's work, never watched. When it has not
-  // given way after giveWayMs, the renderer process that holds the view is
-  // asked to run a trivial script; when that has no answer after answerMs
-  // and after the renderer's main thread ran answerCpuMs meanwhile, the page
-  // still not given way, the renderer is ended (a process of the program's
-  // own engine only), pageStoppedMessage is said once for the pages ended
-  // together, and what was asked for last is asked again (a new renderer
-  // takes it; a page that stops answering again as it loads holds the view
-  // until the next step). A view whose page lived in the same process asks
-  // again what was on its way to it, or shows closedWithStoppedPage. A
-  // renderer the machine gives little time to (a hidden view's on a busy
-  // machine) is slow, not held, and is waited for.
-  static constexpr int giveWayMs = 2000;
-  static constexpr int answerMs = 4000;
-  static constexpr int answerCpuMs = 3000;
+  // renderer's work, never watched. When it has not given way after
+  // HangWatch::giveWayMs, the renderer process that holds the view is asked
+  // to run a trivial script. When that has no answer after
+  // HangWatch::answerMs, of which the renderer's main thread spent
+  // HangWatch::heldMs other than waiting for a processor (it ran: a page
+  // that spins; or it waited for an event or a disk: a synchronous request
+  // for a big file, a dialog, paging in), the page still not given way, the
+  // renderer is ended (a process of the program's own engine only),
+  // pageStoppedMessage is said once for it, and what was asked for last is
+  // asked again (a new renderer takes it; a page that stops answering again
+  // as it loads holds the view until the next step). A view whose page
+  // lived in the same process asks again what was on its way to it, or
+  // shows closedWithStoppedPage. A renderer the machine gives little time
+  // to (a hidden view's on a busy machine) waits in the run queue: it is
+  // slow, not held, and is waited for. When the kernel's account of the
+  // renderer cannot be read, the watch says why once (a warning in the
+  // log, category lumtrace.pagewatch) and ends nothing.
+  //
+  // A renderer that ends by itself or from outside (a crash, no memory
+  // left, killed) leaves pageEndedUnexpectedly in the view, with the page
+  // it showed or was asked for; the next step asks a new one.
   QString location() const { return location_; }
   QUrl url() const;
   // The text selected in the page ("" when none).
@@ -164,32 +174,25 @@ class PageView : public QWidget {
   friend struct Gatekeeper;
 
   // Hands the engine a step (an address, a page of our own, a reload) and
-  // watches that the page shown gives way to it; the step is kept to be
-  // asked again should its renderer be ended.
+  // has the watch see that the page shown gives way to it; the step is kept
+  // to be asked again should its renderer be ended.
   void ask(std::function<void()> step);
   std::function<void()> step_;
-  // The step's page arrived (or its load ended): nothing to watch.
-  bool stepArrived_ = true;
-  QTimer* giveWay_;
-  // The renderer that holds the view is asked to answer: a probe counts only
-  // while it is the latest (an arrival or an answer moves it on).
-  void probe();
-  void unanswered();
   // The renderer reported the step's page: the page shown gave way.
   void gaveWay();
-  // The probe is no longer out: the message is said once no view waits for
-  // an answer.
-  void settled();
-  int probes_ = 0;
-  bool probing_ = false;
-  qint64 probedProcess_ = 0;
-  // The renderer was ended by the program, for this view's page or for a
-  // page of another view in the same process; until the step is asked again,
-  // what the engine reports of the page that went is not the view's news.
-  enum class Ended { No, Here, WithAnother };
-  Ended ended_ = Ended::No;
+  // The watch, what it needs of the view, and its timer.
+  struct WatchHost;
+  std::unique_ptr<WatchHost> watchHost_;
+  std::unique_ptr<HangWatch> watch_;
+  QTimer* watchTimer_;
+  // The renderer process that holds the view, as last seen (the engine no
+  // longer names it once it has ended): noted at every step and arrival.
+  qint64 renderer_ = 0;
+  qint64 noteRenderer();
+  // The renderer ended: until the view's next step is handed on, what the
+  // engine reports of the page that went is not the view's news.
   bool gone_ = false;
-  void rendererEnded();
+  void rendererEnded(int status);
   // The answers still awaited of scripts run in the page: a renderer that
   // ends answers them with nothing.
   using Awaited = std::shared_ptr<std::function<void(const QVariant&)>>;

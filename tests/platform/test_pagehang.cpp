@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
 #include <map>
+#include <csignal>
 
+#include "platform/hangwatch.h"
 #include "platform/pageview.h"
+#include "platform/procstat.h"
 #include "store/guard.h"
 #include "support/fixture.h"
 #include "support/wait.h"
@@ -46,7 +51,21 @@ struct Root {
   QString other = cadrum + "/7078991652/1026450100010002.htm";
   QString third = cadrum + "/7078991652/1026450100010003.htm";
   QString picture = cadrum + "/5999282828/901.jpg";
+  // A page that asks, a moment after it loads, for a big file of its own
+  // folder in one synchronous request: its renderer waits for the answer
+  // without using the processor. Its title says when it asks, and when the
+  // answer came.
+  QString waiting = cadrum + "/7078991652/1026450100010005.htm";
   Root() {
+    testsupport::writeFile(waiting,
+                           "<html><head><meta charset=\"utf-8\"><title>page</title></head><body><p>等着</p>"
+                           "<script>onload = function() { setTimeout(function() { document.title = 'waiting'; "
+                           "var x = new XMLHttpRequest(); x.open('GET', 'huge.bin', false); x.send(); "
+                           "document.title = 'answered'; }, 200); };"
+                           "</script></body></html>");
+    // Sparse: no disk space taken.
+    QFile huge(cadrum + "/7078991652/huge.bin");
+    if (!huge.open(QIODevice::WriteOnly) || !huge.resize(qint64(4000) << 20)) ADD_FAILURE() << "no big file";
     store::guardFolder(data.root());
     testsupport::writeFile(spinning, kSpinningPage);
     testsupport::writeFile(other, "<html><head><meta charset=\"utf-8\"></head><body><p>另一条记录</p></body></html>");
@@ -86,45 +105,57 @@ QStringList said(const testsupport::MessageRecorder& r) {
 
 }  // namespace
 
+// What the view is asked for after a page that stopped answering, and what
+// it shows then (its text, or the number of pictures).
+struct Asked {
+  const char* name;
+  QString (*page)(const Root&, const testsupport::WebSite&);
+  QString text;
+  bool picture;
+};
+
+class PageHangAsked : public testing::TestWithParam<Asked> {};
+
 // Whatever the view is asked for after the spinning page, it shows, and the
 // user hears once why the page went: another page of the same folder, a
 // picture, a page that is not there, a web address (which waits for the
 // page of the data to be closed). Each twice in a row.
-TEST(PageHang, TheViewShowsWhatIsAskedForAfterAPageThatStoppedAnswering) {
+TEST_P(PageHangAsked, TheViewShowsWhatIsAskedForAfterAPageThatStoppedAnswering) {
+  const Asked& c = GetParam();
   Root r;
   testsupport::WebSite site("论坛页");
   ShownView pv;
-  struct Case {
-    const char* name;
-    QString asked;
-    // What the page shown then says (its text, or the number of pictures).
-    QString text;
-    bool picture;
-  };
-  const Case cases[] = {
-      {"another page of its folder", r.other, "另一条记录", false},
-      {"a picture", r.picture, "", true},
-      {"a page that is not there", r.cadrum + "/7078991652/删掉的页.htm", "找不到要显示的文件", false},
-      {"a web address", site.address("/forum"), "论坛页", false},
-  };
-  for (const Case& c : cases) {
-    for (int round = 0; round < 2; ++round) {
-      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
-      testsupport::MessageRecorder messages;
-      showSpinning(pv, r.spinning);
-      const qint64 spinning = enginePage(pv)->renderProcessPid();
-      // Read once it is announced: a page that does not answer never would.
-      ASSERT_TRUE(testsupport::loadPage(pv, c.asked));
-      if (c.picture) EXPECT_EQ(evaluate(pv, "document.images.length").toInt(), 1);
-      else EXPECT_TRUE(bodyOf(pv).contains(c.text)) << bodyOf(pv).toStdString();
-      EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
-      EXPECT_EQ(messages.messages.front().kind, platform::MessageKind::Warning);
-      EXPECT_NE(enginePage(pv)->renderProcessPid(), spinning);
-      EXPECT_EQ(pv.location(), c.asked);
-    }
+  const QString asked = c.page(r, site);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    testsupport::MessageRecorder messages;
+    showSpinning(pv, r.spinning);
+    const qint64 spinning = enginePage(pv)->renderProcessPid();
+    // Read once it is announced: a page that does not answer never would.
+    ASSERT_TRUE(testsupport::loadPage(pv, asked));
+    if (c.picture) EXPECT_EQ(evaluate(pv, "document.images.length").toInt(), 1);
+    else EXPECT_TRUE(bodyOf(pv).contains(c.text)) << bodyOf(pv).toStdString();
+    ASSERT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
+    EXPECT_EQ(messages.messages.front().kind, platform::MessageKind::Warning);
+    EXPECT_NE(enginePage(pv)->renderProcessPid(), spinning);
+    EXPECT_EQ(pv.location(), asked);
   }
-  EXPECT_EQ(site.paths.count("/forum"), 2);
+  if (asked.startsWith("http")) {
+    EXPECT_EQ(site.paths.count("/forum"), 2);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, PageHangAsked,
+    testing::Values(Asked{"AnotherPageOfItsFolder", [](const Root& r, const testsupport::WebSite&) { return r.other; },
+                          "另一条记录", false},
+                    Asked{"APicture", [](const Root& r, const testsupport::WebSite&) { return r.picture; }, "", true},
+                    Asked{"APageThatIsNotThere",
+                          [](const Root& r, const testsupport::WebSite&) { return r.cadrum + "/7078991652/删掉的页.htm"; },
+                          "找不到要显示的文件", false},
+                    Asked{"AWebAddress", [](const Root&, const testsupport::WebSite& s) { return s.address("/forum"); },
+                          "论坛页", false}),
+    [](const testing::TestParamInfo<Asked>& info) { return std::string(info.param.name); });
 
 // Pages asked for one after another while the page shown does not give way
 // (quick clicks): the last one shows, and the user hears of it once.
@@ -140,6 +171,70 @@ TEST(PageHang, QuickClicksOnAPageThatStoppedAnsweringShowTheLastAndSayItOnce) {
     ASSERT_TRUE(testsupport::loadPage(pv, r.third));
     EXPECT_TRUE(bodyOf(pv).contains("第三条记录"));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
+  }
+}
+
+// A page that waits without using the processor (one synchronous request
+// for a big file of its own folder) holds the view no longer than one that
+// spins: asked for another page, the view ends its renderer, says so once
+// and shows the page asked for. Twice.
+TEST(PageHang, APageWaitingForASynchronousRequestGivesWayToTheNextPage) {
+  Root r;
+  ShownView pv;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    testsupport::MessageRecorder messages;
+    QStringList titles;
+    const auto titled = QObject::connect(enginePage(pv), &QWebEnginePage::titleChanged,
+                                         [&](const QString& t) { titles << t; });
+    pv.navigate(r.waiting);
+    ASSERT_TRUE(waitFor([&] { return enginePage(pv)->title() == "waiting"; }));
+    const qint64 waiting = enginePage(pv)->renderProcessPid();
+    // The processor time its main thread has had, read until it is gone.
+    const QString account = QStringLiteral("/proc/%1/task/%1/schedstat").arg(waiting);
+    const std::optional<platform::SchedStat> before = platform::readSchedStat(account);
+    ASSERT_TRUE(before);
+    platform::SchedStat last = *before;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+      if (const auto now = platform::readSchedStat(account)) last = *now;
+    });
+    reader.start(50);
+    ASSERT_TRUE(testsupport::loadPage(pv, r.other));
+    reader.stop();
+    QObject::disconnect(titled);
+    EXPECT_TRUE(bodyOf(pv).contains("另一条记录"));
+    EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
+    EXPECT_NE(enginePage(pv)->renderProcessPid(), waiting);
+    // Ended while it waited, its main thread idle, not once it had run for
+    // seconds after its request was answered.
+    EXPECT_LT((last.ranNs - before->ranNs) / 1000000, 1000);
+    EXPECT_FALSE(titles.contains("answered")) << titles.join(", ").toStdString();
+  }
+}
+
+// A renderer that ends from outside (here killed by its process id, as the
+// machine's memory guard or a user would) leaves the view with the line
+// that its page ended, naming the page, and no message; the next page
+// asked for shows. Twice.
+TEST(PageHang, ARendererThatEndsUnexpectedlyLeavesALineNamingThePage) {
+  Root r;
+  ShownView pv;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    testsupport::MessageRecorder messages;
+    loadShown(pv, r.other);
+    bool loaded = false;
+    const auto heard = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
+    ASSERT_EQ(::kill(pid_t(enginePage(pv)->renderProcessPid()), SIGKILL), 0);
+    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    QObject::disconnect(heard);
+    const QString body = bodyOf(pv);
+    EXPECT_TRUE(body.contains(platform::pageEndedUnexpectedly)) << body.toStdString();
+    EXPECT_TRUE(body.contains(r.other)) << body.toStdString();
+    ASSERT_TRUE(testsupport::loadPage(pv, r.third));
+    EXPECT_TRUE(bodyOf(pv).contains("第三条记录"));
+    EXPECT_TRUE(messages.messages.empty());
   }
 }
 
@@ -159,7 +254,7 @@ TEST(PageHang, APageSlowToComeIsWaitedForWhileThePageShownAnswers) {
   pv.navigate(QStringLiteral("http://127.0.0.1:%1/slow").arg(server.serverPort()));
   ASSERT_TRUE(waitFor([&] { return held != nullptr; }));
   // Past the time the view gives a page and its renderer to answer.
-  QTest::qWait(platform::PageView::giveWayMs + platform::PageView::answerMs + 1000);
+  QTest::qWait(platform::HangWatch::giveWayMs + platform::HangWatch::answerMs + 1000);
   EXPECT_TRUE(messages.messages.empty());
   bool loaded = false;
   QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
