@@ -7,15 +7,18 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "databuilder/demoresources.h"
 #include "display/service.h"
 #include "links/linkdb.h"
+#include "navigation/treeview.h"
 #include "resources/linkeditor.h"
 #include "search/panel.h"
 #include "search/indexcheck.h"
@@ -259,14 +262,14 @@ TEST(LinkEditor, RefusalsWriteNothing) {
   w.maintenance();
   w.click("Command7");
   w.click("Command11");
-  // No record on screen: an empty code would have linked every row.
+  // No record selected: an empty code would have linked every row.
   w.pickNode("a" + kSource);
   w.type("Text5", "数组源码");
   w.click("Command5");
   ASSERT_EQ(m.messages.size(), 1u);
-  EXPECT_EQ(m.messages[0].text, kNoRecordShown);
+  EXPECT_EQ(m.messages[0].text, kNoRecordChosen);
   w.click("Command10");
-  EXPECT_EQ(m.messages.back().text, kNoRecordShown);
+  EXPECT_EQ(m.messages.back().text, kNoRecordChosen);
   for (const QString& code : {kRecord, kChild, kOther}) EXPECT_EQ(w.column(code, "link1"), "") << code.toStdString();
   // No node picked: no empty link is written.
   w.open(kRecord);
@@ -364,7 +367,10 @@ void sectionRows(databuilder::DataRootBuilder& b) {
 }
 
 struct SectionWindow : EditorWindow {
-  SectionWindow() : EditorWindow(sectionRows) { shell->panels().navigation->setlabelall(); }
+  explicit SectionWindow(const std::function<void(databuilder::DataRootBuilder&)>& rows = sectionRows)
+      : EditorWindow(rows) {
+    shell->panels().navigation->setlabelall();
+  }
   // The tab's title, then the section's, as the user clicks them.
   void openSection(int tab, int index) {
     if (st().activetab == QString::number(tab)) click("Image9", tab == 1 ? 2 : 1);
@@ -507,7 +513,7 @@ TEST(LinkEditorOnTheTree, TheCorrectionWritesTheShownRecordsOwnTitle) {
     m.messages.clear();
     w.click("Command6");
     ASSERT_EQ(m.messages.size(), 1u);
-    EXPECT_EQ(m.messages[0].text, kTitleOfOtherRecord);
+    EXPECT_EQ(m.messages[0].text, kTitleToType);
     EXPECT_EQ(w.column(code, "name", table), leaf.title + "（修正）");
   }
 }
@@ -534,7 +540,7 @@ TEST(LinkEditorOnTheTree, ARecordNotTheTreesIsRefused) {
     std::function<void()> before;
     QString said;
   } cases[] = {
-      {"nothing on screen", [] {}, kNoRecordShown},
+      {"nothing selected, nothing on screen", [] {}, kNoRecordChosen},
       {"a search hit over the tree's record",
        [&] {
          w.openSection(2, 1);
@@ -555,5 +561,192 @@ TEST(LinkEditorOnTheTree, ARecordNotTheTreesIsRefused) {
       EXPECT_EQ(m.messages[0].text, c.said);
     }
     EXPECT_EQ(rows(), before);
+  }
+}
+
+// A group of the tree opens no page when it is clicked: the editor acts on
+// it all the same, in its own table. A branch link from it writes the group
+// and every record below it, in source mode (agreeing names) and in video
+// mode (向下关联), and no record of the group beside it; 清除 clears the
+// group's own row; 修正数据 asks for a title while Text16 still holds the
+// leaf's code the last opening put there, and writes the typed one.
+namespace {
+
+const QString kExampleSiblingGroup = "10264502", kExampleSibling = "102645020001";
+const QString kCourseSiblingChapter = "102611070002", kCourseSibling = "1026110700020001";
+
+void branchRows(databuilder::DataRootBuilder& b) {
+  sectionRows(b);
+  b.addRecord("slzx", kExampleSiblingGroup, "循环结构");
+  b.addRecord("slzx", kExampleSibling, "实例：九九乘法表");
+  b.addRecord("study", kCourseSiblingChapter, "流程控制");
+  b.addRecord("study", kCourseSibling, "条件语句");
+  for (const QString& code : {kExampleSibling, kCourseSibling})
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm", "<p>" + code.toLatin1() + "</p>\r\n");
+}
+
+}  // namespace
+
+TEST(LinkEditorOnTheTree, AGroupTakesABranchLink) {
+  struct Group {
+    const char* name;
+    int tab, section;
+    QString leaf, group;  // keys: the leaf opened first, the group then selected
+    QStringList branch;   // the group and every record below it
+    QStringList others;   // the group beside it and its record
+    QString table;
+  } groups[] = {
+      {"实例资源库", 2, 1, "a" + kExample, "a" + kExampleGroup, {kExampleGroup, kExample, kExampleNext},
+       {kExampleSiblingGroup, kExampleSibling}, "slzx"},
+      {"从零开始", 0, 0, "l" + kLesson, "l" + kCourseChapter, {kCourseChapter, kLesson, kLessonNext},
+       {kCourseSiblingChapter, kCourseSibling, kCourseRoot}, "study"},
+  };
+  for (const Group& grp : groups) {
+    SCOPED_TRACE(grp.name);
+    testsupport::MessageRecorder m;
+    SectionWindow w(branchRows);
+    databuilder::writeLinkEditorGate(w.root.builder());
+    w.showWindow();
+    w.editor();
+    w.openSection(grp.tab, grp.section);
+    ASSERT_EQ(w.st().label5, grp.name);
+    w.clickNode(grp.leaf);
+    ASSERT_EQ(w.st().shownrecord, grp.leaf.mid(1));
+    w.clickNode(grp.group);
+    ASSERT_EQ(w.st().nodekey, grp.group);
+    // The click opened nothing: the leaf's page and its code stay.
+    EXPECT_EQ(w.st().shownrecord, grp.leaf.mid(1));
+    EXPECT_EQ(w.text("Text16"), grp.leaf.mid(1));
+    const QString group = grp.group.mid(1);
+    const auto columns = [&](const QString& col, const QStringList& codes) {
+      QStringList out;
+      for (const QString& code : codes) out << w.column(code, col, grp.table);
+      return out;
+    };
+    const QStringList othersBefore = columns("link1", grp.others) + columns("link2", grp.others);
+
+    // Source mode, agreeing names, no box: the branch, twice in a row.
+    w.click("Command11");
+    w.pickNode("a" + kSource);
+    w.type("Text5", "数组源码");
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      m.messages.clear();
+      w.click("Command5");
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, kLinkSaved);
+      EXPECT_EQ(columns("link1", grp.branch), QStringList(grp.branch.size(), kSource));
+    }
+    // Video mode, 向下关联, names differing: link2 on the branch.
+    w.click("Command13");
+    w.pickNode("a" + kVideo);
+    w.click("Check3");
+    ASSERT_TRUE(w.c<QCheckBox>("Check3")->isChecked());
+    m.messages.clear();
+    w.click("Command5");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kLinkSaved);
+    EXPECT_EQ(columns("link2", grp.branch), QStringList(grp.branch.size(), kVideo));
+    EXPECT_EQ(columns("link1", grp.others) + columns("link2", grp.others), othersBefore);
+
+    // 清除: the group's own link2 becomes "no", the records below keep theirs.
+    m.messages.clear();
+    w.click("Command10");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kLinkCleared);
+    EXPECT_EQ(columns("link2", grp.branch), (QStringList{"no", kVideo, kVideo}));
+
+    // 修正数据: the leaf's code in Text16 is no title for the group.
+    const QStringList names = columns("name", grp.branch);
+    m.messages.clear();
+    m.answers = {platform::Answer::Yes};
+    w.click("Command6");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kTitleToType);
+    EXPECT_EQ(columns("name", grp.branch), names);
+    w.type("Text16", "分组新名");
+    m.messages.clear();
+    m.answers = {platform::Answer::Yes};
+    w.click("Command6");
+    ASSERT_EQ(m.messages.size(), 2u);
+    EXPECT_EQ(m.messages[1].text, kLinkSaved);
+    EXPECT_EQ(columns("name", grp.branch), (QStringList{"分组新名", names[1], names[2]}));
+    EXPECT_EQ(columns("link1", grp.others) + columns("link2", grp.others), othersBefore);
+  }
+}
+
+// 自动执行 from a leaf, one step on, 停止运行: the leaf the run left lit is
+// the selected record on screen. A click on it opens nothing and makes no
+// history entry, 保存 links it (not the leaf the run began on), and the
+// leaf the run began on opens again at its click. Twice, in both sections.
+namespace {
+
+const QString kVideoTwo = "10267102";
+
+void advanceRows(databuilder::DataRootBuilder& b) {
+  sectionRows(b);
+  b.addRecord("spzx", kVideoTwo, "视频二");
+}
+
+}  // namespace
+
+TEST(LinkEditorOnTheTree, SavesOnTheLeafTheAdvanceLeft) {
+  struct Tab {
+    const char* caption;
+    int tab, section;
+    QString first, next;  // node keys
+  } tabs[] = {{"实例资源库", 2, 1, "a" + kExample, "a" + kExampleNext},
+              {"从零开始", 0, 0, "l" + kLesson, "l" + kLessonNext}};
+  for (const Tab& t : tabs) {
+    SCOPED_TRACE(t.caption);
+    testsupport::MessageRecorder m;
+    SectionWindow w(advanceRows);
+    w.showWindow();
+    w.editor();
+    auto& st = w.st();
+    st.autoruninterval = 600000;  // one step for each start
+    QTimer* timer2 = w.shell->timer("Timer2");
+    auto* run = w.c<QAbstractButton>("Command91");
+    w.openSection(t.tab, t.section);
+    ASSERT_EQ(st.label5, t.caption);
+    const QString first = t.first.mid(1), next = t.next.mid(1), table = w.table(first);
+    w.click("Command13");
+    w.click("Check3");  // 向下关联: a leaf's branch is the leaf
+    struct Round {
+      QString video, title;
+    } rounds[] = {{kVideo, "视频一"}, {kVideoTwo, "视频二"}};
+    for (const Round& r : rounds) {
+      SCOPED_TRACE(r.title.toStdString());
+      w.clickNode(t.first);
+      ASSERT_EQ(st.shownrecord, first);
+      const QString firstLink = w.column(first, "link2", table);
+      timer2->setInterval(10);  // the first step soon
+      testsupport::click(run);
+      ASSERT_EQ(run->text(), "停止运行");
+      ASSERT_TRUE(testsupport::waitFor([&] { return st.shownrecord == next; }));
+      testsupport::click(run);
+      ASSERT_FALSE(timer2->isActive());
+      ASSERT_EQ(navigation::nodeKey(w.tree()->currentItem()), t.next);
+      // The lit leaf's click: nothing opens, no history entry.
+      const QStringList history = st.historylist;
+      w.navigated().clear();
+      w.clickNode(t.next);
+      EXPECT_TRUE(w.navigated().isEmpty()) << w.navigated().join(" ").toStdString();
+      EXPECT_EQ(st.historylist, history);
+      // 保存: the lit record's link2, not the first's.
+      w.pickNode("a" + r.video);
+      m.messages.clear();
+      w.click("Command5");
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, kLinkSaved);
+      EXPECT_EQ(w.column(next, "link2", table), r.video);
+      EXPECT_EQ(w.column(first, "link2", table), firstLink);
+      // The leaf the run began on opens at its click, with its entry.
+      w.navigated().clear();
+      w.clickNode(t.first);
+      EXPECT_EQ(w.navigated(), QStringList{w.root.path("cadrum/7078991652/" + first + ".htm")});
+      EXPECT_EQ(st.shownrecord, first);
+      EXPECT_EQ(st.historylist.size(), history.size() + 1);
+    }
   }
 }
