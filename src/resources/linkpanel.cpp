@@ -135,6 +135,12 @@ void LinkEditor::setsource() {
     item->setIcon(0, n.image == 2 ? folder : n.image == 3 ? open : leaf);
     items.push_back(item);
   }
+  // The whole list is new: its view is repainted whole. The tree lays out
+  // its new rows only as the next paint begins, and the update that layout
+  // asks for comes too late to be painted when the row of the node picked
+  // before (its selection going) is already waiting to be painted: every
+  // other row of the old list would stay on screen.
+  tree->viewport()->update();
 }
 
 void LinkEditor::TreeView2_NodeClick() {

@@ -10,7 +10,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -749,4 +752,175 @@ TEST(LinkEditorOnTheTree, SavesOnTheLeafTheAdvanceLeft) {
       EXPECT_EQ(st.historylist.size(), history.size() + 1);
     }
   }
+}
+
+// A code or a blank text is never a title, a blank 文档位置 never a
+// source's name: 修正数据 with the code the click put into Text16, with the
+// box emptied or blank, and 保存 with 名称同步 and 文档位置 empty or blank
+// each say what is to be typed and write nothing, nothing asked; what is
+// typed then is written.
+TEST(LinkEditorOnTheTree, NoCodeOrBlankBecomesATitle) {
+  testsupport::MessageRecorder m;
+  SectionWindow w;
+  databuilder::writeLinkEditorGate(w.root.builder());
+  w.showWindow();
+  w.editor();
+  w.openSection(0, 0);
+  w.clickNode("l" + kLesson);
+  ASSERT_EQ(w.text("Text16"), kLesson);  // no source link: the opener's code stays
+  w.click("Command11");
+  w.pickNode("a" + kSourceTwo);
+  w.click("Check2");
+  const auto rows = [&] {
+    return QStringList{w.column(kLesson, "name", "study"), w.column(kLesson, "link1", "study"),
+                       w.column(kSourceTwo, "name", "ymzx")};
+  };
+  const QStringList before = rows();
+  struct Case {
+    const char* name;
+    const char* button;
+    const char* box;
+    QString text;  // typed into the box; a null string leaves it as it is
+    QString said;
+  } cases[] = {
+      {"修正数据 with the record's code", "Command6", "Text16", QString(), kTitleToType},
+      {"修正数据 with the box emptied", "Command6", "Text16", "", kTitleToType},
+      {"修正数据 with blanks", "Command6", "Text16", "  　 ", kTitleToType},
+      {"名称同步 with 文档位置 empty", "Command5", "Text5", "", kNameToType},
+      {"名称同步 with 文档位置 blank", "Command5", "Text5", "   ", kNameToType},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.text.isNull()) w.type(c.box, c.text);
+    for (int round = 0; round < 2; ++round) {
+      m.messages.clear();
+      m.answers = {platform::Answer::Yes};
+      w.click(c.button);
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, c.said);
+      EXPECT_EQ(rows(), before);
+    }
+  }
+  // Typed: the title, then the link and the source's name.
+  w.type("Text16", "变量与赋值");
+  m.answers = {platform::Answer::Yes};
+  w.click("Command6");
+  EXPECT_EQ(m.messages.back().text, kLinkSaved);
+  EXPECT_EQ(w.column(kLesson, "name", "study"), "变量与赋值");
+  w.type("Text5", "排序源码二");
+  w.click("Command5");
+  EXPECT_EQ(m.messages.back().text, kLinkSaved);
+  EXPECT_EQ(w.column(kLesson, "link1", "study"), kSourceTwo);
+  EXPECT_EQ(w.column(kSourceTwo, "name", "ymzx"), "排序源码二");
+}
+
+// After each switch between 连接源码 and 连接视频, each after a node of the
+// longer list before was picked, the window shows the picker's own rows:
+// what the screen holds of the tree's view is what the view draws of
+// itself now (no row of the list before left standing).
+namespace {
+
+void pickerRowsRoot(databuilder::DataRootBuilder& b) {
+  b.addRecord("jszx", kRecord, "运行机制");
+  b.addRecord("ymzx", kSource, "数组源码");
+  b.addRecord("ymzx", "1026812000010001", "排序");
+  b.addRecord("ymzx", "1026812000010002", "查找");
+  b.addRecord("ymzx", kSourceTwo, "字符串源码");
+  b.addRecord("spzx", kVideo, "入门视频");
+  for (const char* code : {"102671010001", "102671010002", "102671010003"})
+    b.addRecord("spzx", code, "第" + QString::fromLatin1(code).right(1) + "讲");
+  b.addRecord("spzx", kVideoTwo, "进阶视频");
+}
+
+// The window's pixels where the widget is, as the screen holds them.
+QImage onScreen(QWidget* widget) {
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, QPoint());
+  return top->screen()
+      ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST(LinkEditor, ThePickerShowsItsOwnRowsAfterEachSwitch) {
+  testsupport::MessageRecorder m;
+  EditorWindow w(pickerRowsRoot);
+  w.maintenance();
+  w.click("Command7");
+  QTreeWidget* picker = w.picker();
+  const auto settle = [] {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  };
+  struct Switch {
+    const char* button;
+    QString root, pick;  // the node opened and the node picked after the switch
+  } switches[] = {{"Command11", kSource, "1026812000010002"}, {"Command13", kVideo, "102671010003"}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Switch& sw : switches) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", " << sw.button);
+      w.click(sw.button);
+      settle();
+      const QImage screen = onScreen(picker->viewport());
+      const QImage drawn = picker->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(screen, drawn) << "the screen keeps rows the picker no longer has";
+      // A longer list, with a node picked in it, for the next switch.
+      for (QTreeWidgetItemIterator it(picker); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == "a" + sw.root) (*it)->setExpanded(true);
+      settle();
+      w.pickNode("a" + sw.pick);
+      ASSERT_EQ(picker->currentItem()->data(0, Qt::UserRole).toString(), "a" + sw.pick);
+      settle();
+    }
+  }
+}
+
+// In maintenance mode the editor's frame, folded, leaves the related
+// instance list over the page's corner whole: every part of it is the
+// list's own under the pointer, and a click on an instance opens it. After
+// the frame was expanded and folded again too.
+namespace {
+
+const QString kFormRecord = "102641020002", kFormInstance = "102645020001";
+
+void instanceRows(databuilder::DataRootBuilder& b) {
+  editorRows(b);
+  b.addRecord("jszx", kFormRecord, "SQL 注入", {{"jbmc", "数据库"}, {"jbnr", "表单处理"}});
+  b.addRecord("slzx", kFormInstance, "实例：在线调查问卷");
+}
+
+}  // namespace
+
+TEST(LinkEditor, TheFoldedFrameLeavesTheInstanceListWhole) {
+  testsupport::MessageRecorder m;
+  EditorWindow w(instanceRows);
+  {
+    auto db = store::Database::open(links::linkDbPath(w.g.roots, links::LinkDb::Instance), testsupport::kLinksPassword);
+    db->run(QStringLiteral("insert into %1 (link, name, xxbh, setx) values (?, ?, ?, ?)").arg(links::linkTable("表单处理")),
+            QStringLiteral("表单处理"), QStringLiteral("实例：在线调查问卷"), kFormInstance, QString());
+  }
+  w.open(kFormRecord);
+  ASSERT_TRUE(w.shown("Picture12"));
+  w.maintenance();
+  ASSERT_TRUE(w.shown("Frame6"));
+  ASSERT_EQ(w.text("Command7"), "展开");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QWidget* list = w.c("Picture12");
+    for (const QPoint at : {QPoint(1, 1), QPoint(list->width() - 2, 1), list->rect().center(),
+                            QPoint(1, list->height() - 2), QPoint(list->width() - 2, list->height() - 2)})
+      EXPECT_EQ(testsupport::coverAt(list, at), nullptr) << "Picture12 under " << testsupport::describe(testsupport::coverAt(list, at));
+    // The editor's buttons stay clear too.
+    for (const char* button : {"Command11", "Command13", "Command7"})
+      EXPECT_EQ(testsupport::coverAt(w.c(button)), nullptr) << button;
+    w.click("Command7");
+    EXPECT_EQ(w.text("Command7"), "隐藏");
+    w.click("Command7");
+  }
+  // The instance, clicked where it is listed, opens.
+  auto* entries = w.c<QListWidget>("List6");
+  ASSERT_GE(entries->count(), 1);
+  testsupport::click(entries->viewport(), entries->visualItemRect(entries->item(0)).center());
+  EXPECT_TRUE(testsupport::waitFor([&] { return w.st().shownrecord == kFormInstance; }));
 }
