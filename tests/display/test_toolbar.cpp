@@ -433,7 +433,10 @@ TEST(PageToolbar, PageTopAndCopy) {
 
 TEST(AutomaticReading, Command91WalksTheTreeToItsEnd) {
   testsupport::MessageRecorder messages;
-  Window w;
+  // The tree's records, as the section's tree is read from them.
+  Window w([](databuilder::DataRootBuilder& b) {
+    for (const auto& node : kTree) b.addRecord("slzx", node[0].mid(1), node[1]);
+  });
   showWindow(w);
   w.shell->relayout();
   w.fillTree(kTree);
