@@ -864,7 +864,7 @@ TEST(LinkEditor, ThePickerShowsItsOwnRowsAfterEachSwitch) {
       settle();
       const QImage screen = onScreen(picker->viewport());
       const QImage drawn = picker->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-      EXPECT_EQ(screen, drawn) << "the screen keeps rows the picker no longer has";
+      EXPECT_TRUE(screen == drawn) << "the screen keeps rows the picker no longer has";
       // A longer list, with a node picked in it, for the next switch.
       for (QTreeWidgetItemIterator it(picker); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toString() == "a" + sw.root) (*it)->setExpanded(true);
