@@ -169,11 +169,14 @@ std::optional<LinkEditor::Target> LinkEditor::target() {
   const QString code = st.nodekey.mid(1);
   const bool chosen = store::isRecordCode(code);
   // A group opens no page when it is clicked: the editor acts on it (a
-  // branch link from it) whatever the page shows. A leaf is acted on only
-  // while its page is the one on screen: a search hit, a favourite or a
-  // step back may show another record while the tree keeps the leaf.
+  // branch link from it) whatever the page shows, while the tree shows it
+  // selected. A leaf is acted on only while its page is the one on screen:
+  // a search hit, a favourite or a step back may show another record while
+  // the tree keeps the leaf.
   const auto* tree = s_.service<navigation::Sections>();
-  const std::optional<navigation::NodeInfo> node = chosen && tree ? tree->findNode(st.nodekey) : std::nullopt;
+  const int current = tree ? tree->currentTreeNode() : 0;
+  const bool selected = chosen && current > 0 && tree->treeNode(current).key == st.nodekey;
+  const std::optional<navigation::NodeInfo> node = selected ? tree->findNode(st.nodekey) : std::nullopt;
   const bool group = node && node->children > 0;
   if (!group && !(chosen && st.shownrecord == code)) {
     const QString why = !st.shownrecord.isEmpty() ? kOtherRecordShown : chosen ? kNoRecordShown : kNoRecordChosen;
