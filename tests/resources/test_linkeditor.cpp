@@ -521,7 +521,7 @@ TEST(LinkEditorOnTheTree, TheCorrectionWritesTheShownRecordsOwnTitle) {
   }
 }
 
-// With no record on screen, or with one the tree does not select (a search
+// With nothing selected in the tree, or a leaf whose page is not on screen (a search
 // hit opened over the tree's record), 保存, 清除 and 修正数据 say why and
 // write nothing.
 TEST(LinkEditorOnTheTree, ARecordNotTheTreesIsRefused) {
