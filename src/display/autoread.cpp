@@ -58,12 +58,17 @@ void AutoReader::advance() {
   // no page to show.
   const QString code = node->key.mid(1);
   if (!store::isRecordCode(code)) return;
+  // The leaf shown is the tree's selected node and the one shown last, as
+  // if it had been clicked: after the run a click on it does nothing, and
+  // the panels that act on the selected record act on it.
+  st_.nodekey = node->key;
+  st_.lastnodekey = node->key;
   // The record pages folder holds the pages of the tables the tree click
   // looks up itself; the other tables' records open through the opener.
   if (!treeClickTableOf(code)) return w_.openRecord(code);
   const std::optional<QString> page = store::safeJoin(recordPages_, code + QStringLiteral(".htm"));
   if (!page) return;
-  w_.showPage(*page);
+  w_.showPage(code, *page);
   st_.pagepath = *page;
 }
 

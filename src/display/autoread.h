@@ -54,9 +54,11 @@ class ReadingWindow {
   virtual bool pageLoading() const = 0;
   virtual int elementCount() const = 0;
   virtual void scrollBy(int dy) = 0;
-  // Shows the page file in WebBrowser1 and makes the browser visible.
-  virtual void showPage(const QString& path) = 0;
-  // Opens the record through the record opener, with no history entry.
+  // Shows the record page of the code (its file: path) in WebBrowser1 as
+  // the record on screen, and makes the browser visible.
+  virtual void showPage(const QString& code, const QString& path) = 0;
+  // Opens the record through the record opener, with no history entry, as
+  // the record on screen.
   virtual void openRecord(const QString& code) = 0;
 };
 

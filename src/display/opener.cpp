@@ -91,7 +91,8 @@ void Opener::openUnrecorded(const QString& code) {
   Busy busy(*this);
   unrecorded_ = true;
   const auto done = qScopeGuard([this] { unrecorded_ = false; });
-  open(code, false);
+  // The advance's leaf is the node shown last, as a clicked one.
+  open(code, true);
 }
 
 void Opener::open(const QString& code, bool fromTree) {

@@ -31,12 +31,14 @@ class Opener : public Records {
   // timer ticking behind one of their message boxes) is ignored.
   void gototree(const QString& code) override;
   // The record opened as gototree opens it, with no history entry
-  // (automatic reading steps through the tree).
+  // (automatic reading steps through the tree: the leaf it reached stays
+  // the node shown last).
   void openUnrecorded(const QString& code);
   // A record page of a table the tree click looks up itself, shown again
-  // by the history walk: pagepath, the code view and the link buttons
-  // follow that record's row; no history entry, and nodekey, recordcode
-  // and the tree's selection stay.
+  // by the history walk or by automatic reading's advance: the record on
+  // screen (shownrecord, announced), pagepath, the code view and the link
+  // buttons follow that record's row; no history entry, and nodekey,
+  // recordcode and the tree's selection stay.
   void showRecordPage(const QString& code);
   // A leaf of the tree with a record (key: the node's key, code: its
   // code): its record page, or the record opened as gototree opens it;

@@ -248,7 +248,7 @@ Panel::Panel(shell::Form& s) : ContentPage(s.window()), s_(s) {
   reading_ = shell::partOf(this, new Reading(
                                      s, recordPagesFolder(s.globals()),
                                      [this](const QString& code) { opener_->openUnrecorded(code); },
-                                     [this] { opener_->pageReplaced(false); }));
+                                     [this](const QString& code) { opener_->showRecordPage(code); }));
   s.services().provide<AutoReading>(reading_);
   overlays_ = shell::partOf(this, new Overlays(s, [this]() -> PageAssembler& { return opener_->assembler(); }));
   opener_ = shell::partOf(this, new Opener(s, *reading_, *overlays_));

@@ -16,12 +16,12 @@ const QString kPage = QStringLiteral("WebBrowser1");
 }  // namespace
 
 Reading::Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord,
-                 std::function<void()> pageReplaced)
+                 std::function<void(const QString&)> showRecordPage)
     : s_(s),
       timer_(s.addTimer(kTimer2, 1500)),
       reader_(s.state(), *this, std::move(recordPages)),
       openRecord_(std::move(openRecord)),
-      pageReplaced_(std::move(pageReplaced)) {
+      showRecordPage_(std::move(showRecordPage)) {
   using shell::Event;
   setParent(s.window());
   QObject::connect(timer_, &QTimer::timeout, this, [this] { reader_.Timer2_Timer(); });
@@ -125,12 +125,12 @@ void Reading::scrollBy(int dy) {
   if (auto* page = s_.ctl<platform::PageView>(kPage)) page->scrollBy(0, dy);
 }
 
-void Reading::showPage(const QString& path) {
-  // The page is the advance's, not the tree click's: the node clicked
-  // before the run opens again when it is clicked.
-  if (pageReplaced_) pageReplaced_();
-  s_.service<display::Pages>()->navigate(path);
-  s_.show(kPage);
+void Reading::showPage(const QString& code, const QString& path) {
+  // The opener's step for a record page shows the same file (path) as the
+  // record on screen and announces it: the link buttons, the code view,
+  // the notes and the link editor follow the leaf the advance lit.
+  Q_UNUSED(path);
+  if (showRecordPage_) showRecordPage_(code);
 }
 
 void Reading::openRecord(const QString& code) {

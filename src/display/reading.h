@@ -20,10 +20,10 @@ class Reading : public AutoReading, public ReadingWindow {
  public:
   // Makes Timer2. recordPages: <program folder>/cadrum/7078991652;
   // openRecord: the record opener's open without a history entry;
-  // pageReplaced: the opener's step for a page that code puts on screen
-  // (the node clicked last opens again at its next click).
+  // showRecordPage: the opener's step for a record page of a table the
+  // tree click looks up itself (the record on screen, announced).
   Reading(shell::Form& s, QString recordPages, std::function<void(const QString&)> openRecord,
-          std::function<void()> pageReplaced);
+          std::function<void(const QString&)> showRecordPage);
   ~Reading() override;
   Reading(const Reading&) = delete;
   Reading& operator=(const Reading&) = delete;
@@ -55,7 +55,7 @@ class Reading : public AutoReading, public ReadingWindow {
   bool pageLoading() const override;
   int elementCount() const override;
   void scrollBy(int dy) override;
-  void showPage(const QString& path) override;
+  void showPage(const QString& code, const QString& path) override;
   void openRecord(const QString& code) override;
 
  private:
@@ -65,7 +65,7 @@ class Reading : public AutoReading, public ReadingWindow {
   QTimer* timer_;
   AutoReader reader_;
   std::function<void(const QString&)> openRecord_;
-  std::function<void()> pageReplaced_;
+  std::function<void(const QString&)> showRecordPage_;
   // What the run button offers, as its caption says it.
   enum class Mode { Idle, Advancing, Scrolling } mode_ = Mode::Idle;
   // The connections to the timer, the box and the page end with this object.

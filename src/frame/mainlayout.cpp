@@ -70,6 +70,7 @@ void MainLayout::windowRules() {
   setLeft("Label35", 0);
   if (r("Picture20").width > 1000) setWidth("Label35", r("Picture20").width - 500);
   setLeft("Frame6", W - r("Frame6").width - 400);
+  instancePanelTop();
   const TwipRect wb = r("WebBrowser1");
   setLeft("Flash1", wb.left);
   setTop("Flash1", wb.top);
@@ -84,6 +85,18 @@ void MainLayout::windowRules() {
   --depthWindow_;
 }
 
+void MainLayout::instancePanelTop() {
+  // Folded, the editor's frame keeps its caption and mode buttons: 600 high.
+  constexpr int kEditorFolded = 600, kGap = 60;
+  int top = 500;
+  if (isVisible(QStringLiteral("Frame6"))) {
+    // Picture1 lies in usekz; the frame lies on the window.
+    const int paneTop = r("usekz").top + r("Picture1").top;
+    top = std::max(top, r("Frame6").top + kEditorFolded + kGap - paneTop);
+  }
+  setTop("Picture12", top);
+}
+
 void MainLayout::contentRules() {
   const TwipRect p = r("Picture1");
   setWidth("Frame4", p.width);
@@ -96,7 +109,7 @@ void MainLayout::contentRules() {
   setHeight("image1", p.height + 1000);
   setVisible("Command51", false);
   setLeft("Picture12", r("WebBrowser1").width - r("Picture12").width - 300);
-  setTop("Picture12", 500);
+  instancePanelTop();
   setLeft("Check6", r("Label25(1)").left + r("Label25(1)").width + 200);
   setTop("Check6", r("check1(0)").top);
   // The caption right of its box, whatever size the box's style gives it.

@@ -55,6 +55,9 @@ class MainLayout : public shell::Layout {
 
  private:
   void paneTail();
+  // The instance list over the page's corner: under the link editor's
+  // folded bar while the editor shows, so that the bar never covers it.
+  void instancePanelTop();
   void splitterStep(long step);
   int depthWindow_ = 0;
 };

@@ -28,13 +28,18 @@ inline const QString kNamesDiffer = QStringLiteral("文件名不一致,请确认
 inline const QString kLinkCleared = QStringLiteral("对应关系已经清除!!!");
 inline const QString kClearFailed = QStringLiteral("对应关系清除出错,请确认是否选择文档树位置!!");
 inline const QString kCorrectQuestion = QStringLiteral("确实要修正数据吗?");
+// The save, the clear and the correction act on the record of the node
+// selected in the navigation tree: a group whatever the page shows, a leaf
+// only while its page is the one on screen.
 inline const QString kNoRecordChosen = QStringLiteral("请先在文档树中选择记录!!");
-// The save, the clear and the correction act on the record on screen, and
-// only when it is the one selected in the navigation tree.
 inline const QString kNoRecordShown = QStringLiteral("没有显示记录,请先在文档树中选择记录!!");
 inline const QString kOtherRecordShown = QStringLiteral("显示的记录不是文档树中选中的记录,请在文档树中重新选择记录!!");
 // The correction's title came with another record's opening.
 inline const QString kTitleOfOtherRecord = QStringLiteral("修正的名称属于另一条记录,请重新输入!!");
+// A code or a blank text is never a title: the correction asks for one.
+inline const QString kTitleToType = QStringLiteral("请在修正数据左边的文本框中输入新的名称!!");
+// A blank 文档位置 is never a source's name: the rename asks for one.
+inline const QString kNameToType = QStringLiteral("名称同步需要名称,请在文档位置中输入名称!!");
 inline const QString kNoPick = QStringLiteral("请在连接列表中选择要连接的记录!!");
 // What the correction could not do when its gate database does not open.
 inline const QString kGateOpen = QStringLiteral("打开修正数据所需的数据库");

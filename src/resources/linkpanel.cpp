@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "display/service.h"
+#include "navigation/service.h"
 #include "store/database.h"
 #include "store/failure.h"
 #include "store/globals.h"
@@ -134,6 +135,12 @@ void LinkEditor::setsource() {
     item->setIcon(0, n.image == 2 ? folder : n.image == 3 ? open : leaf);
     items.push_back(item);
   }
+  // The whole list is new: its view is repainted whole. The tree lays out
+  // its new rows only as the next paint begins, and the update that layout
+  // asks for comes too late to be painted when the row of the node picked
+  // before (its selection going) is already waiting to be painted: every
+  // other row of the old list would stay on screen.
+  tree->viewport()->update();
 }
 
 void LinkEditor::TreeView2_NodeClick() {
@@ -157,17 +164,23 @@ QString LinkEditor::pick() const {
 
 std::optional<LinkEditor::Target> LinkEditor::target() {
   const shell::MainState& st = s_.state();
-  // The record on screen, whichever road opened it; its table follows from
-  // its code.
-  const QString code = st.shownrecord;
-  if (!store::isRecordCode(code)) {
-    s_.message(kNoRecordShown, platform::MessageKind::Warning);
-    return std::nullopt;
-  }
-  // The page may be a search hit's or a favourite's while the tree keeps
-  // another node selected: the editor acts on neither.
-  if (st.nodekey.mid(1) != code) {
-    s_.message(kOtherRecordShown, platform::MessageKind::Warning);
+  // The record of the tree's selected node (the node clicked, or the leaf
+  // automatic reading reached), in the table its code names.
+  const QString code = st.nodekey.mid(1);
+  const bool chosen = store::isRecordCode(code);
+  // A group opens no page when it is clicked: the editor acts on it (a
+  // branch link from it) whatever the page shows, while the tree shows it
+  // selected. A leaf is acted on only while its page is the one on screen:
+  // a search hit, a favourite or a step back may show another record while
+  // the tree keeps the leaf.
+  const auto* tree = s_.service<navigation::Sections>();
+  const int current = tree ? tree->currentTreeNode() : 0;
+  const bool selected = chosen && current > 0 && tree->treeNode(current).key == st.nodekey;
+  const std::optional<navigation::NodeInfo> node = selected ? tree->findNode(st.nodekey) : std::nullopt;
+  const bool group = node && node->children > 0;
+  if (!group && !(chosen && st.shownrecord == code)) {
+    const QString why = !st.shownrecord.isEmpty() ? kOtherRecordShown : chosen ? kNoRecordShown : kNoRecordChosen;
+    s_.message(why, platform::MessageKind::Warning);
     return std::nullopt;
   }
   store::Globals& g = s_.globals();
@@ -188,6 +201,10 @@ void LinkEditor::Command5_Click() {
   if (action == SaveAction::NamesDiffer) return s_.message(kNamesDiffer);
   const QString picked = pick();
   if (!store::isRecordCode(picked)) return s_.message(kNoPick, platform::MessageKind::Warning);
+  // The rename would erase the picked source's name: nothing is written.
+  const QString newName = s_.text(QStringLiteral("Text5"));
+  if (action == SaveAction::SingleAndRename && newName.trimmed().isEmpty())
+    return s_.message(kNameToType, platform::MessageKind::Warning);
   try {
     const auto t = target();
     if (!t) return;
@@ -198,7 +215,6 @@ void LinkEditor::Command5_Click() {
     } else if (action == SaveAction::Single) {
       written = linkSingle(db, t->table, t->code, mode_, picked);
     } else {
-      const QString newName = s_.text(QStringLiteral("Text5"));
       written = linkSingle(db, t->table, t->code, mode_, picked, &newName,
                            store::contentTableRef(s_.globals(), QStringLiteral("ymzx")));
     }
@@ -231,9 +247,15 @@ void LinkEditor::Command6_Click() {
   try {
     const auto t = target();
     if (!t) return;
+    // The opener puts each record's code into Text16: a code, like a blank
+    // box, is no title, and one an opening put there is no title for
+    // another record (a group, which opens nothing, keeps the leaf's).
+    const QString title = s_.text(QStringLiteral("Text16"));
+    if (title.trimmed().isEmpty() || title == t->code || (text16For_ && title == *text16For_))
+      return s_.message(kTitleToType, platform::MessageKind::Warning);
     if (text16For_ && *text16For_ != t->code) return s_.message(kTitleOfOtherRecord, platform::MessageKind::Warning);
     if (platform::ask(s_.window(), kCorrectQuestion) != platform::Answer::Yes) return;
-    if (correctTitle(*g.sharedconn, t->table, t->code, s_.text(QStringLiteral("Text16"))) > 0) s_.message(kLinkSaved);
+    if (correctTitle(*g.sharedconn, t->table, t->code, title) > 0) s_.message(kLinkSaved);
   } catch (const store::Error& e) {
     failed(e);
   }

@@ -146,6 +146,8 @@ QString Panel::linkEditorText() const { return s_.text(QStringLiteral("Text16"))
 void Panel::enableExport(bool on) { s_.enable(QStringLiteral("Command17"), on); }
 void Panel::showMaintenanceTools(bool shown) {
   for (const char* name : {"Command17", "Frame6"}) s_.setVisible(QString::fromLatin1(name), shown);
+  // The window's rules place what the editor's frame would cover.
+  s_.relayout();
 }
 bool Panel::showsThumbnails(const QString& key) const { return roads_->showsThumbnails(key); }
 

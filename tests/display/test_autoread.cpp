@@ -49,7 +49,7 @@ struct FakeWindow : ReadingWindow {
   bool pageLoading() const override { return loading; }
   int elementCount() const override { return elements; }
   void scrollBy(int dy) override { scrolls.push_back(dy); }
-  void showPage(const QString& path) override { shown << path; }
+  void showPage(const QString&, const QString& path) override { shown << path; }
   void openRecord(const QString& code) override { opened << code; }
   QStringList opened;  // through the record opener
 };
@@ -183,6 +183,10 @@ TEST(AutoReading, TheAdvanceStepByStep) {
       EXPECT_EQ(r.w.caption, QString::fromUtf8(s.caption));
       if (!shown.isEmpty()) {
         EXPECT_EQ(r.st.pagepath, shown);
+        // The leaf shown is the selected node and the one shown last: a
+        // click on it after the run does nothing.
+        EXPECT_EQ(r.st.nodekey, "a" + QString::fromLatin1(s.shown));
+        EXPECT_EQ(r.st.lastnodekey, "a" + QString::fromLatin1(s.shown));
       }
     }
     EXPECT_TRUE(r.w.scrolls.empty());

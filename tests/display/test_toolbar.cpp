@@ -519,7 +519,10 @@ TEST(PageToolbar, PageTopAndCopy) {
 
 TEST(AutomaticReading, Command91WalksTheTreeToItsEnd) {
   testsupport::MessageRecorder messages;
-  Window w;
+  // The tree's records, as the section's tree is read from them.
+  Window w([](databuilder::DataRootBuilder& b) {
+    for (const auto& node : kTree) b.addRecord("slzx", node[0].mid(1), node[1]);
+  });
   showWindow(w);
   w.shell->relayout();
   w.fillTree(kTree);
@@ -578,9 +581,11 @@ void fillRunRecords(databuilder::DataRootBuilder& b) {
 
 }  // namespace
 
-// 自动执行 from a record, moved on to the next, 停止运行: a click on the
-// record it began on opens it again; a second click on it, now on screen,
-// does nothing and makes no history entry. On two tabs, twice each.
+// 自动执行 from a record, moved on to the next, 停止运行: the leaf the run
+// left lit is the record on screen, and a click on it does nothing and
+// makes no history entry; a click on the record the run began on opens it
+// again; a second click on it, now on screen, does nothing either. On two
+// tabs, twice each.
 TEST(AutomaticReading, TheRecordTheRunBeganOnOpensAgainAfterIt) {
   testsupport::MessageRecorder messages;
   Window w(fillRunRecords);
@@ -623,7 +628,16 @@ TEST(AutomaticReading, TheRecordTheRunBeganOnOpensAgainAfterIt) {
       testsupport::click(run);
       ASSERT_FALSE(timer2->isActive());
       ASSERT_EQ(navigation::nodeKey(w.tree()->currentItem()), t.next);
+      EXPECT_EQ(st.shownrecord, t.next.mid(1));
       const int history = st.historycount;
+      const QStringList entries = st.historylist;
+      // The lit leaf is on screen: its click opens nothing.
+      w.navigated().clear();
+      clickNode(t.next);
+      EXPECT_TRUE(w.navigated().isEmpty()) << w.navigated().join(" ").toStdString();
+      EXPECT_EQ(st.historycount, history);
+      EXPECT_EQ(st.historylist, entries);
+      EXPECT_EQ(st.shownrecord, t.next.mid(1));
       w.navigated().clear();
       clickNode(t.first);
       EXPECT_EQ(w.navigated(), QStringList{pages + t.first.mid(1) + ".htm"});

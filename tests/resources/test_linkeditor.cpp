@@ -7,15 +7,21 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "databuilder/demoresources.h"
 #include "display/service.h"
 #include "links/linkdb.h"
+#include "navigation/treeview.h"
 #include "resources/linkeditor.h"
 #include "search/panel.h"
 #include "search/indexcheck.h"
@@ -259,14 +265,14 @@ TEST(LinkEditor, RefusalsWriteNothing) {
   w.maintenance();
   w.click("Command7");
   w.click("Command11");
-  // No record on screen: an empty code would have linked every row.
+  // No record selected: an empty code would have linked every row.
   w.pickNode("a" + kSource);
   w.type("Text5", "数组源码");
   w.click("Command5");
   ASSERT_EQ(m.messages.size(), 1u);
-  EXPECT_EQ(m.messages[0].text, kNoRecordShown);
+  EXPECT_EQ(m.messages[0].text, kNoRecordChosen);
   w.click("Command10");
-  EXPECT_EQ(m.messages.back().text, kNoRecordShown);
+  EXPECT_EQ(m.messages.back().text, kNoRecordChosen);
   for (const QString& code : {kRecord, kChild, kOther}) EXPECT_EQ(w.column(code, "link1"), "") << code.toStdString();
   // No node picked: no empty link is written.
   w.open(kRecord);
@@ -364,7 +370,10 @@ void sectionRows(databuilder::DataRootBuilder& b) {
 }
 
 struct SectionWindow : EditorWindow {
-  SectionWindow() : EditorWindow(sectionRows) { shell->panels().navigation->setlabelall(); }
+  explicit SectionWindow(const std::function<void(databuilder::DataRootBuilder&)>& rows = sectionRows)
+      : EditorWindow(rows) {
+    shell->panels().navigation->setlabelall();
+  }
   // The tab's title, then the section's, as the user clicks them.
   void openSection(int tab, int index) {
     if (st().activetab == QString::number(tab)) click("Image9", tab == 1 ? 2 : 1);
@@ -507,12 +516,12 @@ TEST(LinkEditorOnTheTree, TheCorrectionWritesTheShownRecordsOwnTitle) {
     m.messages.clear();
     w.click("Command6");
     ASSERT_EQ(m.messages.size(), 1u);
-    EXPECT_EQ(m.messages[0].text, kTitleOfOtherRecord);
+    EXPECT_EQ(m.messages[0].text, kTitleToType);
     EXPECT_EQ(w.column(code, "name", table), leaf.title + "（修正）");
   }
 }
 
-// With no record on screen, or with one the tree does not select (a search
+// With nothing selected in the tree, or a leaf whose page is not on screen (a search
 // hit opened over the tree's record), 保存, 清除 and 修正数据 say why and
 // write nothing.
 TEST(LinkEditorOnTheTree, ARecordNotTheTreesIsRefused) {
@@ -534,7 +543,7 @@ TEST(LinkEditorOnTheTree, ARecordNotTheTreesIsRefused) {
     std::function<void()> before;
     QString said;
   } cases[] = {
-      {"nothing on screen", [] {}, kNoRecordShown},
+      {"nothing selected, nothing on screen", [] {}, kNoRecordChosen},
       {"a search hit over the tree's record",
        [&] {
          w.openSection(2, 1);
@@ -556,4 +565,362 @@ TEST(LinkEditorOnTheTree, ARecordNotTheTreesIsRefused) {
     }
     EXPECT_EQ(rows(), before);
   }
+}
+
+// A group of the tree opens no page when it is clicked: the editor acts on
+// it all the same, in its own table. A branch link from it writes the group
+// and every record below it, in source mode (agreeing names) and in video
+// mode (向下关联), and no record of the group beside it; 清除 clears the
+// group's own row; 修正数据 asks for a title while Text16 still holds the
+// leaf's code the last opening put there, and writes the typed one.
+namespace {
+
+const QString kExampleSiblingGroup = "10264502", kExampleSibling = "102645020001";
+const QString kCourseSiblingChapter = "102611070002", kCourseSibling = "1026110700020001";
+
+void branchRows(databuilder::DataRootBuilder& b) {
+  sectionRows(b);
+  b.addRecord("slzx", kExampleSiblingGroup, "循环结构");
+  b.addRecord("slzx", kExampleSibling, "实例：九九乘法表");
+  b.addRecord("study", kCourseSiblingChapter, "流程控制");
+  b.addRecord("study", kCourseSibling, "条件语句");
+  for (const QString& code : {kExampleSibling, kCourseSibling})
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm", "<p>" + code.toLatin1() + "</p>\r\n");
+}
+
+}  // namespace
+
+TEST(LinkEditorOnTheTree, AGroupTakesABranchLink) {
+  struct Group {
+    const char* name;
+    int tab, section;
+    QString leaf, group;  // keys: the leaf opened first, the group then selected
+    QStringList branch;   // the group and every record below it
+    QStringList others;   // the group beside it and its record
+    QString table;
+  } groups[] = {
+      {"实例资源库", 2, 1, "a" + kExample, "a" + kExampleGroup, {kExampleGroup, kExample, kExampleNext},
+       {kExampleSiblingGroup, kExampleSibling}, "slzx"},
+      {"从零开始", 0, 0, "l" + kLesson, "l" + kCourseChapter, {kCourseChapter, kLesson, kLessonNext},
+       {kCourseSiblingChapter, kCourseSibling, kCourseRoot}, "study"},
+  };
+  for (const Group& grp : groups) {
+    SCOPED_TRACE(grp.name);
+    testsupport::MessageRecorder m;
+    SectionWindow w(branchRows);
+    databuilder::writeLinkEditorGate(w.root.builder());
+    w.showWindow();
+    w.editor();
+    w.openSection(grp.tab, grp.section);
+    ASSERT_EQ(w.st().label5, grp.name);
+    w.clickNode(grp.leaf);
+    ASSERT_EQ(w.st().shownrecord, grp.leaf.mid(1));
+    w.clickNode(grp.group);
+    ASSERT_EQ(w.st().nodekey, grp.group);
+    // The click opened nothing: the leaf's page and its code stay.
+    EXPECT_EQ(w.st().shownrecord, grp.leaf.mid(1));
+    EXPECT_EQ(w.text("Text16"), grp.leaf.mid(1));
+    const QString group = grp.group.mid(1);
+    const auto columns = [&](const QString& col, const QStringList& codes) {
+      QStringList out;
+      for (const QString& code : codes) out << w.column(code, col, grp.table);
+      return out;
+    };
+    const QStringList othersBefore = columns("link1", grp.others) + columns("link2", grp.others);
+
+    // Source mode, agreeing names, no box: the branch, twice in a row.
+    w.click("Command11");
+    w.pickNode("a" + kSource);
+    w.type("Text5", "数组源码");
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      m.messages.clear();
+      w.click("Command5");
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, kLinkSaved);
+      EXPECT_EQ(columns("link1", grp.branch), QStringList(grp.branch.size(), kSource));
+    }
+    // Video mode, 向下关联, names differing: link2 on the branch.
+    w.click("Command13");
+    w.pickNode("a" + kVideo);
+    w.click("Check3");
+    ASSERT_TRUE(w.c<QCheckBox>("Check3")->isChecked());
+    m.messages.clear();
+    w.click("Command5");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kLinkSaved);
+    EXPECT_EQ(columns("link2", grp.branch), QStringList(grp.branch.size(), kVideo));
+    EXPECT_EQ(columns("link1", grp.others) + columns("link2", grp.others), othersBefore);
+
+    // 清除: the group's own link2 becomes "no", the records below keep theirs.
+    m.messages.clear();
+    w.click("Command10");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kLinkCleared);
+    EXPECT_EQ(columns("link2", grp.branch), (QStringList{"no", kVideo, kVideo}));
+
+    // 修正数据: the leaf's code in Text16 is no title for the group.
+    const QStringList names = columns("name", grp.branch);
+    m.messages.clear();
+    m.answers = {platform::Answer::Yes};
+    w.click("Command6");
+    ASSERT_EQ(m.messages.size(), 1u);
+    EXPECT_EQ(m.messages[0].text, kTitleToType);
+    EXPECT_EQ(columns("name", grp.branch), names);
+    w.type("Text16", "分组新名");
+    m.messages.clear();
+    m.answers = {platform::Answer::Yes};
+    w.click("Command6");
+    ASSERT_EQ(m.messages.size(), 2u);
+    EXPECT_EQ(m.messages[1].text, kLinkSaved);
+    EXPECT_EQ(columns("name", grp.branch), (QStringList{"分组新名", names[1], names[2]}));
+    EXPECT_EQ(columns("link1", grp.others) + columns("link2", grp.others), othersBefore);
+  }
+}
+
+// 自动执行 from a leaf, one step on, 停止运行: the leaf the run left lit is
+// the selected record on screen. A click on it opens nothing and makes no
+// history entry, 保存 links it (not the leaf the run began on), and the
+// leaf the run began on opens again at its click. Twice, in both sections.
+namespace {
+
+const QString kVideoTwo = "10267102";
+
+void advanceRows(databuilder::DataRootBuilder& b) {
+  sectionRows(b);
+  b.addRecord("spzx", kVideoTwo, "视频二");
+}
+
+}  // namespace
+
+TEST(LinkEditorOnTheTree, SavesOnTheLeafTheAdvanceLeft) {
+  struct Tab {
+    const char* caption;
+    int tab, section;
+    QString first, next;  // node keys
+  } tabs[] = {{"实例资源库", 2, 1, "a" + kExample, "a" + kExampleNext},
+              {"从零开始", 0, 0, "l" + kLesson, "l" + kLessonNext}};
+  for (const Tab& t : tabs) {
+    SCOPED_TRACE(t.caption);
+    testsupport::MessageRecorder m;
+    SectionWindow w(advanceRows);
+    w.showWindow();
+    w.editor();
+    auto& st = w.st();
+    st.autoruninterval = 600000;  // one step for each start
+    QTimer* timer2 = w.shell->timer("Timer2");
+    auto* run = w.c<QAbstractButton>("Command91");
+    w.openSection(t.tab, t.section);
+    ASSERT_EQ(st.label5, t.caption);
+    const QString first = t.first.mid(1), next = t.next.mid(1), table = w.table(first);
+    w.click("Command13");
+    w.click("Check3");  // 向下关联: a leaf's branch is the leaf
+    struct Round {
+      QString video, title;
+    } rounds[] = {{kVideo, "视频一"}, {kVideoTwo, "视频二"}};
+    for (const Round& r : rounds) {
+      SCOPED_TRACE(r.title.toStdString());
+      w.clickNode(t.first);
+      ASSERT_EQ(st.shownrecord, first);
+      const QString firstLink = w.column(first, "link2", table);
+      timer2->setInterval(10);  // the first step soon
+      testsupport::click(run);
+      ASSERT_EQ(run->text(), "停止运行");
+      ASSERT_TRUE(testsupport::waitFor([&] { return st.shownrecord == next; }));
+      testsupport::click(run);
+      ASSERT_FALSE(timer2->isActive());
+      ASSERT_EQ(navigation::nodeKey(w.tree()->currentItem()), t.next);
+      // The lit leaf's click: nothing opens, no history entry.
+      const QStringList history = st.historylist;
+      w.navigated().clear();
+      w.clickNode(t.next);
+      EXPECT_TRUE(w.navigated().isEmpty()) << w.navigated().join(" ").toStdString();
+      EXPECT_EQ(st.historylist, history);
+      // 保存: the lit record's link2, not the first's.
+      w.pickNode("a" + r.video);
+      m.messages.clear();
+      w.click("Command5");
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, kLinkSaved);
+      EXPECT_EQ(w.column(next, "link2", table), r.video);
+      EXPECT_EQ(w.column(first, "link2", table), firstLink);
+      // The leaf the run began on opens at its click, with its entry.
+      w.navigated().clear();
+      w.clickNode(t.first);
+      EXPECT_EQ(w.navigated(), QStringList{w.root.path("cadrum/7078991652/" + first + ".htm")});
+      EXPECT_EQ(st.shownrecord, first);
+      EXPECT_EQ(st.historylist.size(), history.size() + 1);
+    }
+  }
+}
+
+// A code or a blank text is never a title, a blank 文档位置 never a
+// source's name: 修正数据 with the code the click put into Text16, with the
+// box emptied or blank, and 保存 with 名称同步 and 文档位置 empty or blank
+// each say what is to be typed and write nothing, nothing asked; what is
+// typed then is written.
+TEST(LinkEditorOnTheTree, NoCodeOrBlankBecomesATitle) {
+  testsupport::MessageRecorder m;
+  SectionWindow w;
+  databuilder::writeLinkEditorGate(w.root.builder());
+  w.showWindow();
+  w.editor();
+  w.openSection(0, 0);
+  w.clickNode("l" + kLesson);
+  ASSERT_EQ(w.text("Text16"), kLesson);  // no source link: the opener's code stays
+  w.click("Command11");
+  w.pickNode("a" + kSourceTwo);
+  w.click("Check2");
+  const auto rows = [&] {
+    return QStringList{w.column(kLesson, "name", "study"), w.column(kLesson, "link1", "study"),
+                       w.column(kSourceTwo, "name", "ymzx")};
+  };
+  const QStringList before = rows();
+  struct Case {
+    const char* name;
+    const char* button;
+    const char* box;
+    QString text;  // typed into the box; a null string leaves it as it is
+    QString said;
+  } cases[] = {
+      {"修正数据 with the record's code", "Command6", "Text16", QString(), kTitleToType},
+      {"修正数据 with the box emptied", "Command6", "Text16", "", kTitleToType},
+      {"修正数据 with blanks", "Command6", "Text16", "  　 ", kTitleToType},
+      {"名称同步 with 文档位置 empty", "Command5", "Text5", "", kNameToType},
+      {"名称同步 with 文档位置 blank", "Command5", "Text5", "   ", kNameToType},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.text.isNull()) w.type(c.box, c.text);
+    for (int round = 0; round < 2; ++round) {
+      m.messages.clear();
+      m.answers = {platform::Answer::Yes};
+      w.click(c.button);
+      ASSERT_EQ(m.messages.size(), 1u);
+      EXPECT_EQ(m.messages[0].text, c.said);
+      EXPECT_EQ(rows(), before);
+    }
+  }
+  // Typed: the title, then the link and the source's name.
+  w.type("Text16", "变量与赋值");
+  m.answers = {platform::Answer::Yes};
+  w.click("Command6");
+  EXPECT_EQ(m.messages.back().text, kLinkSaved);
+  EXPECT_EQ(w.column(kLesson, "name", "study"), "变量与赋值");
+  w.type("Text5", "排序源码二");
+  w.click("Command5");
+  EXPECT_EQ(m.messages.back().text, kLinkSaved);
+  EXPECT_EQ(w.column(kLesson, "link1", "study"), kSourceTwo);
+  EXPECT_EQ(w.column(kSourceTwo, "name", "ymzx"), "排序源码二");
+}
+
+// After each switch between 连接源码 and 连接视频, each after a node of the
+// longer list before was picked, the window shows the picker's own rows:
+// what the screen holds of the tree's view is what the view draws of
+// itself now (no row of the list before left standing).
+namespace {
+
+void pickerRowsRoot(databuilder::DataRootBuilder& b) {
+  b.addRecord("jszx", kRecord, "运行机制");
+  b.addRecord("ymzx", kSource, "数组源码");
+  b.addRecord("ymzx", "1026812000010001", "排序");
+  b.addRecord("ymzx", "1026812000010002", "查找");
+  b.addRecord("ymzx", kSourceTwo, "字符串源码");
+  b.addRecord("spzx", kVideo, "入门视频");
+  for (const char* code : {"102671010001", "102671010002", "102671010003"})
+    b.addRecord("spzx", code, "第" + QString::fromLatin1(code).right(1) + "讲");
+  b.addRecord("spzx", kVideoTwo, "进阶视频");
+}
+
+// The window's pixels where the widget is, as the screen holds them.
+QImage onScreen(QWidget* widget) {
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, QPoint());
+  return top->screen()
+      ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST(LinkEditor, ThePickerShowsItsOwnRowsAfterEachSwitch) {
+  testsupport::MessageRecorder m;
+  EditorWindow w(pickerRowsRoot);
+  w.maintenance();
+  w.click("Command7");
+  QTreeWidget* picker = w.picker();
+  const auto settle = [] {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  };
+  struct Switch {
+    const char* button;
+    QString root, pick;  // the node opened and the node picked after the switch
+  } switches[] = {{"Command11", kSource, "1026812000010002"}, {"Command13", kVideo, "102671010003"}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Switch& sw : switches) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", " << sw.button);
+      w.click(sw.button);
+      settle();
+      const QImage screen = onScreen(picker->viewport());
+      const QImage drawn = picker->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_TRUE(screen == drawn) << "the screen keeps rows the picker no longer has";
+      // A longer list, with a node picked in it, for the next switch.
+      for (QTreeWidgetItemIterator it(picker); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == "a" + sw.root) (*it)->setExpanded(true);
+      settle();
+      w.pickNode("a" + sw.pick);
+      ASSERT_EQ(picker->currentItem()->data(0, Qt::UserRole).toString(), "a" + sw.pick);
+      settle();
+    }
+  }
+}
+
+// In maintenance mode the editor's frame, folded, leaves the related
+// instance list over the page's corner whole: every part of it is the
+// list's own under the pointer, and a click on an instance opens it. After
+// the frame was expanded and folded again too.
+namespace {
+
+const QString kFormRecord = "102641020002", kFormInstance = "102645020001";
+
+void instanceRows(databuilder::DataRootBuilder& b) {
+  editorRows(b);
+  b.addRecord("jszx", kFormRecord, "SQL 注入", {{"jbmc", "数据库"}, {"jbnr", "表单处理"}});
+  b.addRecord("slzx", kFormInstance, "实例：在线调查问卷");
+}
+
+}  // namespace
+
+TEST(LinkEditor, TheFoldedFrameLeavesTheInstanceListWhole) {
+  testsupport::MessageRecorder m;
+  EditorWindow w(instanceRows);
+  {
+    auto db = store::Database::open(links::linkDbPath(w.g.roots, links::LinkDb::Instance), testsupport::kLinksPassword);
+    db->run(QStringLiteral("insert into %1 (link, name, xxbh, setx) values (?, ?, ?, ?)").arg(links::linkTable("表单处理")),
+            QStringLiteral("表单处理"), QStringLiteral("实例：在线调查问卷"), kFormInstance, QString());
+  }
+  w.open(kFormRecord);
+  ASSERT_TRUE(w.shown("Picture12"));
+  w.maintenance();
+  ASSERT_TRUE(w.shown("Frame6"));
+  ASSERT_EQ(w.text("Command7"), "展开");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QWidget* list = w.c("Picture12");
+    for (const QPoint at : {QPoint(1, 1), QPoint(list->width() - 2, 1), list->rect().center(),
+                            QPoint(1, list->height() - 2), QPoint(list->width() - 2, list->height() - 2)})
+      EXPECT_EQ(testsupport::coverAt(list, at), nullptr) << "Picture12 under " << testsupport::describe(testsupport::coverAt(list, at));
+    // The editor's buttons stay clear too.
+    for (const char* button : {"Command11", "Command13", "Command7"})
+      EXPECT_EQ(testsupport::coverAt(w.c(button)), nullptr) << button;
+    w.click("Command7");
+    EXPECT_EQ(w.text("Command7"), "隐藏");
+    w.click("Command7");
+  }
+  // The instance, clicked where it is listed, opens.
+  auto* entries = w.c<QListWidget>("List6");
+  ASSERT_GE(entries->count(), 1);
+  testsupport::click(entries->viewport(), entries->visualItemRect(entries->item(0)).center());
+  EXPECT_TRUE(testsupport::waitFor([&] { return w.st().shownrecord == kFormInstance; }));
 }
