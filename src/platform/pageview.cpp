@@ -35,6 +35,7 @@
 #include <QWebEngineView>
 
 #include "platform/messages.h"
+#include "platform/pagedialogs.h"
 #include "platform/pagehome.h"
 #include "platform/procstat.h"
 #include "platform/webgate.h"
@@ -303,7 +304,13 @@ class ConfinedPage : public QWebEnginePage {
     s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     setUrlRequestInterceptor(interceptor_);
+    // A page that no view of the program's holds (one made ahead) has its
+    // dialogs answered at once. A page whose renderer ended waits for no
+    // answer.
+    dialogs_ = new PageDialogs([this]() -> QWidget* { return owner_.data(); }, this);
+    connect(this, &QWebEnginePage::renderProcessTerminated, dialogs_, &PageDialogs::leaving);
   }
+  PageDialogs& dialogs() { return *dialogs_; }
   void setOwner(PageView* owner) {
     owner_ = owner;
     interceptor_->allows = [this](const QWebEngineUrlRequestInfo& info) {
@@ -315,9 +322,22 @@ class ConfinedPage : public QWebEnginePage {
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     return owner_ ? owner_->acceptNavigation(url, type, isMainFrame) : localAddress(url);
   }
+  // The page's dialogs are the program's own (platform/pagedialogs.h): they
+  // never hold the program, and leaving a page is never asked about.
+  void javaScriptAlert(const QUrl&, const QString& msg) override { dialogs_->answer(PageDialogs::Kind::Alert, msg); }
+  bool javaScriptConfirm(const QUrl&, const QString& msg) override {
+    if (PageDialogs::isLeaveQuestion(msg)) return true;
+    return dialogs_->answer(PageDialogs::Kind::Confirm, msg).accepted;
+  }
+  bool javaScriptPrompt(const QUrl&, const QString& msg, const QString& defaultValue, QString* result) override {
+    const PageDialogs::Reply r = dialogs_->answer(PageDialogs::Kind::Prompt, msg, defaultValue);
+    if (r.accepted && result) *result = r.text;
+    return r.accepted;
+  }
 
  private:
   HomeInterceptor* interceptor_;
+  PageDialogs* dialogs_;
   QPointer<PageView> owner_;
 };
 
@@ -533,6 +553,9 @@ PageView::PageView(QWidget* parent)
 }
 
 PageView::~PageView() {
+  // A page waiting for the answer of its box is answered, its view kept
+  // until the engine has the answer.
+  dialogs().keepUntilAnswered(view_);
   Gatekeeper::views().removeAll(this);
   // A message that waited for this view's probe waits no longer.
   settled();
@@ -540,6 +563,8 @@ PageView::~PageView() {
 }
 
 QUrl PageView::url() const { return view_->url(); }
+
+PageDialogs& PageView::dialogs() const { return static_cast<ConfinedPage*>(view_->page())->dialogs(); }
 
 void PageView::closeDataPage() {
   static int count = 0;
@@ -686,6 +711,8 @@ void PageView::reload() {
 // ---- a page that does not give way ----
 
 void PageView::ask(std::function<void()> step) {
+  // The page shown is being left: its dialogs are answered at once.
+  dialogs().leaving();
   step_ = std::move(step);
   stepArrived_ = false;
   // Watched from the first step that has not arrived: steps asked meanwhile
@@ -697,6 +724,7 @@ void PageView::ask(std::function<void()> step) {
 void PageView::gaveWay() {
   if (gone_ || stepArrived_) return;
   stepArrived_ = true;
+  dialogs().replaced();
   giveWay_->stop();
   if (probing_) {
     ++probes_;

@@ -14,6 +14,7 @@ class QWebEngineUrlRequestInfo;
 namespace platform {
 
 class ConfinedPage;
+class PageDialogs;
 
 // Said once, over the window, when the page a view showed stopped answering
 // and was closed for the page asked for.
@@ -127,6 +128,8 @@ class PageView : public QWidget {
   // the file or address.
   void showOwnPage(const QString& say, const QString& what, const QUrl& base);
   friend class ConfinedPage;
+  // The dialogs of the page in the view (platform/pagedialogs.h).
+  PageDialogs& dialogs() const;
   // The page's navigation policy, judged by the page that navigates: the
   // program's own navigation to the web address it asked for; the
   // program's scheme, data:, blob: and about:; a web address only inside a
