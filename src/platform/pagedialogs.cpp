@@ -125,6 +125,7 @@ PageDialogs::Reply PageDialogs::atOnce(Kind kind) {
 
 PageDialogs::Reply PageDialogs::answer(Kind kind, const QString& text, const QString& defaultText) {
   ++count_;
+  if (leaving_) ++whileLeft_;
   QWidget* over = over_ ? over_() : nullptr;
   if (stopped_ || leaving_ || !over || !over->isVisible() || standingBox()) return atOnce(kind);
   auto* box = new PageBox(kind, text, defaultText, count_ >= 2, over->window());
@@ -151,6 +152,8 @@ PageDialogs::Reply PageDialogs::answer(Kind kind, const QString& text, const QSt
   return reply;
 }
 
+bool PageDialogs::standing() const { return !box_.isNull(); }
+
 void PageDialogs::leaving() {
   leaving_ = true;
   if (box_) box_->reject();
@@ -158,6 +161,7 @@ void PageDialogs::leaving() {
 
 void PageDialogs::replaced() {
   leaving_ = false;
+  whileLeft_ = 0;
   stopped_ = false;
   count_ = 0;
 }

@@ -68,8 +68,12 @@ class PageDialogs : public QObject {
   // The page the view was asked for arrived (or its load ended): its
   // dialogs are shown again, counted from its first.
   void replaced();
+  // How many dialogs the page opened since the view was asked for another
+  // page (each answered at once): a page that goes on opening them does
+  // not give way.
+  int openedWhileLeft() const { return whileLeft_; }
   // Whether a box of this page stands now.
-  bool standing() const { return box_ != nullptr; }
+  bool standing() const;
   // The view that shows the page goes while the page waits for an answer
   // (a window closed while a box stands): the box is answered and w, the
   // widget that holds the page, is kept (hidden, out of its window) until
@@ -87,6 +91,7 @@ class PageDialogs : public QObject {
   int count_ = 0;
   bool stopped_ = false;
   bool leaving_ = false;
+  int whileLeft_ = 0;
   QPointer<QDialog> box_;
   QPointer<QEventLoop> loop_;
   QPointer<QWidget> kept_;

@@ -757,11 +757,14 @@ void PageView::probe() {
   check->setInterval(250);
   QElapsedTimer since;
   since.start();
-  connect(check, &QTimer::timeout, this, [this, check, since, n, process, cpuAtProbe] {
+  // A page that opens dialogs meanwhile, each answered at once as it is
+  // being left, runs: it is held by its own loop, not starved.
+  const int dialogsAtProbe = dialogs().openedWhileLeft();
+  connect(check, &QTimer::timeout, this, [this, check, since, n, process, cpuAtProbe, dialogsAtProbe] {
     if (probes_ == n) {
       if (since.elapsed() < answerMs) return;
       const qint64 cpu = mainThreadCpuMs(process);
-      if (cpu >= 0 && cpu - cpuAtProbe < answerCpuMs) return;
+      if (cpu >= 0 && cpu - cpuAtProbe < answerCpuMs && dialogs().openedWhileLeft() == dialogsAtProbe) return;
     }
     check->stop();
     check->deleteLater();

@@ -74,8 +74,9 @@ class PageView : public QWidget {
   // renderer's work, never watched. When it has not
   // given way after giveWayMs, the renderer process that holds the view is
   // asked to run a trivial script; when that has no answer after answerMs
-  // and after the renderer's main thread ran answerCpuMs meanwhile, the page
-  // still not given way, the renderer is ended (a process of the program's
+  // and after the renderer's main thread ran answerCpuMs meanwhile (or its
+  // page opened a dialog meanwhile, answered at once as the page is being
+  // left: platform/pagedialogs.h), the page still not given way, the renderer is ended (a process of the program's
   // own engine only), pageStoppedMessage is said once for the pages ended
   // together, and what was asked for last is asked again (a new renderer
   // takes it; a page that stops answering again as it loads holds the view

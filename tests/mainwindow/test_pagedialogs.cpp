@@ -72,6 +72,9 @@ void records(testsupport::DataRoot& r) {
   testsupport::writeFile(r.path("个人资源管理/提示.htm"), pageWith("提示循环", kAlertLoop));
   testsupport::writeFile(r.path("个人资源管理/确认.htm"), pageWith("确认循环", kConfirmLoop));
   testsupport::writeFile(r.path("个人资源管理/输入.htm"), pageWith("输入循环", kPromptLoop));
+  testsupport::writeFile(r.path("个人资源管理/一次.htm"),
+                         "<html><head><meta charset=\"utf-8\"><title>page</title></head><body><script>"
+                         "onload = function() { alert('一次'); document.title = 'alerted'; };</script></body></html>");
   testsupport::writeFile(r.path("个人资源管理/另一页.htm"),
                          "<html><head><meta charset=\"utf-8\"></head><body><p>另一页</p></body></html>");
 }
@@ -142,7 +145,6 @@ TEST(PageDialogs, TheUserStopsALoopingPagesDialogsAndGoesOn) {
   ASSERT_TRUE(win.start());
   win.showForInput();
   auto* page = win.w->ctl<platform::PageView>("WebBrowser1");
-  const QString otherPage = win.root.path(kFolder + kOther + ".htm");
   QPointer<personal::frm_zygl> manager = win.w->panels().personal->openManager();
   ASSERT_NE(manager, nullptr);
   const auto closeManager = qScopeGuard([&] { delete manager.data(); });
@@ -191,11 +193,15 @@ TEST(PageDialogs, TheUserStopsALoopingPagesDialogsAndGoesOn) {
         EXPECT_TRUE(s.plain);
         EXPECT_EQ(s.offersCancel, c.cancel);
         EXPECT_EQ(s.asksText, c.asksText);
-        if (c.asksText) EXPECT_EQ(s.defaultText, "<u>默认</u>");
+        if (c.asksText) {
+          EXPECT_EQ(s.defaultText, "<u>默认</u>");
+        }
         EXPECT_TRUE(s.texts.contains(platform::pageBoxSays));
       }
+      // The page's markup shows as it stands.
       EXPECT_TRUE(std::any_of(boxes.seen[0].texts.begin(), boxes.seen[0].texts.end(),
-                              [](const QString& t) { return t.contains("<"); }))
+                              [](const QString& t) { return t.contains("<"); }) ||
+                  boxes.seen[0].defaultText.contains("<"))
           << boxes.seen[0].texts.join("|").toStdString();
       // Offered from the page's second dialog on.
       EXPECT_FALSE(boxes.seen[0].offersStop);
@@ -204,14 +210,12 @@ TEST(PageDialogs, TheUserStopsALoopingPagesDialogsAndGoesOn) {
       // the user.
       EXPECT_TRUE(loopTurns());
       EXPECT_TRUE(systemMenuOpens(win));
-      bool loaded = false;
-      const auto heard = QObject::connect(page, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
-      clickRecord(win, kOther);
-      EXPECT_TRUE(waitFor([&] { return loaded; }));
-      QObject::disconnect(heard);
-      EXPECT_EQ(page->location(), otherPage);
-      EXPECT_TRUE(bodyOf(*page).contains("另一条记录"));
-      EXPECT_EQ(win.st().lastnodekey, "a" + kOther);
+      // Another record than the one on screen.
+      const QString next = win.st().lastnodekey == "a" + kOther ? kLeave : kOther;
+      EXPECT_TRUE(openRecord(win, next));
+      EXPECT_EQ(page->location(), win.root.path(kFolder + next + ".htm"));
+      EXPECT_TRUE(bodyOf(*page).contains(next == kOther ? "另一条记录" : "离开前询问"));
+      EXPECT_EQ(win.st().lastnodekey, "a" + next);
       EXPECT_TRUE(systemMenuOpens(win));
       if (personal) {
         // The manager's view is asked for another page, which shows.
@@ -310,4 +314,36 @@ TEST(PageDialogs, LeavingAPageIsNeverAskedAbout) {
     EXPECT_TRUE(waitFor([&] { return bodyOf(*page).contains("技术论坛的网页"); }));
   }
   EXPECT_EQ(forum.paths.count("/forum"), 2);
+}
+
+// The resource manager closed while its page's box stands: the box goes
+// with it, the page is answered, and the main window goes on. Twice. A
+// page in the view the program reads pages in, hidden, shows no box.
+TEST(PageDialogs, ABoxGoesWithItsWindowAndAHiddenPageShowsNone) {
+  Window win(records);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    testsupport::MessageRecorder messages;
+    QPointer<personal::frm_zygl> manager = win.w->panels().personal->openManager();
+    ASSERT_NE(manager, nullptr);
+    auto* managers = manager->ctl<platform::PageView>("WebBrowser25");
+    managers->show();
+    PageBoxes boxes;
+    // The user closes the window.
+    boxes.act = [&](QDialog*, int) { manager->close(); };
+    managers->navigate(win.root.path("个人资源管理/提示.htm"));
+    ASSERT_TRUE(waitFor([&] { return boxes.seen.size() == 1 && !manager; }));
+    EXPECT_TRUE(loopTurns());
+    EXPECT_TRUE(openRecord(win, round == 0 ? kOther : kLeave));
+    EXPECT_TRUE(systemMenuOpens(win));
+    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(messages.messages.empty());
+  }
+  // Every box fails the test here.
+  auto* hidden = win.w->ctl<platform::PageView>("WebBrowser2");
+  ASSERT_FALSE(hidden->isVisible());
+  ASSERT_TRUE(testsupport::loadPage(*hidden, win.root.path("个人资源管理/一次.htm")));
+  EXPECT_TRUE(waitFor([&] { return enginePage(hidden)->title() == "alerted"; }));
 }
