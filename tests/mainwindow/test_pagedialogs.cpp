@@ -257,12 +257,15 @@ TEST(PageDialogs, AConfirmLeavesOnOkAndABoxGoesWithThePageLeft) {
         ADD_FAILURE() << "a box of a page the user left";
         return box->reject();
       }
+      loaded = false;
       clickRecord(win, kOther);
     };
     ASSERT_TRUE(openRecord(win, kOther));
     clickRecord(win, kConfirm);
     const auto heard = QObject::connect(page, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
-    ASSERT_TRUE(waitFor([&] { return boxes.seen.size() == 1 && loaded && page->location().endsWith(kOther + ".htm"); }));
+    // The other record's page loaded after the click in the box's time.
+    ASSERT_TRUE(waitFor([&] { return boxes.seen.size() == 1 && loaded; }));
+    EXPECT_TRUE(page->location().endsWith(kOther + ".htm"));
     QObject::disconnect(heard);
     EXPECT_TRUE(bodyOf(*page).contains("另一条记录"));
     EXPECT_EQ(win.st().lastnodekey, "a" + kOther);
