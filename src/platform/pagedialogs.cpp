@@ -100,7 +100,8 @@ class PageBox : public QDialog {
 
 }  // namespace
 
-PageDialogs::PageDialogs(std::function<QWidget*()> over, QObject* parent) : QObject(parent), over_(std::move(over)) {}
+PageDialogs::PageDialogs(std::function<QWidget*()> over, std::function<QString()> document, QObject* parent)
+    : QObject(parent), over_(std::move(over)), document_(std::move(document)) {}
 
 PageDialogs::~PageDialogs() {
   // Gone while its box stands (its page went without waiting for the
@@ -124,6 +125,9 @@ PageDialogs::Reply PageDialogs::atOnce(Kind kind) {
 }
 
 PageDialogs::Reply PageDialogs::answer(Kind kind, const QString& text, const QString& defaultText) {
+  // A dialog of another document than the one left is the new page's (one
+  // that speaks as it loads).
+  if (leaving_ && document_ && document_() != left_) replaced();
   ++count_;
   if (leaving_) ++whileLeft_;
   QWidget* over = over_ ? over_() : nullptr;
@@ -156,6 +160,7 @@ bool PageDialogs::standing() const { return !box_.isNull(); }
 
 void PageDialogs::leaving() {
   leaving_ = true;
+  if (document_) left_ = document_();
   if (box_) box_->reject();
 }
 

@@ -37,7 +37,8 @@ inline const QString pageBoxStopText = QStringLiteral("禁止此页面再显示�
 //  - once the user stopped them, until the view shows another page it was
 //    asked for (the page's own reloads and navigations stay stopped);
 //  - from the moment the view is asked for another page until that page
-//    arrives (a box standing then is answered so);
+//    arrives, or another document takes the page's place (a box standing
+//    then is answered so);
 //  - while the view is hidden (the user sees no page there), and while
 //    another page's box stands (one box at a time).
 // Leaving a page is never asked about: the question the engine asks
@@ -53,8 +54,11 @@ class PageDialogs : public QObject {
   };
 
   // over gives the view the page is shown in (nothing while no view of
-  // the program's holds the page: every dialog is answered at once).
-  explicit PageDialogs(std::function<QWidget*()> over, QObject* parent = nullptr);
+  // the program's holds the page: every dialog is answered at once);
+  // document names the document the page shows now (its entry in the
+  // page's history), so that a dialog of the page asked for, come before
+  // the view knows it arrived, is that page's.
+  PageDialogs(std::function<QWidget*()> over, std::function<QString()> document, QObject* parent = nullptr);
   ~PageDialogs() override;
 
   // A dialog the page opened: the user's answer, or the one given at once.
@@ -88,6 +92,9 @@ class PageDialogs : public QObject {
  private:
   static Reply atOnce(Kind kind);
   std::function<QWidget*()> over_;
+  std::function<QString()> document_;
+  // The document shown when the view was last asked for another page.
+  QString left_;
   int count_ = 0;
   bool stopped_ = false;
   bool leaving_ = false;

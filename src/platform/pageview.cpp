@@ -307,7 +307,12 @@ class ConfinedPage : public QWebEnginePage {
     // A page that no view of the program's holds (one made ahead) has its
     // dialogs answered at once. A page whose renderer ended waits for no
     // answer.
-    dialogs_ = new PageDialogs([this]() -> QWidget* { return owner_.data(); }, this);
+    dialogs_ = new PageDialogs([this]() -> QWidget* { return owner_.data(); },
+                               [this] {
+                                 const QWebEngineHistory* h = history();
+                                 return QString::number(h->currentItemIndex()) + u' ' + h->currentItem().url().toString();
+                               },
+                               this);
     connect(this, &QWebEnginePage::renderProcessTerminated, dialogs_, &PageDialogs::leaving);
   }
   PageDialogs& dialogs() { return *dialogs_; }

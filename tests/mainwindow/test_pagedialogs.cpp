@@ -30,7 +30,7 @@ using testsupport::PageBoxes;
 using testsupport::waitFor;
 
 const QString kAlert = "1026450100010001", kConfirm = "1026450100010002", kPrompt = "1026450100010003",
-              kLeave = "1026450100010004", kOther = "1026450100010005";
+              kLeave = "1026450100010004", kOther = "1026450100010005", kSpeaks = "1026450100010006";
 
 // Each page's script, begun a moment after the page has loaded. The texts
 // carry markup, which the box shows as it stands.
@@ -58,6 +58,7 @@ void records(testsupport::DataRoot& r) {
   b.addRecord("slzx", kPrompt, "输入循环");
   b.addRecord("slzx", kLeave, "离开前询问");
   b.addRecord("slzx", kOther, "另一条记录");
+  b.addRecord("slzx", kSpeaks, "加载时提示");
   testsupport::writeFile(r.path(kFolder + kAlert + ".htm"), pageWith("提示循环", kAlertLoop));
   testsupport::writeFile(r.path(kFolder + kConfirm + ".htm"), pageWith("确认循环", kConfirmLoop));
   testsupport::writeFile(r.path(kFolder + kPrompt + ".htm"), pageWith("输入循环", kPromptLoop));
@@ -66,6 +67,9 @@ void records(testsupport::DataRoot& r) {
       "<html><head><meta charset=\"utf-8\"><title>leave</title></head><body><p>离开前询问</p><script>"
       "onbeforeunload = function(e) { e.preventDefault(); e.returnValue = '别走'; return '别走'; };"
       "</script></body></html>");
+  testsupport::writeFile(r.path(kFolder + kSpeaks + ".htm"),
+                         "<html><head><meta charset=\"utf-8\"><title>page</title></head><body><script>"
+                         "alert('加载时'); document.title = 'spoke';</script><p>加载时提示</p></body></html>");
   testsupport::writeFile(r.path(kFolder + kOther + ".htm"),
                          "<html><head><meta charset=\"utf-8\"></head><body><p>另一条记录</p></body></html>");
   // The same pages as personal resources of the resource manager.
@@ -349,4 +353,23 @@ TEST(PageDialogs, ABoxGoesWithItsWindowAndAHiddenPageShowsNone) {
   ASSERT_FALSE(hidden->isVisible());
   ASSERT_TRUE(testsupport::loadPage(*hidden, win.root.path("个人资源管理/一次.htm")));
   EXPECT_TRUE(waitFor([&] { return enginePage(hidden)->title() == "alerted"; }));
+}
+
+// A page that speaks as it loads, clicked after another record, shows its
+// box: its dialog is the new page's, not one of the page left. Twice.
+TEST(PageDialogs, APageThatSpeaksAsItLoadsShowsItsBox) {
+  Window win(records);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  auto* page = win.w->ctl<platform::PageView>("WebBrowser1");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(openRecord(win, kOther));
+    PageBoxes boxes;
+    boxes.act = [](QDialog* box, int) { PageBoxes::press(box, platform::pageBoxOk); };
+    clickRecord(win, kSpeaks);
+    ASSERT_TRUE(waitFor([&] { return enginePage(page)->title() == "spoke"; }));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].texts.contains("加载时"));
+  }
 }
