@@ -76,8 +76,9 @@ class PageView : public QWidget {
   // asked to run a trivial script; when that has no answer after answerMs
   // and after the renderer's main thread ran answerCpuMs meanwhile (or its
   // page opened a dialog meanwhile, answered at once as the page is being
-  // left: platform/pagedialogs.h), the page still not given way, the renderer is ended (a process of the program's
-  // own engine only), pageStoppedMessage is said once for the pages ended
+  // left: platform/pagedialogs.h), the page still not given way, the
+  // renderer is ended (a process of the program's own engine only),
+  // pageStoppedMessage is said once for the pages ended
   // together, and what was asked for last is asked again (a new renderer
   // takes it; a page that stops answering again as it loads holds the view
   // until the next step). A view whose page lived in the same process asks
