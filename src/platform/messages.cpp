@@ -45,10 +45,8 @@ bool offers(Buttons b, Answer a) {
   return false;
 }
 
-// Where a box of this size stands: centred over the window it is shown
-// for while that window is on the screen, else centred on the screen (that
-// window's, or the main one); moved back inside the screen's free area
-// where it would cross an edge.
+}  // namespace
+
 QPoint boxPlace(const QWidget* parent, QSize size) {
   const QWidget* over = parent ? parent->window() : nullptr;
   if (over && !over->isVisible()) over = nullptr;
@@ -62,6 +60,8 @@ QPoint boxPlace(const QWidget* parent, QSize size) {
   }
   return r.topLeft();
 }
+
+namespace {
 
 // A box that takes its place once it has its size (the box sizes itself as
 // it is shown), before the window system puts it on the screen; the place

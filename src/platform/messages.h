@@ -1,7 +1,9 @@
 #pragma once
 // Every message box of the program goes through here: it carries the
 // program's title, and tests can answer messages instead of showing them.
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -38,6 +40,12 @@ struct Message {
 // window of parent, centred on it, while that window is on the screen, and
 // centred on the screen otherwise; never past the screen's edges.
 std::unique_ptr<QMessageBox> messageBox(QWidget* parent, const Message& m);
+
+// Where a box of this size shown for parent stands: centred over parent's
+// window while that window is on the screen, else centred on the screen
+// (that window's, or the main one); moved back inside the screen's free
+// area where it would cross an edge.
+QPoint boxPlace(const QWidget* parent, QSize size);
 
 // Shows an OK-only message box (modal) with the program's title.
 void showMessage(QWidget* parent, const QString& text, MessageKind kind = MessageKind::Information);

@@ -38,6 +38,7 @@
 
 #include "platform/hangwatch.h"
 #include "platform/messages.h"
+#include "platform/pagedialogs.h"
 #include "platform/pagehome.h"
 #include "platform/procstat.h"
 #include "platform/webgate.h"
@@ -308,7 +309,18 @@ class ConfinedPage : public QWebEnginePage {
     s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     setUrlRequestInterceptor(interceptor_);
+    // A page that no view of the program's holds (one made ahead) has its
+    // dialogs answered at once. A page whose renderer ended waits for no
+    // answer.
+    dialogs_ = new PageDialogs([this]() -> QWidget* { return owner_.data(); },
+                               [this] {
+                                 const QWebEngineHistory* h = history();
+                                 return QString::number(h->currentItemIndex()) + u' ' + h->currentItem().url().toString();
+                               },
+                               this);
+    connect(this, &QWebEnginePage::renderProcessTerminated, dialogs_, &PageDialogs::leaving);
   }
+  PageDialogs& dialogs() { return *dialogs_; }
   void setOwner(PageView* owner) {
     owner_ = owner;
     interceptor_->allows = [this](const QWebEngineUrlRequestInfo& info) {
@@ -320,9 +332,22 @@ class ConfinedPage : public QWebEnginePage {
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     return owner_ ? owner_->acceptNavigation(url, type, isMainFrame) : localAddress(url);
   }
+  // The page's dialogs are the program's own (platform/pagedialogs.h): they
+  // never hold the program, and leaving a page is never asked about.
+  void javaScriptAlert(const QUrl&, const QString& msg) override { dialogs_->answer(PageDialogs::Kind::Alert, msg); }
+  bool javaScriptConfirm(const QUrl&, const QString& msg) override {
+    if (PageDialogs::isLeaveQuestion(msg)) return true;
+    return dialogs_->answer(PageDialogs::Kind::Confirm, msg).accepted;
+  }
+  bool javaScriptPrompt(const QUrl&, const QString& msg, const QString& defaultValue, QString* result) override {
+    const PageDialogs::Reply r = dialogs_->answer(PageDialogs::Kind::Prompt, msg, defaultValue);
+    if (r.accepted && result) *result = r.text;
+    return r.accepted;
+  }
 
  private:
   HomeInterceptor* interceptor_;
+  PageDialogs* dialogs_;
   QPointer<PageView> owner_;
 };
 
@@ -555,11 +580,16 @@ PageView::PageView(QWidget* parent)
 }
 
 PageView::~PageView() {
+  // A page waiting for the answer of its box is answered, its view kept
+  // until the engine has the answer.
+  dialogs().keepUntilAnswered(view_);
   Gatekeeper::views().removeAll(this);
   Gatekeeper::closedOne();
 }
 
 QUrl PageView::url() const { return view_->url(); }
+
+PageDialogs& PageView::dialogs() const { return static_cast<ConfinedPage*>(view_->page())->dialogs(); }
 
 void PageView::closeDataPage() {
   static int count = 0;
@@ -713,13 +743,18 @@ qint64 PageView::noteRenderer() {
 
 void PageView::ask(std::function<void()> step) {
   noteRenderer();
+  // The page shown is being left: its dialogs are answered at once.
+  dialogs().leaving();
   step_ = std::move(step);
   watch_->stepAsked();
   step_();
 }
 
 void PageView::gaveWay() {
-  if (!gone_) watch_->stepArrived();
+  if (gone_) return;
+  // The page asked for arrived: its dialogs are its own, shown again.
+  if (watch_->stepOnItsWay()) dialogs().replaced();
+  watch_->stepArrived();
 }
 
 void PageView::rendererEnded(int status) {

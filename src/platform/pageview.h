@@ -17,6 +17,7 @@ namespace platform {
 
 class ConfinedPage;
 class HangWatch;
+class PageDialogs;
 
 // Said once, over the window, when the page a view showed stopped answering
 // and was closed for the page asked for.
@@ -82,7 +83,9 @@ class PageView : public QWidget {
   // HangWatch::answerMs, of which the renderer's main thread spent
   // HangWatch::heldMs other than waiting for a processor (it ran: a page
   // that spins; or it waited for an event or a disk: a synchronous request
-  // for a big file, a dialog, paging in), the page still not given way, the
+  // for a big file, a dialog, a loop of
+  // dialogs answered at once as the page is left: platform/pagedialogs.h;
+  // paging in), the page still not given way, the
   // renderer is ended (a process of the program's own engine only),
   // pageStoppedMessage is said once for it, and what was asked for last is
   // asked again (a new renderer takes it; a page that stops answering again
@@ -142,6 +145,8 @@ class PageView : public QWidget {
   // the file or address.
   void showOwnPage(const QString& say, const QString& what, const QUrl& base);
   friend class ConfinedPage;
+  // The dialogs of the page in the view (platform/pagedialogs.h).
+  PageDialogs& dialogs() const;
   // The page's navigation policy, judged by the page that navigates: the
   // program's own navigation to the web address it asked for; the
   // program's scheme, data:, blob: and about:; a web address only inside a

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 
+#include "platform/pagedialogs.h"
 #include "platform/sysfolder.h"
 #include "shell/form.h"
 #include "shell/services.h"
@@ -105,6 +107,13 @@ void failOnUnexpectedMessages() {
   platform::setTextHandler([](const platform::Message& m, const QString&) -> std::optional<QString> {
     ADD_FAILURE() << "a text box no test expected: " << m.text.toStdString();
     return std::nullopt;
+  });
+}
+
+void failOnUnexpectedPageBoxes() {
+  platform::PageDialogs::setBoxObserver([](QDialog* box) {
+    ADD_FAILURE() << "a page's dialog no test expected";
+    box->reject();
   });
 }
 

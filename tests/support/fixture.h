@@ -70,6 +70,10 @@ bool copyTree(const QString& from, const QString& to, QString* reason = nullptr)
 // that never comes: each one fails the test instead (installed for every
 // test, and again when a recorder ends).
 void failOnUnexpectedMessages();
+// So would the box of a page's dialog (platform/pagedialogs.h): each one
+// fails the test and is answered as closed (installed for every test, and
+// again when a test's PageBoxes ends).
+void failOnUnexpectedPageBoxes();
 
 // Records the messages shown while it lives, and answers the questions
 // asked (platform::ask) from a queue, first answer first. A question with no

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   platform::drawingChosen();
   ::testing::InitGoogleTest(&engine.argc(), engine.argv());
   testsupport::failOnUnexpectedMessages();
+  testsupport::failOnUnexpectedPageBoxes();
   // A control name that is neither registered nor waiting for its subsystem
   // is a programming error; so is asking for a service nobody provides,
   // unless its subsystem is still to come, and so is a second handler for a
