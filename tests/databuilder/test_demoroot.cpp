@@ -264,7 +264,7 @@ TEST_F(DemoRoot, UpdateSectionHasAFileForEveryKeyShape) {
       ASSERT_TRUE(f.isExecutable()) << c.name;
       QProcess p;
       p.start(f.filePath(), {});
-      ASSERT_TRUE(p.waitForFinished(10000)) << c.name;
+      ASSERT_TRUE(p.waitForFinished(testsupport::waitBudgetMs())) << c.name;
       EXPECT_EQ(p.exitCode(), 0) << c.name << ": " << p.readAllStandardOutput().toStdString();
       EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("PHP Lumtrace"))) << c.name;
     }

@@ -16,6 +16,7 @@
 #include "personal/frm_zygl.h"
 #include "personal/panel.h"
 #include "platform/pageview.h"
+#include "support/wait.h"
 #include "support/website.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST(HangingPage, TheNextRecordTabOrForumPageShowsByRealClicks) {
   };
   const Case cases[] = {
       {"another record", [&] { clickRecord(win, kOther); },
-       [&] { return page->location() == otherPage && bodyOf(*page).contains("另一条记录"); }},
+       [&] { return page->location() == otherPage && bodyOf(*page)->contains("另一条记录"); }},
       {"another tab", [&] { win.click("Image9", 0); },
        [&] { return win.st().activetab == "0" && page->location().endsWith(".jpg"); }},
       {"论坛 › 技术论坛",
@@ -96,7 +97,7 @@ TEST(HangingPage, TheNextRecordTabOrForumPageShowsByRealClicks) {
          win.click("Label8", frame::panelOfEntry(22));
          win.click("Label28", 22);
        },
-       [&] { return bodyOf(*page).contains("技术论坛的网页"); }},
+       [&] { return bodyOf(*page)->contains("技术论坛的网页"); }},
   };
   for (const Case& c : cases) {
     for (int round = 0; round < 2; ++round) {
@@ -114,15 +115,15 @@ TEST(HangingPage, TheNextRecordTabOrForumPageShowsByRealClicks) {
       const auto heard = QObject::connect(page, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
       c.click();
       // Read once announced: a page that does not answer never would.
-      EXPECT_TRUE(waitFor([&] { return loaded; }));
+      ASSERT_TRUE(waitFor([&] { return loaded; }));
       QObject::disconnect(heard);
       EXPECT_TRUE(c.shown()) << page->location().toStdString();
       EXPECT_TRUE(page->isVisible());
       ASSERT_EQ(messages.messages.size(), 1u);
       EXPECT_EQ(messages.messages[0].text, platform::pageStoppedMessage);
       // They answer, with their page or the line of a page closed for the web.
-      EXPECT_FALSE(bodyOf(*hidden).isEmpty());
-      EXPECT_FALSE(bodyOf(*managers).isEmpty());
+      EXPECT_FALSE(bodyOf(*hidden)->isEmpty());
+      EXPECT_FALSE(bodyOf(*managers)->isEmpty());
     }
   }
   EXPECT_EQ(forum.paths.count("/forum"), 2);

@@ -9,6 +9,7 @@
 #include "personal/frm_zygl.h"
 #include "personalfixture.h"
 #include "support/click.h"
+#include "support/wait.h"
 
 namespace personaltest {
 
@@ -23,7 +24,7 @@ struct Window {
     if (more) more(s);
     m = new personal::frm_zygl(services, [] {});
     m->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()));
     testsupport::waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }, 2000);
   }
   ~Window() { delete m.data(); }

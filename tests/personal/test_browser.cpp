@@ -18,6 +18,7 @@
 #include "platform/pageview.h"
 #include "support/click.h"
 #include "support/heldfolder.h"
+#include "support/wait.h"
 
 using namespace personal;
 using personaltest::Res;
@@ -37,7 +38,7 @@ struct BrowserFixture {
     s.add({Res{"010001100", "九位码", "技术文档", "5", "技术文档/x.pdf"}});
     b = new frm_browser(services, [this] { ++managerOpened; });
     b->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(b.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(b.data(), testsupport::waitBudgetMs()));
   }
   ~BrowserFixture() { delete b.data(); }
   std::vector<QString> roots() const {
@@ -397,7 +398,7 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
     EXPECT_FALSE(copyButton->isEnabled()) << "文件拷贝 waits for the copy";
     ASSERT_TRUE(waitFor([&] { return pieces > 0; }));
     const int ticksBefore = ticks;
-    EXPECT_TRUE(waitFor([&] { return ticks >= ticksBefore + 3; })) << "the window's events go on during the copy";
+    ASSERT_TRUE(waitFor([&] { return ticks >= ticksBefore + 3; })) << "the window's events go on during the copy";
     auto* word = f.b->findChild<QProgressDialog*>();
     ASSERT_TRUE(word);
     ASSERT_TRUE(waitFor([&] { return word->isVisible(); }));
@@ -408,7 +409,7 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
     EXPECT_FALSE(word->isVisible());
     EXPECT_TRUE(copyButton->isEnabled()) << "文件拷贝 is ready again after a cancel";
     open = true;
-    EXPECT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
+    ASSERT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
         << namesIn(testsupport::snapshot(dest.path()));
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(testsupport::snapshot(dest.path()), before) << "nothing comes after the cancel: " << namesIn(testsupport::snapshot(dest.path()));
@@ -454,7 +455,7 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
     EXPECT_TRUE(msg.messages[1].text.contains(QDir::toNativeSeparators(target))) << msg.messages[1].text.toStdString();
     EXPECT_TRUE(msg.messages[1].text.contains(QStringLiteral("磁盘已满"))) << msg.messages[1].text.toStdString();
     EXPECT_FALSE(f.b->findChild<QProgressDialog*>()->isVisible());
-    EXPECT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
+    ASSERT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
         << namesIn(testsupport::snapshot(dest.path()));
   }
   timer.stop();

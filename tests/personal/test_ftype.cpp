@@ -19,6 +19,7 @@
 #include "store/guard.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
+#include "support/wait.h"
 
 using namespace personal;
 using personaltest::Cat;
@@ -321,7 +322,7 @@ struct EditorFixture {
     } else {
       e->show();
     }
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(e.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.data(), testsupport::waitBudgetMs()));
     activate(e.data());
   }
   void clickNode(const QString& key) {

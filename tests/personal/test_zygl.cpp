@@ -15,6 +15,7 @@
 #include "platform/mediaview.h"
 #include "platform/pageview.h"
 #include "support/click.h"
+#include "support/wait.h"
 
 using namespace personal;
 using personaltest::Res;
@@ -33,7 +34,7 @@ struct ManagerFixture {
     s.add({Res{"0100011", "短码资源", "技术文档", "5", "技术文档/s.pdf", "", 0}});
     m = new frm_zygl(services, [this] { ++browserOpened; });
     m->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()));
     waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }, 2000);
   }
   ~ManagerFixture() { delete m.data(); }
@@ -549,7 +550,7 @@ TEST(Manager, AnUnplayableFileIsSaidInThePlayer) {
     f.clickRow(f.m->listModel().rowOf(QStringLiteral("02000200011001")));  // 提示音: "RIFF" only
     ASSERT_EQ(f.m->shownViewer(), "player");
     platform::MediaView* v = f.m->ctl<platform::MediaView>("WindowsMediaPlayer1");
-    ASSERT_TRUE(waitFor([&] { return v->messageLabel()->isVisible(); }, 90000)) << "round " << round + 1;
+    ASSERT_TRUE(waitFor([&] { return v->messageLabel()->isVisible(); })) << "round " << round + 1;
     EXPECT_TRUE(v->messageLabel()->text().contains(QStringLiteral("02000200011001.wav"))) << v->messageLabel()->text().toStdString();
     EXPECT_EQ(testsupport::coverAt(v->playPauseButton()), nullptr);
     EXPECT_EQ(testsupport::coverAt(v->volumeSlider()), nullptr);
@@ -603,7 +604,7 @@ TEST(Manager, ClosedWhileReadingADocument) {
     m->converterProgram = converter;
     m->chooseFile = [&] { return doc; };
     m->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()));
     testsupport::click(m->ctl<QPushButton>("Command23"));
     testsupport::click(m->ctl<QPushButton>("Command2"));
     ASSERT_TRUE(m->converting());

@@ -74,7 +74,7 @@ void showSpinning(platform::PageView& pv, const QString& page) {
 
 void loadShown(platform::PageView& pv, const QString& page) {
   ASSERT_TRUE(testsupport::loadPage(pv, page));
-  ASSERT_FALSE(bodyOf(pv).isEmpty());
+  ASSERT_FALSE(bodyOf(pv)->isEmpty());
 }
 
 // The messages said, as texts.
@@ -115,8 +115,8 @@ TEST(PageHang, TheViewShowsWhatIsAskedForAfterAPageThatStoppedAnswering) {
       const qint64 spinning = enginePage(pv)->renderProcessPid();
       // Read once it is announced: a page that does not answer never would.
       ASSERT_TRUE(testsupport::loadPage(pv, c.asked));
-      if (c.picture) EXPECT_EQ(evaluate(pv, "document.images.length").toInt(), 1);
-      else EXPECT_TRUE(bodyOf(pv).contains(c.text)) << bodyOf(pv).toStdString();
+      if (c.picture) EXPECT_EQ(evaluate(pv, "document.images.length")->toInt(), 1);
+      else EXPECT_TRUE(bodyOf(pv)->contains(c.text)) << bodyOf(pv)->toStdString();
       EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
       EXPECT_EQ(messages.messages.front().kind, platform::MessageKind::Warning);
       EXPECT_NE(enginePage(pv)->renderProcessPid(), spinning);
@@ -138,7 +138,7 @@ TEST(PageHang, QuickClicksOnAPageThatStoppedAnsweringShowTheLastAndSayItOnce) {
     pv.navigate(r.other);
     pv.navigate(r.picture);
     ASSERT_TRUE(testsupport::loadPage(pv, r.third));
-    EXPECT_TRUE(bodyOf(pv).contains("第三条记录"));
+    EXPECT_TRUE(bodyOf(pv)->contains("第三条记录"));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
   }
 }
@@ -166,7 +166,7 @@ TEST(PageHang, APageSlowToComeIsWaitedForWhileThePageShownAnswers) {
   held->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>终于来了</p>");
   held->disconnectFromHost();
   ASSERT_TRUE(waitFor([&] { return loaded; }));
-  EXPECT_TRUE(bodyOf(pv).contains("终于来了"));
+  EXPECT_TRUE(bodyOf(pv)->contains("终于来了"));
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_NE(shown, 0);
 }
@@ -187,7 +187,7 @@ TEST(PageHang, APageThatHasComeAndTakesLongToLoadIsWaitedFor) {
     loadShown(pv, r.other);
     const qint64 shown = enginePage(pv)->renderProcessPid();
     ASSERT_TRUE(testsupport::loadPage(pv, slow));
-    EXPECT_TRUE(bodyOf(pv).contains("终于读完"));
+    EXPECT_TRUE(bodyOf(pv)->contains("终于读完"));
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(enginePage(pv)->renderProcessPid(), shown);
   }
@@ -224,12 +224,12 @@ TEST(PageHang, TheOtherViewsGoOnWhenAPageThatStoppedAnsweringIsEnded) {
     std::vector<qint64> before;
     for (Other& o : others) before.push_back(enginePage(*o.view)->renderProcessPid());
     ASSERT_TRUE(testsupport::loadPage(main, r.third));
-    EXPECT_TRUE(bodyOf(main).contains("第三条记录"));
+    EXPECT_TRUE(bodyOf(main)->contains("第三条记录"));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
     for (size_t i = 0; i < std::size(others); ++i) {
       SCOPED_TRACE(others[i].name);
       EXPECT_EQ(enginePage(*others[i].view)->renderProcessPid(), before[i]);
-      EXPECT_TRUE(bodyOf(*others[i].view).contains(others[i].text));
+      EXPECT_TRUE(bodyOf(*others[i].view)->contains(others[i].text));
       EXPECT_EQ(others[i].view->location(), others[i].page);
     }
   }
@@ -262,9 +262,9 @@ TEST(PageHangSharedRenderer, DISABLED_TheViewsOfTheSameProcessGetTheirPageOrSayW
     // Read once announced: a page that does not answer never would.
     ASSERT_TRUE(waitFor([&] { return loaded[&main] && loaded[&arrived] && loaded[&onItsWay]; }));
     for (const auto& c : heard) QObject::disconnect(c);
-    EXPECT_TRUE(bodyOf(main).contains("另一条记录"));
-    EXPECT_TRUE(bodyOf(onItsWay).contains("第三条记录"));
-    EXPECT_TRUE(bodyOf(arrived).contains(platform::closedWithStoppedPage));
+    EXPECT_TRUE(bodyOf(main)->contains("另一条记录"));
+    EXPECT_TRUE(bodyOf(onItsWay)->contains("第三条记录"));
+    EXPECT_TRUE(bodyOf(arrived)->contains(platform::closedWithStoppedPage));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
   }
 }

@@ -21,6 +21,7 @@
 #include "skinrender/skinrender.h"
 #include "store/globals.h"
 #include "windowfixture.h"
+#include "support/wait.h"
 
 using namespace restest;
 
@@ -543,7 +544,7 @@ TEST(PictureLibrary, TheQuizTreeOverTheLibraryIsTheQuiz) {
   w.click("Image9", 1);
   w.click("Image9", 2);
   const auto pictures = [&] {
-    EXPECT_TRUE(testsupport::waitFor([&] { return !w.panel->library().thumbnailsPending(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !w.panel->library().thumbnailsPending(); }));
     return int(w.shell->indexes("Image7").size());
   };
   for (int round = 0; round < 2; ++round) {

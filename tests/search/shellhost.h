@@ -42,8 +42,8 @@ struct ShellHost : testsupport::FormDriver {
     // The tab panes, as the window's start-up shows them.
     shell->show(QStringLiteral("usekz"));
     shell->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->indexCheck().checkingIndex(); }, 90000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()));
+    ASSERT_TRUE(testsupport::waitFor([this] { return !panel->indexCheck().checkingIndex(); }));
   }
 };
 

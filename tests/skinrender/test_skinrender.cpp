@@ -13,6 +13,7 @@
 
 #include "skinrender/skin0.h"
 #include "skinrender/skinrender.h"
+#include "support/wait.h"
 
 using skinrender::Kind;
 using skinrender::Picture;
