@@ -191,7 +191,7 @@ TEST(UpdateNotice, AClickStartsTheUpdateProgram) {
     EXPECT_EQ(bar->isEnabled(), notice);
     win.click("Label35");
     const QString started = win.root.path("cadrum/5901278992/started");
-    EXPECT_EQ(maintest::waitFor([&] { return QFile::exists(started); }, notice ? 10000 : 500), notice);
+    EXPECT_EQ(maintest::waitFor([&] { return QFile::exists(started); }, notice ? testsupport::waitBudgetMs() : 500), notice);
   }
 }
 

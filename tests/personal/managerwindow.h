@@ -25,7 +25,7 @@ struct Window {
     m = new personal::frm_zygl(services, [] {});
     m->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()));
-    testsupport::waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }, 2000);
+    ASSERT_TRUE(testsupport::waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }));
   }
   ~Window() { delete m.data(); }
   void clickCode(const QString& code) {

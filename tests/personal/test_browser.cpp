@@ -54,13 +54,13 @@ struct BrowserFixture {
   }
   void type(const QString& text) {
     b->ctl<QLineEdit>("Text1")->clear();
-    waitFor([&] { return !b->searching(); });
+    ASSERT_TRUE(waitFor([&] { return !b->searching(); }));
     // Keystrokes where the test driver can type them (ASCII), else the text.
     bool ascii = true;
     for (const QChar c : text) ascii = ascii && c.unicode() < 128;
     if (ascii) QTest::keyClicks(b->ctl<QLineEdit>("Text1"), text);
     else b->ctl<QLineEdit>("Text1")->setText(text);
-    waitFor([&] { return !b->searching(); });
+    ASSERT_TRUE(waitFor([&] { return !b->searching(); }));
   }
 };
 
@@ -535,7 +535,7 @@ TEST(Browser, ACopyOutsConversionFolderGoesAndSoDoesAKilledProgramsAtTheNext) {
     testsupport::MessageRecorder m;
     if (round > 0) m.answers = {platform::Answer::Yes};  // the first copy is there
     testsupport::click(f.b->ctl<QPushButton>("Command4"));
-    ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(m.messages.size(), size_t(round)) << (m.messages.empty() ? "" : m.messages.back().text.toStdString());
     EXPECT_EQ(testsupport::readFile(target), "DOC");
     EXPECT_EQ(folders(), QStringList{held}) << "the killed program's and the copy's own went, the held one stays";

@@ -468,7 +468,7 @@ TEST(Converter, RealConversionsFetchNothingAndLinkNothingOutside) {
   const auto run = [&](const std::function<DocumentConverter::Result()>& conversion) {
     std::future<DocumentConverter::Result> done = std::async(std::launch::async, conversion);
     ASSERT_TRUE(waitFor([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                        personaltest::kConversionWait));
+                        personaltest::conversionWaitMs()));
     return done.get();
   };
   const auto linksNothingOutside = [&](const QString& file) {

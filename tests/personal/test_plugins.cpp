@@ -245,7 +245,7 @@ struct ManagerFixture : testsupport::FormDriver {
     m->chooseFile = [path] { return path; };
     click(QStringLiteral("Command2"));
     // A real conversion ends by itself or at its own timeout.
-    waitFor([&] { return !m->converting(); }, personaltest::kConversionWait);
+    ASSERT_TRUE(waitFor([&] { return !m->converting(); }, personaltest::conversionWaitMs()));
   }
 };
 
@@ -266,7 +266,7 @@ TEST(PluginManager, OpensOnTheGroupWithItsRecords) {
   for (int c = 0; c < 6; ++c) EXPECT_EQ(f.m->ctl<QTableView>("MSHFlexGrid1")->isColumnHidden(c), c != 0) << "only the titles show";
   // The exit: the window goes and hands back once.
   f.click(QStringLiteral("Command6"));
-  waitFor([&] { return f.m.isNull(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m.isNull(); }));
   EXPECT_EQ(f.closed, 1);
 }
 
@@ -419,7 +419,7 @@ TEST(PluginManager, EnterAndTheReadingNotice) {
     ASSERT_TRUE(f.m->converting());
     EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("正在读取文档，请稍候……")) << "round " << round + 1;
     testsupport::writeFile(gate, "go");
-    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文档的文字"));
     // Enter in the title box: nothing fires (no dialog, no save, no delete).
     f.m->ctl<QLineEdit>("Text21")->setFocus();

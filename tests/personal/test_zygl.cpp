@@ -35,7 +35,7 @@ struct ManagerFixture {
     m = new frm_zygl(services, [this] { ++browserOpened; });
     m->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()));
-    waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }, 2000);
+    ASSERT_TRUE(waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }));
   }
   ~ManagerFixture() { delete m.data(); }
   QString cell(int row, int col) const { return m->listModel().index(row, col).data().toString(); }
@@ -128,24 +128,24 @@ TEST(Manager, ActivationFillsTheBigCategoriesOnce) {
   // A window of its own (a dialog over it) coming and going is no return
   // from another window: the activation step does not run.
   f.m->activateWindow();
-  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m->isActiveWindow(); }));
   f.m->rowcategory = QStringLiteral("x");
   {
     QDialog own(f.m.data());
     own.show();
     own.activateWindow();
-    waitFor([&] { return own.isActiveWindow(); }, 2000);
+    ASSERT_TRUE(waitFor([&] { return own.isActiveWindow(); }));
   }
   f.m->activateWindow();
-  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m->isActiveWindow(); }));
   EXPECT_EQ(f.m->rowcategory, "x");
   // A return from another of the program's windows runs it.
   QWidget other;
   other.show();
   other.activateWindow();
-  waitFor([&] { return other.isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }));
   f.m->activateWindow();
-  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m->isActiveWindow(); }));
   EXPECT_TRUE(f.m->rowcategory.isEmpty());
   EXPECT_EQ(f.m->ctl<QComboBox>("Combo23")->count(), 4);
 }
@@ -244,7 +244,7 @@ TEST(Manager, ImportByClassAndCancel) {
   for (const Case& c : cases) {
     f.m->chooseFile = [&] { return c.path; };
     testsupport::click(f.m->ctl<QPushButton>("Command2"));
-    waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(f.m->filemode, QString::fromLatin1(c.filemode)) << c.title;
     EXPECT_EQ(f.m->shownViewer(), QString::fromLatin1(c.viewer)) << c.title;
     EXPECT_EQ(!f.m->ctl<QPushButton>("Command7")->isHidden(), c.preview) << c.title;
@@ -264,7 +264,7 @@ TEST(Manager, ImportByClassAndCancel) {
   EXPECT_FALSE(f.m->ctl<QPushButton>("Command7")->isHidden());
   f.m->chooseFile = [&] { return cases[0].path; };
   testsupport::click(f.m->ctl<QPushButton>("Command2"));
-  waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
+  ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs()));
   f.m->chooseFile = [] { return QString(); };
   for (int i = 0; i < 2; ++i) {
     testsupport::click(f.m->ctl<QPushButton>("Command2"));
@@ -281,7 +281,7 @@ TEST(Manager, ImportByClassAndCancel) {
     const QString bad = file("坏的.doc", "not a word document");
     f.m->chooseFile = [&] { return bad; };
     testsupport::click(f.m->ctl<QPushButton>("Command2"));
-    waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(f.m->filemode, "00");
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("坏的.doc")));
@@ -347,7 +347,7 @@ TEST(Manager, LeavingAnEmptyBigCategoryAsks) {
   ManagerFixture f;
   testsupport::click(f.m->ctl<QPushButton>("Command23"));
   f.m->activateWindow();
-  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m->isActiveWindow(); }));
   for (platform::Answer a : {platform::Answer::Ok, platform::Answer::Cancel, platform::Answer::Ok}) {
     f.m->ctl<QComboBox>("Combo23")->setFocus();
     f.m->ctl<QComboBox>("Combo23")->setEditText(QString());
@@ -527,7 +527,7 @@ TEST(Manager, ATextTooLongForTheBoxIsRefused) {
     f.m->chooseFile = [&] { return path; };
     testsupport::MessageRecorder m;
     testsupport::click(f.m->ctl<QPushButton>("Command2"));
-    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait)) << c.name;
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs())) << c.name;
     if (c.refused) {
       ASSERT_EQ(m.messages.size(), 1u) << c.name;
       EXPECT_TRUE(m.messages[0].text.contains(QString::fromUtf8(c.name))) << m.messages[0].text.toStdString();
@@ -619,7 +619,7 @@ TEST(Manager, ClosedWhileReadingADocument) {
       continue;
     }
     testsupport::writeFile(gate, "go");
-    ASSERT_TRUE(waitFor([&] { return !m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !m->converting(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文档的文字"));
     delete m.data();
   }

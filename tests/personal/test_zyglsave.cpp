@@ -78,7 +78,7 @@ TEST(ManagerSave, ADoubleClickOnSaveDuringAConversionStoresOneRow) {
     click(w.m->ctl<QPushButton>("Command23"));
     w.m->chooseFile = [&] { return doc; };
     click(w.m->ctl<QPushButton>("Command2"));
-    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
     ASSERT_EQ(w.m->filemode, "01");
     if (round == 1) {
       w.m->ctl<QLineEdit>("Text21")->setText(QStringLiteral("说明二"));
@@ -89,7 +89,7 @@ TEST(ManagerSave, ADoubleClickOnSaveDuringAConversionStoresOneRow) {
     ASSERT_TRUE(w.m->converting());
     for (QPushButton* b : {w.m->ctl<QPushButton>("Command24"), w.m->ctl<QPushButton>("Command24"), w.m->ctl<QPushButton>("Command25"), w.m->ctl<QPushButton>("Command26"), w.m->ctl<QPushButton>("Command22")}) click(b);
     EXPECT_EQ(w.m->editstate, QStringLiteral("添加")) << "取消 and 修改 wait too";
-    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
     ASSERT_EQ(msg.messages.size(), 1u);
     EXPECT_EQ(msg.messages[0].text, QStringLiteral("保存成功!!"));
     const QString title = round == 0 ? QStringLiteral("说明") : QStringLiteral("说明二");

@@ -170,10 +170,11 @@ QString js(const QString& s) { return QString::fromUtf8(QJsonDocument::fromVaria
 // What the page's asynchronous probe of u came to ("" while it waits).
 QString answerOf(platform::PageView& pv, const QString& u) {
   QString got;
-  waitFor([&] {
-    got = evaluate(pv, QStringLiteral("window.got[%1] || ''").arg(js(u)))->toString();
-    return !got.isEmpty();
-  });
+  if (!waitFor([&] {
+        got = evaluate(pv, QStringLiteral("window.got[%1] || ''").arg(js(u)))->toString();
+        return !got.isEmpty();
+      }))
+    return "(the probe never ended)";
   return got;
 }
 

@@ -73,10 +73,11 @@ struct GateClient {
   explicit GateClient(const QByteArray& head) {
     s.connectToHost(QHostAddress::LocalHost, platform::WebGate::instance().port());
     QObject::connect(&s, &QTcpSocket::readyRead, [this] { got += s.readAll(); });
-    if (s.waitForConnected(30000)) s.write(head);
+    if (s.waitForConnected(testsupport::waitBudgetMs())) s.write(head);
   }
   QByteArray status() {
-    waitFor([&] { return got.contains("\r\n\r\n") || s.state() != QAbstractSocket::ConnectedState; });
+    if (!waitFor([&] { return got.contains("\r\n\r\n") || s.state() != QAbstractSocket::ConnectedState; }))
+      return "(no answer from the gate)";
     return got.left(got.indexOf("\r\n"));
   }
 };

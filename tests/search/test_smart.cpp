@@ -271,7 +271,7 @@ TEST(Smart, APageThatNeverArrivesLeavesItsTitleLineAlone) {
     ASSERT_TRUE(h.queryAgain("数组"));
     ASSERT_TRUE(h.waitingOn("1026410102"));
     // Still waiting a moment later: nothing but the timeout ends this wait.
-    testsupport::waitFor([] { return false; }, 200);
+    QTest::qWait(200);
     EXPECT_TRUE(h.smart().waitingForPage());
     ASSERT_TRUE(timeout->isActive());
     QMetaObject::invokeMethod(timeout, "timeout");
@@ -307,7 +307,7 @@ TEST(Smart, ALatePageIsNotTheNextRecords) {
     QSignalSpy loaded(off, &platform::PageView::loadFinished);
     off->navigate(late);
     ASSERT_TRUE(testsupport::waitFor([&] { return !loaded.isEmpty() && !off->loading(); }));
-    testsupport::waitFor([] { return false; }, 300);
+    QTest::qWait(300);
     EXPECT_TRUE(h.smart().waitingForPage());
     EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102"}));
     QMetaObject::invokeMethod(timeout, "timeout");
@@ -382,7 +382,7 @@ TEST(Smart, ACancelStopsTheRunWithoutAReport) {
   EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   const int lines = int(h.smart().report().lines.size());
-  testsupport::waitFor([] { return false; }, 500);
+  QTest::qWait(500);
   // Nothing more is gathered, and no report became the current one.
   EXPECT_EQ(h.smart().report().lines.size(), lines);
   EXPECT_TRUE(h.smart().slots().current().lines.isEmpty());
@@ -403,7 +403,7 @@ TEST(Smart, ACancelDuringTheTableQueriesBuildsNoTree) {
   h.query("数组");
   h.click("Picture4");
   EXPECT_FALSE(h.smart().querying());
-  testsupport::waitFor([] { return false; }, 300);
+  QTest::qWait(300);
   EXPECT_TRUE(h.tree().isEmpty());
   EXPECT_FALSE(h.smart().extracting());
   EXPECT_TRUE(h.records.opened.isEmpty());
