@@ -46,7 +46,7 @@ struct WaitWindow {
     main.enableWindow(false);
     form = new Form1(main);
     form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data(), testsupport::waitBudgetMs()));
+    testsupport::require(QTest::qWaitForWindowExposed(form.data(), testsupport::waitBudgetMs()), "the window shown");
   }
   ~WaitWindow() {
     delete form.data();

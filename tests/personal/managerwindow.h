@@ -24,8 +24,8 @@ struct Window {
     if (more) more(s);
     m = new personal::frm_zygl(services, [] {});
     m->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()));
-    ASSERT_TRUE(testsupport::waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }));
+    testsupport::require(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()), "the window shown");
+    testsupport::require(testsupport::waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }), "the categories listed");
   }
   ~Window() { delete m.data(); }
   void clickCode(const QString& code) {

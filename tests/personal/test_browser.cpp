@@ -38,7 +38,7 @@ struct BrowserFixture {
     s.add({Res{"010001100", "九位码", "技术文档", "5", "技术文档/x.pdf"}});
     b = new frm_browser(services, [this] { ++managerOpened; });
     b->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(b.data(), testsupport::waitBudgetMs()));
+    testsupport::require(QTest::qWaitForWindowExposed(b.data(), testsupport::waitBudgetMs()), "the window shown");
   }
   ~BrowserFixture() { delete b.data(); }
   std::vector<QString> roots() const {

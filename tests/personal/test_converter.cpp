@@ -467,8 +467,9 @@ TEST(Converter, RealConversionsFetchNothingAndLinkNothingOutside) {
   // Each conversion on a thread of its own while the listeners listen.
   const auto run = [&](const std::function<DocumentConverter::Result()>& conversion) {
     std::future<DocumentConverter::Result> done = std::async(std::launch::async, conversion);
-    ASSERT_TRUE(waitFor([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                        personaltest::conversionWaitMs()));
+    testsupport::require(waitFor([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                 personaltest::conversionWaitMs()),
+                         "the conversion's end");
     return done.get();
   };
   const auto linksNothingOutside = [&](const QString& file) {

@@ -221,7 +221,7 @@ struct ManagerFixture : testsupport::FormDriver {
     m = new frm_cjgl(services, &host, [this] { ++closed; });
     form = m.data();
     m->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()));
+    testsupport::require(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()), "the window shown");
   }
   ~ManagerFixture() { delete m.data(); }
   QString file(const QString& name, const QByteArray& bytes = "x") {
@@ -478,7 +478,7 @@ struct TabFixture : testsupport::FormDriver {
     shell->show();
     // The panes, as the start-up shows them.
     shell->show(QStringLiteral("usekz"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()));
+    testsupport::require(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()), "the window shown");
     shell->mainLayout().windowRules();
     shell->applyLayout();
     // The plug-in tab, as its click opens it.

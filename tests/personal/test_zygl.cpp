@@ -34,8 +34,8 @@ struct ManagerFixture {
     s.add({Res{"0100011", "短码资源", "技术文档", "5", "技术文档/s.pdf", "", 0}});
     m = new frm_zygl(services, [this] { ++browserOpened; });
     m->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()));
-    ASSERT_TRUE(waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }));
+    testsupport::require(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()), "the window shown");
+    testsupport::require(waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }), "the categories listed");
   }
   ~ManagerFixture() { delete m.data(); }
   QString cell(int row, int col) const { return m->listModel().index(row, col).data().toString(); }

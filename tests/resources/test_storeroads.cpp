@@ -169,7 +169,7 @@ TEST(StoreRoads, NoRoadHandsOnAStoreWhateverItsNameAndEachSaysWhichFile) {
          testsupport::MessageRecorder m;
          w.st().nodekey = "m" + kBranch;
          w.panel->exporter().Command17_Click();
-         ASSERT_TRUE(testsupport::waitFor([&] { return !w.panel->exporter().exporting(); }));
+         testsupport::require(testsupport::waitFor([&] { return !w.panel->exporter().exporting(); }), "the export's end");
          QStringList said;
          for (const auto& msg : m.messages) said << msg.text;
          return Outcome{QFile::exists(w.root.path("cccc/8765653231/" + kVideo + ".hta")), said.join('\n'), video};

@@ -51,8 +51,8 @@ struct Host {
     shell->layout().setWidth("WebBrowser1", 6000);
     shell->layout().setHeight("WebBrowser1", 3000);
     shell->applyLayout();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !shell->panels().search->indexCheck().checkingIndex(); }, testsupport::waitBudgetMs()));
+    testsupport::require(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()), "the window shown");
+    testsupport::require(QTest::qWaitFor([this] { return !shell->panels().search->indexCheck().checkingIndex(); }, testsupport::waitBudgetMs()), "the index checked");
   }
   shell::MainState& st() { return shell->state(); }
   QTimer* timer() { return shell->timer("Timer3"); }

@@ -84,8 +84,8 @@ struct Host : testsupport::FormDriver {
     // The tab panes, as the window's start-up shows them.
     shell->show(QStringLiteral("usekz"));
     shell->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !panel->indexCheck().checkingIndex(); }, testsupport::waitBudgetMs()));
+    testsupport::require(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()), "the window shown");
+    testsupport::require(QTest::qWaitFor([this] { return !panel->indexCheck().checkingIndex(); }, testsupport::waitBudgetMs()), "the index checked");
   }
   shell::MainState& st() { return shell->state(); }
   QComboBox* box() { return c<QComboBox>("Combo2"); }

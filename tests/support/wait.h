@@ -75,6 +75,14 @@ template <class F>
   }
 }
 
+// For a constructor, where ASSERT cannot be used: a missed event is a fatal
+// failure there too, which ends the test (tests/support/testmain.cpp).
+inline void require(bool held, const char* what, std::source_location at = std::source_location::current()) {
+  if (!held)
+    GTEST_MESSAGE_AT_(at.file_name(), int(at.line()), (std::string("missed: ") + what).c_str(),
+                      ::testing::TestPartResult::kFatalFailure);
+}
+
 // Thrown when the value of an answer that never came is read: the test ends
 // there (the test framework reports the exception and goes on with the next
 // test), rather than going on with an empty value that looks like the
