@@ -20,7 +20,7 @@ set(LUMTRACE_TIMELIMIT_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 # rounded up; a factor that is not a positive number counts as 1.
 function(lumtrace_time_limit out seconds)
   set(f "$ENV{LUMTRACE_TEST_TIME_FACTOR}")
-  if(NOT f MATCHES "^([0-9]*)(\\.([0-9]*))?$" OR f MATCHES "^\\.?$")
+  if(f MATCHES "^\\.?$" OR NOT f MATCHES "^([0-9]*)(\\.([0-9]*))?$")
     set(${out} ${seconds} PARENT_SCOPE)
     return()
   endif()

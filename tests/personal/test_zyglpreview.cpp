@@ -157,8 +157,9 @@ TEST(ManagerPreview, APictureShowsFromAPrivateCopyOfItsOwn) {
     bool finished = false;
     const auto c = QObject::connect(pv, &platform::PageView::loadFinished, [&] { finished = true; });
     act();
-    ASSERT_TRUE(waitFor([&] { return finished; })) << pv->location().toStdString();
+    const bool loaded = waitFor([&] { return finished; });
     QObject::disconnect(c);
+    testsupport::require(loaded, "the page loaded");
     EXPECT_EQ(testsupport::evaluate(*pv, QStringLiteral("document.images.length && document.images[0].naturalWidth"))->toInt(), 1)
         << "the picture shows: " << pv->location().toStdString();
     return pv->location();
