@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QThread>
 
+#include <exception>
+
 #include "platform/engineswitches.h"
 #include "platform/rendering.h"
 #include "support/fixture.h"
@@ -32,11 +34,13 @@ class TestApplication : public QApplication {
 // that can only run out). The framework takes the exception as the end of
 // the test, already reported, and goes on with the next. Not thrown on
 // another thread, nor out of an event being delivered (it would unwind the
-// toolkit's own frames).
+// toolkit's own frames), nor while an exception is being handled (the
+// framework reporting one that ended the test already).
 class EndTestOnFatalFailure : public ::testing::EmptyTestEventListener {
   void OnTestPartResult(const ::testing::TestPartResult& result) override {
     if (result.type() != ::testing::TestPartResult::kFatalFailure) return;
     if (QThread::currentThread() != qApp->thread() || TestApplication::delivering > 0) return;
+    if (std::current_exception()) return;
     throw ::testing::AssertionException(result);
   }
 };
