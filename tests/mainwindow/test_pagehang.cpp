@@ -115,7 +115,7 @@ TEST(HangingPage, TheNextRecordTabOrForumPageShowsByRealClicks) {
       const auto heard = QObject::connect(page, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
       c.click();
       // Read once announced: a page that does not answer never would.
-      ASSERT_TRUE(waitFor([&] { return loaded; }));
+      ASSERT_TRUE(waitFor([&] { return loaded; }, testsupport::afterHangBudgetMs()));
       QObject::disconnect(heard);
       EXPECT_TRUE(c.shown()) << page->location().toStdString();
       EXPECT_TRUE(page->isVisible());

@@ -114,7 +114,7 @@ TEST(PageHang, TheViewShowsWhatIsAskedForAfterAPageThatStoppedAnswering) {
       showSpinning(pv, r.spinning);
       const qint64 spinning = enginePage(pv)->renderProcessPid();
       // Read once it is announced: a page that does not answer never would.
-      ASSERT_TRUE(testsupport::loadPage(pv, c.asked));
+      ASSERT_TRUE(testsupport::loadPage(pv, c.asked, testsupport::afterHangBudgetMs()));
       if (c.picture) EXPECT_EQ(evaluate(pv, "document.images.length")->toInt(), 1);
       else EXPECT_TRUE(bodyOf(pv)->contains(c.text)) << bodyOf(pv)->toStdString();
       EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
@@ -137,7 +137,7 @@ TEST(PageHang, QuickClicksOnAPageThatStoppedAnsweringShowTheLastAndSayItOnce) {
     showSpinning(pv, r.spinning);
     pv.navigate(r.other);
     pv.navigate(r.picture);
-    ASSERT_TRUE(testsupport::loadPage(pv, r.third));
+    ASSERT_TRUE(testsupport::loadPage(pv, r.third, testsupport::afterHangBudgetMs()));
     EXPECT_TRUE(bodyOf(pv)->contains("第三条记录"));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
   }
@@ -223,7 +223,7 @@ TEST(PageHang, TheOtherViewsGoOnWhenAPageThatStoppedAnsweringIsEnded) {
     showSpinning(main, r.spinning);
     std::vector<qint64> before;
     for (Other& o : others) before.push_back(enginePage(*o.view)->renderProcessPid());
-    ASSERT_TRUE(testsupport::loadPage(main, r.third));
+    ASSERT_TRUE(testsupport::loadPage(main, r.third, testsupport::afterHangBudgetMs()));
     EXPECT_TRUE(bodyOf(main)->contains("第三条记录"));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
     for (size_t i = 0; i < std::size(others); ++i) {
@@ -260,7 +260,8 @@ TEST(PageHangSharedRenderer, DISABLED_TheViewsOfTheSameProcessGetTheirPageOrSayW
     onItsWay.navigate(r.third);
     main.navigate(r.other);
     // Read once announced: a page that does not answer never would.
-    ASSERT_TRUE(waitFor([&] { return loaded[&main] && loaded[&arrived] && loaded[&onItsWay]; }));
+    ASSERT_TRUE(waitFor([&] { return loaded[&main] && loaded[&arrived] && loaded[&onItsWay]; },
+                        testsupport::afterHangBudgetMs()));
     for (const auto& c : heard) QObject::disconnect(c);
     EXPECT_TRUE(bodyOf(main)->contains("另一条记录"));
     EXPECT_TRUE(bodyOf(onItsWay)->contains("第三条记录"));

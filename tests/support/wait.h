@@ -155,12 +155,20 @@ Answer<T> ask(Ask ask, const std::string& question, int ms, const std::source_lo
                               "the question for the text of " + pv.location().toStdString(), ms, where);
 }
 
-// Navigates the page view and waits for the page to finish loading.
-[[nodiscard]] inline bool loadPage(platform::PageView& pv, const QString& path) {
+// How long a page takes at most to show after one that stopped answering:
+// the view's own watch first (its limits in wall time, and the processor
+// time it grants the renderer, which on a busy machine takes many times as
+// long in wall time), then an ordinary load.
+inline int afterHangBudgetMs() {
+  return platform::PageView::giveWayMs + platform::PageView::answerMs + 2 * waitBudgetMs();
+}
+
+// Navigates the page view and waits (up to ms) for the page to finish loading.
+[[nodiscard]] inline bool loadPage(platform::PageView& pv, const QString& path, int ms = waitBudgetMs()) {
   bool finished = false;
   const auto c = QObject::connect(&pv, &platform::PageView::loadFinished, [&](bool) { finished = true; });
   pv.navigate(path);
-  const bool ok = waitFor([&] { return finished; });
+  const bool ok = waitFor([&] { return finished; }, ms);
   QObject::disconnect(c);
   return ok;
 }
