@@ -8,6 +8,7 @@
 
 #include "app/readyprobe.h"
 #include "support/fixture.h"
+#include "support/wait.h"
 
 TEST(ReadyProbe, UptimeFollowsTheClockFromTheProcessStart) {
   const qint64 before = app::processUptimeMs();
@@ -38,7 +39,8 @@ TEST(ReadyProbe, TheProgramWritesTheReadyTimeOnceItsMainWindowIsUp) {
     p.start(LUMTRACE_EXE, {"--root", root.root()});
     ASSERT_TRUE(p.waitForStarted());
     // The splash alone takes 800 ms; give the window time to come up.
-    QDeadlineTimer dl(asked ? 30000 : 3000);
+    // Not asked, nothing comes: a short look.
+    QDeadlineTimer dl(asked ? testsupport::waitBudgetMs() : 3000);
     while (!QFileInfo(ready).size() && !dl.hasExpired() && p.state() == QProcess::Running) QThread::msleep(20);
     const qint64 waited = t.elapsed();
     EXPECT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();

@@ -57,10 +57,11 @@ QStringList engineSwitchesOfTheProgram(const QString& root, const std::optional<
   p.start(LUMTRACE_EXE, {"--root", root});
   if (!p.waitForStarted()) return {};
   QByteArray err;
-  testsupport::waitFor([&] {
-    err += p.readAllStandardError();
-    return QFileInfo(ready).size() > 0 || p.state() != QProcess::Running;
-  });
+  if (!testsupport::waitFor([&] {
+        err += p.readAllStandardError();
+        return QFileInfo(ready).size() > 0 || p.state() != QProcess::Running;
+      }))
+    ADD_FAILURE() << "the program was neither up nor ended";
   p.kill();
   p.waitForFinished();
   err += p.readAllStandardError();

@@ -264,7 +264,7 @@ TEST_F(DemoRoot, UpdateSectionHasAFileForEveryKeyShape) {
       ASSERT_TRUE(f.isExecutable()) << c.name;
       QProcess p;
       p.start(f.filePath(), {});
-      ASSERT_TRUE(p.waitForFinished(10000)) << c.name;
+      ASSERT_TRUE(p.waitForFinished(testsupport::waitBudgetMs())) << c.name;
       EXPECT_EQ(p.exitCode(), 0) << c.name << ": " << p.readAllStandardOutput().toStdString();
       EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("PHP Lumtrace"))) << c.name;
     }
@@ -326,7 +326,7 @@ TEST_F(DemoRoot, TheCourseExportWritesTheGroupPageWithItsPicture) {
   testsupport::MessageRecorder m;
   resources::Panel& panel = *shell.panels().resources;
   panel.exporter().Command17_Click();
-  ASSERT_TRUE(testsupport::waitFor([&] { return !panel.exporter().exporting(); }, 120000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !panel.exporter().exporting(); }));
   for (const auto& msg : m.messages) EXPECT_FALSE(msg.text.contains(QStringLiteral("导出失败"))) << msg.text.toStdString();
   bool ok = false;
   const QString page = dbtest::decodeGb18030(testsupport::readFile(own.path("cccc/7078991652/" + group + ".htm")), &ok);

@@ -168,7 +168,7 @@ TEST(PageToolbar, TheHoverLightsTheItemUnderThePointerOnly) {
   Window w;
   showWindow(w);
   w.shell->show("WebBrowser1");
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get(), testsupport::waitBudgetMs()));
   const auto lit = [&](int i) {
     return w.c("Label30", i)->styleSheet().contains("#1A104E") && w.shown("Image6", i);
   };
@@ -232,7 +232,7 @@ TEST(PageToolbar, AFavouriteOfTheRecordReachedByBackAndForward) {
   const auto loaded = [&](const QString& code) {
     const QString script =
         QStringLiteral("document.readyState=='complete'&&location.href.endsWith('/%1.htm')").arg(code);
-    return waitFor([&] { return !page->loading() && evaluate(*page, script).toBool(); });
+    return waitFor([&] { return !page->loading() && evaluate(*page, script)->toBool(); });
   };
   w.clickNode("a" + kPage1);
   w.clickNode("a" + kPage2);
@@ -284,7 +284,7 @@ TEST(PageToolbar, TheBookmarkAddsTheRecordShownToTheFavourites) {
     w.clickNode("a" + code);
     const QString script =
         QStringLiteral("document.readyState=='complete'&&location.href.endsWith('/%1.htm')").arg(code);
-    ASSERT_TRUE(waitFor([&] { return !page->loading() && evaluate(*page, script).toBool(); }));
+    ASSERT_TRUE(waitFor([&] { return !page->loading() && evaluate(*page, script)->toBool(); }));
     messages.texts.push_back(name);  // the name box; nothing: cancelled
     w.click("Label2", 8);
     EXPECT_TRUE(w.shown("Frame22"));
@@ -447,12 +447,12 @@ TEST(PageToolbar, SearchMarksTheTypedTextInTurnColoursAndKeepsThePage) {
                                    "<html><body><p>用 &lt;b&gt;粗体&lt;/b&gt; 和 &lt;b&gt;。</p>"
                                    "<pre>&lt;?php echo \"hi\"; ?&gt;</pre><p>it's \"quoted\" \\ here</p></body></html>")));
   ASSERT_TRUE(loadPage(*page, path));
-  const QString before = bodyOf(*page);
+  const QString before = *bodyOf(*page);
   ASSERT_TRUE(before.contains("<b>"));
 
   display::PageToolbar& toolbar = w.shell->panels().display->toolbar();
   QWidget* item = w.c("Label2", 4);
-  const auto spans = [&] { return evaluate(*page, "document.querySelectorAll('span').length").toInt(); };
+  const auto spans = [&] { return evaluate(*page, "document.querySelectorAll('span').length")->toInt(); };
   struct Case {
     const char* answer;
     int added;          // marks added by this search
@@ -475,14 +475,14 @@ TEST(PageToolbar, SearchMarksTheTypedTextInTurnColoursAndKeepsThePage) {
     EXPECT_EQ(toolbar.findcolorindex(), c.colourIndex);
     if (c.added) {
       EXPECT_EQ(evaluate(*page, "var s = document.querySelectorAll('span'); s[s.length - 1].style.background")
-                    .toString()
+                    ->toString()
                     .toLower(),
                 QString::fromLatin1(c.colour));
     }
   }
   // The marks hold the page's own text: nothing of it changed.
-  EXPECT_EQ(bodyOf(*page), before);
-  EXPECT_EQ(evaluate(*page, "document.querySelectorAll('b').length").toInt(), 0);
+  EXPECT_EQ(*bodyOf(*page), before);
+  EXPECT_EQ(evaluate(*page, "document.querySelectorAll('b').length")->toInt(), 0);
   EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -499,10 +499,10 @@ TEST(PageToolbar, PageTopAndCopy) {
   const QString path = w.root.path("cadrum/long.htm");
   testsupport::writeFile(path, html);
   ASSERT_TRUE(loadPage(*page, path));
-  evaluate(*page, "window.scrollTo(0, 1500)");
-  ASSERT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() > 0; }));
+  ASSERT_TRUE(evaluate(*page, "window.scrollTo(0, 1500)"));
+  ASSERT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY")->toInt() > 0; }));
   w.click("Label2", 6);
-  EXPECT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() == 0; }));
+  ASSERT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY")->toInt() == 0; }));
 
   // Copy: the code view's selection while it is shown, else the page's.
   auto* code = w.c<QPlainTextEdit>("Text15");
@@ -542,7 +542,7 @@ TEST(AutomaticReading, Command91WalksTheTreeToItsEnd) {
   EXPECT_TRUE(timer2->isActive());
   EXPECT_EQ(run->text(), "停止运行");
   EXPECT_EQ(navigation::nodeKey(w.tree()->currentItem()), "a10264501");
-  ASSERT_TRUE(waitFor([&] { return !timer2->isActive(); }, 90000));
+  ASSERT_TRUE(waitFor([&] { return !timer2->isActive(); }));
   // Groups were only selected; the end stopped the run.
   const QString pages = w.root.path("cadrum/7078991652/");
   EXPECT_EQ(w.navigated(), (QStringList{pages + "102645010001.htm", pages + "102645010002.htm",
@@ -677,10 +677,10 @@ TEST(AutomaticReading, Check6ScrollsALongPage) {
   EXPECT_TRUE(box->isChecked());
   EXPECT_EQ(st.scrolloff, 0);
   EXPECT_EQ(w.c<QAbstractButton>("Command91")->text(), "自动运行");
-  ASSERT_TRUE(waitFor([&] { return !w.shell->timer("Timer2")->isActive(); }, 90000));
+  ASSERT_TRUE(waitFor([&] { return !w.shell->timer("Timer2")->isActive(); }));
   // 30, 60 … 270: past twice the element count the scrolling stops.
   EXPECT_EQ(st.scrollpos, 270);
-  EXPECT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY").toInt() > 1000; }));
+  ASSERT_TRUE(waitFor([&] { return evaluate(*page, "window.scrollY")->toInt() > 1000; }));
   EXPECT_EQ(w.c<QAbstractButton>("Command91")->text(), "自动执行");
 
   // The caption label: the first click ticks the box, the second unticks it.

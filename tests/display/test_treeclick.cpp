@@ -294,7 +294,7 @@ TEST(TreeClick, TheCodeToggleFollowsThePageShown) {
   Window w(fillTreeRecords);
   w.shell->show();
   w.shell->show(QStringLiteral("usekz"));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get(), testsupport::waitBudgetMs()));
   w.shell->panels().navigation->setlabelall();
   w.shell->showPages = true;
   w.st().activetab = "0";
@@ -368,7 +368,7 @@ TEST(TreeClick, CodeCopiedFromTheCodeViewIsTheCodeAsWritten) {
   });
   w.shell->show();
   w.shell->show(QStringLiteral("usekz"));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get(), testsupport::waitBudgetMs()));
   auto tree = kTree;
   tree.push_back({"a102645010005", "缩进", "a10264501"});
   w.fillTree(tree);
@@ -449,7 +449,7 @@ TEST(TreeClick, TheAdvancedQueryGreysTheToolbarAndARecordGivesItBack) {
   Window w(fillTreeRecords);
   w.shell->show();
   w.shell->show(QStringLiteral("usekz"));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get(), testsupport::waitBudgetMs()));
   w.fillTree(kTree);
   w.st().label5 = "实例资源库";
   const QString video = w.data("8765653231/1026710101.hta");
@@ -505,7 +505,7 @@ TEST(TreeClick, ASectionsWelcomePageHasNoCodeView) {
   Window w(fillTreeRecords);
   w.shell->show();
   w.shell->show(QStringLiteral("usekz"));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get(), testsupport::waitBudgetMs()));
   w.shell->panels().navigation->setlabelall();
   w.shell->showPages = true;
   // The library tab: its section titles.

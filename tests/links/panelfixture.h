@@ -53,8 +53,8 @@ struct PanelWindow : testsupport::FormDriver {
   void showForInput() {
     shell->show();
     shell->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get(), testsupport::waitBudgetMs()));
   }
 
   links::Panel& panel() { return *shell->panels().links; }
@@ -89,7 +89,7 @@ struct PanelWindow : testsupport::FormDriver {
     auto* page = c<platform::PageView>("WebBrowser1");
     QSignalSpy loaded(page, &platform::PageView::loadFinished);
     page->navigate(path);
-    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(loaded.wait(testsupport::waitBudgetMs()));
   }
   // A click on an entry of a list.
   void clickItem(const QString& list, int row) {
@@ -100,7 +100,7 @@ struct PanelWindow : testsupport::FormDriver {
   void clickAndWait(const QString& button) {
     click(button);
     EXPECT_FALSE(c(button)->isEnabled()) << button.toStdString() << " waits for the page";
-    EXPECT_TRUE(waitFor([&] { return c(button)->isEnabled(); })) << button.toStdString();
+    ASSERT_TRUE(waitFor([&] { return c(button)->isEnabled(); })) << button.toStdString();
   }
 };
 

@@ -251,7 +251,7 @@ TEST(LinksPanel, CollapseFoldAndTheTreeTakingTheLabels) {
   ASSERT_GT(expanded.height, bar.height);
   const int firstTop = w.rect("Label32(0)").top;
   // The panel's own Resize placed its button and frame.
-  linkstest::waitFor([&] { return w.rect("Shape1").height == expanded.height - 20; });
+  ASSERT_TRUE(linkstest::waitFor([&] { return w.rect("Shape1").height == expanded.height - 20; }));
   EXPECT_EQ(w.rect("Shape1"), (shell::TwipRect{10, 10, expanded.width - 20, expanded.height - 20}));
   EXPECT_EQ(w.rect("Image4").left, 120);
   EXPECT_LT(w.rect("Image4").left + w.rect("Image4").width, w.rect("Label9").left);

@@ -40,7 +40,7 @@ struct Window : testsupport::FormDriver {
   void showForInput() {
     w->resize(1100, 760);
     w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), testsupport::waitBudgetMs()));
   }
   QPoint centre(const QString& name, int index = -1) {
     QWidget* c = w->control(name, index);

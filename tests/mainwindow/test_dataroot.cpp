@@ -132,7 +132,7 @@ TEST(HostileRoot, NothingOutsideChangesThroughALinkAtAWrittenPath) {
        [](Hostile& h) {
          h.shell->ctl<QComboBox>("Combo2")->setEditText(QStringLiteral("页面"));
          h.shell->panels().search->keywords().searchbtmarkno(QString());
-         EXPECT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->keywords().searching(); }, 90000));
+         ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->keywords().searching(); }));
        }},
   };
   for (const Case& c : cases) {
@@ -198,7 +198,7 @@ TEST(ReadOnlyRoot, PagesOpenAndWhatCannotBeSavedIsSaidOnce) {
   const auto restore = qScopeGuard([&] { setWritable(h.root.root(), true); });
   const auto before = testsupport::snapshot(h.root.root());
   h.start();
-  ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->indexCheck().checkingIndex(); }, 90000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->indexCheck().checkingIndex(); }));
 
   // The page, its pictures and its code go to the cache, twice in a row.
   const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -217,7 +217,7 @@ TEST(ReadOnlyRoot, PagesOpenAndWhatCannotBeSavedIsSaidOnce) {
   h.shell->ctl<QComboBox>("Combo2")->setEditText(QStringLiteral("页面"));
   for (int i = 0; i < 2; ++i) {
     h.shell->panels().search->keywords().searchbtmarkno(QString());
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->keywords().searching(); }, 90000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.shell->panels().search->keywords().searching(); }));
   }
   h.shell->panels().links->favourites().show();
   for (int i = 0; i < 2; ++i) {

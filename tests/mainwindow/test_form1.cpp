@@ -10,6 +10,7 @@
 #include "mainwindow/form1.h"
 #include "platform/geometry.h"
 #include "support/fakeshell.h"
+#include "support/wait.h"
 
 using mainwindow::Form1;
 
@@ -45,7 +46,7 @@ struct WaitWindow {
     main.enableWindow(false);
     form = new Form1(main);
     form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.data()));
+    testsupport::require(QTest::qWaitForWindowExposed(form.data(), testsupport::waitBudgetMs()), "the window shown");
   }
   ~WaitWindow() {
     delete form.data();
@@ -66,7 +67,7 @@ TEST(Form1, IsABorderlessCentredWindowWhoseBarRuns) {
   EXPECT_EQ(f.text("Label1"), "请等候,正在查询!!!  取消本次操作,请双击进度条");
   EXPECT_LE((f.frameGeometry().center() - f.screen()->availableGeometry().center()).manhattanLength(), 2);
   EXPECT_EQ(f.timer("Timer1")->interval(), 30);
-  EXPECT_TRUE(maintest::waitFor([&] { return f.barWidth() != Form1::kBarStart; }, 90000));
+  ASSERT_TRUE(maintest::waitFor([&] { return f.barWidth() != Form1::kBarStart; }));
   EXPECT_EQ(f.control("Shape1")->width(), platform::px(f.barWidth()));
 }
 

@@ -81,7 +81,7 @@ TEST(FrameAnnouncements, EachReachesItsListenersAndNoneThatIsGone) {
     // Twice in a row: each announcement reaches both, once.
     for (int round = 1; round <= 2; ++round) {
       c.announce(w);
-      ASSERT_TRUE(waitFor([&] { return heardKept >= round; }, 90000));
+      ASSERT_TRUE(waitFor([&] { return heardKept >= round; }));
       if (!c.repeats) {
         EXPECT_EQ(heardKept, round);
       }
@@ -91,7 +91,7 @@ TEST(FrameAnnouncements, EachReachesItsListenersAndNoneThatIsGone) {
     gone.reset();
     const int goneHeard = heardGone, keptHeard = heardKept;
     c.announce(w);
-    ASSERT_TRUE(waitFor([&] { return heardKept > keptHeard; }, 90000));
+    ASSERT_TRUE(waitFor([&] { return heardKept > keptHeard; }));
     EXPECT_EQ(heardGone, goneHeard);
     w.shell.stopTimer(QStringLiteral("Timer1"));
   }

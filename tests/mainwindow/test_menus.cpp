@@ -23,6 +23,7 @@
 #include "personal/store.h"
 #include "support/dataworkers.h"
 #include "support/fakeshell.h"
+#include "support/wait.h"
 #include "support/website.h"
 #include "search/bigbuttons.h"
 
@@ -424,11 +425,11 @@ TEST(MenuEntries, AWebAddressChosenOpensItsPageClosingThePagesOfTheDataFirst) {
     ASSERT_TRUE(hidden->holdsDataPage());
     win.click("Label8", frame::panelOfEntry(16));
     win.click("Label28", 16);
-    EXPECT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*shown).contains(QStringLiteral("官方网站")); }));
+    ASSERT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*shown)->contains(QStringLiteral("官方网站")); }));
     EXPECT_FALSE(shown->holdsDataPage());
     EXPECT_FALSE(hidden->holdsDataPage());
-    EXPECT_TRUE(maintest::waitFor(
-        [&] { return testsupport::bodyOf(*hidden).contains(QStringLiteral("网页打开期间，这里的页面已关闭")); }));
+    ASSERT_TRUE(maintest::waitFor(
+        [&] { return testsupport::bodyOf(*hidden)->contains(QStringLiteral("网页打开期间，这里的页面已关闭")); }));
     EXPECT_TRUE(site.paths.contains("/site")) << site.paths.join(", ").toStdString();
     site.paths.clear();
   }
@@ -468,7 +469,7 @@ TEST(MenuEntries, TheWorkersOfThePagesOfTheDataReachNothingOfTheWebAddressChosen
     site.paths.clear();
     win.click("Label8", frame::panelOfEntry(22));
     win.click("Label28", 22);
-    EXPECT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*shown).contains(QStringLiteral("菜单网页")); }));
+    ASSERT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*shown)->contains(QStringLiteral("菜单网页")); }));
     EXPECT_TRUE(site.ticks(20));
     EXPECT_EQ(site.others(), QStringList());
 
@@ -478,7 +479,7 @@ TEST(MenuEntries, TheWorkersOfThePagesOfTheDataReachNothingOfTheWebAddressChosen
     for (QWidget* t : QApplication::topLevelWidgets())
       if (t->objectName() == "frm_browser" && t->isVisible()) manager = t;
     ASSERT_TRUE(manager);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.data(), testsupport::waitBudgetMs()));
     auto* tree = manager->findChild<QTreeWidget*>("TreeView1");
     QTreeWidgetItem* node = nullptr;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -487,13 +488,13 @@ TEST(MenuEntries, TheWorkersOfThePagesOfTheDataReachNothingOfTheWebAddressChosen
     tree->scrollToItem(node);
     testsupport::click(tree->viewport(), tree->visualItemRect(node).center());
     auto* page = manager->findChild<platform::PageView*>("WebBrowser25");
-    ASSERT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*page).contains(QStringLiteral("个人页")); }));
+    ASSERT_TRUE(maintest::waitFor([&] { return testsupport::bodyOf(*page)->contains(QStringLiteral("个人页")); }));
     EXPECT_EQ(testsupport::dataWorkers(*page), testsupport::kDataWorkersStarted);
     site.paths.clear();
     QTest::keyClick(manager->focusWidget() ? manager->focusWidget() : manager.data(), Qt::Key_Escape);
     ASSERT_TRUE(maintest::waitFor([&] { return manager.isNull(); }));
     EXPECT_TRUE(site.ticks(20));
     EXPECT_EQ(site.others(), QStringList());
-    EXPECT_TRUE(testsupport::bodyOf(*shown).contains(QStringLiteral("菜单网页")));
+    EXPECT_TRUE(testsupport::bodyOf(*shown)->contains(QStringLiteral("菜单网页")));
   }
 }

@@ -19,6 +19,7 @@
 #include "personal/frm_zygl.h"
 #include "personal/panel.h"
 #include "platform/pageview.h"
+#include "support/wait.h"
 #include "support/website.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_P(HangingPageNext, TheNextRecordTabOrForumPageShowsByRealClicks) {
   switch (GetParam().next) {
     case Next::AnotherRecord:
       click = [&] { clickRecord(win, kOther); };
-      shown = [&] { return page->location() == otherPage && bodyOf(*page).contains("另一条记录"); };
+      shown = [&] { return page->location() == otherPage && bodyOf(*page)->contains("另一条记录"); };
       break;
     case Next::AnotherTab:
       click = [&] { win.click("Image9", 0); };
@@ -125,7 +126,7 @@ TEST_P(HangingPageNext, TheNextRecordTabOrForumPageShowsByRealClicks) {
         win.click("Label8", frame::panelOfEntry(22));
         win.click("Label28", 22);
       };
-      shown = [&] { return bodyOf(*page).contains("技术论坛的网页"); };
+      shown = [&] { return bodyOf(*page)->contains("技术论坛的网页"); };
       break;
   }
   for (int round = 0; round < 2; ++round) {
@@ -143,15 +144,15 @@ TEST_P(HangingPageNext, TheNextRecordTabOrForumPageShowsByRealClicks) {
     const auto heard = QObject::connect(page, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
     click();
     // Read once announced: a page that does not answer never would.
-    EXPECT_TRUE(waitFor([&] { return loaded; }));
+    EXPECT_TRUE(waitFor([&] { return loaded; }, testsupport::afterHangBudgetMs()));
     QObject::disconnect(heard);
     EXPECT_TRUE(shown()) << page->location().toStdString();
     EXPECT_TRUE(page->isVisible());
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, platform::pageStoppedMessage);
     // They answer, with their page or the line of a page closed for the web.
-    EXPECT_FALSE(bodyOf(*hidden).isEmpty());
-    EXPECT_FALSE(bodyOf(*managers).isEmpty());
+    EXPECT_FALSE(bodyOf(*hidden)->isEmpty());
+    EXPECT_FALSE(bodyOf(*managers)->isEmpty());
   }
   if (GetParam().next == Next::Forum) {
     EXPECT_EQ(forum.paths.count("/forum"), 2);
@@ -180,9 +181,9 @@ TEST(HangingPage, ARecordWaitingForASynchronousRequestGivesWayToTheNextRecord) {
     bool loaded = false;
     const auto heard = QObject::connect(page, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
     clickRecord(win, kOther);
-    EXPECT_TRUE(waitFor([&] { return loaded; }));
+    EXPECT_TRUE(waitFor([&] { return loaded; }, testsupport::afterHangBudgetMs()));
     QObject::disconnect(heard);
-    EXPECT_TRUE(bodyOf(*page).contains("另一条记录"));
+    EXPECT_TRUE(bodyOf(*page)->contains("另一条记录"));
     EXPECT_EQ(win.st().lastnodekey, "a" + kOther);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text, platform::pageStoppedMessage);
@@ -210,12 +211,12 @@ TEST(HangingPage, ARecordWhoseRendererEndsSaysSoAndTheNextRecordOpens) {
     loaded = false;
     ASSERT_EQ(::kill(pid_t(enginePage(page)->renderProcessPid()), SIGKILL), 0);
     ASSERT_TRUE(waitFor([&] { return loaded; }));
-    const QString line = bodyOf(*page);
+    const QString line = *bodyOf(*page);
     EXPECT_TRUE(line.contains(platform::pageEndedUnexpectedly)) << line.toStdString();
     EXPECT_TRUE(line.contains(otherPage)) << line.toStdString();
     loaded = false;
     clickRecord(win, kThird);
-    EXPECT_TRUE(waitFor([&] { return loaded && bodyOf(*page).contains("第三条记录"); }));
+    EXPECT_TRUE(waitFor([&] { return loaded && bodyOf(*page)->contains("第三条记录"); }));
     QObject::disconnect(heard);
     EXPECT_TRUE(messages.messages.empty());
   }

@@ -191,7 +191,7 @@ TEST(UpdateNotice, AClickStartsTheUpdateProgram) {
     EXPECT_EQ(bar->isEnabled(), notice);
     win.click("Label35");
     const QString started = win.root.path("cadrum/5901278992/started");
-    EXPECT_EQ(maintest::waitFor([&] { return QFile::exists(started); }, notice ? 10000 : 500), notice);
+    EXPECT_EQ(maintest::waitFor([&] { return QFile::exists(started); }, notice ? testsupport::waitBudgetMs() : 500), notice);
   }
 }
 
@@ -265,20 +265,20 @@ TEST(PageHooks, TheFocusComingBackToThePageKeepsTheMenusOpen) {
   ASSERT_TRUE(loadPage(win, win.root.path("cadrum/5123843265/help.htm")));
   QWidget* page = pageTarget(win);
   page->setFocus(Qt::MouseFocusReason);
-  ASSERT_TRUE(maintest::waitFor([&] { return page->hasFocus(); }, 90000));
+  ASSERT_TRUE(maintest::waitFor([&] { return page->hasFocus(); }));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     // A dialog of the program takes the window's focus, and goes.
     QDialog other(win.w.get());
     other.show();
     QApplication::setActiveWindow(&other);
-    ASSERT_TRUE(maintest::waitFor([&] { return !page->hasFocus(); }, 90000));
+    ASSERT_TRUE(maintest::waitFor([&] { return !page->hasFocus(); }));
     win.click("Label8", 2);
     ASSERT_EQ(win.st().menuopen, "1");
     win.w->timer("Timer4")->stop();
     other.hide();
     QApplication::setActiveWindow(win.w.get());
-    ASSERT_TRUE(maintest::waitFor([&] { return page->hasFocus(); }, 90000));
+    ASSERT_TRUE(maintest::waitFor([&] { return page->hasFocus(); }));
     EXPECT_EQ(win.st().menuopen, "1");
     EXPECT_TRUE(win.shown("Picture7"));
     EXPECT_TRUE(win.w->timer("Timer4")->isActive());

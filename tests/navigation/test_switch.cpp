@@ -12,6 +12,7 @@
 #include "search/indexcheck.h"
 #include "search/smart.h"
 #include "support/failuretext.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST(Switch, MissingContentDatabaseEmptiesTheTreeAndSaysSoOnce) {
   h.pick("2", 1);
   ASSERT_GT(h.tree->topLevelItemCount(), 0);
   // The start-up index build reads the file too: it ends before the file goes.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels().search->indexCheck().checkingIndex(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.shell->panels().search->indexCheck().checkingIndex(); }, testsupport::waitBudgetMs()));
   h.g.sharedconn.reset();
   ASSERT_TRUE(QFile::remove(h.g.contentDbPath()));
   for (auto [tab, index] : {std::pair{"2", 0}, std::pair{"0", 5}, std::pair{"3", 0}}) {
@@ -271,7 +272,7 @@ TEST(Switch, TheButtonsUnderTheTreeComeBackAndTheTreeSwitchTurnsThePane) {
   navtest::Host h(navtest::fillSections);
   h.shell->show(QStringLiteral("usekz"));
   h.shell->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get(), testsupport::waitBudgetMs()));
   // The panes as the window's size lays them out.
   h.layout().windowRules();
   h.shell->applyLayout();
@@ -376,7 +377,7 @@ TEST(Switch, AnnouncesEachPressOnTheTreeAndEachClickOnThePluginButtonOnce) {
   QObject::connect(nav, &navigation::Sections::pluginManagerAsked, &listener, [&] { ++asks; });
   h.shell->show(QStringLiteral("usekz"));
   h.shell->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get(), testsupport::waitBudgetMs()));
   h.layout().windowRules();
   h.shell->applyLayout();
   // The plug-in tab, from its picture: its tree and the button under it.

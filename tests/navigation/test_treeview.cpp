@@ -6,6 +6,7 @@
 
 #include "navfixture.h"
 #include "navigation/treeview.h"
+#include "support/wait.h"
 
 using namespace navigation;
 
@@ -208,7 +209,7 @@ TEST(TreeView, ADoubleClickAnnouncesTheCurrentNode) {
   s.treeFromNodes({{"a1", "G1", 1, -1}, {"n11", "R1", 2, 0}, {"n12", "R2", 2, 0}}, true, -1);
   h.shell->show(QStringLiteral("usekz"));
   h.shell->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(h.shell.get(), testsupport::waitBudgetMs()));
   h.layout().windowRules();
   h.shell->applyLayout();
   QStringList announced;

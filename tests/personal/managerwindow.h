@@ -9,6 +9,7 @@
 #include "personal/frm_zygl.h"
 #include "personalfixture.h"
 #include "support/click.h"
+#include "support/wait.h"
 
 namespace personaltest {
 
@@ -23,8 +24,8 @@ struct Window {
     if (more) more(s);
     m = new personal::frm_zygl(services, [] {});
     m->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m.data()));
-    testsupport::waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }, 2000);
+    testsupport::require(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()), "the window shown");
+    testsupport::require(testsupport::waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }), "the categories listed");
   }
   ~Window() { delete m.data(); }
   void clickCode(const QString& code) {

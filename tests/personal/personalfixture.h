@@ -18,7 +18,7 @@ namespace personaltest {
 // How long a test waits for a document to be read or converted: the wait
 // ends when the window says the conversion ended, which it does at the
 // latest at the converter's own timeout; the margin is for a loaded machine.
-inline constexpr int kConversionWait = platform::DocumentConverter::kDefaultTimeoutMs + 60000;
+inline int conversionWaitMs() { return platform::DocumentConverter::kDefaultTimeoutMs + 2 * testsupport::waitBudgetMs(); }
 
 // A converter of our own making: a shell script that does what body says
 // with $OUT (the output folder), $IN (the input), $BASE (its base name) and

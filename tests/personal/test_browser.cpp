@@ -18,6 +18,7 @@
 #include "platform/pageview.h"
 #include "support/click.h"
 #include "support/heldfolder.h"
+#include "support/wait.h"
 
 using namespace personal;
 using personaltest::Res;
@@ -37,7 +38,7 @@ struct BrowserFixture {
     s.add({Res{"010001100", "九位码", "技术文档", "5", "技术文档/x.pdf"}});
     b = new frm_browser(services, [this] { ++managerOpened; });
     b->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(b.data()));
+    testsupport::require(QTest::qWaitForWindowExposed(b.data(), testsupport::waitBudgetMs()), "the window shown");
   }
   ~BrowserFixture() { delete b.data(); }
   std::vector<QString> roots() const {
@@ -53,13 +54,13 @@ struct BrowserFixture {
   }
   void type(const QString& text) {
     b->ctl<QLineEdit>("Text1")->clear();
-    waitFor([&] { return !b->searching(); });
+    ASSERT_TRUE(waitFor([&] { return !b->searching(); }));
     // Keystrokes where the test driver can type them (ASCII), else the text.
     bool ascii = true;
     for (const QChar c : text) ascii = ascii && c.unicode() < 128;
     if (ascii) QTest::keyClicks(b->ctl<QLineEdit>("Text1"), text);
     else b->ctl<QLineEdit>("Text1")->setText(text);
-    waitFor([&] { return !b->searching(); });
+    ASSERT_TRUE(waitFor([&] { return !b->searching(); }));
   }
 };
 
@@ -397,7 +398,7 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
     EXPECT_FALSE(copyButton->isEnabled()) << "文件拷贝 waits for the copy";
     ASSERT_TRUE(waitFor([&] { return pieces > 0; }));
     const int ticksBefore = ticks;
-    EXPECT_TRUE(waitFor([&] { return ticks >= ticksBefore + 3; })) << "the window's events go on during the copy";
+    ASSERT_TRUE(waitFor([&] { return ticks >= ticksBefore + 3; })) << "the window's events go on during the copy";
     auto* word = f.b->findChild<QProgressDialog*>();
     ASSERT_TRUE(word);
     ASSERT_TRUE(waitFor([&] { return word->isVisible(); }));
@@ -408,7 +409,7 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
     EXPECT_FALSE(word->isVisible());
     EXPECT_TRUE(copyButton->isEnabled()) << "文件拷贝 is ready again after a cancel";
     open = true;
-    EXPECT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
+    ASSERT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
         << namesIn(testsupport::snapshot(dest.path()));
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(testsupport::snapshot(dest.path()), before) << "nothing comes after the cancel: " << namesIn(testsupport::snapshot(dest.path()));
@@ -454,7 +455,7 @@ TEST(Browser, ALargeCopyRunsOnTheWorkerAndItsCancelLeavesNothingNew) {
     EXPECT_TRUE(msg.messages[1].text.contains(QDir::toNativeSeparators(target))) << msg.messages[1].text.toStdString();
     EXPECT_TRUE(msg.messages[1].text.contains(QStringLiteral("磁盘已满"))) << msg.messages[1].text.toStdString();
     EXPECT_FALSE(f.b->findChild<QProgressDialog*>()->isVisible());
-    EXPECT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
+    ASSERT_TRUE(waitFor([&] { return testsupport::snapshot(dest.path()) == before; }))
         << namesIn(testsupport::snapshot(dest.path()));
   }
   timer.stop();
@@ -534,7 +535,7 @@ TEST(Browser, ACopyOutsConversionFolderGoesAndSoDoesAKilledProgramsAtTheNext) {
     testsupport::MessageRecorder m;
     if (round > 0) m.answers = {platform::Answer::Yes};  // the first copy is there
     testsupport::click(f.b->ctl<QPushButton>("Command4"));
-    ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !f.b->copying(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(m.messages.size(), size_t(round)) << (m.messages.empty() ? "" : m.messages.back().text.toStdString());
     EXPECT_EQ(testsupport::readFile(target), "DOC");
     EXPECT_EQ(folders(), QStringList{held}) << "the killed program's and the copy's own went, the held one stays";

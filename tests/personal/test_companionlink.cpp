@@ -19,6 +19,7 @@
 #include "platform/pageview.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
+#include "support/wait.h"
 
 using personal::frm_browser;
 using testsupport::click;
@@ -79,7 +80,7 @@ TEST(BrowserPage, ACompanionFolderThatIsALinkOpensNothingToThePage) {
   testsupport::FakeShell shell(g, mainwindow::PanelKind::Personal);
   shell.resize(1100, 760);
   shell.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell, testsupport::waitBudgetMs()));
 
   const struct {
     const char* name;
@@ -102,10 +103,10 @@ TEST(BrowserPage, ACompanionFolderThatIsALinkOpensNothingToThePage) {
       // 系统 › 个人资源管理.
       click(shell.control(QStringLiteral("Label8"), 0));
       click(shell.control(QStringLiteral("Label28"), 7));
-      ASSERT_TRUE(waitFor([] { return shownWindow("frm_browser") != nullptr; }, 90000));
+      ASSERT_TRUE(waitFor([] { return shownWindow("frm_browser") != nullptr; }));
       auto* browser = qobject_cast<frm_browser*>(shownWindow("frm_browser"));
       ASSERT_NE(browser, nullptr);
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(browser, testsupport::waitBudgetMs()));
       auto* tree = browser->ctl<QTreeWidget>("TreeView1");
       auto* pv = browser->ctl<platform::PageView>("WebBrowser25");
       clickNode(tree, "A010001");
@@ -113,7 +114,7 @@ TEST(BrowserPage, ACompanionFolderThatIsALinkOpensNothingToThePage) {
       ASSERT_EQ(pv->location(), page);
       QString said;
       ASSERT_TRUE(waitFor([&] {
-        said = testsupport::evaluate(*pv, "document.body && document.body.getAttribute('data-got')").toString();
+        said = testsupport::evaluate(*pv, "document.body && document.body.getAttribute('data-got')")->toString();
         return !said.isEmpty();
       }));
       const QJsonObject got = QJsonDocument::fromJson(said.toUtf8()).object();
@@ -129,7 +130,7 @@ TEST(BrowserPage, ACompanionFolderThatIsALinkOpensNothingToThePage) {
       ASSERT_TRUE(waitFor([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return closed.isNull();
-      }, 90000));
+      }));
     }
   }
 }

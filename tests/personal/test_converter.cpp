@@ -26,6 +26,7 @@
 #include "platform/pagefilter.h"
 #include "personalfixture.h"
 #include "support/fixture.h"
+#include "support/wait.h"
 
 using platform::DocumentConverter;
 using testsupport::EnvFor;
@@ -351,7 +352,7 @@ TEST(Converter, AStoppedConversionEndsEveryProcessItStarted) {
                                                      [&] { return processRuns(tag); });
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("取消"))) << r.error.toStdString();
-    EXPECT_TRUE(waitFor([&] { return !processRuns(tag); })) << "the converter's child still runs";
+    ASSERT_TRUE(waitFor([&] { return !processRuns(tag); })) << "the converter's child still runs";
   }
 }
 
@@ -466,8 +467,9 @@ TEST(Converter, RealConversionsFetchNothingAndLinkNothingOutside) {
   // Each conversion on a thread of its own while the listeners listen.
   const auto run = [&](const std::function<DocumentConverter::Result()>& conversion) {
     std::future<DocumentConverter::Result> done = std::async(std::launch::async, conversion);
-    EXPECT_TRUE(waitFor([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                        personaltest::kConversionWait));
+    testsupport::require(waitFor([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                 personaltest::conversionWaitMs()),
+                         "the conversion's end");
     return done.get();
   };
   const auto linksNothingOutside = [&](const QString& file) {

@@ -19,6 +19,7 @@
 #include "store/guard.h"
 #include "support/click.h"
 #include "support/fakeshell.h"
+#include "support/wait.h"
 
 using namespace personal;
 using personaltest::Cat;
@@ -48,7 +49,7 @@ QTreeWidgetItem* node(QTreeWidget* t, const QString& key) {
 // Makes the window active and waits until it is.
 void activate(QWidget* w) {
   w->activateWindow();
-  waitFor([&] { return w->isActiveWindow(); }, 3000);
+  ASSERT_TRUE(waitFor([&] { return w->isActiveWindow(); }));
 }
 
 }  // namespace
@@ -321,7 +322,7 @@ struct EditorFixture {
     } else {
       e->show();
     }
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(e.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.data(), testsupport::waitBudgetMs()));
     activate(e.data());
   }
   void clickNode(const QString& key) {
@@ -494,7 +495,7 @@ TEST(CategoryEditor, ModifyRenamesTheSelectedCategoryAndDeleteAsks) {
 TEST(CategoryEditor, DirectAddKeepsTheTypedNameThroughAMessageBox) {
   EditorFixture f;
   f.open(QStringLiteral("010002"));
-  waitFor([&] { return f.e->boxes().code == QLatin1String("0100020002"); }, 3000);
+  ASSERT_TRUE(waitFor([&] { return f.e->boxes().code == QLatin1String("0100020002"); }));
   EXPECT_EQ(f.e->boxes().code, "0100020002");
   EXPECT_EQ(f.e->boxes().level, QStringLiteral("3级"));
   EXPECT_EQ(f.enabled({f.e->ctl<QPushButton>("Comadd"), f.e->ctl<QPushButton>("Comdel"), f.e->ctl<QPushButton>("Comupdate"), f.e->ctl<QPushButton>("Comsave"), f.e->ctl<QPushButton>("Comesc"), f.e->ctl<QPushButton>("CmdAdd"), f.e->ctl<QPushButton>("CmdExit")}),
@@ -570,7 +571,7 @@ TEST(CategoryEditor, WaysOut) {
     f.open();
     f.tab(c.tab);
     f.d.click(QString::fromLatin1(c.button));
-    waitFor([&] { return f.e.isNull(); }, 2000);
+    ASSERT_TRUE(waitFor([&] { return f.e.isNull(); }));
     EXPECT_TRUE(f.e.isNull()) << "the editor closes";
     EXPECT_EQ(f.browser, c.browser);
     EXPECT_EQ(f.manager, c.manager);
@@ -595,13 +596,13 @@ TEST(CategoryEditor, FromTheManagerAndBackThroughTheMainWindow) {
   auto* browser = qobject_cast<frm_browser*>(window("frm_browser"));
   ASSERT_NE(browser, nullptr);
   testsupport::click(browser->ctl<QPushButton>("Command2"));
-  waitFor([&] { return window("frm_zygl") && !window("frm_browser"); }, 3000);
+  ASSERT_TRUE(waitFor([&] { return window("frm_zygl") && !window("frm_browser"); }));
   auto* manager = qobject_cast<frm_zygl*>(window("frm_zygl"));
   ASSERT_NE(manager, nullptr);
 
   // "类别管理": the editor in management mode; the manager closes.
   testsupport::click(manager->ctl<QPushButton>("Command4"));
-  waitFor([&] { return window("frm_type") && !window("frm_zygl"); }, 3000);
+  ASSERT_TRUE(waitFor([&] { return window("frm_type") && !window("frm_zygl"); }));
   auto* editor = qobject_cast<frm_type*>(window("frm_type"));
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->Tag, "yes");
@@ -619,7 +620,7 @@ TEST(CategoryEditor, FromTheManagerAndBackThroughTheMainWindow) {
   // "浏览资源": the browser, whose tree of the renamed big category lists
   // its resources.
   d.click("Command1");
-  waitFor([&] { return window("frm_browser") && !window("frm_type"); }, 3000);
+  ASSERT_TRUE(waitFor([&] { return window("frm_browser") && !window("frm_type"); }));
   browser = qobject_cast<frm_browser*>(window("frm_browser"));
   ASSERT_NE(browser, nullptr);
   browser->ctl<QComboBox>("Combo1")->setCurrentIndex(browser->ctl<QComboBox>("Combo1")->findText(QStringLiteral("技术手册")));
@@ -629,7 +630,7 @@ TEST(CategoryEditor, FromTheManagerAndBackThroughTheMainWindow) {
 
   // "资源管理", "添加", then "新增" under the chosen big category.
   testsupport::click(browser->ctl<QPushButton>("Command2"));
-  waitFor([&] { return window("frm_zygl") && !window("frm_browser"); }, 3000);
+  ASSERT_TRUE(waitFor([&] { return window("frm_zygl") && !window("frm_browser"); }));
   manager = qobject_cast<frm_zygl*>(window("frm_zygl"));
   ASSERT_NE(manager, nullptr);
   activate(manager);
@@ -637,18 +638,18 @@ TEST(CategoryEditor, FromTheManagerAndBackThroughTheMainWindow) {
   manager->ctl<QComboBox>("Combo23")->setCurrentIndex(manager->ctl<QComboBox>("Combo23")->findText(QStringLiteral("开发工具")));
   manager->combo23click();
   testsupport::click(manager->ctl<QPushButton>("Command3"));
-  waitFor([&] { return window("frm_type") != nullptr; }, 3000);
+  ASSERT_TRUE(waitFor([&] { return window("frm_type") != nullptr; }));
   editor = qobject_cast<frm_type*>(window("frm_type"));
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(manager->isVisible()) << "新增 leaves the manager open";
   EXPECT_EQ(editor->Tag, "no");
-  waitFor([&] { return editor->boxes().code == QLatin1String("0100020002"); }, 3000);
+  ASSERT_TRUE(waitFor([&] { return editor->boxes().code == QLatin1String("0100020002"); }));
   EXPECT_EQ(editor->boxes().code, "0100020002");
   d.form = editor;
   editor->ctl<QLineEdit>("Text1", 3)->setText(QStringLiteral("调试器"));
   d.click("Comsave");
   d.click("Comexit");
-  waitFor([&] { return !window("frm_type"); }, 3000);
+  ASSERT_TRUE(waitFor([&] { return !window("frm_type"); }));
   EXPECT_NE(node(manager->ctl<QTreeWidget>("TreeView1"), QStringLiteral("A0100020002")), nullptr) << "the picker lists the new category";
   manager->close();
 }

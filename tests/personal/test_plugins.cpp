@@ -221,7 +221,7 @@ struct ManagerFixture : testsupport::FormDriver {
     m = new frm_cjgl(services, &host, [this] { ++closed; });
     form = m.data();
     m->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m.data()));
+    testsupport::require(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()), "the window shown");
   }
   ~ManagerFixture() { delete m.data(); }
   QString file(const QString& name, const QByteArray& bytes = "x") {
@@ -245,7 +245,7 @@ struct ManagerFixture : testsupport::FormDriver {
     m->chooseFile = [path] { return path; };
     click(QStringLiteral("Command2"));
     // A real conversion ends by itself or at its own timeout.
-    waitFor([&] { return !m->converting(); }, personaltest::kConversionWait);
+    ASSERT_TRUE(waitFor([&] { return !m->converting(); }, personaltest::conversionWaitMs()));
   }
 };
 
@@ -266,7 +266,7 @@ TEST(PluginManager, OpensOnTheGroupWithItsRecords) {
   for (int c = 0; c < 6; ++c) EXPECT_EQ(f.m->ctl<QTableView>("MSHFlexGrid1")->isColumnHidden(c), c != 0) << "only the titles show";
   // The exit: the window goes and hands back once.
   f.click(QStringLiteral("Command6"));
-  waitFor([&] { return f.m.isNull(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m.isNull(); }));
   EXPECT_EQ(f.closed, 1);
 }
 
@@ -419,7 +419,7 @@ TEST(PluginManager, EnterAndTheReadingNotice) {
     ASSERT_TRUE(f.m->converting());
     EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("正在读取文档，请稍候……")) << "round " << round + 1;
     testsupport::writeFile(gate, "go");
-    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(f.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文档的文字"));
     // Enter in the title box: nothing fires (no dialog, no save, no delete).
     f.m->ctl<QLineEdit>("Text21")->setFocus();
@@ -478,7 +478,7 @@ struct TabFixture : testsupport::FormDriver {
     shell->show();
     // The panes, as the start-up shows them.
     shell->show(QStringLiteral("usekz"));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+    testsupport::require(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()), "the window shown");
     shell->mainLayout().windowRules();
     shell->applyLayout();
     // The plug-in tab, as its click opens it.
@@ -519,7 +519,7 @@ TEST(PluginTab, TheTreeShowsANewRecordAfterTheManagerCloses) {
     f.click(QStringLiteral("Commandcj1"));
     frm_cjgl* m = f.manager();
     ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m, testsupport::waitBudgetMs()));
     EXPECT_EQ(m->ctl<QLineEdit>("Text1")->text(), QStringLiteral("工具类插件"));
     EXPECT_EQ(f.panel().pluginTag(), "1");
     // The main window takes no input meanwhile: a click on another
@@ -535,7 +535,7 @@ TEST(PluginTab, TheTreeShowsANewRecordAfterTheManagerCloses) {
     // The tree is rebuilt when the manager goes.
     EXPECT_EQ(f.keys().size(), 3 + round);
     testsupport::click(m->ctl<QPushButton>("Command6"));
-    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 90000));
+    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }));
     const QString key = QStringLiteral("a80111201000%1").arg(3 + round);
     QTreeWidgetItem* added = f.item(key);
     ASSERT_NE(added, nullptr) << f.keys().join(u' ').toStdString();
@@ -580,7 +580,7 @@ TEST(PluginTab, TheRebuildFollowsTheGroupTheManagerWasOpenedOn) {
     // Escape goes as the close box does.
     if (c.section == 6) QTest::keyClick(f.manager(), Qt::Key_Escape);
     else f.manager()->close();
-    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 90000));
+    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }));
     EXPECT_EQ(f.shell->state().plugingroup, QString::fromLatin1(c.group));
     EXPECT_EQ(f.keys(), c.keys);
     EXPECT_FALSE(f.tree->isHidden());
@@ -626,7 +626,7 @@ TEST(PluginTab, NoRowLimit) {
   f.section(5);
   f.panel().openPlugins();
   f.manager()->close();
-  ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 90000));
+  ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }));
   EXPECT_EQ(f.keys().size(), 1 + 9999 + 10005);
 }
 
@@ -686,7 +686,7 @@ TEST(PluginTab, ADeletedPluginsPageGoesAndEmptiesThePageOnlyWhereItShowsIt) {
   platform::PageView* page = f.shell->contentPage();
   ASSERT_NE(page, nullptr);
   const auto shows = [&](const QString& text) {
-    return waitFor([&] { return testsupport::bodyOf(*page).contains(text); });
+    return waitFor([&] { return testsupport::bodyOf(*page)->contains(text); });
   };
   // The page a click on a leaf brings: loaded after the click, then its
   // text (the plug-in shown already is read anew, so its text alone would
@@ -695,13 +695,13 @@ TEST(PluginTab, ADeletedPluginsPageGoesAndEmptiesThePageOnlyWhereItShowsIt) {
   const auto clickShows = [&](QTreeWidgetItem* leaf, const QString& text) {
     const qsizetype before = loads.count();
     testsupport::click(f.tree->viewport(), f.tree->visualItemRect(leaf).center());
-    return waitFor([&] { return loads.count() > before && !page->loading() && testsupport::bodyOf(*page).contains(text); });
+    return waitFor([&] { return loads.count() > before && !page->loading() && testsupport::bodyOf(*page)->contains(text); });
   };
   const auto deleteInManager = [&](const QString& title) {
     f.click(QStringLiteral("Commandcj1"));
     frm_cjgl* m = f.manager();
     ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m, testsupport::waitBudgetMs()));
     int row = -1;
     for (size_t i = 0; i < m->listModel().rows().size(); ++i)
       if (m->listModel().rows()[i].name == title) row = int(i);
@@ -713,7 +713,7 @@ TEST(PluginTab, ADeletedPluginsPageGoesAndEmptiesThePageOnlyWhereItShowsIt) {
     testsupport::click(m->ctl<QPushButton>("Command26"));
     EXPECT_EQ(asked.messages.size(), 1u) << "the question alone";
     testsupport::click(m->ctl<QPushButton>("Command6"));
-    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }, 90000));
+    ASSERT_TRUE(waitFor([&] { return f.manager() == nullptr; }));
   };
   struct Case {
     const char* name;
@@ -744,11 +744,11 @@ TEST(PluginTab, ADeletedPluginsPageGoesAndEmptiesThePageOnlyWhereItShowsIt) {
     EXPECT_EQ(QFileInfo::exists(made), c.pageStays);
     if (c.emptied) {
       EXPECT_EQ(page->location(), QStringLiteral("about:blank"));
-      EXPECT_TRUE(waitFor([&] { return testsupport::bodyOf(*page).trimmed().isEmpty(); }));
+      ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(*page)->trimmed().isEmpty(); }));
     } else {
       const QString before = c.elsewhere ? QStringLiteral("别的页面") : QString::fromUtf8(c.text);
       EXPECT_EQ(page->location(), c.elsewhere ? other : made);
-      EXPECT_TRUE(testsupport::bodyOf(*page).contains(before));
+      EXPECT_TRUE(testsupport::bodyOf(*page)->contains(before));
     }
   }
 }

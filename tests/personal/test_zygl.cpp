@@ -15,6 +15,7 @@
 #include "platform/mediaview.h"
 #include "platform/pageview.h"
 #include "support/click.h"
+#include "support/wait.h"
 
 using namespace personal;
 using personaltest::Res;
@@ -33,8 +34,8 @@ struct ManagerFixture {
     s.add({Res{"0100011", "短码资源", "技术文档", "5", "技术文档/s.pdf", "", 0}});
     m = new frm_zygl(services, [this] { ++browserOpened; });
     m->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m.data()));
-    waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }, 2000);
+    testsupport::require(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()), "the window shown");
+    testsupport::require(waitFor([&] { return m->ctl<QComboBox>("Combo23")->count() > 0; }), "the categories listed");
   }
   ~ManagerFixture() { delete m.data(); }
   QString cell(int row, int col) const { return m->listModel().index(row, col).data().toString(); }
@@ -127,24 +128,24 @@ TEST(Manager, ActivationFillsTheBigCategoriesOnce) {
   // A window of its own (a dialog over it) coming and going is no return
   // from another window: the activation step does not run.
   f.m->activateWindow();
-  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m->isActiveWindow(); }));
   f.m->rowcategory = QStringLiteral("x");
   {
     QDialog own(f.m.data());
     own.show();
     own.activateWindow();
-    waitFor([&] { return own.isActiveWindow(); }, 2000);
+    ASSERT_TRUE(waitFor([&] { return own.isActiveWindow(); }));
   }
   f.m->activateWindow();
-  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m->isActiveWindow(); }));
   EXPECT_EQ(f.m->rowcategory, "x");
   // A return from another of the program's windows runs it.
   QWidget other;
   other.show();
   other.activateWindow();
-  waitFor([&] { return other.isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }));
   f.m->activateWindow();
-  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m->isActiveWindow(); }));
   EXPECT_TRUE(f.m->rowcategory.isEmpty());
   EXPECT_EQ(f.m->ctl<QComboBox>("Combo23")->count(), 4);
 }
@@ -243,7 +244,7 @@ TEST(Manager, ImportByClassAndCancel) {
   for (const Case& c : cases) {
     f.m->chooseFile = [&] { return c.path; };
     testsupport::click(f.m->ctl<QPushButton>("Command2"));
-    waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(f.m->filemode, QString::fromLatin1(c.filemode)) << c.title;
     EXPECT_EQ(f.m->shownViewer(), QString::fromLatin1(c.viewer)) << c.title;
     EXPECT_EQ(!f.m->ctl<QPushButton>("Command7")->isHidden(), c.preview) << c.title;
@@ -263,7 +264,7 @@ TEST(Manager, ImportByClassAndCancel) {
   EXPECT_FALSE(f.m->ctl<QPushButton>("Command7")->isHidden());
   f.m->chooseFile = [&] { return cases[0].path; };
   testsupport::click(f.m->ctl<QPushButton>("Command2"));
-  waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
+  ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs()));
   f.m->chooseFile = [] { return QString(); };
   for (int i = 0; i < 2; ++i) {
     testsupport::click(f.m->ctl<QPushButton>("Command2"));
@@ -280,7 +281,7 @@ TEST(Manager, ImportByClassAndCancel) {
     const QString bad = file("坏的.doc", "not a word document");
     f.m->chooseFile = [&] { return bad; };
     testsupport::click(f.m->ctl<QPushButton>("Command2"));
-    waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait);
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(f.m->filemode, "00");
     ASSERT_EQ(m.messages.size(), 1u);
     EXPECT_TRUE(m.messages[0].text.contains(QStringLiteral("坏的.doc")));
@@ -346,7 +347,7 @@ TEST(Manager, LeavingAnEmptyBigCategoryAsks) {
   ManagerFixture f;
   testsupport::click(f.m->ctl<QPushButton>("Command23"));
   f.m->activateWindow();
-  waitFor([&] { return f.m->isActiveWindow(); }, 2000);
+  ASSERT_TRUE(waitFor([&] { return f.m->isActiveWindow(); }));
   for (platform::Answer a : {platform::Answer::Ok, platform::Answer::Cancel, platform::Answer::Ok}) {
     f.m->ctl<QComboBox>("Combo23")->setFocus();
     f.m->ctl<QComboBox>("Combo23")->setEditText(QString());
@@ -526,7 +527,7 @@ TEST(Manager, ATextTooLongForTheBoxIsRefused) {
     f.m->chooseFile = [&] { return path; };
     testsupport::MessageRecorder m;
     testsupport::click(f.m->ctl<QPushButton>("Command2"));
-    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::kConversionWait)) << c.name;
+    ASSERT_TRUE(waitFor([&] { return !f.m->converting(); }, personaltest::conversionWaitMs())) << c.name;
     if (c.refused) {
       ASSERT_EQ(m.messages.size(), 1u) << c.name;
       EXPECT_TRUE(m.messages[0].text.contains(QString::fromUtf8(c.name))) << m.messages[0].text.toStdString();
@@ -549,7 +550,7 @@ TEST(Manager, AnUnplayableFileIsSaidInThePlayer) {
     f.clickRow(f.m->listModel().rowOf(QStringLiteral("02000200011001")));  // 提示音: "RIFF" only
     ASSERT_EQ(f.m->shownViewer(), "player");
     platform::MediaView* v = f.m->ctl<platform::MediaView>("WindowsMediaPlayer1");
-    ASSERT_TRUE(waitFor([&] { return v->messageLabel()->isVisible(); }, 90000)) << "round " << round + 1;
+    ASSERT_TRUE(waitFor([&] { return v->messageLabel()->isVisible(); })) << "round " << round + 1;
     EXPECT_TRUE(v->messageLabel()->text().contains(QStringLiteral("02000200011001.wav"))) << v->messageLabel()->text().toStdString();
     EXPECT_EQ(testsupport::coverAt(v->playPauseButton()), nullptr);
     EXPECT_EQ(testsupport::coverAt(v->volumeSlider()), nullptr);
@@ -603,7 +604,7 @@ TEST(Manager, ClosedWhileReadingADocument) {
     m->converterProgram = converter;
     m->chooseFile = [&] { return doc; };
     m->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m.data(), testsupport::waitBudgetMs()));
     testsupport::click(m->ctl<QPushButton>("Command23"));
     testsupport::click(m->ctl<QPushButton>("Command2"));
     ASSERT_TRUE(m->converting());
@@ -618,7 +619,7 @@ TEST(Manager, ClosedWhileReadingADocument) {
       continue;
     }
     testsupport::writeFile(gate, "go");
-    ASSERT_TRUE(waitFor([&] { return !m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !m->converting(); }, personaltest::conversionWaitMs()));
     EXPECT_EQ(m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文档的文字"));
     delete m.data();
   }

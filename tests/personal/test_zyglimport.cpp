@@ -47,7 +47,7 @@ TEST(ManagerImport, AFileThatIsTheUserFileIsRefusedAndNothingIsSaved) {
     {
       testsupport::MessageRecorder msg;
       click(w.m->ctl<QPushButton>("Command2"));
-      ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+      ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
       ASSERT_EQ(msg.messages.size(), 1u);
       EXPECT_TRUE(msg.messages[0].text.contains(QDir::toNativeSeparators(file))) << msg.messages[0].text.toStdString();
       EXPECT_TRUE(msg.messages[0].text.contains(QStringLiteral("是本程序自己的数据文件"))) << msg.messages[0].text.toStdString();
@@ -57,7 +57,7 @@ TEST(ManagerImport, AFileThatIsTheUserFileIsRefusedAndNothingIsSaved) {
     {
       testsupport::MessageRecorder msg;
       click(w.m->ctl<QPushButton>("Command24"));
-      ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+      ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
       ASSERT_EQ(msg.messages.size(), 1u);
       EXPECT_EQ(msg.messages[0].text, personal::kNoContent);
     }
@@ -72,12 +72,12 @@ TEST(ManagerImport, AFileThatIsTheUserFileIsRefusedAndNothingIsSaved) {
   click(w.m->ctl<QPushButton>("Command23"));
   w.m->chooseFile = [plain] { return plain; };
   click(w.m->ctl<QPushButton>("Command2"));
-  ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+  ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
   EXPECT_EQ(w.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("每天读一章"));
   w.pick(QStringLiteral("技术文档"), QStringLiteral("PHP基础"));
   testsupport::MessageRecorder msg;
   click(w.m->ctl<QPushButton>("Command24"));
-  ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+  ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
   ASSERT_EQ(msg.messages.size(), 1u);
   EXPECT_EQ(msg.messages[0].text, QStringLiteral("保存成功!!"));
   EXPECT_EQ(w.rowsTitled(QStringLiteral("计划")), 1);

@@ -13,6 +13,7 @@
 #include "platform/pagehome.h"
 #include "platform/pageview.h"
 #include "platform/sysfolder.h"
+#include "support/wait.h"
 
 using namespace personal;
 using personaltest::Window;
@@ -75,10 +76,10 @@ std::string whatThePageRead(platform::PageView& pv, const QStringList& navigatio
   if (navigations.isEmpty()) return out;
   // The page loaded: its script ends every try before it says so.
   const bool said = waitFor([&] {
-    return testsupport::evaluate(pv, QStringLiteral("document.body && document.body.getAttribute('data-done')")).toString() ==
+    return testsupport::evaluate(pv, QStringLiteral("document.body && document.body.getAttribute('data-done')"))->toString() ==
            QLatin1String("1");
   });
-  const QString title = testsupport::evaluate(pv, QStringLiteral("document.title")).toString();
+  const QString title = testsupport::evaluate(pv, QStringLiteral("document.title"))->toString();
   // A picture's page has no script: nothing to say.
   if (said && title.startsWith(QLatin1String("LEAK"))) out += "the page read " + title.toStdString();
   return out;
@@ -156,9 +157,10 @@ TEST(ManagerPreview, APictureShowsFromAPrivateCopyOfItsOwn) {
     bool finished = false;
     const auto c = QObject::connect(pv, &platform::PageView::loadFinished, [&] { finished = true; });
     act();
-    EXPECT_TRUE(waitFor([&] { return finished; })) << pv->location().toStdString();
+    const bool loaded = waitFor([&] { return finished; });
     QObject::disconnect(c);
-    EXPECT_EQ(testsupport::evaluate(*pv, QStringLiteral("document.images.length && document.images[0].naturalWidth")).toInt(), 1)
+    testsupport::require(loaded, "the page loaded");
+    EXPECT_EQ(testsupport::evaluate(*pv, QStringLiteral("document.images.length && document.images[0].naturalWidth"))->toInt(), 1)
         << "the picture shows: " << pv->location().toStdString();
     return pv->location();
   };
@@ -183,7 +185,7 @@ TEST(ManagerPreview, APictureShowsFromAPrivateCopyOfItsOwn) {
   testsupport::MessageRecorder msg;
   const QString stored = shownPicture([&] {
     click(w.m->ctl<QPushButton>("Command24"));
-    EXPECT_TRUE(waitFor([&] { return !w.m->converting(); }));
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }));
   });
   ASSERT_EQ(msg.messages.size(), 1u);
   EXPECT_TRUE(stored.startsWith(w.s.folder() + QStringLiteral("/技术文档/"))) << stored.toStdString();

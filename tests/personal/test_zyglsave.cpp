@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "managerwindow.h"
+#include "support/wait.h"
 
 using namespace personal;
 using personaltest::Window;
@@ -77,7 +78,7 @@ TEST(ManagerSave, ADoubleClickOnSaveDuringAConversionStoresOneRow) {
     click(w.m->ctl<QPushButton>("Command23"));
     w.m->chooseFile = [&] { return doc; };
     click(w.m->ctl<QPushButton>("Command2"));
-    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
     ASSERT_EQ(w.m->filemode, "01");
     if (round == 1) {
       w.m->ctl<QLineEdit>("Text21")->setText(QStringLiteral("说明二"));
@@ -88,7 +89,7 @@ TEST(ManagerSave, ADoubleClickOnSaveDuringAConversionStoresOneRow) {
     ASSERT_TRUE(w.m->converting());
     for (QPushButton* b : {w.m->ctl<QPushButton>("Command24"), w.m->ctl<QPushButton>("Command24"), w.m->ctl<QPushButton>("Command25"), w.m->ctl<QPushButton>("Command26"), w.m->ctl<QPushButton>("Command22")}) click(b);
     EXPECT_EQ(w.m->editstate, QStringLiteral("添加")) << "取消 and 修改 wait too";
-    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
     ASSERT_EQ(msg.messages.size(), 1u);
     EXPECT_EQ(msg.messages[0].text, QStringLiteral("保存成功!!"));
     const QString title = round == 0 ? QStringLiteral("说明") : QStringLiteral("说明二");
@@ -293,7 +294,7 @@ TEST(ManagerSave, ALargeCopyRunsOnTheWorkerAndItsCancelStoresNothing) {
     ASSERT_TRUE(w.m->converting()) << "the click returned with the copy still running";
     ASSERT_TRUE(waitFor([&] { return pieces > 0; }));
     const int before = ticks;
-    EXPECT_TRUE(waitFor([&] { return ticks >= before + 3; })) << "the window's events go on during the copy";
+    ASSERT_TRUE(waitFor([&] { return ticks >= before + 3; })) << "the window's events go on during the copy";
     QProgressDialog* word = w.m->findChild<QProgressDialog*>();
     ASSERT_TRUE(word);
     ASSERT_TRUE(waitFor([&] { return word->isVisible(); }));
@@ -307,7 +308,7 @@ TEST(ManagerSave, ALargeCopyRunsOnTheWorkerAndItsCancelStoresNothing) {
     EXPECT_FALSE(word->isVisible());
     EXPECT_EQ(w.m->editstate, QStringLiteral("添加")) << "the edit goes on";
     open = true;
-    EXPECT_TRUE(waitFor([&] { return leftovers().isEmpty(); })) << leftovers().join(u' ').toStdString();
+    ASSERT_TRUE(waitFor([&] { return leftovers().isEmpty(); })) << leftovers().join(u' ').toStdString();
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(w.rowsTitled(QStringLiteral("大文件")), 0);
     EXPECT_TRUE(msg.messages.empty()) << "a cancel says nothing more";

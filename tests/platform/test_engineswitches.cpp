@@ -324,11 +324,11 @@ TEST(EngineSwitches, NoPeerConnectionOfADataPageReachesTheNetwork) {
                                QJsonDocument(roads).toJson(QJsonDocument::Compact) + "; window.round = " +
                                QByteArray::number(round) + ";" + kPageScript + "</script></body></html>");
     ASSERT_TRUE(testsupport::loadPage(pv, folder + "/1.htm"));
-    ASSERT_EQ(evaluate(pv, "window.tried").toInt(), 2 * int(std::size(kRoads)))
-        << evaluate(pv, "window.log.join('\\n')").toString().toStdString();
+    ASSERT_EQ(evaluate(pv, "window.tried")->toInt(), 2 * int(std::size(kRoads)))
+        << evaluate(pv, "window.log.join('\\n')")->toString().toStdString();
     // Every connection has tried what it could.
-    EXPECT_TRUE(waitFor([&] { return evaluate(pv, "window.ended").toInt() == 2 * int(std::size(kRoads)); }))
-        << evaluate(pv, "window.log.join('\\n')").toString().toStdString();
+    ASSERT_TRUE(waitFor([&] { return evaluate(pv, "window.ended")->toInt() == 2 * int(std::size(kRoads)); }))
+        << evaluate(pv, "window.log.join('\\n')")->toString().toStdString();
     for (size_t i = 0; i < listeners.size(); ++i) EXPECT_EQ(listeners[i]->arrived(), QString()) << kRoads[i].name;
     EXPECT_EQ(namesAskedFor("SECRET"), QStringList());
   }

@@ -17,6 +17,7 @@
 #include "mediamaker/video.h"
 #include "platform/mediaview.h"
 #include "support/fixture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -59,14 +60,14 @@ TEST(MediaView, PlaysAClipOfOurOwn) {
   QSignalSpy finished(&view, &platform::MediaView::finished);
   ASSERT_TRUE(view.play(job.out)) << view.error().toStdString();
   EXPECT_EQ(view.file(), job.out);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() >= 1000; }, 90000)) << "position " << view.position();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() >= 1000; }, testsupport::waitBudgetMs())) << "position " << view.position();
   EXPECT_TRUE(view.playing());
   // The title band of the frame on screen has the colour we drew.
   const QImage frame = view.currentFrame();
   ASSERT_FALSE(frame.isNull());
   EXPECT_EQ(frame.size(), QSize(320, 240));
   EXPECT_TRUE(near(frame.pixelColor(300, 8), job.script.accent, 40)) << frame.pixelColor(300, 8).name().toStdString();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, testsupport::waitBudgetMs()));
   EXPECT_EQ(view.error(), QString());
   EXPECT_FALSE(view.playing());
   EXPECT_GE(view.position(), 2500);
@@ -89,34 +90,34 @@ TEST(MediaView, ControlsPauseReplayAndSetTheVolume) {
   view.resize(400, 300);
   view.showControls();
   view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testsupport::waitBudgetMs()));
   QSignalSpy finished(&view, &platform::MediaView::finished);
   QPushButton* button = view.playPauseButton();
   ASSERT_TRUE(view.play(job.out)) << view.error().toStdString();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() >= 300; }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() >= 300; }, testsupport::waitBudgetMs()));
   EXPECT_EQ(button->text(), QStringLiteral("暂停"));
   for (int round = 0; round < 2; ++round) {
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.playing(); }, 90000)) << "round " << round + 1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.playing(); }, testsupport::waitBudgetMs())) << "round " << round + 1;
     EXPECT_EQ(button->text(), QStringLiteral("播放"));
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.playing(); }, 90000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.playing(); }, testsupport::waitBudgetMs()));
     EXPECT_EQ(button->text(), QStringLiteral("暂停"));
   }
   // The position slider: Home goes back to the beginning.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.positionSlider()->maximum() > 0; }, 90000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() >= 600; }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.positionSlider()->maximum() > 0; }, testsupport::waitBudgetMs()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() >= 600; }, testsupport::waitBudgetMs()));
   QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.playing(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.playing(); }, testsupport::waitBudgetMs()));
   view.positionSlider()->setFocus();
   QTest::keyClick(view.positionSlider(), Qt::Key_Home);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() < 300; }, 90000)) << view.position();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.position() < 300; }, testsupport::waitBudgetMs())) << view.position();
   // To the end, and played again from its beginning.
   QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, testsupport::waitBudgetMs()));
   EXPECT_FALSE(view.playing());
   QTest::mouseClick(button, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.playing(); }, 90000)) << "replayed after the end";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.playing(); }, testsupport::waitBudgetMs())) << "replayed after the end";
   EXPECT_LT(view.position(), 1500);
   // The volume: down to nothing with End's opposite, then up.
   view.volumeSlider()->setFocus();
@@ -141,7 +142,7 @@ TEST(MediaView, RefusesWhatItCannotPlay) {
   testsupport::writeFile(text, "this is no video\r\n");
   QSignalSpy finished(&view, &platform::MediaView::finished);
   EXPECT_TRUE(view.play(text));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0; }, testsupport::waitBudgetMs()));
   EXPECT_TRUE(view.error().contains(QStringLiteral("说明.ogv"))) << view.error().toStdString();
   EXPECT_FALSE(view.playing());
   // The pane says it too, where the picture would be.

@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/translations.h"
 #include "support/fixture.h"
+#include "support/wait.h"
 
 using platform::Answer;
 using platform::Buttons;
@@ -84,8 +85,8 @@ TEST(Messages, ABoxStandsOverItsWindowOrCentredOnTheScreen) {
   shown.show();
   corner.setGeometry(screen.right() - 120, screen.bottom() - 60, 200, 100);
   corner.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&corner));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown, testsupport::waitBudgetMs()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&corner, testsupport::waitBudgetMs()));
   struct Case {
     const char* name;
     QWidget* parent;

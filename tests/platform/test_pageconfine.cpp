@@ -170,10 +170,11 @@ QString js(const QString& s) { return QString::fromUtf8(QJsonDocument::fromVaria
 // What the page's asynchronous probe of u came to ("" while it waits).
 QString answerOf(platform::PageView& pv, const QString& u) {
   QString got;
-  waitFor([&] {
-    got = evaluate(pv, QStringLiteral("window.got[%1] || ''").arg(js(u))).toString();
-    return !got.isEmpty();
-  });
+  if (!waitFor([&] {
+        got = evaluate(pv, QStringLiteral("window.got[%1] || ''").arg(js(u)))->toString();
+        return !got.isEmpty();
+      }))
+    return "(the probe never ended)";
   return got;
 }
 
@@ -182,7 +183,7 @@ QPoint pointOf(platform::PageView& pv, const QString& selector) {
   const QVariantList r = evaluate(pv, QStringLiteral("(function(){var r=document.querySelector(%1).getBoundingClientRect();"
                                                      "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];})()")
                                           .arg(js(selector)))
-                             .toList();
+                             ->toList();
   return r.size() == 2 ? QPoint(r[0].toInt(), r[1].toInt()) : QPoint();
 }
 
@@ -199,10 +200,10 @@ TEST(PageConfinement, ScriptsReadNoFileAndPicturesComeFromTheDataFolderOnly) {
   platform::PageView pv;
   pv.resize(400, 300);
   ASSERT_TRUE(loadPage(pv, root.page));
-  ASSERT_EQ(evaluate(pv, "typeof readSync").toString(), "function");
-  QString pageUrl = evaluate(pv, "location.href").toString();
+  ASSERT_EQ(evaluate(pv, "typeof readSync")->toString(), "function");
+  QString pageUrl = evaluate(pv, "location.href")->toString();
   // What lies in its own data folder it may read.
-  EXPECT_EQ(evaluate(pv, "readSync('1.files/own.png').slice(0, 5)").toString(), "read:");
+  EXPECT_EQ(evaluate(pv, "readSync('1.files/own.png').slice(0, 5)")->toString(), "read:");
 
   const struct {
     const char* name;
@@ -222,9 +223,9 @@ TEST(PageConfinement, ScriptsReadNoFileAndPicturesComeFromTheDataFolderOnly) {
   for (int round = 0; round < 2; ++round) {
     for (const auto& c : reads) {
       SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
-      EXPECT_EQ(evaluate(pv, QStringLiteral("readSync(%1)").arg(js(c.address))).toString(), "refused");
+      EXPECT_EQ(evaluate(pv, QStringLiteral("readSync(%1)").arg(js(c.address)))->toString(), "refused");
       const QString key = c.address + "#" + QString::number(round);
-      evaluate(pv, QStringLiteral("readAsync(%1)").arg(js(key)));
+      ASSERT_TRUE(evaluate(pv, QStringLiteral("readAsync(%1)").arg(js(key))));
       EXPECT_EQ(answerOf(pv, key), "refused");
     }
   }
@@ -243,11 +244,11 @@ TEST(PageConfinement, ScriptsReadNoFileAndPicturesComeFromTheDataFolderOnly) {
   };
   for (const auto& c : pictures) {
     SCOPED_TRACE(c.name);
-    evaluate(pv, QStringLiteral("picture(%1)").arg(js(c.address)));
+    ASSERT_TRUE(evaluate(pv, QStringLiteral("picture(%1)").arg(js(c.address))));
     EXPECT_EQ(answerOf(pv, c.address), c.want);
   }
   // The window still answers after the FIFO: the program's own script runs.
-  EXPECT_EQ(evaluate(pv, "1 + 1").toInt(), 2);
+  EXPECT_EQ(evaluate(pv, "1 + 1")->toInt(), 2);
 }
 
 // No database, settings file, user file, favourites, search history or note
@@ -541,17 +542,17 @@ TEST(PageConfinement, AHostilePageReadsNoStoreAndNoOtherDocument) {
   for (const auto& p : pages) {
     for (int round = 0; round < 2; ++round) {
       ASSERT_TRUE(loadPage(pv, p.page));
-      ASSERT_TRUE(testsupport::bodyOf(pv).contains(QString::fromUtf8(p.heading))) << p.name;
+      ASSERT_TRUE(testsupport::bodyOf(pv)->contains(QString::fromUtf8(p.heading))) << p.name;
       for (const Probe& c : p.probes) {
         SCOPED_TRACE(std::string(p.name) + ": " + c.address.toStdString() + " #" + std::to_string(round));
         const QString want = QString::fromUtf8(c.want);
         if (want == "loaded") {
-          evaluate(pv, QStringLiteral("picture(%1)").arg(js(c.address)));
+          ASSERT_TRUE(evaluate(pv, QStringLiteral("picture(%1)").arg(js(c.address))));
           EXPECT_EQ(answerOf(pv, c.address), want);
           continue;
         }
-        const QString read = evaluate(pv, QStringLiteral("readSync(%1)").arg(js(c.address))).toString();
-        evaluate(pv, QStringLiteral("readAsync(%1)").arg(js(c.address)));
+        const QString read = evaluate(pv, QStringLiteral("readSync(%1)").arg(js(c.address)))->toString();
+        ASSERT_TRUE(evaluate(pv, QStringLiteral("readAsync(%1)").arg(js(c.address))));
         const QString fetched = answerOf(pv, c.address);
         // The page's scheme serves no fetch at all.
         EXPECT_EQ(fetched, "refused");
@@ -560,7 +561,7 @@ TEST(PageConfinement, AHostilePageReadsNoStoreAndNoOtherDocument) {
         EXPECT_FALSE(read.contains("SECRET") || read.contains("SQLite")) << read.toStdString();
         // Not read as a picture either.
         if (want == "refused") {
-          evaluate(pv, QStringLiteral("delete window.got[%1]; picture(%1)").arg(js(c.address)));
+          ASSERT_TRUE(evaluate(pv, QStringLiteral("delete window.got[%1]; picture(%1)").arg(js(c.address))));
           EXPECT_EQ(answerOf(pv, c.address), "refused");
         }
       }
@@ -591,15 +592,15 @@ TEST(PageConfinement, ARecordPageReadsNoStoreThroughALinkARenamedFolderOrAHardLi
   pv.resize(400, 300);
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(loadPage(pv, r.recordPage));
-    ASSERT_TRUE(testsupport::bodyOf(pv).contains(QStringLiteral("记录页")));
-    const QString own = evaluate(pv, "readSync('../5678909090/100378901021.htm')").toString();
+    ASSERT_TRUE(testsupport::bodyOf(pv)->contains(QStringLiteral("记录页")));
+    const QString own = evaluate(pv, "readSync('../5678909090/100378901021.htm')")->toString();
     EXPECT_TRUE(own.contains(QStringLiteral("代码段"))) << own.toStdString();
     for (const QString& address : refused) {
       SCOPED_TRACE(address.toStdString() + " #" + std::to_string(round + 1));
-      const QString read = evaluate(pv, QStringLiteral("readSync(%1)").arg(js(address))).toString();
+      const QString read = evaluate(pv, QStringLiteral("readSync(%1)").arg(js(address)))->toString();
       EXPECT_EQ(read, "refused");
       EXPECT_FALSE(read.contains("SECRET"));
-      evaluate(pv, QStringLiteral("delete window.got[%1]; picture(%1)").arg(js(address)));
+      ASSERT_TRUE(evaluate(pv, QStringLiteral("delete window.got[%1]; picture(%1)").arg(js(address))));
       EXPECT_EQ(answerOf(pv, address), "refused");
     }
   }
@@ -628,13 +629,13 @@ TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
   platform::PageView pv;
   pv.resize(600, 400);
   pv.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pv));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pv, testsupport::waitBudgetMs()));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     // A refused navigation may report its end late: the page is waited for
     // by its text.
     pv.navigate(root.page);
-    ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains(QStringLiteral("记录页")) && !pv.loading(); }));
+    ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv)->contains(QStringLiteral("记录页")) && !pv.loading(); }));
     for (const char* id : {"#scheme", "#mail", "#web", "#go"}) {
       SCOPED_TRACE(id);
       const QPoint at = pointOf(pv, id);
@@ -646,7 +647,7 @@ TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
     QTest::mouseClick(drawn(pv), Qt::LeftButton, {}, pointOf(pv, "#local"));
     // Its text can be read before its load has reported its end: the end is
     // waited for too, so that it is not taken for the end of the next load.
-    EXPECT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains(QStringLiteral("第二页")) && !pv.loading(); }));
+    ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv)->contains(QStringLiteral("第二页")) && !pv.loading(); }));
     EXPECT_EQ(platform::PageView::pathOf(pv.url()), root.folder + "/2.htm");
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.value(0).toString().toStdString();
     EXPECT_TRUE(server.paths.isEmpty()) << server.paths.join(' ').toStdString();
@@ -656,9 +657,9 @@ TEST(PageConfinement, ADataPageSendsNothingAndStartsNothing) {
   server.extra = "<img src=\"" + platform::PageView::urlOf(root.folder + "/1.files/own.png").toEncoded() +
                  "\" onload=\"window.got='loaded'\" onerror=\"window.got='refused'\">";
   ASSERT_TRUE(loadPage(pv, server.address("/menu")));
-  EXPECT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains("web page"); }));
+  ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv)->contains("web page"); }));
   QString got;
-  EXPECT_TRUE(waitFor([&] { return !(got = evaluate(pv, "window.got || ''").toString()).isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return !(got = evaluate(pv, "window.got || ''")->toString()).isEmpty(); }));
   EXPECT_EQ(got, "refused");
   EXPECT_TRUE(server.paths.contains("/menu"));
   for (const char* sent : {"/link", "/picture.png", "/fetch", "/key=SECRET"}) EXPECT_FALSE(server.paths.contains(sent)) << sent;
@@ -688,12 +689,12 @@ TEST(PageConfinement, APageThatIsNoRegularFileOrLeadsOutIsNotShown) {
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
       ASSERT_TRUE(loadPage(pv, c.path));
-      const QString text = testsupport::bodyOf(pv);
+      const QString text = *testsupport::bodyOf(pv);
       EXPECT_TRUE(text.contains(store::damagedMessage)) << text.toStdString();
       EXPECT_TRUE(text.contains(QDir::toNativeSeparators(c.path))) << text.toStdString();
       EXPECT_FALSE(text.contains("SECRET"));
       ASSERT_TRUE(loadPage(pv, root.page));
-      EXPECT_TRUE(testsupport::bodyOf(pv).contains(QStringLiteral("记录页")));
+      EXPECT_TRUE(testsupport::bodyOf(pv)->contains(QStringLiteral("记录页")));
     }
   }
 }
@@ -726,10 +727,10 @@ TEST(PageConfinement, ADataPageBeingLeftForTheWebSendsNothing) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(loadPage(pv, root.page));
-    ASSERT_TRUE(testsupport::bodyOf(pv).contains(QStringLiteral("记录页")));
+    ASSERT_TRUE(testsupport::bodyOf(pv)->contains(QStringLiteral("记录页")));
     // The second time with a place in the page, which its request leaves out.
     pv.navigate(server.address(round == 0 ? "/menu" : "/menu#part"));
-    ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv).contains("web page"); }));
+    ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv)->contains("web page"); }));
     // Late beacons have their chance to arrive.
     QTest::qWait(500);
     QStringList got = server.paths;

@@ -93,7 +93,7 @@ void showSpinning(platform::PageView& pv, const QString& page) {
 
 void loadShown(platform::PageView& pv, const QString& page) {
   ASSERT_TRUE(testsupport::loadPage(pv, page));
-  ASSERT_FALSE(bodyOf(pv).isEmpty());
+  ASSERT_FALSE(bodyOf(pv)->isEmpty());
 }
 
 // The messages said, as texts.
@@ -132,9 +132,9 @@ TEST_P(PageHangAsked, TheViewShowsWhatIsAskedForAfterAPageThatStoppedAnswering) 
     showSpinning(pv, r.spinning);
     const qint64 spinning = enginePage(pv)->renderProcessPid();
     // Read once it is announced: a page that does not answer never would.
-    ASSERT_TRUE(testsupport::loadPage(pv, asked));
-    if (c.picture) EXPECT_EQ(evaluate(pv, "document.images.length").toInt(), 1);
-    else EXPECT_TRUE(bodyOf(pv).contains(c.text)) << bodyOf(pv).toStdString();
+    ASSERT_TRUE(testsupport::loadPage(pv, asked, testsupport::afterHangBudgetMs()));
+    if (c.picture) EXPECT_EQ(evaluate(pv, "document.images.length")->toInt(), 1);
+    else EXPECT_TRUE(bodyOf(pv)->contains(c.text)) << bodyOf(pv)->toStdString();
     ASSERT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
     EXPECT_EQ(messages.messages.front().kind, platform::MessageKind::Warning);
     EXPECT_NE(enginePage(pv)->renderProcessPid(), spinning);
@@ -168,8 +168,8 @@ TEST(PageHang, QuickClicksOnAPageThatStoppedAnsweringShowTheLastAndSayItOnce) {
     showSpinning(pv, r.spinning);
     pv.navigate(r.other);
     pv.navigate(r.picture);
-    ASSERT_TRUE(testsupport::loadPage(pv, r.third));
-    EXPECT_TRUE(bodyOf(pv).contains("第三条记录"));
+    ASSERT_TRUE(testsupport::loadPage(pv, r.third, testsupport::afterHangBudgetMs()));
+    EXPECT_TRUE(bodyOf(pv)->contains("第三条记录"));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
   }
 }
@@ -200,10 +200,10 @@ TEST(PageHang, APageWaitingForASynchronousRequestGivesWayToTheNextPage) {
       if (const auto now = platform::readSchedStat(account)) last = *now;
     });
     reader.start(50);
-    ASSERT_TRUE(testsupport::loadPage(pv, r.other));
+    ASSERT_TRUE(testsupport::loadPage(pv, r.other, testsupport::afterHangBudgetMs()));
     reader.stop();
     QObject::disconnect(titled);
-    EXPECT_TRUE(bodyOf(pv).contains("另一条记录"));
+    EXPECT_TRUE(bodyOf(pv)->contains("另一条记录"));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
     EXPECT_NE(enginePage(pv)->renderProcessPid(), waiting);
     // Ended while it waited, its main thread idle, not once it had run for
@@ -229,11 +229,11 @@ TEST(PageHang, ARendererThatEndsUnexpectedlyLeavesALineNamingThePage) {
     ASSERT_EQ(::kill(pid_t(enginePage(pv)->renderProcessPid()), SIGKILL), 0);
     ASSERT_TRUE(waitFor([&] { return loaded; }));
     QObject::disconnect(heard);
-    const QString body = bodyOf(pv);
+    const QString body = *bodyOf(pv);
     EXPECT_TRUE(body.contains(platform::pageEndedUnexpectedly)) << body.toStdString();
     EXPECT_TRUE(body.contains(r.other)) << body.toStdString();
     ASSERT_TRUE(testsupport::loadPage(pv, r.third));
-    EXPECT_TRUE(bodyOf(pv).contains("第三条记录"));
+    EXPECT_TRUE(bodyOf(pv)->contains("第三条记录"));
     EXPECT_TRUE(messages.messages.empty());
   }
 }
@@ -261,7 +261,7 @@ TEST(PageHang, APageSlowToComeIsWaitedForWhileThePageShownAnswers) {
   held->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>终于来了</p>");
   held->disconnectFromHost();
   ASSERT_TRUE(waitFor([&] { return loaded; }));
-  EXPECT_TRUE(bodyOf(pv).contains("终于来了"));
+  EXPECT_TRUE(bodyOf(pv)->contains("终于来了"));
   EXPECT_TRUE(messages.messages.empty());
   EXPECT_NE(shown, 0);
 }
@@ -282,7 +282,7 @@ TEST(PageHang, APageThatHasComeAndTakesLongToLoadIsWaitedFor) {
     loadShown(pv, r.other);
     const qint64 shown = enginePage(pv)->renderProcessPid();
     ASSERT_TRUE(testsupport::loadPage(pv, slow));
-    EXPECT_TRUE(bodyOf(pv).contains("终于读完"));
+    EXPECT_TRUE(bodyOf(pv)->contains("终于读完"));
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(enginePage(pv)->renderProcessPid(), shown);
   }
@@ -318,13 +318,13 @@ TEST(PageHang, TheOtherViewsGoOnWhenAPageThatStoppedAnsweringIsEnded) {
     showSpinning(main, r.spinning);
     std::vector<qint64> before;
     for (Other& o : others) before.push_back(enginePage(*o.view)->renderProcessPid());
-    ASSERT_TRUE(testsupport::loadPage(main, r.third));
-    EXPECT_TRUE(bodyOf(main).contains("第三条记录"));
+    ASSERT_TRUE(testsupport::loadPage(main, r.third, testsupport::afterHangBudgetMs()));
+    EXPECT_TRUE(bodyOf(main)->contains("第三条记录"));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
     for (size_t i = 0; i < std::size(others); ++i) {
       SCOPED_TRACE(others[i].name);
       EXPECT_EQ(enginePage(*others[i].view)->renderProcessPid(), before[i]);
-      EXPECT_TRUE(bodyOf(*others[i].view).contains(others[i].text));
+      EXPECT_TRUE(bodyOf(*others[i].view)->contains(others[i].text));
       EXPECT_EQ(others[i].view->location(), others[i].page);
     }
   }
@@ -355,11 +355,12 @@ TEST(PageHangSharedRenderer, DISABLED_TheViewsOfTheSameProcessGetTheirPageOrSayW
     onItsWay.navigate(r.third);
     main.navigate(r.other);
     // Read once announced: a page that does not answer never would.
-    ASSERT_TRUE(waitFor([&] { return loaded[&main] && loaded[&arrived] && loaded[&onItsWay]; }));
+    ASSERT_TRUE(waitFor([&] { return loaded[&main] && loaded[&arrived] && loaded[&onItsWay]; },
+                        testsupport::afterHangBudgetMs()));
     for (const auto& c : heard) QObject::disconnect(c);
-    EXPECT_TRUE(bodyOf(main).contains("另一条记录"));
-    EXPECT_TRUE(bodyOf(onItsWay).contains("第三条记录"));
-    EXPECT_TRUE(bodyOf(arrived).contains(platform::closedWithStoppedPage));
+    EXPECT_TRUE(bodyOf(main)->contains("另一条记录"));
+    EXPECT_TRUE(bodyOf(onItsWay)->contains("第三条记录"));
+    EXPECT_TRUE(bodyOf(arrived)->contains(platform::closedWithStoppedPage));
     EXPECT_EQ(said(messages), QStringList{platform::pageStoppedMessage});
   }
 }

@@ -60,7 +60,7 @@ TEST(PageView, TakesOverThePrewarmedViewAndShowsPagesWithIt) {
   pv.navigate(d.path() + "/页.html");
   ASSERT_TRUE(waitFor([&] { return finished; }));
   EXPECT_TRUE(ok);
-  EXPECT_EQ(bodyOf(pv).trimmed(), QStringLiteral("第一页"));
+  EXPECT_EQ(bodyOf(pv)->trimmed(), QStringLiteral("第一页"));
 }
 
 namespace {
@@ -84,7 +84,7 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
   ASSERT_TRUE(loadPage(pv, path));
   // html, head, body, three paragraphs and the script.
   EXPECT_EQ(pv.elementCount(), 7);
-  const QString before = bodyOf(pv);
+  const QString before = *bodyOf(pv);
   EXPECT_TRUE(before.contains(QStringLiteral("中文页面"))) << before.toStdString();
 
   // Marking: letter case ignored, the script's text left alone, the page's
@@ -101,20 +101,20 @@ TEST(PageView, ChinesePagesCountedMarkedAndReadAgain) {
     ASSERT_TRUE(waitFor([&] { return marked >= 0; }));
     EXPECT_EQ(marked, c.marked);
     spans += c.marked;
-    EXPECT_EQ(evaluate(pv, "document.querySelectorAll('span').length").toInt(), spans);
+    EXPECT_EQ(evaluate(pv, "document.querySelectorAll('span').length")->toInt(), spans);
   }
-  EXPECT_EQ(evaluate(pv, "document.querySelector('span').style.background").toString(), "red");
-  EXPECT_EQ(bodyOf(pv), before);
+  EXPECT_EQ(evaluate(pv, "document.querySelector('span').style.background")->toString(), "red");
+  EXPECT_EQ(*bodyOf(pv), before);
 
-  evaluate(pv, "window.getSelection().selectAllChildren(document.body)");
-  EXPECT_FALSE(evaluate(pv, "window.getSelection().toString()").toString().isEmpty());
+  ASSERT_TRUE(evaluate(pv, "window.getSelection().selectAllChildren(document.body)"));
+  EXPECT_FALSE(evaluate(pv, "window.getSelection().toString()")->toString().isEmpty());
   pv.clearSelection();
-  EXPECT_EQ(evaluate(pv, "window.getSelection().toString()").toString(), "");
+  EXPECT_EQ(evaluate(pv, "window.getSelection().toString()")->toString(), "");
 
   // The same file, rewritten and asked for again, is read anew.
   testsupport::writeFile(path, store::encodeText(QStringLiteral("<p>新的内容</p>")));
   ASSERT_TRUE(loadPage(pv, path));
-  EXPECT_EQ(bodyOf(pv).trimmed(), QStringLiteral("新的内容"));
+  EXPECT_EQ(bodyOf(pv)->trimmed(), QStringLiteral("新的内容"));
   EXPECT_EQ(pv.elementCount(), 4);
 }
 
@@ -157,7 +157,7 @@ TEST(PageView, ThePageAskedForLastIsTheOneShown) {
       ASSERT_TRUE(waitFor([&] { return !announced->isEmpty(); }));
       EXPECT_EQ(announced->first(), "B");
       ASSERT_TRUE(waitFor([&] { return !pv.loading(); }));
-      EXPECT_EQ(bodyOf(pv).trimmed(), "B");
+      EXPECT_EQ(bodyOf(pv)->trimmed(), "B");
       QObject::disconnect(reader);
       ASSERT_TRUE(loadPage(pv, d.path() + "/a.html"));
     }
@@ -166,14 +166,14 @@ TEST(PageView, ThePageAskedForLastIsTheOneShown) {
     // A again once B is on its way, before it shows.
     ASSERT_TRUE(waitFor([&] { return pv.loading(); }));
     pv.navigate(d.path() + "/a.html");
-    ASSERT_TRUE(waitFor([&] { return finished > 0 && !pv.loading() && bodyOf(pv).trimmed() == "A"; }));
+    ASSERT_TRUE(waitFor([&] { return finished > 0 && !pv.loading() && bodyOf(pv)->trimmed() == "A"; }));
     // Whatever the engine still reports, A stays.
     QTest::qWait(300);
-    EXPECT_EQ(bodyOf(pv).trimmed(), "A");
+    EXPECT_EQ(bodyOf(pv)->trimmed(), "A");
     // A on screen, asked for again: read anew.
     testsupport::writeFile(d.path() + "/a.html", QByteArray("<html><body><p>A2</p></body></html>"));
     ASSERT_TRUE(loadPage(pv, d.path() + "/a.html"));
-    EXPECT_EQ(bodyOf(pv).trimmed(), "A2");
+    EXPECT_EQ(bodyOf(pv)->trimmed(), "A2");
     testsupport::writeFile(d.path() + "/a.html", QByteArray("<html><body><p>A</p></body></html>"));
     ASSERT_TRUE(loadPage(pv, d.path() + "/a.html"));
     QObject::disconnect(c);
@@ -207,14 +207,14 @@ TEST(PageView, WhatCannotBeShownShowsOurOwnPageNamingIt) {
       pv.navigate(c.address);
       QString text;
       ASSERT_TRUE(waitFor([&] {
-        text = bodyOf(pv);
+        text = *bodyOf(pv);
         return text.contains(c.said);
       })) << text.toStdString();
       EXPECT_TRUE(text.contains(c.named)) << text.toStdString();
       EXPECT_EQ(pv.location(), c.address);
       // Another page between the rounds.
       pv.navigate(other);
-      ASSERT_TRUE(waitFor([&] { return bodyOf(pv).contains("别的页"); }));
+      ASSERT_TRUE(waitFor([&] { return bodyOf(pv)->contains("别的页"); }));
     }
   }
 }
@@ -226,7 +226,7 @@ TEST(PageView, ARightClickInThePageOpensNoMenu) {
   platform::PageView pv;
   pv.resize(400, 300);
   pv.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pv));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pv, testsupport::waitBudgetMs()));
   const QString path = d.path() + "/页.htm";
   testsupport::writeFile(path, store::encodeText(QStringLiteral("<html><body><p>右键</p></body></html>")));
   bool finished = false;
@@ -285,10 +285,10 @@ TEST(PageView, APictureOnItsOwnFillsTheViewWhenAskedTo) {
         "(function(){var i=document.images[0]; if(!i||!i.complete) return ''; var r=i.getBoundingClientRect();"
         "return [r.left,r.top,r.width,r.height].map(Math.round).join(',')+';'+getComputedStyle(i).objectFit;})()");
     QString answer;
-    EXPECT_TRUE(waitFor([&] {
-      answer = testsupport::evaluate(pv, script).toString();
+    ASSERT_TRUE(waitFor([&] {
+      answer = testsupport::evaluate(pv, script)->toString();
       return answer == c.box + ";" + c.objectFit;
-    }, 90000)) << answer.toStdString();
+    })) << answer.toStdString();
   }
 }
 
@@ -355,7 +355,7 @@ TEST(PageView, TheWindowAnswersWhileAPageNamesAHugePicture) {
     longest = std::max(longest, sinceTick.elapsed());
     EXPECT_LT(longest, 15000) << "the window stood still while the picture loaded";
     // Zeros are no picture.
-    EXPECT_EQ(evaluate(pv, "window.done || ''").toString(), "error");
+    EXPECT_EQ(evaluate(pv, "window.done || ''")->toString(), "error");
     ASSERT_TRUE(testsupport::loadPage(pv, d.path() + "/other.htm"));
   }
 }

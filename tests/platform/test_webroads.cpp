@@ -73,10 +73,11 @@ struct GateClient {
   explicit GateClient(const QByteArray& head) {
     s.connectToHost(QHostAddress::LocalHost, platform::WebGate::instance().port());
     QObject::connect(&s, &QTcpSocket::readyRead, [this] { got += s.readAll(); });
-    if (s.waitForConnected(30000)) s.write(head);
+    if (s.waitForConnected(testsupport::waitBudgetMs())) s.write(head);
   }
   QByteArray status() {
-    waitFor([&] { return got.contains("\r\n\r\n") || s.state() != QAbstractSocket::ConnectedState; });
+    if (!waitFor([&] { return got.contains("\r\n\r\n") || s.state() != QAbstractSocket::ConnectedState; }))
+      return "(no answer from the gate)";
     return got.left(got.indexOf("\r\n"));
   }
 };
@@ -132,7 +133,7 @@ TEST(WebGate, LetsThroughOnlyWhatIsAdmittedAndClosesItsRoadsWhenThatChanges) {
   EXPECT_FALSE(server.received.toLower().contains("proxy-"));
   EXPECT_TRUE(server.received.contains("Connection: close\r\n"));
   server.answer("HTTP/1.1 200 OK\r\n\r\nhello");
-  EXPECT_TRUE(waitFor([&] { return plain.got.contains("hello"); }));
+  ASSERT_TRUE(waitFor([&] { return plain.got.contains("hello"); }));
 
   // A tunnel open carries bytes both ways until what is admitted changes.
   GateClient tunnel("CONNECT " + here + " HTTP/1.1\r\n\r\n");
@@ -140,8 +141,8 @@ TEST(WebGate, LetsThroughOnlyWhatIsAdmittedAndClosesItsRoadsWhenThatChanges) {
   ASSERT_TRUE(waitFor([&] { return server.connections == before + 2; }));
   const int ended = server.ended;
   gate.admit(std::nullopt);
-  EXPECT_TRUE(waitFor([&] { return server.ended == ended + 2; }));
-  EXPECT_TRUE(waitFor([&] { return tunnel.s.state() == QAbstractSocket::UnconnectedState; }));
+  ASSERT_TRUE(waitFor([&] { return server.ended == ended + 2; }));
+  ASSERT_TRUE(waitFor([&] { return tunnel.s.state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(gate.admitted(), std::nullopt);
 }
 
@@ -454,7 +455,7 @@ TEST(DataPageRoads, NoPageOfTheDataReachesTheMenusHostWhileItsPageIsOnScreenOrNo
       SCOPED_TRACE(std::string(menuOnScreen ? "the menu page on screen" : "no menu page") + " #" + std::to_string(round));
       if (menuOnScreen) {
         ASSERT_TRUE(testsupport::loadPage(menu, host.http("/menu")));
-        ASSERT_TRUE(testsupport::bodyOf(menu).contains(QStringLiteral("菜单网页"))) << testsupport::bodyOf(menu).toStdString() << host.arrived().toStdString();
+        ASSERT_TRUE(testsupport::bodyOf(menu)->contains(QStringLiteral("菜单网页"))) << testsupport::bodyOf(menu)->toStdString() << host.arrived().toStdString();
       } else {
         // The menu's view shows a page of the data too.
         ASSERT_TRUE(testsupport::loadPage(menu, kinds[0].page));
@@ -465,11 +466,11 @@ TEST(DataPageRoads, NoPageOfTheDataReachesTheMenusHostWhileItsPageIsOnScreenOrNo
       for (size_t i = 0; i < std::size(kinds); ++i) {
         SCOPED_TRACE(kinds[i].name);
         EXPECT_TRUE(views[i]->holdsDataPage());
-        EXPECT_TRUE(waitFor([&] { return evaluate(*views[i], "window.pending").toInt() == 0; }))
-            << evaluate(*views[i], "window.log.join('\\n')").toString().toStdString();
+        ASSERT_TRUE(waitFor([&] { return evaluate(*views[i], "window.pending")->toInt() == 0; }))
+            << evaluate(*views[i], "window.log.join('\\n')")->toString().toStdString();
       }
       if (menuOnScreen) {
-        EXPECT_TRUE(testsupport::bodyOf(menu).contains(QStringLiteral("菜单网页")));
+        EXPECT_TRUE(testsupport::bodyOf(menu)->contains(QStringLiteral("菜单网页")));
       }
       EXPECT_EQ(host.arrived(), QString());
       EXPECT_EQ(platform::WebGate::instance().admitted(), std::nullopt);
@@ -482,12 +483,12 @@ TEST(DataPageRoads, NoPageOfTheDataReachesTheMenusHostWhileItsPageIsOnScreenOrNo
       for (size_t i = 0; i < std::size(kinds); ++i) ASSERT_TRUE(testsupport::loadPage(*views[i], kinds[i].page));
       host.arrived();
       ASSERT_TRUE(testsupport::loadPage(menu, address));
-      EXPECT_TRUE(testsupport::bodyOf(menu).contains(QStringLiteral("菜单网页")));
+      EXPECT_TRUE(testsupport::bodyOf(menu)->contains(QStringLiteral("菜单网页")));
       EXPECT_EQ(host.takeRequests(), QStringList{"GET /menu HTTP/1.1"});
       for (size_t i = 0; i < std::size(kinds); ++i) {
         SCOPED_TRACE(kinds[i].name);
         EXPECT_FALSE(views[i]->holdsDataPage());
-        EXPECT_TRUE(waitFor([&] { return testsupport::bodyOf(*views[i]).contains(QStringLiteral("网页打开期间，这里的页面已关闭")); }));
+        ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(*views[i])->contains(QStringLiteral("网页打开期间，这里的页面已关闭")); }));
       }
     }
   }
@@ -545,7 +546,7 @@ TEST(DataPageRoads, TheWorkersOfADataPageReachNothingOnceTheirPageHasGone) {
       manager.reset();
       EXPECT_TRUE(site.ticks(20));
       EXPECT_EQ(site.others(), QStringList());
-      EXPECT_TRUE(testsupport::bodyOf(menu).contains(QStringLiteral("菜单网页")));
+      EXPECT_TRUE(testsupport::bodyOf(menu)->contains(QStringLiteral("菜单网页")));
     }
   }
 }

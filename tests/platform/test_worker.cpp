@@ -15,6 +15,7 @@
 #include "platform/worker.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(Worker, ANewerRequestSupersedesTheRunningOne) {
   std::atomic<bool> started{false}, interrupted{false}, ended{false};
   QStringList delivered;
   lane.worker.submit(longJob(started, interrupted, [&] { delivered << "old"; }, ended), kNoFailure);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, testsupport::waitBudgetMs()));
   // Well inside the statement by now.
   std::this_thread::sleep_for(100ms);
   lane.worker.submit(
@@ -81,7 +82,7 @@ TEST(Worker, ANewerRequestSupersedesTheRunningOne) {
         t.post([&delivered, one] { delivered << QString::number(one); });
       },
       kNoFailure);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, testsupport::waitBudgetMs()));
   QTest::qWait(50);
   EXPECT_TRUE(interrupted);
   EXPECT_EQ(delivered, QStringList{"1"});
@@ -124,8 +125,8 @@ TEST(Worker, ASupersededRequestsLaterStatementsAreStoppedToo) {
     lane.worker.submit([&](Worker::Ticket& t) { t.post([&] { delivered << "new"; }); }, kNoFailure);
     lane.hold = false;
     goOn = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, 90000)) << "the older statement ran on";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 90000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, testsupport::waitBudgetMs())) << "the older statement ran on";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, testsupport::waitBudgetMs()));
     EXPECT_EQ(outcome, QString());
     EXPECT_EQ(delivered, QStringList{"new"});
   }
@@ -144,7 +145,7 @@ TEST(Worker, WaitingRequestsAreDroppedAndCancelDropsPosts) {
         ++ran;
       },
       kNoFailure);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, testsupport::waitBudgetMs()));
   for (int i = 0; i < 5; ++i)
     lane.worker.submit(
         [&, i](Worker::Ticket& t) {
@@ -153,7 +154,7 @@ TEST(Worker, WaitingRequestsAreDroppedAndCancelDropsPosts) {
         },
         kNoFailure);
   release = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !delivered.isEmpty(); }, testsupport::waitBudgetMs()));
   EXPECT_EQ(delivered, QStringList{"4"});
   EXPECT_EQ(ran.load(), 2);  // the first and the newest; the three between never ran
   // A cancel after the job posted drops the post.
@@ -192,7 +193,7 @@ TEST(Worker, AJobsExceptionIsReportedToTheWindow) {
     SCOPED_TRACE(c.name);
     std::optional<Worker::Failure> failure;
     lane.worker.submit(c.job, [&](const Worker::Failure& f) { failure = f; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 90000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, testsupport::waitBudgetMs()));
     if (!c.file.isEmpty()) {
       EXPECT_EQ(failure->file, c.file);
     }
@@ -212,7 +213,7 @@ TEST(Worker, AJobsExceptionIsReportedToTheWindow) {
   bool ran = false;
   lane.worker.submit([&](Worker::Ticket& t) { t.post([&] { ran = true; }); }, kNoFailure);
   release = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, testsupport::waitBudgetMs()));
   QTest::qWait(50);
   EXPECT_FALSE(failed);
 }
@@ -223,10 +224,10 @@ TEST(Worker, AWorkerWithoutADatabaseRunsJobsAndRefusesTheConnection) {
   Worker worker;
   bool ran = false;
   worker.submit([&](Worker::Ticket& t) { t.post([&] { ran = true; }); }, kNoFailure);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, testsupport::waitBudgetMs()));
   std::optional<Worker::Failure> failure;
   worker.submit([](Worker::Ticket& t) { t.db(); }, [&](const Worker::Failure& f) { failure = f; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, testsupport::waitBudgetMs()));
   EXPECT_FALSE(failure->reason.isEmpty());
 }
 

@@ -92,7 +92,7 @@ TEST(UsageGuide, NextStartsTheGuideAndWritesTheMarker) {
     EXPECT_FALSE(g->control("Command1")->isEnabled());
     EXPECT_EQ(g->guideStarted(), c.program);
     if (c.program) {
-      EXPECT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(ran); }, 90000));
+      ASSERT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(ran); }));
     }
     const QString written = c.folderWritable ? root.path("getview.ini") : platform::systemFolderPath() + "/getview.ini";
     EXPECT_EQ(readFile(written), "\"890982getviewdone\"\r\n");
@@ -142,7 +142,7 @@ TEST(UsageGuide, TheFirstLaunchShowsTheGuideAndThenTheMainWindow) {
     EXPECT_EQ(s.mainWindow(), nullptr);
     testsupport::click(guide->control("Command1"));
     testsupport::click(guide->control("Command3"));
-    EXPECT_TRUE(testsupport::waitFor([&] { return s.mainWindow() && s.mainWindow()->isVisible(); }, 90000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return s.mainWindow() && s.mainWindow()->isVisible(); }));
     EXPECT_EQ(code, -1);
     EXPECT_TRUE(s.guide() == nullptr || !s.guide()->isVisible());
   }
@@ -152,7 +152,7 @@ TEST(UsageGuide, TheFirstLaunchShowsTheGuideAndThenTheMainWindow) {
   app::Startup s(o, [&](int exitCode) { code = exitCode; });
   ASSERT_TRUE(s.launch());
   EXPECT_EQ(s.guide(), nullptr);
-  EXPECT_TRUE(testsupport::waitFor([&] { return s.mainWindow() && s.mainWindow()->isVisible(); }, 90000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return s.mainWindow() && s.mainWindow()->isVisible(); }));
   EXPECT_EQ(code, -1);
 }
 

@@ -26,6 +26,7 @@
 #include "search/panel.h"
 #include "search/indexcheck.h"
 #include "store/globals.h"
+#include "support/wait.h"
 #include "support/writelock.h"
 #include "windowfixture.h"
 
@@ -211,7 +212,7 @@ TEST(LinkEditor, ASaveWaitsForTheProgramsOtherWriter) {
   testsupport::MessageRecorder m;
   EditorWindow w;
   // The window's own index check has ended: nothing else of it writes now.
-  ASSERT_TRUE(testsupport::waitFor([&] { return !w.shell->panels().search->indexCheck().checkingIndex(); }, 90000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.shell->panels().search->indexCheck().checkingIndex(); }));
   w.open(kChild);
   w.maintenance();
   w.click("Command7");

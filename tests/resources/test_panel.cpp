@@ -21,6 +21,7 @@
 #include "skinrender/skinrender.h"
 #include "store/globals.h"
 #include "windowfixture.h"
+#include "support/wait.h"
 
 using namespace restest;
 
@@ -564,7 +565,7 @@ TEST(PictureLibrary, TheQuizTreeOverTheLibraryIsTheQuiz) {
   w.click("Image9", 1);
   w.click("Image9", 2);
   const auto pictures = [&] {
-    EXPECT_TRUE(testsupport::waitFor([&] { return !w.panel->library().thumbnailsPending(); }));
+    testsupport::require(testsupport::waitFor([&] { return !w.panel->library().thumbnailsPending(); }), "the thumbnails made");
     return int(w.shell->indexes("Image7").size());
   };
   for (int round = 0; round < 2; ++round) {

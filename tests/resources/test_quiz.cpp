@@ -294,7 +294,7 @@ struct PageQuiz : Window {
     const QString script = QStringLiteral("document.readyState=='complete'&&location.href.endsWith('%1.html')&&"
                                           "document.forms.length>0&&!!document.forms[0].da")
                                .arg(question);
-    return testsupport::waitFor([&] { return !page->loading() && testsupport::evaluate(*page, script).toBool(); });
+    return testsupport::waitFor([&] { return !page->loading() && testsupport::evaluate(*page, script)->toBool(); });
   }
   qint64 renderer() { return page->findChild<QWebEngineView*>()->page()->renderProcessPid(); }
   // A click at the page element's place in the view (through what draws
@@ -304,13 +304,13 @@ struct PageQuiz : Window {
     const QStringList r = testsupport::evaluate(*page, QStringLiteral("(function(){var e=document.getElementById('%1');"
                                                                       "var r=e.getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
                                                                       "Math.round(r.top+r.height/2);})()").arg(id))
-                              .toString()
+                              ->toString()
                               .split(',');
     ASSERT_EQ(r.size(), 2);
     testsupport::click(drawn, QPoint(r[0].toInt(), r[1].toInt()));
   }
   bool daIs(const QString& text) {
-    return testsupport::waitFor([&] { return testsupport::evaluate(*page, "document.forms[0].da.value").toString() == text; });
+    return testsupport::waitFor([&] { return testsupport::evaluate(*page, "document.forms[0].da.value")->toString() == text; });
   }
   // The record line reads `line` once the answer is graded, and the
   // feedback over the page has gone before the next answer.

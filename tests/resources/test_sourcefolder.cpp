@@ -236,7 +236,7 @@ TEST(SourceFolder, AFifoIsPassedOverAndALongCopyCanBeCancelled) {
     testsupport::click(cancel);
     EXPECT_FALSE(w.panel->sourceCopies().copying());
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(testsupport::waitFor([&] { return !QFileInfo::exists(target); })) << target.toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !QFileInfo::exists(target); })) << target.toStdString();
     EXPECT_TRUE(w.opened.isEmpty());
   }
   // The window answers: the next copy runs to its end.

@@ -24,6 +24,7 @@
 #include "skinrender/skinrender.h"
 #include "store/locator.h"
 #include "windowfixture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST(StoreRoads, NoRoadHandsOnAStoreWhateverItsNameAndEachSaysWhichFile) {
          testsupport::MessageRecorder m;
          w.st().nodekey = "m" + kBranch;
          w.panel->exporter().Command17_Click();
-         EXPECT_TRUE(testsupport::waitFor([&] { return !w.panel->exporter().exporting(); }));
+         testsupport::require(testsupport::waitFor([&] { return !w.panel->exporter().exporting(); }), "the export's end");
          QStringList said;
          for (const auto& msg : m.messages) said << msg.text;
          return Outcome{QFile::exists(w.root.path("cccc/8765653231/" + kVideo + ".hta")), said.join('\n'), video};

@@ -42,8 +42,8 @@ struct ShellHost : testsupport::FormDriver {
     // The tab panes, as the window's start-up shows them.
     shell->show(QStringLiteral("usekz"));
     shell->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(testsupport::waitFor([this] { return !panel->indexCheck().checkingIndex(); }, 90000));
+    testsupport::require(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()), "the window shown");
+    testsupport::require(testsupport::waitFor([this] { return !panel->indexCheck().checkingIndex(); }), "the index checked");
   }
 };
 

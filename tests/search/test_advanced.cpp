@@ -41,7 +41,7 @@ struct Host : searchtest::ShellHost {
     shell->ctl<QLineEdit>("Text4")->setText(d);
   }
   bool idle() {
-    return QTest::qWaitFor([this] { return !adv().searching(); }, 90000);
+    return QTest::qWaitFor([this] { return !adv().searching(); }, testsupport::waitBudgetMs());
   }
   QStringList lines() {
     QStringList out;
@@ -110,7 +110,7 @@ TEST(Advanced, TheHitsAreMarkedWithTheWordsSearched) {
     SCOPED_TRACE(round);
     h.shell->ctl<QComboBox>("Combo2")->setEditText("实例");
     h.click("Command3");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->keywords().searching(); }, 90000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->keywords().searching(); }, testsupport::waitBudgetMs()));
     EXPECT_EQ(marks(), (QStringList{"实例", "", ""}));
     h.click("Command9");
     h.keywords("PHP", "数组");
@@ -333,7 +333,7 @@ TEST(Advanced, ANoHitSearchAfterAHitSearchShowsAnEmptyList) {
     h.c<QComboBox>("Combo3")->setEditText(QStringLiteral("所有内容"));
     testsupport::click(h.c("Option4", fullText ? 1 : 0), QPoint(6, 8));
     h.click("Command3");
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->keywords().searching(); }, 90000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->keywords().searching(); }));
   };
   auto multiSearch = [&](const QString& keyword) {
     h.click("Command9");

@@ -53,7 +53,7 @@ struct Host : searchtest::ShellHost {
   // A click on keyword button i, on its round mark.
   void pick(int i) { testsupport::click(c("Option5", i), QPoint(6, 8)); }
   bool idle() {
-    return QTest::qWaitFor([this] { return !batch().retrieving(); }, 90000);
+    return QTest::qWaitFor([this] { return !batch().retrieving(); }, testsupport::waitBudgetMs());
   }
   bool locked() { return !c("usekz")->isEnabled(); }
   // The tree's nodes in order, as key and depth.

@@ -51,8 +51,8 @@ struct Host {
     shell->layout().setWidth("WebBrowser1", 6000);
     shell->layout().setHeight("WebBrowser1", 3000);
     shell->applyLayout();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !shell->panels().search->indexCheck().checkingIndex(); }, 90000));
+    testsupport::require(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()), "the window shown");
+    testsupport::require(QTest::qWaitFor([this] { return !shell->panels().search->indexCheck().checkingIndex(); }, testsupport::waitBudgetMs()), "the index checked");
   }
   shell::MainState& st() { return shell->state(); }
   QTimer* timer() { return shell->timer("Timer3"); }
@@ -67,18 +67,10 @@ struct Host {
                                      .toUtf8());
     return path;
   }
-  // Navigates; the page has loaded when this returns.
-  void load(const QString& body) { ASSERT_TRUE(testsupport::loadPage(*page, write(body))); }
-  QVariant eval(const QString& script) {
-    QVariant out;
-    bool done = false;
-    page->runScript(script, [&](const QVariant& v) {
-      out = v;
-      done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 90000));
-    return out;
-  }
+  // Navigates; whether the page loaded.
+  [[nodiscard]] bool load(const QString& body) { return testsupport::loadPage(*page, write(body)); }
+  // The page's answer (the test ends when none comes).
+  QVariant eval(const QString& script) { return *testsupport::evaluate(*page, script); }
   QString bodyText() { return eval("document.body.innerText").toString(); }
   int spans(const QString& colour) {
     return eval(QStringLiteral("Array.from(document.querySelectorAll('span')).filter(function(s){"
@@ -86,11 +78,11 @@ struct Host {
                     .arg(colour))
         .toInt();
   }
-  // A tick with the go-ahead, to its end.
-  void tick() {
+  // A tick with the go-ahead; whether the marking ran to its end.
+  [[nodiscard]] bool tick() {
     shell->setTag("Timer3", "yes");
     hl->Timer3_Timer();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !hl->marking(); }, 90000));
+    return testsupport::waitFor([this] { return !hl->marking(); });
   }
 };
 
@@ -115,14 +107,14 @@ TEST(Highlight, MarksTheSlotsInTheLoadedPageAndCountsTheHits) {
   Host h;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    h.load(QString::fromUtf8(c.body));
+    ASSERT_TRUE(h.load(QString::fromUtf8(c.body)));
     const QString before = h.bodyText();
     h.st().highlight1 = QString::fromUtf8(c.slot1);
     h.st().highlight2 = QString::fromUtf8(c.slot2);
     h.shell->setText("Label7", "old");
     h.shell->hide("Frame13");
     h.timer()->start();
-    h.tick();
+    ASSERT_TRUE(h.tick());
     EXPECT_EQ(h.spans("red"), c.red);
     EXPECT_EQ(h.spans("blue"), c.blue);
     EXPECT_EQ(h.hl->hits(), c.red + c.blue);
@@ -145,7 +137,7 @@ TEST(Highlight, QuickMarkingHidesThePageAndReturnsToTheTopGradualDoesNeither) {
     SCOPED_TRACE(quick ? "quick" : "gradual");
     h.mode(0)->setChecked(quick);
     h.mode(1)->setChecked(!quick);
-    h.load(filler + QStringLiteral("<p>目标在页尾 目标</p>"));
+    ASSERT_TRUE(h.load(filler + QStringLiteral("<p>目标在页尾 目标</p>")));
     h.eval("window.scrollTo(0, 1000000); window.scrollY");
     ASSERT_GT(h.eval("window.scrollY").toInt(), 1000);
     h.shell->setTag("Timer3", "yes");
@@ -153,7 +145,7 @@ TEST(Highlight, QuickMarkingHidesThePageAndReturnsToTheTopGradualDoesNeither) {
     // While the marks go in.
     ASSERT_TRUE(h.hl->marking());
     EXPECT_EQ(h.shell->isVisible("WebBrowser1"), !quick);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.hl->marking(); }, 90000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.hl->marking(); }, testsupport::waitBudgetMs()));
     EXPECT_TRUE(h.shell->isVisible("WebBrowser1"));
     EXPECT_EQ(h.hl->hits(), 2);
     const int y = h.eval("window.scrollY").toInt();
@@ -164,7 +156,7 @@ TEST(Highlight, QuickMarkingHidesThePageAndReturnsToTheTopGradualDoesNeither) {
 
 TEST(Highlight, WithoutGoAheadOrModeTheTickLeavesThePageAndKeepsTicking) {
   Host h;
-  h.load(QStringLiteral("<p>数组</p>"));
+  ASSERT_TRUE(h.load(QStringLiteral("<p>数组</p>")));
   h.st().highlight1 = QStringLiteral("数组");
   struct Case {
     const char* name;
@@ -214,7 +206,7 @@ TEST(Highlight, TheModeAreasAndButtonsKeepExactlyOneModeOn) {
 
 TEST(Highlight, The300MsStartWhenThePageHasLoadedAndTheNewPageIsMarked) {
   Host h;
-  h.load(QStringLiteral("<p>旧页 关键 关键 关键 关键 关键</p>"));
+  ASSERT_TRUE(h.load(QStringLiteral("<p>旧页 关键 关键 关键 关键 关键</p>")));
   h.st().highlight1 = QStringLiteral("关键");
   // As the record opener does: the next page asked for, then the timer.
   QSignalSpy loaded(h.page, &platform::PageView::loadFinished);
@@ -226,10 +218,10 @@ TEST(Highlight, The300MsStartWhenThePageHasLoadedAndTheNewPageIsMarked) {
   EXPECT_FALSE(h.hl->marking());
   EXPECT_TRUE(h.hl->waitingForLoad());
   EXPECT_FALSE(h.timer()->isActive());
-  ASSERT_TRUE(loaded.wait(90000));
+  ASSERT_TRUE(loaded.wait(testsupport::waitBudgetMs()));
   EXPECT_TRUE(h.timer()->isActive());
   EXPECT_GT(h.timer()->remainingTime(), 200);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, testsupport::waitBudgetMs()));
   EXPECT_EQ(h.hl->hits(), 2);
   EXPECT_EQ(h.label7(), QStringLiteral("   共找到 2 个关键"));
 
@@ -237,22 +229,22 @@ TEST(Highlight, The300MsStartWhenThePageHasLoadedAndTheNewPageIsMarked) {
   QSignalSpy again(h.page, &platform::PageView::loadFinished);
   h.page->navigate(h.write(QStringLiteral("<p>第三页 关键</p>")));
   h.timer()->start();
-  ASSERT_TRUE(again.wait(90000));
+  ASSERT_TRUE(again.wait(testsupport::waitBudgetMs()));
   EXPECT_TRUE(h.timer()->isActive());
   EXPECT_GT(h.timer()->remainingTime(), 200);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.timer()->isActive() && !h.hl->marking(); }, testsupport::waitBudgetMs()));
   EXPECT_EQ(h.hl->hits(), 1);
 }
 
 TEST(Highlight, SetbedMarksTheBoxTextWithThePagesOwnLettersAndCountsNothing) {
   Host h;
-  h.load(QStringLiteral("<p>PHP 与 php</p>"));
+  ASSERT_TRUE(h.load(QStringLiteral("<p>PHP 与 php</p>")));
   const QString before = h.bodyText();
   h.shell->setText("Label7", "old");
   h.shell->ctl<QComboBox>("Combo2")->setEditText("php");
   h.hl->setbed();
   EXPECT_FALSE(h.shell->isVisible("WebBrowser1"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return h.shell->isVisible("WebBrowser1"); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return h.shell->isVisible("WebBrowser1"); }, testsupport::waitBudgetMs()));
   EXPECT_EQ(h.spans("red"), 2);
   EXPECT_EQ(h.bodyText(), before);
   EXPECT_EQ(h.label7(), "old");
@@ -278,7 +270,7 @@ struct CountHost : searchtest::ShellHost {
   bool searched() {
     shell->ctl<QComboBox>("Combo2")->setEditText("数组");
     click("Command3");
-    return QTest::qWaitFor([&] { return !panel->keywords().searching(); }, 90000);
+    return QTest::qWaitFor([&] { return !panel->keywords().searching(); }, testsupport::waitBudgetMs());
   }
   // The page in WebBrowser1, loaded.
   bool pageLoaded() {
@@ -293,7 +285,7 @@ struct CountHost : searchtest::ShellHost {
     shell->state().highlight1 = "数组";
     shell->setTag("Timer3", "yes");
     panel->highlight().Timer3_Timer();
-    return QTest::qWaitFor([&] { return !panel->highlight().marking(); }, 90000);
+    return QTest::qWaitFor([&] { return !panel->highlight().marking(); }, testsupport::waitBudgetMs());
   }
 };
 
@@ -430,7 +422,7 @@ TEST(Highlight, ANewSearchHidesTheCountLineUntilARecordIsOpened) {
          h.click("Command9");
          h.shell->setText("Text1", "数组");
          h.click("Command20");
-         return QTest::qWaitFor([&] { return !h.panel->advanced().searching(); }, 90000);
+         return QTest::qWaitFor([&] { return !h.panel->advanced().searching(); }, testsupport::waitBudgetMs());
        }},
   };
   for (const Road& r : roads) {

@@ -34,6 +34,7 @@
 #include "support/fakeshell.h"
 #include "support/invariants.h"
 #include "support/richtext.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -83,15 +84,15 @@ struct Host : testsupport::FormDriver {
     // The tab panes, as the window's start-up shows them.
     shell->show(QStringLiteral("usekz"));
     shell->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->indexCheck().checkingIndex(); }, 90000));
+    testsupport::require(QTest::qWaitForWindowExposed(shell.get(), testsupport::waitBudgetMs()), "the window shown");
+    testsupport::require(QTest::qWaitFor([this] { return !panel->indexCheck().checkingIndex(); }, testsupport::waitBudgetMs()), "the index checked");
   }
   shell::MainState& st() { return shell->state(); }
   QComboBox* box() { return c<QComboBox>("Combo2"); }
   void scope(const char* text) { c<QComboBox>("Combo3")->setEditText(QString::fromUtf8(text)); }
   void mode(bool fullText) { testsupport::click(c("Option4", fullText ? 1 : 0), QPoint(6, 8)); }
   bool idle() {
-    return QTest::qWaitFor([this] { return !panel->keywords().searching() && !panel->keywords().suggesting(); }, 90000);
+    return QTest::qWaitFor([this] { return !panel->keywords().searching() && !panel->keywords().suggesting(); }, testsupport::waitBudgetMs());
   }
   // Keyword, scope and mode into the search row, then a click on "搜索".
   void search(const QString& keyword, const char* where, bool fullText) {
@@ -398,7 +399,7 @@ TEST(SearchPanel, TypingStaysAnsweredWhileAOneCharacterSearchRuns) {
   EXPECT_TRUE(h.panel->keywords().searching());
   h.box()->lineEdit()->clear();
   QTest::keyClicks(h.box()->lineEdit(), "PHP");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->keywords().suggesting(); }, 90000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !h.panel->keywords().suggesting(); }, testsupport::waitBudgetMs()));
   EXPECT_FALSE(h.c("List5")->isHidden());
   EXPECT_TRUE(h.panel->keywords().searching());
   ASSERT_TRUE(h.idle());

@@ -101,10 +101,10 @@ struct Host : searchtest::ShellHost {
     click("Command30");
   }
   bool queried() {
-    return testsupport::waitFor([this] { return !smart().querying(); }, 90000);
+    return testsupport::waitFor([this] { return !smart().querying(); });
   }
   bool extracted() {
-    return testsupport::waitFor([this] { return !smart().extracting() && smart().reportShown(); }, 90000);
+    return testsupport::waitFor([this] { return !smart().extracting() && smart().reportShown(); });
   }
   // A query afresh, its records not yet opened, and its tree made.
   bool queryAgain(const QString& keyword) {
@@ -114,7 +114,7 @@ struct Host : searchtest::ShellHost {
   }
   // The run waits for the page of the record `code`.
   bool waitingOn(const QString& code) {
-    return testsupport::waitFor([&] { return smart().waitingForPage() && records.opened.endsWith(code); }, 90000);
+    return testsupport::waitFor([&] { return smart().waitingForPage() && records.opened.endsWith(code); });
   }
   // "自动批量数据检索" over the keywords in the keyword box, its panel shown,
   // then its way back ("返回").
@@ -125,7 +125,7 @@ struct Host : searchtest::ShellHost {
       box->setEditText(keywords);
     }
     click("Command14");
-    if (!testsupport::waitFor([this] { return !panel->batchOptions().retrieving(); }, 90000)) return false;
+    if (!testsupport::waitFor([this] { return !panel->batchOptions().retrieving(); })) return false;
     if (!shell->isVisible("Frame18")) return false;
     click("Command25");
     return true;
@@ -271,7 +271,7 @@ TEST(Smart, APageThatNeverArrivesLeavesItsTitleLineAlone) {
     ASSERT_TRUE(h.queryAgain("数组"));
     ASSERT_TRUE(h.waitingOn("1026410102"));
     // Still waiting a moment later: nothing but the timeout ends this wait.
-    testsupport::waitFor([] { return false; }, 200);
+    QTest::qWait(200);
     EXPECT_TRUE(h.smart().waitingForPage());
     ASSERT_TRUE(timeout->isActive());
     QMetaObject::invokeMethod(timeout, "timeout");
@@ -306,8 +306,8 @@ TEST(Smart, ALatePageIsNotTheNextRecords) {
     const QString late = h.records.pages.value("1026410101");
     QSignalSpy loaded(off, &platform::PageView::loadFinished);
     off->navigate(late);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !loaded.isEmpty() && !off->loading(); }, 90000));
-    testsupport::waitFor([] { return false; }, 300);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !loaded.isEmpty() && !off->loading(); }));
+    QTest::qWait(300);
     EXPECT_TRUE(h.smart().waitingForPage());
     EXPECT_EQ(h.records.opened, (QStringList{"1026410101", "1026410102"}));
     QMetaObject::invokeMethod(timeout, "timeout");
@@ -375,14 +375,14 @@ TEST(Smart, ACancelStopsTheRunWithoutAReport) {
   h.boxes({0});
   h.query("数组");
   ASSERT_TRUE(h.queried());
-  ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }, 90000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }));
   h.click("Picture4");
   EXPECT_FALSE(h.smart().extracting());
   EXPECT_FALSE(h.shell->timer("Timer5")->isActive());
   EXPECT_FALSE(h.shell->service<search::Batch>()->offScreen());
   EXPECT_FALSE(h.shell->isVisible("Frame21"));
   const int lines = int(h.smart().report().lines.size());
-  testsupport::waitFor([] { return false; }, 500);
+  QTest::qWait(500);
   // Nothing more is gathered, and no report became the current one.
   EXPECT_EQ(h.smart().report().lines.size(), lines);
   EXPECT_TRUE(h.smart().slots().current().lines.isEmpty());
@@ -403,7 +403,7 @@ TEST(Smart, ACancelDuringTheTableQueriesBuildsNoTree) {
   h.query("数组");
   h.click("Picture4");
   EXPECT_FALSE(h.smart().querying());
-  testsupport::waitFor([] { return false; }, 300);
+  QTest::qWait(300);
   EXPECT_TRUE(h.tree().isEmpty());
   EXPECT_FALSE(h.smart().extracting());
   EXPECT_TRUE(h.records.opened.isEmpty());
@@ -747,7 +747,7 @@ TEST(Smart, TheWaitBarsDoubleClickStopsTheRun) {
   h.shell->timer("Timer5")->setInterval(3600 * 1000);
   h.query("数组");
   ASSERT_TRUE(h.queried());
-  ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }, 90000));
+  ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }));
   // A double click as the user makes it: its first click is the cancel,
   // which hides the bar, so its second press finds no bar to stop again.
   QWidget* bar = h.c("Picture4");
@@ -790,7 +790,7 @@ TEST(Smart, TheRunAnnouncesItsStartAndEndOnceHoweverItEnds) {
       h.query("数组");
       ASSERT_TRUE(h.queried());
       if (c.end) {
-        ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }, 90000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return h.records.opened.size() >= 1; }));
         c.end(h);
       } else {
         ASSERT_TRUE(h.extracted());
@@ -814,7 +814,7 @@ TEST(Smart, TheSearchHistoryStandsBelowTheContinuePanel) {
   for (const char* keyword : {"循环", "数组"}) {
     h.shell->ctl<QComboBox>("Combo2")->setEditText(QString::fromUtf8(keyword));
     h.click("Command3");
-    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->keywords().searching(); }, 90000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !h.panel->keywords().searching(); }));
   }
   h.boxes({0});
   auto* history = h.c<QListWidget>("dataList6");

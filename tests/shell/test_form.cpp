@@ -17,6 +17,7 @@
 #include "shell/services.h"
 #include "support/click.h"
 #include "support/fixture.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ struct Host {
   }
   void show() {
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testsupport::waitBudgetMs()));
   }
   // "name(index)" and its centre "x,y", as the log writes them.
   QString id(const QString& name, int index) { return QStringLiteral("%1(%2)").arg(name).arg(index); }
@@ -270,7 +271,7 @@ TEST(FormDispatch, ASecondHandlerForAKeySequenceIsRefusedTheFirstStays) {
     Host h;
     h.show();
     h.form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form, testsupport::waitBudgetMs()));
     testsupport::NameRecorder names;
     QStringList log;
     EXPECT_TRUE(h.form.onShortcut(keys, [&] { log << "first"; }));
@@ -366,17 +367,17 @@ TEST(FormWindow, ActivationFiresOnFirstShowAndOnAReturnFromAnotherWindowOnly) {
   int activations = 0;
   h.form.onActivation([&] { ++activations; });
   h.form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form, testsupport::waitBudgetMs()));
   EXPECT_EQ(activations, 1);
 
   // Another window shown and activated, closed, and the form active again.
   const auto visit = [&](QWidget& w) {
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::waitBudgetMs()));
     w.close();
     h.form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.form, testsupport::waitBudgetMs()));
   };
   // A dialog of its own (as a message box or file dialog is).
   QDialog own(&h.form);

@@ -13,6 +13,7 @@
 
 #include "skinrender/skin0.h"
 #include "skinrender/skinrender.h"
+#include "support/wait.h"
 
 using skinrender::Kind;
 using skinrender::Picture;
@@ -335,7 +336,7 @@ TEST(SkinTool, CommandLine) {
   auto run = [](const QStringList& args) {
     QProcess tool;
     tool.start(LUMTRACE_SKINRENDER_EXE, args);
-    tool.waitForFinished(120000);
+    if (!tool.waitForFinished(testsupport::waitBudgetMs())) return -2;
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
   };
   EXPECT_EQ(run({"--skin0", dir.path() + "/skin0"}), 0);

@@ -56,10 +56,10 @@ struct SplashRun : startup::Chain {
     form = new startup::Form3(services, *this);
     return form;
   }
-  // Lets events run until the main window shows, the program quits, or 5 s pass.
-  void wait() {
-    QDeadlineTimer dl(5000);
-    while (!mainShown && quitCode < 0 && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Lets events run until the main window shows or the program quits;
+  // whether one of them came.
+  [[nodiscard]] bool wait() {
+    return testsupport::waitFor([this] { return mainShown || quitCode >= 0; });
   }
 };
 
@@ -73,7 +73,7 @@ TEST(Form3, ReachesTheMainWindowAfterFourTicks) {
   EXPECT_TRUE(r.g.sharedconn != nullptr);
   EXPECT_TRUE(r.form->timer("Timer1")->isActive());
   EXPECT_FALSE(r.form->control("Text2")->isVisible());
-  r.wait();
+  ASSERT_TRUE(r.wait());
   EXPECT_TRUE(r.mainShown);
   EXPECT_EQ(r.quitCode, -1);
   EXPECT_EQ(r.dotsAtMain, "........");
@@ -99,11 +99,10 @@ TEST(Form3, TicksAfterALateOneComeSooner) {
   r.form->start();
   ASSERT_TRUE(r.form->timer("Timer1")->isActive());
   QThread::msleep(700);  // the thread busy past three ticks' time
-  QDeadlineTimer dl(5000);
-  while (ticksAtFirst < 0 && !dl.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_TRUE(testsupport::waitFor([&] { return ticksAtFirst >= 0; }));
   ASSERT_EQ(ticksAtFirst, 1);
   EXPECT_LT(intervalAfterFirst, 200);
-  r.wait();
+  ASSERT_TRUE(r.wait());
   EXPECT_TRUE(r.mainShown);
   EXPECT_EQ(r.dotsAtMain, "........");
 }
@@ -130,7 +129,7 @@ TEST(Form3, SaysOnceWhenItIsOnScreenBeforeTheFirstTick) {
       delete r.form;
       continue;
     }
-    r.wait();
+    ASSERT_TRUE(r.wait());
     EXPECT_TRUE(r.mainShown);
     EXPECT_EQ(said, 1);
     EXPECT_EQ(ticksThen, 0);
@@ -219,7 +218,7 @@ TEST(Form3, AsksForTheStartupPassword) {
   r.form->setText("Text2", "  Secret ");
   testsupport::click(r.form->control("Command1"));
   EXPECT_TRUE(r.form->timer("Timer1")->isActive());
-  r.wait();
+  ASSERT_TRUE(r.wait());
   EXPECT_TRUE(r.mainShown);
 }
 
@@ -231,7 +230,7 @@ TEST(Form3, TheWrongPasswordsMessageStandsOverTheSplash) {
   r.root.builder().writeUserFile({"jl52", "kf8Secret"});
   testsupport::MessageRecorder rec;
   r.make()->start();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(r.form.data()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(r.form.data(), testsupport::waitBudgetMs()));
   const QRect splash = r.form->frameGeometry();
   const QRect screen = r.form->screen()->availableGeometry();
   EXPECT_LE((splash.center() - screen.center()).manhattanLength(), 2) << "the splash stands centred";
@@ -257,7 +256,7 @@ TEST(Form3, TheWrongPasswordsMessageStandsOverTheSplash) {
   EXPECT_EQ(r.form->focusWidget(), r.form->control("Command1"));
   EXPECT_FALSE(r.form->timer("Timer1")->isActive());
   testsupport::click(r.form->control("Command1"));
-  r.wait();
+  ASSERT_TRUE(r.wait());
   EXPECT_TRUE(r.mainShown);
 }
 
@@ -288,7 +287,7 @@ QProcessEnvironment offscreen() {
 // Waits until the process holds the instance lock (it writes its number
 // into the lock file once it holds it).
 bool holdsLock(const QString& lock, const QProcess& p) {
-  QDeadlineTimer dl(10000);
+  QDeadlineTimer dl(testsupport::waitBudgetMs());
   while (!dl.hasExpired() && p.state() == QProcess::Running) {
     if (testsupport::readFile(lock).trimmed() == QByteArray::number(p.processId())) return true;
     QThread::msleep(20);
@@ -308,7 +307,7 @@ TEST(Program, SecondStartEndsAtOnce) {
   ASSERT_TRUE(first.waitForStarted());
   ASSERT_TRUE(holdsLock(lock, first));
   second.start(LUMTRACE_EXE, {"--root", root.root()});
-  EXPECT_TRUE(second.waitForFinished(10000));
+  ASSERT_TRUE(second.waitForFinished(testsupport::waitBudgetMs()));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(second.readAllStandardError().contains("PHP"), false);
   EXPECT_EQ(first.state(), QProcess::Running);
@@ -415,12 +414,12 @@ struct ChainRun {
       if (beforeStartup) beforeStartup();
     });
   }
-  // Lets events run until the main window shows, the chain quits, or 20 s pass.
-  void waitForMain() {
-    QDeadlineTimer dl(20000);
-    while (!(s->mainWindow() && s->mainWindow()->isVisible()) && code < 0 && !dl.hasExpired())
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Lets events run until the main window shows or the chain quits; whether
+  // one of them came.
+  [[nodiscard]] bool waitForMain() {
+    const bool came = testsupport::waitFor([this] { return (s->mainWindow() && s->mainWindow()->isVisible()) || code >= 0; });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return came;
   }
 };
 
@@ -433,7 +432,7 @@ TEST(Program, TheMainWindowStartsDuringTheTicksAndShowsAtTheLast) {
   ChainRun r;
   r.watchMain();
   ASSERT_TRUE(r.s->begin());
-  r.waitForMain();
+  ASSERT_TRUE(r.waitForMain());
   EXPECT_EQ(r.code, -1);
   EXPECT_TRUE(r.madeAtLastTick);
   EXPECT_FALSE(r.shownAtLastTick);
@@ -450,7 +449,7 @@ TEST(Program, AStartUpLongerThanTheTicksKeepsTheSplashUntilTheWindowShows) {
   ChainRun r;
   bool splashAfterLastTick = false, mainAfterLastTick = true;
   r.watchMain([&r, &splashAfterLastTick, &mainAfterLastTick] {
-    QDeadlineTimer dl(10000);
+    QDeadlineTimer dl(testsupport::waitBudgetMs());
     while (r.splash && r.splash->splashticks < 4 && !dl.hasExpired())
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
@@ -459,7 +458,7 @@ TEST(Program, AStartUpLongerThanTheTicksKeepsTheSplashUntilTheWindowShows) {
     mainAfterLastTick = r.s->mainWindow()->isVisible();
   });
   ASSERT_TRUE(r.s->begin());
-  r.waitForMain();
+  ASSERT_TRUE(r.waitForMain());
   EXPECT_EQ(r.code, -1);
   EXPECT_TRUE(r.madeAtLastTick);
   EXPECT_FALSE(r.startedAtLastTick);

@@ -15,6 +15,7 @@
 
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/wait.h"
 #include "support/writelock.h"
 
 // A connection and a transaction have one owner each: a copy would close the
@@ -266,7 +267,8 @@ TEST(Database, AWriterGetsItsTurnBetweenAnotherWritersBatches) {
   std::thread refresh([&] {
     try {
       auto db = store::Database::open(d.a, "pw-a");
-      const QDeadlineTimer limit(120000);
+      // Ends with the test; the limit only stops a test that lost its way.
+      const QDeadlineTimer limit(4 * testsupport::waitBudgetMs());
       while (!stop && !limit.hasExpired()) {
         store::Database::Transaction t(*db);
         db->run("insert into t values (?, ?)", "批", "一批");
@@ -278,7 +280,7 @@ TEST(Database, AWriterGetsItsTurnBetweenAnotherWritersBatches) {
       refreshFailure = e.message();
     }
   });
-  const QDeadlineTimer started(60000);
+  const QDeadlineTimer started(testsupport::waitBudgetMs());
   while (batches == 0 && !started.hasExpired()) std::this_thread::yield();
   auto db = store::Database::open(d.a, "pw-a");
   for (int run = 0; run < 2; ++run) {

@@ -92,7 +92,10 @@ inline QStringList dataWorkers(platform::PageView& pv) {
                      " return out; })(%1)")
           .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(kinds)).toJson(QJsonDocument::Compact)));
   QVariant got;
-  waitFor([&] { return (got = evaluate(pv, script)).typeId() == QMetaType::QVariantList; });
+  if (!waitFor([&] { return (got = *evaluate(pv, script)).typeId() == QMetaType::QVariantList; })) {
+    ADD_FAILURE() << "the page's workers did not all report";
+    return {};
+  }
   return got.toStringList();
 }
 

@@ -10,14 +10,15 @@
 #include <thread>
 
 #include "store/database.h"
+#include "support/wait.h"
 
 namespace testsupport {
 
 namespace {
 
 // How long a holder keeps its lock waiting for a refusal, and how long the
-// constructor waits for the lock: generous, for a loaded machine.
-constexpr int kHoldLimitMs = 120000;
+// constructor waits for the lock: the tests' wait budget.
+int holdLimitMs() { return waitBudgetMs(); }
 
 // The watch: SQLite's default file layer with one change, the lock request
 // of a file counts its refusals of the write lock (RESERVED: a connection
@@ -119,7 +120,7 @@ WriteLockHolder::WriteLockHolder(const QString& path, const QString& password,
     // Held until another connection is refused the lock, or the end.
     {
       std::unique_lock<std::mutex> lock(w.m);
-      w.changed.wait_for(lock, std::chrono::milliseconds(kHoldLimitMs),
+      w.changed.wait_for(lock, std::chrono::milliseconds(holdLimitMs()),
                          [&] { return w.refusals > s->refusalsAtStart || s->ending.load(); });
     }
     QString failure;
@@ -139,7 +140,7 @@ WriteLockHolder::WriteLockHolder(const QString& path, const QString& password,
     s->changed.notify_all();
   });
   std::unique_lock<std::mutex> lock(s_->m);
-  s_->changed.wait_for(lock, std::chrono::milliseconds(kHoldLimitMs), [&] { return s_->held || s_->failed; });
+  s_->changed.wait_for(lock, std::chrono::milliseconds(holdLimitMs()), [&] { return s_->held || s_->failed; });
   if (!s_->held) ADD_FAILURE() << "the other writer could not take the lock of " << path.toStdString() << ": "
                                << s_->failure.toStdString();
 }
