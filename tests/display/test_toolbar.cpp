@@ -336,7 +336,7 @@ TEST(PageToolbar, TheNotesPanelShowsTheRecordTheNoteIsWrittenTo) {
   const auto title = [&] { return w.shell->text("Text10"); };
   const auto loaded = [&](const QString& end) {
     const QString script = QStringLiteral("document.readyState=='complete'&&location.href.endsWith('%1')").arg(end);
-    return waitFor([&] { return !page->loading() && evaluate(*page, script).toBool(); });
+    return waitFor([&] { return !page->loading() && evaluate(*page, script)->toBool(); });
   };
   std::vector<display::OpenedRecord> opened;
   QObject context;

@@ -218,13 +218,13 @@ TEST(PageDialogs, TheUserStopsALoopingPagesDialogsAndGoesOn) {
       const QString next = win.st().lastnodekey == "a" + kOther ? kLeave : kOther;
       EXPECT_TRUE(openRecord(win, next));
       EXPECT_EQ(page->location(), win.root.path(kFolder + next + ".htm"));
-      EXPECT_TRUE(bodyOf(*page).contains(next == kOther ? "另一条记录" : "离开前询问"));
+      EXPECT_TRUE(bodyOf(*page)->contains(next == kOther ? "另一条记录" : "离开前询问"));
       EXPECT_EQ(win.st().lastnodekey, "a" + next);
       EXPECT_TRUE(systemMenuOpens(win));
       if (personal) {
         // The manager's view is asked for another page, which shows.
         ASSERT_TRUE(testsupport::loadPage(*managers, win.root.path("个人资源管理/另一页.htm")));
-        EXPECT_TRUE(bodyOf(*managers).contains("另一页"));
+        EXPECT_TRUE(bodyOf(*managers)->contains("另一页"));
       }
       // A page whose loop the program had to end says so, once; nothing else.
       for (const platform::Message& m : messages.messages) EXPECT_EQ(m.text, platform::pageStoppedMessage);
@@ -271,7 +271,7 @@ TEST(PageDialogs, AConfirmLeavesOnOkAndABoxGoesWithThePageLeft) {
     ASSERT_TRUE(waitFor([&] { return boxes.seen.size() == 1 && loaded; }));
     EXPECT_TRUE(page->location().endsWith(kOther + ".htm"));
     QObject::disconnect(heard);
-    EXPECT_TRUE(bodyOf(*page).contains("另一条记录"));
+    EXPECT_TRUE(bodyOf(*page)->contains("另一条记录"));
     EXPECT_EQ(win.st().lastnodekey, "a" + kOther);
     EXPECT_TRUE(loopTurns());
     for (const platform::Message& m : messages.messages) EXPECT_EQ(m.text, platform::pageStoppedMessage);
@@ -311,14 +311,14 @@ TEST(PageDialogs, LeavingAPageIsNeverAskedAbout) {
     clickRecord(win, kOther);
     ASSERT_TRUE(waitFor([&] { return loaded; }));
     QObject::disconnect(heard);
-    EXPECT_TRUE(bodyOf(*page).contains("另一条记录"));
+    EXPECT_TRUE(bodyOf(*page)->contains("另一条记录"));
     EXPECT_EQ(win.st().lastnodekey, "a" + kOther);
     EXPECT_EQ(nodeOf(win, kOther), win.w->ctl<QTreeWidget>("TreeView1")->currentItem());
 
     leavePage();
     win.click("Label8", frame::panelOfEntry(22));
     win.click("Label28", 22);
-    EXPECT_TRUE(waitFor([&] { return bodyOf(*page).contains("技术论坛的网页"); }));
+    EXPECT_TRUE(waitFor([&] { return bodyOf(*page)->contains("技术论坛的网页"); }));
   }
   EXPECT_EQ(forum.paths.count("/forum"), 2);
 }

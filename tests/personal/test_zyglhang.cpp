@@ -62,7 +62,7 @@ TEST(ManagerHang, AStoredPageWaitingForASynchronousRequestGivesWayToTheNextByRea
     w.clickCode(kOther);
     EXPECT_TRUE(waitFor([&] { return loaded; }));
     QObject::disconnect(heard);
-    EXPECT_TRUE(testsupport::bodyOf(*pv).contains("page two"));
+    EXPECT_TRUE(testsupport::bodyOf(*pv)->contains("page two"));
     EXPECT_EQ(w.m->shownViewer(), "web");
     EXPECT_NE(engine->renderProcessPid(), waiting);
     EXPECT_TRUE(waitFor([&] { return processGone(waiting); })) << "the waiting renderer lives on";

@@ -407,7 +407,7 @@ TEST(ManagerSave, ASaveWhileTheDocumentIsReadSaysWhyAndTheConversionShowsBusy) {
       EXPECT_EQ(w.m->editstate, QStringLiteral("添加"));
     }
     testsupport::writeFile(readGate, "");
-    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
     ASSERT_EQ(w.m->ctl<QTextEdit>("RichTextBox26")->toPlainText(), QStringLiteral("文档的文字"));
     testsupport::MessageRecorder msg;
     click(w.m->ctl<QPushButton>("Command24"));
@@ -420,7 +420,7 @@ TEST(ManagerSave, ASaveWhileTheDocumentIsReadSaysWhyAndTheConversionShowsBusy) {
     EXPECT_EQ(word->minimum(), 0);
     EXPECT_EQ(word->maximum(), 0) << "a busy bar while the converter works";
     testsupport::writeFile(convertGate, "");
-    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::kConversionWait));
+    ASSERT_TRUE(waitFor([&] { return !w.m->converting(); }, personaltest::conversionWaitMs()));
     ASSERT_EQ(msg.messages.size(), 1u);
     EXPECT_EQ(msg.messages[0].text, QStringLiteral("保存成功!!"));
     EXPECT_EQ(w.rowsTitled(round == 0 ? QStringLiteral("说明") : QStringLiteral("说明二")), 1);

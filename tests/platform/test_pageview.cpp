@@ -386,7 +386,7 @@ TEST(PageView, AScriptWhosePageWentIsAnsweredWithNothing) {
     ASSERT_TRUE(waitFor([&] { return answers > 0; })) << "the script of the page that went was never answered";
     EXPECT_FALSE(answer.isValid()) << answer.toString().toStdString();
     // (Nothing is to come: a short look.)
-    waitFor([&] { return answers > 1; }, 300);
+    EXPECT_FALSE(waitFor([&] { return answers > 1; }, 300));
     EXPECT_EQ(answers, 1);
   }
 }

@@ -486,7 +486,7 @@ TEST(Program, ClosingTheMainWindowEndsTheProgramOnceTheManagersSaveEnded) {
         " ('010001', '技术文档', '1', '0001'), ('0100010001', 'PHP基础', '', '')");
     r.watchMain();
     ASSERT_TRUE(r.s->begin());
-    r.waitForMain();
+    ASSERT_TRUE(r.waitForMain());
     ASSERT_EQ(r.code, -1);
     auto* main = static_cast<mainwindow::frmmain*>(r.s->mainWindow());
     QPointer<personal::frm_zygl> m = main->panels().personal->openManager();
