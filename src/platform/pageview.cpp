@@ -494,6 +494,7 @@ PageView::PageView(QWidget* parent)
   connect(view_->page(), &QWebEnginePage::renderProcessPidChanged, this, [this] { noteRenderer(); });
   connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this,
           [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { rendererEnded(int(status)); });
+  connect(view_->page(), &QWebEnginePage::renderProcessTerminated, this, &PageView::answerAwaited);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(view_);
