@@ -595,7 +595,7 @@ std::vector<searchtest::Row> indentRows() {
   std::sort(candidates.begin(), candidates.end(), [](const searchtest::Row& a, const searchtest::Row& b) {
     return a.name->toUtf8() < b.name->toUtf8();
   });
-  const searchtest::Row& before = candidates[search::kSkipShare - 2];
+  const searchtest::Row& before = candidates[search::planner::kSkipShare - 2];
   rows.insert(rows.end(), plans.begin(), plans.end());
   rows.push_back({"fazx", before.code + u'9', before.name, "1", code(0)});
   rows.push_back({"fazx", before.code + u'9', before.name, "1",
