@@ -568,10 +568,10 @@ double FirstPlan::loserShare() const {
   return winner > 0 ? loser / winner : 0;
 }
 
-QString FirstPlan::readingsOf(const QString& table) const {
+QString FirstPlan::readingsOf(const QString& table, Field field) const {
   QStringList names;
   for (const Part& p : parts)
-    if (p.table == table)
+    if (p.table == table && p.field == field)
       for (Reading r : p.readings) names << QString::fromLatin1(readingName(r));
   return names.join(u' ');
 }
@@ -586,7 +586,9 @@ QString FirstPlan::text() const {
                .arg(loserShare(), 0, 'f', 2);
   QStringList each;
   for (const Part& p : parts)
-    if (!p.readings.empty()) each << p.table + QStringLiteral(": ") + readingsOf(p.table);
+    if (!p.readings.empty())
+      each << p.table + (p.field == Field::Title ? QStringLiteral(" titles: ") : QStringLiteral(": ")) +
+                  readingsOf(p.table, p.field);
   if (!each.isEmpty()) out += QStringLiteral("; the index's road: ") + each.join(QStringLiteral(", "));
   return out;
 }
@@ -1101,7 +1103,7 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
     if (!st) return nullptr;
     walks.push_back({std::move(*st), {}, {}});
     allSorted = false;
-    note(i, upTo ? Reading::UpTo : Reading::Walk);
+    note(i, Reading::Walk);
   }
   auto walk = std::make_unique<HeadWalk>(std::move(walks), std::move(found));
   walk->setCheck([this] { checkRace(); });
@@ -1260,6 +1262,12 @@ class Executor::ScanRoad {
     return first;
   }
   bool scanFirst() const { return winner_.load() == kScan; }
+  // The index's road has failed: whether the scan's road, left to end,
+  // hands over its batch.
+  bool answers() {
+    if (thread_.joinable()) ended_.wait();
+    return scanFirst();
+  }
   void stop() {
     if (!thread_.joinable()) return;
     stop_.store(true);
@@ -1302,7 +1310,12 @@ class Executor::ScanRoad {
   std::thread thread_;
 };
 
-void Executor::race(store::Database& rival) { rival_ = &rival; }
+void Executor::race(store::Database& rival) {
+  rival_ = &rival;
+  // Its read never waits for a lock: a writer waiting to commit refuses new
+  // reads while this connection's read keeps it waiting.
+  sqlite3_busy_timeout(rival.handle(), 0);
+}
 
 void Executor::checkRace() const {
   if (racing_ && racing_->scanFirst()) throw RaceLost{};
@@ -1354,7 +1367,7 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   auto isStale = [&] { return stale && stale(); };
   refuse(keyword);
   firstPlan_ = FirstPlan{};
-  for (const Part& part : q.parts) firstPlan_.parts.push_back({part.table, {}});
+  for (const Part& part : q.parts) firstPlan_.parts.push_back({part.table, part.field, {}});
   store::Database::Transaction tx(db_);
   const IndexState state = readIndexState(db_);
   Terms terms(q, keyword);
@@ -1397,9 +1410,10 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   } catch (const RaceLost&) {
     indexFirst = false;
   } catch (const store::Error&) {
-    // Interrupted by the scan's road, which handed over first; else a
-    // failure (or a newer request) that ends the stream.
-    if (!scan || !scan->scanFirst()) throw;
+    // Interrupted by the scan's road, which handed over first, or a failure
+    // of the index's road (a damaged index): the scan's road answers when
+    // it can. A newer request has interrupted both.
+    if (!scan || !scan->answers()) throw;
     indexFirst = false;
   }
   firstPlan_.indexMs = threadMs() - started;

@@ -51,7 +51,8 @@ enum class Reading {
   Walk,    // its table in title order, every row tested (as the scan does)
   Skip,    // the same walk past the rows that are no candidates
   Sorted,  // its candidates, tested and sorted
-  UpTo,    // a title part: its order index up to the last of the first rows
+  UpTo,    // a title part: its order index up to the last of the first rows,
+           // the index not asked (they lie near the start of the title order)
   None,    // no candidates: no rows
   Plan,    // the whole union by the index's plan of every row (no walk)
 };
@@ -67,6 +68,7 @@ enum class Road { Index, Scan };
 struct FirstPlan {
   struct Part {
     QString table;
+    Field field;
     std::vector<Reading> readings;  // in the order taken
   };
   Road road = Road::Index;
@@ -78,8 +80,9 @@ struct FirstPlan {
   double indexMs = 0, scanMs = 0;
   // The loser's processor time over the winner's (0 when not raced).
   double loserShare() const;
-  // The readings of a table's part ("" when it has none), e.g. "skip sorted".
-  QString readingsOf(const QString& table) const;
+  // The readings of the part that tests a table's field ("" when it has
+  // none), e.g. "skip sorted".
+  QString readingsOf(const QString& table, Field field = Field::Content) const;
   QString text() const;
 };
 
@@ -105,7 +108,9 @@ class Executor {
   // other is interrupted. Its first batch costs the cheaper road's time
   // plus the start of a thread while a processor is free (both roads run at
   // once; on a saturated machine up to both roads' work). Without it the
-  // index's road runs alone. The connection must outlive the executor.
+  // index's road runs alone, as it does when the rival cannot begin its
+  // read at once (it never waits for a lock). The connection must outlive
+  // the executor.
   void race(store::Database& rival);
 
   // Every row of the query, handed over in two batches inside one read
