@@ -1243,9 +1243,15 @@ Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit,
 // it is repeated), then ends its read.
 class Executor::ScanRoad {
  public:
-  ScanRoad(store::Database& rival, store::Database& index, store::Statement st, int first)
+  // The statement's text and its parameters: the pattern ?1, the keyword
+  // ?2; `here`, the index's connection's change counter under its read.
+  ScanRoad(store::Database& rival, store::Database& index, QString sql, QString pattern, QString keyword,
+           std::optional<quint32> here, int first)
       : rival_(rival), index_(index) {
-    std::packaged_task<void()> task([this, st = std::move(st), first]() mutable { run(st, first); });
+    std::packaged_task<void()> task([this, sql = std::move(sql), pattern = std::move(pattern),
+                                     keyword = std::move(keyword), here, first] {
+      run(sql, pattern, keyword, here, first);
+    });
     ended_ = task.get_future();
     thread_ = std::thread(std::move(task));
   }
@@ -1253,19 +1259,17 @@ class Executor::ScanRoad {
   ScanRoad(const ScanRoad&) = delete;
   ScanRoad& operator=(const ScanRoad&) = delete;
 
-  // The index's road has its batch: whether it came first. The scan's road
-  // stops either way.
+  // The index's road has its batch: whether it came first (then the scan's
+  // road hands over nothing).
   bool indexFirst() {
     int none = kNone;
-    const bool first = winner_.compare_exchange_strong(none, kIndex);
-    stop();
-    return first;
+    return winner_.compare_exchange_strong(none, kIndex);
   }
   bool scanFirst() const { return winner_.load() == kScan; }
   // The index's road has failed: whether the scan's road, left to end,
   // hands over its batch.
   bool answers() {
-    if (thread_.joinable()) ended_.wait();
+    if (!scanFirst() && thread_.joinable()) ended_.wait();
     return scanFirst();
   }
   void stop() {
@@ -1274,12 +1278,15 @@ class Executor::ScanRoad {
     do sqlite3_interrupt(rival_.handle());
     while (ended_.wait_for(std::chrono::microseconds(200)) != std::future_status::ready);
     thread_.join();
+    if (!began_) return;
     try {
       rival_.exec(QStringLiteral("rollback"));
     } catch (const store::Error&) {
       // Its read ends with the connection's next statement.
     }
   }
+  // Why it handed over nothing ("" when it was stopped, or won), once stopped.
+  const QString& failure() const { return failure_; }
   // Its rows, once it has won.
   Hits take() { return std::move(rows_); }
   // The processor time it spent (ms), once stopped.
@@ -1287,15 +1294,31 @@ class Executor::ScanRoad {
 
  private:
   enum { kNone, kIndex, kScan };
-  void run(store::Statement& st, int first) {
+  void run(const QString& sql, const QString& pattern, const QString& keyword, std::optional<quint32> here,
+           int first) {
     const double start = threadMs();
     try {
-      while (int(rows_.size()) < first && !stop_.load() && st.next()) rows_.push_back({st.text(0), st.text(1)});
-      st.close();
-      int none = kNone;
-      if (!stop_.load() && winner_.compare_exchange_strong(none, kScan)) sqlite3_interrupt(index_.handle());
-    } catch (const store::Error&) {
+      // Its read begins while the index's connection holds its own (no
+      // writer can commit meanwhile); the two change counters say that both
+      // read one state of the file, else it hands over nothing.
+      rival_.exec(QStringLiteral("begin"));
+      began_ = true;
+      rival_.scalar(QStringLiteral("select count(*) from sqlite_schema"));
+      const std::optional<quint32> there = rival_.changeCounter();
+      if (!here || !there || *here != *there) {
+        failure_ = QStringLiteral("the two connections read different states of the file");
+      } else {
+        store::Statement st = rival_.prepare(sql);
+        st.bind(1, pattern);
+        if (sql.contains(QLatin1String("?2"))) st.bind(2, keyword);
+        while (int(rows_.size()) < first && !stop_.load() && st.next()) rows_.push_back({st.text(0), st.text(1)});
+        st.close();
+        int none = kNone;
+        if (!stop_.load() && winner_.compare_exchange_strong(none, kScan)) sqlite3_interrupt(index_.handle());
+      }
+    } catch (const store::Error& e) {
       // Interrupted, or a failure of its own: the index's road answers.
+      if (!stop_.load()) failure_ = e.reason;
     }
     ms_ = threadMs() - start;
   }
@@ -1306,6 +1329,8 @@ class Executor::ScanRoad {
   std::atomic<bool> stop_{false};
   Hits rows_;
   double ms_ = 0;
+  bool began_ = false;
+  QString failure_;
   std::future<void> ended_;
   std::thread thread_;
 };
@@ -1321,45 +1346,20 @@ void Executor::checkRace() const {
   if (racing_ && racing_->scanFirst()) throw RaceLost{};
 }
 
-std::unique_ptr<Executor::ScanRoad> Executor::startScanRoad(const Query& q, Terms& terms, int first,
-                                                            const IndexState& state) {
+std::unique_ptr<Executor::ScanRoad> Executor::startScanRoad(const Query& q, Terms& terms, int first) {
   FirstPlan& p = firstPlan_;
   if (!rival_) {
     p.why = QStringLiteral("no second connection: the index's road alone");
     return nullptr;
   }
-  if (first <= 0 || q.source != Source::Content || !state.ready) {
-    p.why = QStringLiteral("the index serves no part: its road is the scan's own plan");
+  if (first <= 0 || q.source != Source::Content) {
+    p.why = QStringLiteral("the personal store: its road is the scan's own plan");
     return nullptr;
   }
-  const QString sql = plan(q, terms, Path::Scan, IndexState{}, first, 0).sql;
-  // This connection reads already (its read lock keeps every writer from
-  // committing); the rival's read begins now, and the two change counters
-  // say whether both read one state of the file.
-  const std::optional<quint32> here = db_.changeCounter();
-  try {
-    rival_->exec(QStringLiteral("begin"));
-  } catch (const store::Error&) {
-    p.why = QStringLiteral("the second connection cannot begin its read");
-    return nullptr;
-  }
-  try {
-    rival_->scalar(QStringLiteral("select count(*) from sqlite_schema"));
-    const std::optional<quint32> there = rival_->changeCounter();
-    if (here && there && *here == *there) {
-      store::Statement st = prepare(sql, terms, rival_);
-      return std::make_unique<ScanRoad>(*rival_, db_, std::move(st), first);
-    }
-    p.why = QStringLiteral("the two connections read different states of the file: the index's road alone");
-  } catch (const store::Error& e) {
-    p.why = QStringLiteral("the second connection cannot read: ") + e.reason;
-  }
-  try {
-    rival_->exec(QStringLiteral("rollback"));
-  } catch (const store::Error&) {
-    // Its read ends with the connection's next statement.
-  }
-  return nullptr;
+  // Its read begins, is checked and its statement compiled on its own
+  // thread: this one goes on with the index's road at once.
+  return std::make_unique<ScanRoad>(*rival_, db_, plan(q, terms, Path::Scan, IndexState{}, first, 0).sql,
+                                    terms.pattern(), terms.keyword(), db_.changeCounter(), first);
 }
 
 void Executor::stream(const Query& q, const QString& keyword, int first,
@@ -1369,11 +1369,12 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   firstPlan_ = FirstPlan{};
   for (const Part& part : q.parts) firstPlan_.parts.push_back({part.table, part.field, {}});
   store::Database::Transaction tx(db_);
-  const IndexState state = readIndexState(db_);
   Terms terms(q, keyword);
   // The race: the scan's own statement on the rival connection, begun in
-  // this connection's state, against the index's road here.
-  std::unique_ptr<ScanRoad> scan = startScanRoad(q, terms, first, state);
+  // this connection's state, against the index's road here. This
+  // connection's read begins first (its first statement takes the lock).
+  db_.scalar(QStringLiteral("select count(*) from sqlite_schema"));
+  std::unique_ptr<ScanRoad> scan = startScanRoad(q, terms, first);
   racing_ = scan.get();
   const std::unique_ptr<ScanRoad*, void (*)(ScanRoad**)> unrace(&racing_, [](ScanRoad** r) { *r = nullptr; });
   const double started = threadMs();
@@ -1384,17 +1385,19 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   std::optional<Rows> whole;  // the plan of every row, read on past its first rows
   Hits rows;
   bool indexFirst = true;
+  std::optional<IndexState> state;
   try {
-    walk = walkHead(q, terms, first, state);
+    state = readIndexState(db_);
+    walk = walkHead(q, terms, first, *state);
     if (!walk) {
       for (FirstPlan::Part& part : firstPlan_.parts) part.readings = {Reading::Plan};
-      const Plan head = plan(q, terms, Path::Index, state, first, 0);
+      const Plan head = plan(q, terms, Path::Index, *state, first, 0);
       if (head.sql.contains(QLatin1String(" indexed by "))) {
         Rows st(prepare(head.sql, terms));
         rows = collect(st, stale);
         st.close();
       } else {
-        whole.emplace(open(plan(q, terms, Path::Index, state, -1, 0), q, terms));
+        whole.emplace(open(plan(q, terms, Path::Index, *state, -1, 0), q, terms));
         while (int(rows.size()) < first && whole->next()) {
           rows.push_back(whole->take());
           if (rows.size() % kStaleEvery == 0) {
@@ -1417,30 +1420,42 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     indexFirst = false;
   }
   firstPlan_.indexMs = threadMs() - started;
+  if (!indexFirst) {
+    rows = scan->take();
+    firstPlan_.road = Road::Scan;
+  }
+  if (isStale()) return;
+  // How the rest reads, known before the batch goes: the index's own road
+  // reads on when it won and every part read its candidates (the same
+  // merge), or when it read the plan of every row; else the index's plan of
+  // every row past the rows sent.
+  const bool done = int(rows.size()) < first;
+  const bool mergeOn = indexFirst && walk && !done && walk->sortedOnly();
+  const bool wholeOn = indexFirst && whole.has_value();
+  QHash<QPair<QString, QString>, int> sent;
+  if (!mergeOn && !wholeOn)
+    for (const Hit& h : rows) ++sent[{h.name, h.code}];
+  // The batch goes as soon as the winner has it; the loser stops after.
+  sink(std::move(rows), done);
+  rows = {};
   if (scan) {
     scan->stop();
     firstPlan_.raced = true;
     firstPlan_.scanMs = scan->ms();
-    firstPlan_.why = indexFirst ? QStringLiteral("the index's road handed over its batch first")
-                                : QStringLiteral("the scan's own statement handed over its batch first");
-  }
-  if (!indexFirst) {
-    // Its statements end before this connection runs another (an interrupt
-    // that came between two of them is dropped with them).
-    walk.reset();
-    whole.reset();
-    rows = scan->take();
-    firstPlan_.road = Road::Scan;
+    firstPlan_.why = !indexFirst ? QStringLiteral("the scan's own statement handed over its batch first")
+                     : scan->failure().isEmpty() ? QStringLiteral("the index's road handed over its batch first")
+                                                 : QStringLiteral("the scan's road failed: ") + scan->failure();
   }
   racing_ = nullptr;
   qCDebug(lcPlan).noquote() << firstPlan_.text();
-  if (isStale()) return;
-  const bool done = int(rows.size()) < first;
-  if (walk && !done && walk->sortedOnly()) {
-    // Every part read by its candidates: the rest is the same merge read
-    // on.
-    sink(std::move(rows), false);
-    rows = {};
+  if (!mergeOn) walk.reset();
+  if (!wholeOn) whole.reset();
+  // The index's road ended (its statements too) before this connection
+  // runs another: an interrupt that came between two of them goes with
+  // them.
+  if (!state) state = readIndexState(db_);
+  if (done) return tx.commit();
+  if (mergeOn) {
     for (;;) {
       walk->run(kStaleEvery);
       Hits more = walk->take();
@@ -1453,13 +1468,8 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     sink(std::move(rows), true);
     return tx.commit();
   }
-  walk.reset();
-  if (whole) {
-    // The index's plan of every row gave the first rows: it reads on.
-    sink(std::move(rows), done);
-    if (done) return tx.commit();
-    rows = {};
-    rows.reserve(size_t(std::min(rowsAtMost(q, state), kReserved)));
+  rows.reserve(size_t(std::min(rowsAtMost(q, *state), kReserved)));
+  if (wholeOn) {
     while (whole->next()) {
       rows.push_back(whole->take());
       if (rows.size() % kStaleEvery == 0 && isStale()) return;
@@ -1473,13 +1483,7 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   // offset: every row of that plan comes except the ones already sent
   // (each as often as it was sent), so a row that one plan finds and the
   // other does not is never lost.
-  QHash<QPair<QString, QString>, int> sent;
-  for (const Hit& h : rows) ++sent[{h.name, h.code}];
-  sink(std::move(rows), done);
-  if (done) return tx.commit();
-  Rows rest = open(plan(q, terms, Path::Index, state, -1, 0), q, terms);
-  rows = {};
-  rows.reserve(size_t(std::min(rowsAtMost(q, state), kReserved)));
+  Rows rest = open(plan(q, terms, Path::Index, *state, -1, 0), q, terms);
   qint64 read = 0;
   while (rest.next()) {
     if (++read % kStaleEvery == 0 && isStale()) return;

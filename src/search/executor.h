@@ -204,7 +204,7 @@ class Executor {
   // The scan's own statement for the first batch on the rival connection,
   // its read begun in the same state as this connection's; nothing when
   // there is no rival or the two cannot read one state.
-  std::unique_ptr<ScanRoad> startScanRoad(const Query& q, Terms& terms, int first, const IndexState& state);
+  std::unique_ptr<ScanRoad> startScanRoad(const Query& q, Terms& terms, int first);
   // Throws when the scan's road has handed over its batch first.
   void checkRace() const;
 
