@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <ostream>
 #include <thread>
 
@@ -812,23 +813,29 @@ TEST(Equivalence, WhenOneRoadOfTheRaceFailsTheOtherAnswers) {
   Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 1500, 5); });
   r.db->exec("update jszx set mark = mark || '数组' where rowid in (select rowid from jszx limit 30)");
   const std::thread::id window = std::this_thread::get_id();
-  sqlite3* rival = r.rival->handle();
+  sqlite3* index = r.db->handle();
+  // Until the first batch is handed over.
+  bool racing = false;
+  // Whether a statement of the connection reads the index (lum_ objects).
+  auto readsIndex = [index] {
+    for (sqlite3_stmt* st = sqlite3_next_stmt(index, nullptr); st; st = sqlite3_next_stmt(index, st))
+      if (sqlite3_stmt_busy(st) && std::strstr(sqlite3_sql(st), "lum_")) return true;
+    return false;
+  };
   struct Case {
     const char* name;
     bool indexFails;
     search::Road answers;
   } cases[] = {
-      // While the scan's statement is open: the index's road of the batch,
-      // never the rest.
+      // Every statement that reads the index until the batch is handed over.
       {"the index's road fails", true, search::Road::Scan},
-      // On the scan's own thread: the rival's read begins, its statement
-      // fails.
+      // Every statement on the scan's own thread.
       {"the scan's road fails", false, search::Road::Index},
   };
   int checked = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Breaker breaker = c.indexFails ? Breaker(*r.db, [rival] { return sqlite3_next_stmt(rival, nullptr) != nullptr; })
+    Breaker breaker = c.indexFails ? Breaker(*r.db, [&] { return racing && readsIndex(); })
                                    : Breaker(*r.rival, [window] { return std::this_thread::get_id() != window; });
     for (const Named& n : allQueries()) {
       if (n.query.parts.size() < 2 || n.query.match == search::Match::Prefix) continue;
@@ -836,7 +843,16 @@ TEST(Equivalence, WhenOneRoadOfTheRaceFailsTheOtherAnswers) {
         const Hits scan = r.ex->run(n.query, kw, Path::Scan);
         for (int time = 0; time < 2; ++time) {
           SCOPED_TRACE((n.label + QStringLiteral(" [%1] time %2").arg(kw).arg(time + 1)).toStdString());
-          ASSERT_NO_FATAL_FAILURE(expectBatchAndStream(*r.ex, n.query, kw, 10, scan));
+          Hits streamed, firstBatch;
+          racing = true;
+          r.ex->stream(n.query, kw, 10, [&](Hits rows, bool) {
+            if (racing) firstBatch = rows;
+            racing = false;
+            streamed.insert(streamed.end(), rows.begin(), rows.end());
+          });
+          racing = false;
+          ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + std::min<size_t>(10, scan.size())));
+          ASSERT_EQ(streamed, scan);
           const search::FirstPlan& plan = r.ex->firstPlan();
           ASSERT_TRUE(plan.raced) << plan.text().toStdString();
           EXPECT_EQ(plan.road, c.answers) << plan.text().toStdString();
