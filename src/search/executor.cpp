@@ -1390,20 +1390,16 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     state = readIndexState(db_);
     walk = walkHead(q, terms, first, *state);
     if (!walk) {
+      // A union the walk cannot read in order: the index's plan of every
+      // row, read on past its first rows (the scan's own statement, racing,
+      // is the walk in title order).
       for (FirstPlan::Part& part : firstPlan_.parts) part.readings = {Reading::Plan};
-      const Plan head = plan(q, terms, Path::Index, *state, first, 0);
-      if (head.sql.contains(QLatin1String(" indexed by "))) {
-        Rows st(prepare(head.sql, terms));
-        rows = collect(st, stale);
-        st.close();
-      } else {
-        whole.emplace(open(plan(q, terms, Path::Index, *state, -1, 0), q, terms));
-        while (int(rows.size()) < first && whole->next()) {
-          rows.push_back(whole->take());
-          if (rows.size() % kStaleEvery == 0) {
-            checkRace();
-            if (isStale()) return;
-          }
+      whole.emplace(open(plan(q, terms, Path::Index, *state, -1, 0), q, terms));
+      while (int(rows.size()) < first && whole->next()) {
+        rows.push_back(whole->take());
+        if (rows.size() % kStaleEvery == 0) {
+          checkRace();
+          if (isStale()) return;
         }
       }
     } else {
