@@ -366,7 +366,19 @@ QVariant Statement::value(int col) const {
 
 // ---- Database ----
 
+// SQLite counts its memory under one lock of the whole process unless told
+// not to before it starts: connections read on several threads at once
+// (the search's race) would queue on it at every allocation.
+static void configureOnce() {
+  static const bool done = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)done;
+}
+
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password) {
+  configureOnce();
   checkWritable(path);
   checkFile(path);
   sqlite3* raw = nullptr;
@@ -390,6 +402,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& password) {
+  configureOnce();
   checkWritable(path);
   QFile::remove(path);
   sqlite3* raw = nullptr;
