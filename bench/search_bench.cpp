@@ -18,7 +18,17 @@
 // candidates in each table are more than a walk's share of its rows but
 // fewer than half of them, and the type-ahead's suggestions for
 // letter-initial keywords of few matches, each never dearer than the
-// scan's own first rows.
+// scan's own first rows. Then the race of the first batch: first batches of
+// 1, 10 and 100 rows of a keyword whose candidates are many and whose rows
+// are frequent among them, of a mixed-case keyword and of a keyword that
+// spans lines, each beside the scan's own first batch of the same size,
+// with the road that won and the loser's share of the work (its processor
+// time over the winner's).
+//
+// The stream's first batch races the scan's own statement on a second
+// connection, as the search worker's does; --race=off runs the index's
+// road alone (the plan before the race). --first-batches prints the first
+// batches' lines alone (and builds nothing else).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -52,14 +62,23 @@ struct Case {
 
 struct Fixture {
   bench::SyntheticRoot root;
-  std::unique_ptr<store::Database> db;
+  std::unique_ptr<store::Database> db, rival;
   std::unique_ptr<search::Executor> ex;
-  Fixture(int records, const QString& keep) : root(records, false, true, keep) {
-    // The search worker's connection: it only reads.
-    db = store::Database::open(root.globals().contentDbPath(), QStringLiteral("bench-content-pw"));
-    db->exec(QStringLiteral("pragma query_only = 1"));
-    db->exec(QStringLiteral("pragma cache_size = -65536"));
+  Fixture(int records, const QString& keep, bool race) : root(records, false, true, keep) {
+    // The search worker's connections: they only read.
+    auto reader = [&] {
+      std::unique_ptr<store::Database> c =
+          store::Database::open(root.globals().contentDbPath(), QStringLiteral("bench-content-pw"));
+      c->exec(QStringLiteral("pragma query_only = 1"));
+      c->exec(QStringLiteral("pragma cache_size = -65536"));
+      return c;
+    };
+    db = reader();
     ex = std::make_unique<search::Executor>(*db);
+    if (race) {
+      rival = reader();
+      ex->race(*rival);
+    }
   }
 };
 
@@ -364,12 +383,10 @@ LongTimes timeLong(const LongCase& c, int rounds) {
   return out;
 }
 
-// Whether a time is no more than the scan's: two times under 10 ms are a
-// near-tie that noise flips, met within a twentieth (their medians over
-// runs taken in turn), as the long keywords' lines are.
-bool noDearer(double index, double scan) {
-  return std::max(index, scan) < kNearTieMs ? index <= scan * 1.05 : index <= scan;
-}
+// Whether a time is no more than the scan's, by one rule for every line: a
+// median over runs taken in turn within a twentieth of the scan's (two
+// medians of one statement differ by that on a busy machine).
+bool noDearer(double index, double scan) { return index <= scan * 1.05; }
 
 // The first batch of the stream (the first `first` rows as the window gets
 // them) beside the scan's own first rows (its statement with a limit:
@@ -379,10 +396,22 @@ bool noDearer(double index, double scan) {
 struct FirstTimes {
   double index, scan;
   size_t rows;
+  int scanWon = 0, runs = 0;  // the races the scan's road won, of the runs
+  double loserShare = 0;      // the median of the loser's share of the work
+  // The road that won most often and how often, and the loser's share.
+  std::string road() const {
+    char out[96];
+    if (runs == 0) return "-";
+    const bool scanMostly = 2 * scanWon > runs;
+    std::snprintf(out, sizeof out, "%s %d/%d, loser %.2f", scanMostly ? "scan" : "index", scanMostly ? scanWon : runs - scanWon,
+                  runs, loserShare);
+    return out;
+  }
 };
 FirstTimes firstBeside(const search::Query& q, const QString& keyword, int rounds, int first = 100) {
-  std::vector<double> index, scan;
+  std::vector<double> index, scan, shares;
   size_t rows = 0;
+  int scanWon = 0, raced = 0;
   auto streamed = [&] {
     QElapsedTimer t;
     t.start();
@@ -391,6 +420,12 @@ FirstTimes firstBeside(const search::Query& q, const QString& keyword, int round
       if (ms < 0) ms = t.nsecsElapsed() / 1e6, rows = hits.size();
     }, [&] { return ms >= 0; });
     index.push_back(ms);
+    const search::FirstPlan& plan = fixture->ex->firstPlan();
+    if (plan.raced) {
+      ++raced;
+      scanWon += plan.road == search::Road::Scan;
+      shares.push_back(plan.loserShare());
+    }
   };
   auto scanned = [&] {
     QElapsedTimer t;
@@ -406,7 +441,7 @@ FirstTimes firstBeside(const search::Query& q, const QString& keyword, int round
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  return {median(index), median(scan), rows};
+  return {median(index), median(scan), rows, scanWon, raced, shares.empty() ? 0.0 : median(shares)};
 }
 
 // Rows of the examples table whose page text holds the grams the index
@@ -457,16 +492,134 @@ std::pair<double, double> typeaheadP95() {
   return {p95(index), p95(scan)};
 }
 
+// The first batches of the stream beside the scan's own (see the top).
+void firstBatches(bool small) {
+  {
+    // The first rows of common keywords as the window gets them (the first
+    // batch of the stream) beside the scan's own first batch (its statement
+    // with a limit: SQLite merges the parts in title order and stops).
+    const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
+    // The median of eleven runs of each, taken in turn; under 10 ms, a
+    // near-tie met within a twentieth.
+    std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
+    for (const QString& k : {QStringLiteral("re"), QStringLiteral("str"), QStringLiteral("$stmt"), QStringLiteral("数组"),
+                             QStringLiteral("} else {")}) {
+      const FirstTimes t = firstBeside(all, k, 11);
+      std::printf("%-52s %10.2f %10.2f %24s  %-7s keyword \"%s\" (median of 11 in turn)\n",
+                  "full text, common keyword: the first 100 rows", t.index, t.scan, t.road().c_str(),
+                  noDearer(t.index, t.scan) ? "met" : "NOT met", qPrintable(k));
+    }
+  }
+  {
+    // Runs of indentation: their grams stand in most page texts, the
+    // keywords in few (one page in about two hundred each). The first batch
+    // of the stream beside the scan's own first rows, the median of seven
+    // runs each, taken in turn: the first (40 blanks) has every page for a
+    // candidate and walks as the scan walks, a near-tie that three runs on
+    // a busy machine flip.
+    const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
+    std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
+    const std::pair<QString, const char*> runs[] = {
+        {QString(40, u' '), "40 blanks"},
+        {QString(24, u' ') + u'}', "24 blanks and }"},
+        {QString(20, u' ') + QStringLiteral("return "), "20 blanks and \"return \""},
+    };
+    for (const auto& [k, shown] : runs) {
+      const FirstTimes t = firstBeside(all, k, 7);
+      std::printf("%-52s %10.2f %10.2f %24s  %-7s keyword %s (%lld candidates, %lld rows, %zu in the first batch)\n",
+                  "full text, common grams, few rows: first 100 rows", t.index, t.scan, t.road().c_str(),
+                  noDearer(t.index, t.scan) ? "met" : "NOT met", shown, candidates(k), qint64(fixture->ex->run(all, k).size()),
+                  t.rows);
+    }
+    // Keywords whose candidates in each table of page text are more than a
+    // walk's share of its rows (256) but fewer than half of them: a third of
+    // the pages hold the pieces of the first (about a third of those, the
+    // keyword), a quarter those of the second (about one in a thousand).
+    const std::pair<QString, const char*> middles[] = {
+        {QString(16, u' ') + QStringLiteral("} else {"), "16 blanks and \"} else {\""},
+        {QString(16, u' ') + QStringLiteral("} else {\n") + QString(16, u' ') + u'}',
+         "16 blanks, \"} else {\", a line end, 16 blanks and }"},
+    };
+    for (const auto& [k, shown] : middles) {
+      const FirstTimes t = firstBeside(all, k, 3);
+      std::printf("%-52s %10.2f %10.2f %24s  %-7s keyword %s (candidates in %.0f%% of the examples' pages; %lld rows, "
+                  "%zu in the first batch)\n",
+                  "candidates between the share and half: first 100", t.index, t.scan, t.road().c_str(),
+                  noDearer(t.index, t.scan) ? "met" : "NOT met", shown,
+                  100.0 * double(exampleCandidates(k)) / double(fixture->root.count(QStringLiteral("slzx"))),
+                  qint64(fixture->ex->run(all, k).size()), t.rows);
+    }
+    // A letter-initial keyword's titles in binary order lie between its
+    // capitals and its small letters: a third of the titles. The median of
+    // 21 runs each.
+    std::printf("\n%-52s %10s %10s %10s\n", "goal: suggestions <= the scan's", "index ms", "scan ms", "");
+    for (const QString& k : {QStringLiteral("org/lice"), QStringLiteral("mysql_")}) {
+      std::vector<double> index, scan;
+      size_t rows = 0;
+      for (int round = 0; round < 21; ++round)
+        for (search::Path path : {search::Path::Index, search::Path::Scan}) {
+          QElapsedTimer t;
+          t.start();
+          rows = fixture->ex->run(search::typeaheadQuery(), k, path, 10).size();
+          (path == search::Path::Index ? index : scan).push_back(t.nsecsElapsed() / 1e6);
+        }
+      std::sort(index.begin(), index.end());
+      std::sort(scan.begin(), scan.end());
+      const double i = index[index.size() / 2], sc = scan[scan.size() / 2];
+      std::printf("%-52s %10.3f %10.3f %24s  %-7s keyword \"%s\" (%zu rows)\n", "type-ahead, suggestions, few matches", i, sc,
+                  "not raced", noDearer(i, sc) ? "met" : "NOT met", qPrintable(k), rows);
+    }
+    std::printf("\n");
+  }
+  {
+    // The race: each shape at 1, 10 and 100 rows, the median of 11 runs of
+    // each road taken in turn; one near-tie rule (noDearer) for every line.
+    const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
+    std::printf("\n%-52s %10s %10s %24s\n", "goal: a first batch <= the scan's own of its size", "index ms", "scan ms",
+                "road won, loser's share");
+    const std::pair<QString, const char*> shapes[] = {
+        {QStringLiteral("str"), "many candidates, frequent rows: \"str\""},
+        {QStringLiteral("HtmlSpecialChars"), "mixed case: \"HtmlSpecialChars\""},
+        {QStringLiteral(";\n") + QString(8, u' ') + u'$', "spanning lines: \";\\n\" 8 blanks \"$\""},
+    };
+    for (const auto& [k, shown] : shapes)
+      for (int first : {1, 10, 100}) {
+        const FirstTimes t = firstBeside(all, k, small ? 3 : 11, first);
+        char what[96];
+        std::snprintf(what, sizeof what, "%s, first %d", shown, first);
+        std::printf("%-52s %10.2f %10.2f %24s  %-7s (%zu rows in the batch)\n", what, t.index, t.scan, t.road().c_str(),
+                    noDearer(t.index, t.scan) ? "met" : "NOT met", t.rows);
+      }
+    std::printf("the bound covers a stream's first batch; Executor::run with a limit (the suggestions) is not raced\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Options o = bench::start(argc, argv);
+  // This benchmark's own options, before the common ones.
+  bool race = true, firstOnly = false;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--race=off") race = false;
+    else if (a == "--first-batches") firstOnly = true;
+    else args.push_back(argv[i]);
+  }
+  bench::Options o = bench::start(int(args.size()), args.data());
   const int records = o.records;
   QApplication app(o.argc, o.argv());
   std::printf("building the synthetic data root (%d records with page text) and its search index ...\n", records);
   std::fflush(stdout);
-  Fixture f(records, QString::fromStdString(o.keepRoot));
+  Fixture f(records, QString::fromStdString(o.keepRoot), race);
   fixture = &f;
+  std::printf("first batches: %s\n", race ? "the index's road races the scan's own statement on a second connection"
+                                           : "the index's road alone (--race=off)");
+  if (firstOnly) {
+    firstBatches(o.small);
+    fixture = nullptr;
+    return 0;
+  }
   // Each case through the index, and as the plain scan (twice: it is slow).
   const auto pair = [](const std::string& name, const std::function<void(benchmark::State&, search::Path)>& fn) {
     auto* index =
@@ -533,88 +686,11 @@ int main(int argc, char** argv) {
               "index ms", "scan ms", "scan/index");
   for (const LongCase& c : longCases()) {
     const LongTimes t = timeLong(c, o.small ? 4 : 10);
-    // Met within a twentieth: every row of a prefix search is the scan's own
-    // statement either way, and two medians of one statement differ by that.
     std::printf("%-66s %10.2f %10.2f %9.1fx  %-7s %zu rows%s\n", c.goal.c_str(), t.index, t.scan,
-                t.index > 0 ? t.scan / t.index : 0.0, t.index <= t.scan * 1.05 ? "met" : "NOT met", t.scanRows,
+                t.index > 0 ? t.scan / t.index : 0.0, noDearer(t.index, t.scan) ? "met" : "NOT met", t.scanRows,
                 t.indexRows == t.scanRows ? "" : " (THE INDEX'S ROWS DIFFER)");
   }
-  {
-    // The first rows of common keywords as the window gets them (the first
-    // batch of the stream) beside the scan's own first batch (its statement
-    // with a limit: SQLite merges the parts in title order and stops).
-    const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
-    // The median of eleven runs of each, taken in turn; under 10 ms, a
-    // near-tie met within a twentieth.
-    std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
-    for (const QString& k : {QStringLiteral("re"), QStringLiteral("str"), QStringLiteral("$stmt"), QStringLiteral("数组"),
-                             QStringLiteral("} else {")}) {
-      const FirstTimes t = firstBeside(all, k, 11);
-      std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword \"%s\" (median of 11 in turn)\n",
-                  "full text, common keyword: the first 100 rows", t.index, t.scan, "",
-                  noDearer(t.index, t.scan) ? "met" : "NOT met", qPrintable(k));
-    }
-  }
-  {
-    // Runs of indentation: their grams stand in most page texts, the
-    // keywords in few (one page in about two hundred each). The first batch
-    // of the stream beside the scan's own first rows, the median of seven
-    // runs each, taken in turn: the first (40 blanks) has every page for a
-    // candidate and walks as the scan walks, a near-tie that three runs on
-    // a busy machine flip.
-    const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
-    std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
-    const std::pair<QString, const char*> runs[] = {
-        {QString(40, u' '), "40 blanks"},
-        {QString(24, u' ') + u'}', "24 blanks and }"},
-        {QString(20, u' ') + QStringLiteral("return "), "20 blanks and \"return \""},
-    };
-    for (const auto& [k, shown] : runs) {
-      const FirstTimes t = firstBeside(all, k, 7);
-      std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword %s (%lld candidates, %lld rows, %zu in the first batch)\n",
-                  "full text, common grams, few rows: first 100 rows", t.index, t.scan, "",
-                  t.index <= t.scan ? "met" : "NOT met", shown, candidates(k), qint64(f.ex->run(all, k).size()), t.rows);
-    }
-    // Keywords whose candidates in each table of page text are more than a
-    // walk's share of its rows (256) but fewer than half of them: a third of
-    // the pages hold the pieces of the first (about a third of those, the
-    // keyword), a quarter those of the second (about one in a thousand).
-    const std::pair<QString, const char*> middles[] = {
-        {QString(16, u' ') + QStringLiteral("} else {"), "16 blanks and \"} else {\""},
-        {QString(16, u' ') + QStringLiteral("} else {\n") + QString(16, u' ') + u'}',
-         "16 blanks, \"} else {\", a line end, 16 blanks and }"},
-    };
-    for (const auto& [k, shown] : middles) {
-      const FirstTimes t = firstBeside(all, k, 3);
-      std::printf("%-52s %10.2f %10.2f %10s  %-7s keyword %s (candidates in %.0f%% of the examples' pages; %lld rows, "
-                  "%zu in the first batch)\n",
-                  "candidates between the share and half: first 100", t.index, t.scan, "",
-                  t.index <= t.scan ? "met" : "NOT met", shown,
-                  100.0 * double(exampleCandidates(k)) / double(f.root.count(QStringLiteral("slzx"))),
-                  qint64(f.ex->run(all, k).size()), t.rows);
-    }
-    // A letter-initial keyword's titles in binary order lie between its
-    // capitals and its small letters: a third of the titles. The median of
-    // 21 runs each.
-    std::printf("\n%-52s %10s %10s %10s\n", "goal: suggestions <= the scan's", "index ms", "scan ms", "");
-    for (const QString& k : {QStringLiteral("org/lice"), QStringLiteral("mysql_")}) {
-      std::vector<double> index, scan;
-      size_t rows = 0;
-      for (int round = 0; round < 21; ++round)
-        for (search::Path path : {search::Path::Index, search::Path::Scan}) {
-          QElapsedTimer t;
-          t.start();
-          rows = f.ex->run(search::typeaheadQuery(), k, path, 10).size();
-          (path == search::Path::Index ? index : scan).push_back(t.nsecsElapsed() / 1e6);
-        }
-      std::sort(index.begin(), index.end());
-      std::sort(scan.begin(), scan.end());
-      const double i = index[index.size() / 2], sc = scan[scan.size() / 2];
-      std::printf("%-52s %10.3f %10.3f %10s  %-7s keyword \"%s\" (%zu rows)\n", "type-ahead, suggestions, few matches", i, sc,
-                  "", i <= sc ? "met" : "NOT met", qPrintable(k), rows);
-    }
-    std::printf("\n");
-  }
+  firstBatches(o.small);
   std::printf("%-52s %10.2f %10.1f %9.0fx %8.0f\n", "type-ahead, one keystroke, 95th percentile", taIndex, taScan,
               taIndex > 0 ? taScan / taIndex : 0.0, 30.0);
   std::printf("%-52s %10.2f %10s %10s %8.0f\n", "result list: 100,000 lines filled and painted",

@@ -33,15 +33,32 @@ struct Worker::Ticket::Lane {
   Failed pendingFailed;
   quint64 pendingGen = 0;
   bool quit = false;
-  std::unique_ptr<store::Database> db;  // the worker thread's
-  sqlite3* handle = nullptr;            // the open connection, for interrupts
+  // The worker's connections, and their handles for interrupts.
+  std::unique_ptr<store::Database> db, second;
+  sqlite3* handle = nullptr;
+  sqlite3* secondHandle = nullptr;
 
   bool superseded() const {
     const quint64 r = running.load();
     return r != 0 && r != gen.load();
   }
   void interruptLocked() {
-    if (running.load() != 0 && handle) sqlite3_interrupt(handle);
+    if (running.load() == 0) return;
+    if (handle) sqlite3_interrupt(handle);
+    if (secondHandle) sqlite3_interrupt(secondHandle);
+  }
+  // The connection in `slot`, opened by the opener on first use, its
+  // statements stopped at their next look once the request is superseded.
+  store::Database& connection(std::unique_ptr<store::Database>& slot, sqlite3*& slotHandle) {
+    if (!slot) {
+      std::unique_ptr<store::Database> opened = open ? open() : nullptr;
+      if (!opened) throw store::Error(QString(), QStringLiteral("没有数据库连接"));
+      sqlite3_progress_handler(opened->handle(), kStepsBetweenChecks, &Lane::stopWhenSuperseded, this);
+      std::lock_guard<std::mutex> lock(m);
+      slot = std::move(opened);
+      slotHandle = slot->handle();
+    }
+    return *slot;
   }
   // A statement started after the interrupt came (an interrupt stops only
   // the statements running when it comes) stops at its next look.
@@ -129,23 +146,23 @@ void Worker::run(const std::shared_ptr<Lane>& lane, QObject* receiver) {
   }
   std::lock_guard<std::mutex> lock(lane->m);
   lane->handle = nullptr;
+  lane->secondHandle = nullptr;
   lane->db.reset();
+  lane->second.reset();
 }
 
 store::Database& Worker::Ticket::db() {
-  Lane& l = *lane_;
-  if (!l.db) {
-    std::unique_ptr<store::Database> db = l.open ? l.open() : nullptr;
-    if (!db) throw store::Error(QString(), QStringLiteral("没有数据库连接"));
-    sqlite3_progress_handler(db->handle(), kStepsBetweenChecks, &Lane::stopWhenSuperseded, &l);
-    std::lock_guard<std::mutex> lock(l.m);
-    l.db = std::move(db);
-    l.handle = l.db->handle();
-  }
+  store::Database& db = lane_->connection(lane_->db, lane_->handle);
   // A request superseded while the connection was opening missed its
   // interrupt (there was no connection to interrupt yet).
-  if (stale()) throw store::Error(l.db->path(), QStringLiteral("查询已被新的请求取代"));
-  return *l.db;
+  if (stale()) throw store::Error(db.path(), QStringLiteral("查询已被新的请求取代"));
+  return db;
+}
+
+store::Database& Worker::Ticket::second() {
+  store::Database& db = lane_->connection(lane_->second, lane_->secondHandle);
+  if (stale()) throw store::Error(db.path(), QStringLiteral("查询已被新的请求取代"));
+  return db;
 }
 
 bool Worker::Ticket::stale() const { return gen_ != lane_->gen.load(); }

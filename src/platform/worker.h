@@ -7,7 +7,8 @@
 // One request runs at a time; a newer request supersedes an older one: a
 // request still waiting is dropped, one still running has its statement
 // interrupted (every statement a superseded job starts is stopped too, the
-// one it starts while its connection was opening included), and whatever an
+// one it starts while its connection was opening included, on either of its
+// two connections), and whatever an
 // older request posts back after the newer one came is dropped (a generation
 // number). A job that throws is reported to the window through its failure
 // handler, unless it was superseded.
@@ -62,6 +63,12 @@ class Worker {
     // it cannot be opened, when the worker has none, or when the request was
     // superseded while the connection was opening.
     store::Database& db();
+    // A second connection of the worker's, opened by the same opener on
+    // first use and kept as the first is: for a job that reads on two
+    // threads at once (its own second thread, ended before the job ends).
+    // A newer request interrupts its statements as it does the first's.
+    // Throws store::Error as db() does.
+    store::Database& second();
     // True once a newer request came: stop, post nothing more.
     bool stale() const;
     // Runs fn on the window's thread, unless a newer request came first.

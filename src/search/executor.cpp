@@ -2,18 +2,42 @@
 
 #include <sqlite3.h>
 
+#include <time.h>
+
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPair>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace search {
 
+using namespace planner;
+
+// How each stream's first batch was read (FirstPlan::text): off unless
+// QT_LOGGING_RULES turns "lumtrace.search.plan.debug" on.
+Q_LOGGING_CATEGORY(lcPlan, "lumtrace.search.plan", QtInfoMsg)
+
 namespace {
+
+// Thrown inside the index's road once the scan's road has handed over its
+// batch first.
+struct RaceLost {};
+
+// The processor time the calling thread has used, in ms.
+double threadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 // Where the titles that begin with the keyword end, in binary order: the
 // keyword in small letters with its last character's successor (any bytes
@@ -66,18 +90,6 @@ QString gramCandidates(const QString& gram, const QString& table, int param = 3)
 // Keyword k's pattern is ?(k+1), its index terms ?(k+1+kGramParams).
 constexpr int kGramParams = 10;
 
-// The first candidates a plan tests to learn how many of them match: a
-// small share of the fewest candidates that may walk (a twentieth of the
-// rows), so that the test costs little beside the candidates' plan.
-constexpr qint64 kProbeMost = 256;
-constexpr qint64 kProbeLeast = 16;
-constexpr qint64 kProbeShare = 320;
-// Matches the probe must find before the walk is considered.
-constexpr qint64 kProbeMatches = 8;
-// A walk that reads the table's rows reads them at random: it must expect
-// to test at most this share of the candidates.
-constexpr double kWalkShare = 8;
-
 bool likeIgnoresBlobs() { return !store::likeMatchesBlobs(); }
 
 constexpr int kStaleEvery = 256;
@@ -95,18 +107,6 @@ qint64 rowsAtMost(const Query& q, const IndexState& state) {
   for (const Part& part : q.parts) rows += state.rows.value(part.table);
   return rows;
 }
-
-// Titles of each part of a prefix search below which its first rows are
-// read as the scan reads them, through the title index (at least four times
-// the rows asked for).
-constexpr int kPrefixFew = 64;
-
-// A keyword of more characters than this finds few rows: few titles or page
-// texts hold all of its text. Its parts are read by one statement (each
-// statement costs its compiling and a copy of the long pattern, and the
-// merge of the parts' own statements pays off only over many rows), and
-// its title candidates are taken as few without counting them first.
-constexpr qsizetype kLongKeyword = 64;
 
 // A column's value as SQLite orders it: NULL, then numbers, then text, then
 // blobs; texts and blobs by their bytes (BINARY), whether they are UTF-8 or
@@ -197,39 +197,6 @@ std::optional<QString> titleOf(const Key& k) {
 
 // A share of candidates without end: a walk that reads on to its last row.
 constexpr qint64 kNoShare = std::numeric_limits<qint64>::max();
-// The rows the parts walked together as the scan walks them test, besides
-// four times the first rows, before they are asked how best to read on.
-constexpr qint64 kTallyShare = 64;
-// Candidates in this share of a table or more (two thirds): its walk in
-// title order reads every row, as the scan does, rather than putting the
-// candidates aside first.
-constexpr qint64 kMostNumerator = 2, kMostDenominator = 3;
-// The first rows found within this share of the title order: the title
-// parts walk their order index up to the last of them without asking the
-// index first.
-constexpr double kNearStart = 1.0 / 16;
-// The candidates of a part of page text the index is asked for first (with
-// no more, they are handed to its reading); with more, their count is
-// estimated from how far into the table they reach.
-constexpr qint64 kProbeFirst = 32;
-// Candidates of a part tested, in rowid order, for their share of rows.
-constexpr qint64 kSample = 16;
-// An index entry a walk passes costs about this share of a candidate
-// tested (whose page text it reads).
-constexpr double kEntryCost = 1.0 / 64;
-
-// How one part of the first rows reads (see kSortedRows in executor.h).
-enum class Reading {
-  Walk,    // its table in title order, every row tested
-  Skip,    // the same walk past the rows that are no candidates
-  Sorted,  // its candidates, tested and sorted
-};
-
-// A candidate that a walk past the others puts aside first (the index read
-// for it, and its place in the set the walk looks it up in) costs about
-// this share of one tested.
-constexpr double kSetCost = 1.0 / 40;
-
 // The cheapest reading on for a part to find `need` rows, with `left`
 // candidates of `rows` rows left in its table, its rows among its
 // candidates a share of at least `low` and at most `high`, counted in
@@ -457,6 +424,9 @@ class Executor::HeadWalk {
   // row: no arm walks in title order.
   bool sortedOnly() const { return sortedOnly_; }
   void setSortedOnly(bool sorted) { sortedOnly_ = sorted; }
+  // Called before each row a statement reads (it may throw to stop the
+  // walk).
+  void setCheck(std::function<void()> check) { check_ = std::move(check); }
   // The rows read since the last take, with their keys when kept.
   void keepKeys() { keyed_ = true; }
   qint64 held() const { return qint64(out_.hits.size()); }
@@ -512,6 +482,7 @@ class Executor::HeadWalk {
       return true;
     }
     for (;;) {
+      if (check_) check_();
       if (!a.st.next()) {
         a.live = false;
         return true;
@@ -541,6 +512,7 @@ class Executor::HeadWalk {
   Keys last_;
   bool emitted_ = false;
   bool sortedOnly_ = false;
+  std::function<void()> check_;
 };
 
 // How one part of the first rows reads, and what the index said of it.
@@ -577,6 +549,49 @@ class Executor::Terms {
   store::MatchTexts match_;
   std::optional<QString> pattern_;
 };
+
+const char* readingName(Reading r) {
+  switch (r) {
+    case Reading::Walk: return "walk";
+    case Reading::Skip: return "skip";
+    case Reading::Sorted: return "sorted";
+    case Reading::UpTo: return "upto";
+    case Reading::None: return "none";
+    case Reading::Plan: return "plan";
+  }
+  return "?";
+}
+
+double FirstPlan::loserShare() const {
+  if (!raced) return 0;
+  const double winner = road == Road::Index ? indexMs : scanMs, loser = road == Road::Index ? scanMs : indexMs;
+  return winner > 0 ? loser / winner : 0;
+}
+
+QString FirstPlan::readingsOf(const QString& table, Field field) const {
+  QStringList names;
+  for (const Part& p : parts)
+    if (p.table == table && p.field == field)
+      for (Reading r : p.readings) names << QString::fromLatin1(readingName(r));
+  return names.join(u' ');
+}
+
+QString FirstPlan::text() const {
+  QString out = QStringLiteral("first batch by the %1's road (%2)")
+                    .arg(road == Road::Index ? QStringLiteral("index") : QStringLiteral("scan"), why);
+  if (raced)
+    out += QStringLiteral("; processor time: index %1 ms, scan %2 ms, the loser's share %3")
+               .arg(indexMs, 0, 'f', 2)
+               .arg(scanMs, 0, 'f', 2)
+               .arg(loserShare(), 0, 'f', 2);
+  QStringList each;
+  for (const Part& p : parts)
+    if (!p.readings.empty())
+      each << p.table + (p.field == Field::Title ? QStringLiteral(" titles: ") : QStringLiteral(": ")) +
+                  readingsOf(p.table, p.field);
+  if (!each.isEmpty()) out += QStringLiteral("; the index's road: ") + each.join(QStringLiteral(", "));
+  return out;
+}
 
 Executor::Executor(store::Database& db, QString personalDb, QString password)
     : db_(db), personalDb_(std::move(personalDb)), password_(std::move(password)) {
@@ -618,7 +633,7 @@ bool Executor::walkSooner(const Part& part, const QString& gram, const QString& 
   if (probed < probe || matched < kProbeMatches) return false;
   const double share = double(reach - lowest + 1) / double(std::max<qint64>(1, highest - lowest + 1));
   const double candidates = std::min(double(rows), double(probed) / std::max(share, 1e-9));
-  if (candidates <= std::max<double>(200, double(rows) / 20)) return false;
+  if (candidates <= std::max(kWalkLeast, double(rows) / kWalkFewShare)) return false;
   // The walk tests about rows * limit / matches rows before it has `limit`
   // of them, in title order, the candidates' plan every candidate once in
   // rowid order: walk when it expects to stop within an eighth of the
@@ -676,7 +691,7 @@ std::optional<Hits> Executor::fewPrefixRows(const Query& q, Terms& terms, int li
 }
 
 bool Executor::manyTitles(const QString& table, const QString& match, const IndexState& state) {
-  const qint64 share = std::max<qint64>(200, state.rows.value(table) / 8);
+  const qint64 share = std::max(kManyTitlesLeast, state.rows.value(table) / kManyTitlesShare);
   store::Statement st = db_.prepare(
       QStringLiteral("select count(*) from (select rowid from %1 where %1 match ?1 limit ?2)").arg(titleGramTable(table)));
   st.bind(1, match).bind(2, share);
@@ -746,8 +761,9 @@ Executor::Rows Executor::open(const Plan& p, const Query& q, Terms& terms) {
   return Rows(std::move(arms));
 }
 
-store::Statement Executor::prepare(const QString& sql, Terms& terms) {
-  store::Statement st = db_.prepare(sql);
+store::Statement Executor::prepare(const QString& sql, Terms& terms, store::Database* on) {
+  if (!on) checkRace();
+  store::Statement st = (on ? *on : db_).prepare(sql);
   st.bind(1, terms.pattern());
   if (sql.contains(QLatin1String("?2"))) st.bind(2, terms.keyword());
   // Equal to the page text's wherever a page-text part uses it.
@@ -924,6 +940,7 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
   // and needs no more of it than up to the last of the first rows that the
   // others find: where they find them all, the title parts read only so far.
   std::vector<HeadPart> parts = headParts(q, terms, first, state, false);
+  auto note = [&](size_t i, Reading r) { firstPlan_.parts[i].readings.push_back(r); };
   std::vector<size_t> early, late;
   for (size_t i = 0; i < q.parts.size(); ++i) (q.parts[i].field == Field::Title ? late : early).push_back(i);
   bool allSorted = true;
@@ -958,13 +975,18 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
         together.push_back(i);
         togetherRows += std::max<qint64>(1, state.rows.value(q.parts[i].table));
         allSorted = false;
+        note(i, Reading::Walk);
       } else if (h.reading == Reading::Skip) {
         walks.push_back({*ordered(q, q.parts[i], h, terms), kSkipShare, {}});
         partOf.push_back(int(i));
         allSorted = false;
+        note(i, Reading::Skip);
       } else if (h.candidates > 0) {  // a part without candidates has no rows
         walks.push_back({sorted(q.parts[i], h, terms), {}, {}});
         partOf.push_back(int(i));
+        note(i, Reading::Sorted);
+      } else {
+        note(i, Reading::None);
       }
     }
     if (!together.empty()) {
@@ -972,6 +994,7 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
       partOf.push_back(-1);
     }
     auto walk = std::make_unique<HeadWalk>(std::move(walks));
+    walk->setCheck([this] { checkRace(); });
     if (!late.empty()) walk->keepKeys();
     bool split = false;
     while (!walk->run(first)) {
@@ -999,6 +1022,7 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
             still.push_back(i);
             continue;
           }
+          note(i, h.reading);
           own.push_back(h.reading == Reading::Skip ? HeadWalk::Walk{*ordered(q, q.parts[i], h, terms, {}, from), kSkipShare, {}}
                                                    : HeadWalk::Walk{sorted(q.parts[i], h, terms, from), {}, {}});
           ownParts.push_back(int(i));
@@ -1024,8 +1048,10 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
                    left / std::max(parts[i].candidates, 1.0) * double(state.rows.value(q.parts[i].table))) ==
           Reading::Skip)
         walk->extend();
-      else
+      else {
         walk->replace(sorted(q.parts[i], parts[i], terms, walk->floorTitle()));
+        note(i, Reading::Sorted);
+      }
     }
     if (late.empty()) {
       walk->setSortedOnly(allSorted);
@@ -1055,6 +1081,7 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
     for (size_t i : late) {
       const QString& t = q.parts[i].table;
       arms << partSql(q.parts[i], t + QStringLiteral(" indexed by ") + orderIndex(t), QStringLiteral("name <= ?7"));
+      note(i, Reading::UpTo);
     }
     store::Statement st = prepare(combine(q, arms), terms);
     st.bind(7, *upTo);
@@ -1069,14 +1096,17 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
   for (size_t i : late) {
     if (parts[i].reading == Reading::Sorted) {
       if (parts[i].candidates > 0) walks.push_back({sorted(q.parts[i], parts[i], terms), {}, {}});
+      note(i, parts[i].candidates > 0 ? Reading::Sorted : Reading::None);
       continue;
     }
     std::optional<store::Statement> st = ordered(q, q.parts[i], parts[i], terms, upTo);
     if (!st) return nullptr;
     walks.push_back({std::move(*st), {}, {}});
     allSorted = false;
+    note(i, Reading::Walk);
   }
   auto walk = std::make_unique<HeadWalk>(std::move(walks), std::move(found));
+  walk->setCheck([this] { checkRace(); });
   walk->run(first);
   // Read on, the first rows' own arms have ended before the rest.
   walk->setSortedOnly(allSorted && !full);
@@ -1088,7 +1118,10 @@ Hits Executor::collect(Rows& rows, const std::function<bool()>& stale, qint64 mo
   if (most > 0) out.reserve(size_t(std::min(most, kReserved)));
   while (rows.next()) {
     out.push_back(rows.take());
-    if (stale && out.size() % kStaleEvery == 0 && stale()) return {};
+    if (out.size() % kStaleEvery == 0) {
+      checkRace();
+      if (stale && stale()) return {};
+    }
   }
   return out;
 }
@@ -1201,87 +1234,263 @@ Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit,
   return collect(rows, {}, limit >= 0 ? limit : rowsAtMost(q, state));
 }
 
+// The scan's own statement for a stream's first batch, stepped on a thread
+// of its own over the rival connection, whose read began in the state of
+// the index's connection. The first road to hand over its batch wins (one
+// compare-and-swap); the scan's road, winning, interrupts the index's
+// connection; stop() interrupts its own until its thread has ended (an
+// interrupt that comes before a statement starts is dropped by SQLite:
+// it is repeated), then ends its read.
+class Executor::ScanRoad {
+ public:
+  // The statement's text and its parameters: the pattern ?1, the keyword
+  // ?2; `here`, the index's connection's change counter under its read.
+  ScanRoad(store::Database& rival, store::Database& index, QString sql, QString pattern, QString keyword,
+           std::optional<quint32> here, int first)
+      : rival_(rival), index_(index) {
+    std::packaged_task<void()> task([this, sql = std::move(sql), pattern = std::move(pattern),
+                                     keyword = std::move(keyword), here, first] {
+      run(sql, pattern, keyword, here, first);
+    });
+    ended_ = task.get_future();
+    thread_ = std::thread(std::move(task));
+  }
+  ~ScanRoad() { stop(); }
+  ScanRoad(const ScanRoad&) = delete;
+  ScanRoad& operator=(const ScanRoad&) = delete;
+
+  // The index's road has its batch: whether it came first (then the scan's
+  // road hands over nothing).
+  bool indexFirst() {
+    int none = kNone;
+    return winner_.compare_exchange_strong(none, kIndex);
+  }
+  bool scanFirst() const { return winner_.load() == kScan; }
+  // The index's road has failed: whether the scan's road, left to end,
+  // hands over its batch.
+  bool answers() {
+    if (!scanFirst() && thread_.joinable()) ended_.wait();
+    return scanFirst();
+  }
+  void stop() {
+    if (!thread_.joinable()) return;
+    stop_.store(true);
+    do sqlite3_interrupt(rival_.handle());
+    while (ended_.wait_for(std::chrono::microseconds(200)) != std::future_status::ready);
+    thread_.join();
+    if (!began_) return;
+    try {
+      rival_.exec(QStringLiteral("rollback"));
+    } catch (const store::Error&) {
+      // Its read ends with the connection's next statement.
+    }
+  }
+  // Why it handed over nothing ("" when it was stopped, or won), once stopped.
+  const QString& failure() const { return failure_; }
+  // Its rows, once it has won.
+  Hits take() { return std::move(rows_); }
+  // The processor time it spent (ms), once stopped.
+  double ms() const { return ms_; }
+
+ private:
+  enum { kNone, kIndex, kScan };
+  void run(const QString& sql, const QString& pattern, const QString& keyword, std::optional<quint32> here,
+           int first) {
+    const double start = threadMs();
+    try {
+      // Its read begins while the index's connection holds its own (no
+      // writer can commit meanwhile); the two change counters say that both
+      // read one state of the file, else it hands over nothing.
+      rival_.exec(QStringLiteral("begin"));
+      began_ = true;
+      rival_.scalar(QStringLiteral("select count(*) from sqlite_schema"));
+      const std::optional<quint32> there = rival_.changeCounter();
+      if (!here || !there || *here != *there) {
+        failure_ = QStringLiteral("the two connections read different states of the file");
+      } else {
+        store::Statement st = rival_.prepare(sql);
+        st.bind(1, pattern);
+        if (sql.contains(QLatin1String("?2"))) st.bind(2, keyword);
+        while (int(rows_.size()) < first && !stop_.load() && st.next()) rows_.push_back({st.text(0), st.text(1)});
+        st.close();
+        int none = kNone;
+        if (!stop_.load() && winner_.compare_exchange_strong(none, kScan)) sqlite3_interrupt(index_.handle());
+      }
+    } catch (const store::Error& e) {
+      // Interrupted, or a failure of its own: the index's road answers.
+      if (!stop_.load()) failure_ = e.reason;
+    }
+    ms_ = threadMs() - start;
+  }
+
+  store::Database& rival_;
+  store::Database& index_;
+  std::atomic<int> winner_{kNone};
+  std::atomic<bool> stop_{false};
+  Hits rows_;
+  double ms_ = 0;
+  bool began_ = false;
+  QString failure_;
+  std::future<void> ended_;
+  std::thread thread_;
+};
+
+void Executor::race(store::Database& rival) {
+  rival_ = &rival;
+  // Its read never waits for a lock: a writer waiting to commit refuses new
+  // reads while this connection's read keeps it waiting.
+  sqlite3_busy_timeout(rival.handle(), 0);
+}
+
+void Executor::checkRace() const {
+  if (racing_ && racing_->scanFirst()) throw RaceLost{};
+}
+
+std::unique_ptr<Executor::ScanRoad> Executor::startScanRoad(const Query& q, Terms& terms, int first) {
+  FirstPlan& p = firstPlan_;
+  if (!rival_) {
+    p.why = QStringLiteral("no second connection: the index's road alone");
+    return nullptr;
+  }
+  if (first <= 0 || q.source != Source::Content) {
+    p.why = QStringLiteral("the personal store: its road is the scan's own plan");
+    return nullptr;
+  }
+  // Its read begins, is checked and its statement compiled on its own
+  // thread: this one goes on with the index's road at once.
+  return std::make_unique<ScanRoad>(*rival_, db_, plan(q, terms, Path::Scan, IndexState{}, first, 0).sql,
+                                    terms.pattern(), terms.keyword(), db_.changeCounter(), first);
+}
+
 void Executor::stream(const Query& q, const QString& keyword, int first,
                       const std::function<void(Hits, bool)>& sink, const std::function<bool()>& stale) {
   auto isStale = [&] { return stale && stale(); };
   refuse(keyword);
+  firstPlan_ = FirstPlan{};
+  for (const Part& part : q.parts) firstPlan_.parts.push_back({part.table, part.field, {}});
   store::Database::Transaction tx(db_);
-  const IndexState state = readIndexState(db_);
   Terms terms(q, keyword);
-  // The first rows in the final order, each part read as the index says
-  // (see kSortedRows), else by a plan of the index's.
-  std::unique_ptr<HeadWalk> walk = walkHead(q, terms, first, state);
-  if (isStale()) return;
-  const Plan head = walk ? Plan{} : plan(q, terms, Path::Index, state, first, 0);
-  if (walk || head.sql.contains(QLatin1String(" indexed by "))) {
-    Hits rows;
-    if (walk) {
-      rows = walk->take();
-    } else {
-      Rows st(prepare(head.sql, terms));
-      rows = collect(st, stale);
-      st.close();
-    }
-    if (isStale()) return;
-    const bool done = int(rows.size()) < first;
-    if (walk && !done && walk->sortedOnly()) {
-      // Every part read by its candidates: the rest is the same merge read
-      // on.
-      sink(std::move(rows), false);
-      rows = {};
-      for (;;) {
-        walk->run(kStaleEvery);
-        Hits more = walk->take();
-        const bool end = int(more.size()) < kStaleEvery;
-        rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-        if (isStale()) return;
-        if (end) break;
+  // The race: the scan's own statement on the rival connection, begun in
+  // this connection's state, against the index's road here. This
+  // connection's read begins first (its first statement takes the lock).
+  db_.scalar(QStringLiteral("select count(*) from sqlite_schema"));
+  std::unique_ptr<ScanRoad> scan = startScanRoad(q, terms, first);
+  racing_ = scan.get();
+  const std::unique_ptr<ScanRoad*, void (*)(ScanRoad**)> unrace(&racing_, [](ScanRoad** r) { *r = nullptr; });
+  const double started = threadMs();
+  // The index's road: the first rows in the final order, each part read as
+  // the index says (see kSortedRows), else by a plan of the index's; and how
+  // it reads on.
+  std::unique_ptr<HeadWalk> walk;
+  std::optional<Rows> whole;  // the plan of every row, read on past its first rows
+  Hits rows;
+  bool indexFirst = true;
+  std::optional<IndexState> state;
+  try {
+    state = readIndexState(db_);
+    walk = walkHead(q, terms, first, *state);
+    if (!walk) {
+      // A union the walk cannot read in order: the index's plan of every
+      // row, read on past its first rows (the scan's own statement, racing,
+      // is the walk in title order).
+      for (FirstPlan::Part& part : firstPlan_.parts) part.readings = {Reading::Plan};
+      whole.emplace(open(plan(q, terms, Path::Index, *state, -1, 0), q, terms));
+      while (int(rows.size()) < first && whole->next()) {
+        rows.push_back(whole->take());
+        if (rows.size() % kStaleEvery == 0) {
+          checkRace();
+          if (isStale()) return;
+        }
       }
-      walk.reset();
-      sink(std::move(rows), true);
-      return tx.commit();
+    } else {
+      rows = walk->take();
+    }
+    if (scan) indexFirst = scan->indexFirst();
+  } catch (const RaceLost&) {
+    indexFirst = false;
+  } catch (const store::Error&) {
+    // Interrupted by the scan's road, which handed over first, or a failure
+    // of the index's road (a damaged index): the scan's road answers when
+    // it can. A newer request has interrupted both.
+    if (!scan || !scan->answers()) throw;
+    indexFirst = false;
+  }
+  firstPlan_.indexMs = threadMs() - started;
+  if (!indexFirst) {
+    rows = scan->take();
+    firstPlan_.road = Road::Scan;
+  }
+  if (isStale()) return;
+  // How the rest reads, known before the batch goes: the index's own road
+  // reads on when it won and every part read its candidates (the same
+  // merge), or when it read the plan of every row; else the index's plan of
+  // every row past the rows sent.
+  const bool done = int(rows.size()) < first;
+  const bool mergeOn = indexFirst && walk && !done && walk->sortedOnly();
+  const bool wholeOn = indexFirst && whole.has_value();
+  QHash<QPair<QString, QString>, int> sent;
+  if (!mergeOn && !wholeOn)
+    for (const Hit& h : rows) ++sent[{h.name, h.code}];
+  // The batch goes as soon as the winner has it; the loser stops after.
+  sink(std::move(rows), done);
+  rows = {};
+  if (scan) {
+    scan->stop();
+    firstPlan_.raced = true;
+    firstPlan_.scanMs = scan->ms();
+    firstPlan_.why = !indexFirst ? QStringLiteral("the scan's own statement handed over its batch first")
+                     : scan->failure().isEmpty() ? QStringLiteral("the index's road handed over its batch first")
+                                                 : QStringLiteral("the scan's road failed: ") + scan->failure();
+  }
+  racing_ = nullptr;
+  qCDebug(lcPlan).noquote() << firstPlan_.text();
+  if (!mergeOn) walk.reset();
+  if (!wholeOn) whole.reset();
+  // The index's road ended (its statements too) before this connection
+  // runs another: an interrupt that came between two of them goes with
+  // them.
+  if (!state) state = readIndexState(db_);
+  if (done) return tx.commit();
+  if (mergeOn) {
+    for (;;) {
+      walk->run(kStaleEvery);
+      Hits more = walk->take();
+      const bool end = int(more.size()) < kStaleEvery;
+      rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+      if (isStale()) return;
+      if (end) break;
     }
     walk.reset();
-    // The rest by the candidates' plan, after the rows sent, never by an
-    // offset: every row of that plan comes except the ones already sent
-    // (each as often as it was sent), so a row that one plan finds and the
-    // other does not is never lost.
-    QHash<QPair<QString, QString>, int> sent;
-    for (const Hit& h : rows) ++sent[{h.name, h.code}];
-    sink(std::move(rows), done);
-    if (done) return tx.commit();
-    Rows rest = open(plan(q, terms, Path::Index, state, -1, 0), q, terms);
-    rows = {};
-    rows.reserve(size_t(std::min(rowsAtMost(q, state), kReserved)));
-    qint64 read = 0;
-    while (rest.next()) {
-      if (++read % kStaleEvery == 0 && isStale()) return;
-      Hit h = rest.take();
-      if (auto it = sent.find({h.name, h.code}); it != sent.end() && it.value() > 0) {
-        --it.value();
-        continue;
-      }
-      rows.push_back(std::move(h));
+    sink(std::move(rows), true);
+    return tx.commit();
+  }
+  rows.reserve(size_t(std::min(rowsAtMost(q, *state), kReserved)));
+  if (wholeOn) {
+    while (whole->next()) {
+      rows.push_back(whole->take());
+      if (rows.size() % kStaleEvery == 0 && isStale()) return;
     }
-    rest.close();
+    whole.reset();
     if (isStale()) return;
     sink(std::move(rows), true);
     return tx.commit();
   }
-  Rows st = open(plan(q, terms, Path::Index, state, -1, 0), q, terms);
-  Hits rows;
-  rows.reserve(size_t(std::min(rowsAtMost(q, state), kReserved)));
-  bool sent = false;
-  while (st.next()) {
-    rows.push_back(st.take());
-    if (rows.size() % kStaleEvery == 0 && isStale()) return;
-    if (!sent && int(rows.size()) == first) {
-      sink(std::move(rows), false);
-      rows = {};
-      sent = true;
+  // The rest by the candidates' plan, after the rows sent, never by an
+  // offset: every row of that plan comes except the ones already sent
+  // (each as often as it was sent), so a row that one plan finds and the
+  // other does not is never lost.
+  Rows rest = open(plan(q, terms, Path::Index, *state, -1, 0), q, terms);
+  qint64 read = 0;
+  while (rest.next()) {
+    if (++read % kStaleEvery == 0 && isStale()) return;
+    Hit h = rest.take();
+    if (auto it = sent.find({h.name, h.code}); it != sent.end() && it.value() > 0) {
+      --it.value();
+      continue;
     }
+    rows.push_back(std::move(h));
   }
-  st.close();
+  rest.close();
   if (isStale()) return;
   sink(std::move(rows), true);
   tx.commit();

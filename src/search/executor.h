@@ -10,6 +10,7 @@
 
 #include "search/catalogue.h"
 #include "search/index.h"
+#include "search/planner.h"
 #include "store/database.h"
 
 namespace search {
@@ -22,15 +23,13 @@ struct Hit {
 using Hits = std::vector<Hit>;
 
 // How the first rows of an ordered union of the content database read each
-// part (stream), in the final (name, xxbh) order, asked of the index:
+// part on the index's road of a stream (the constants: planner.h):
 //  - the parts of page text first. A part reads its candidates sorted when
 //    the index narrows it to at most kSortedRows of them (those it gave at
 //    once, when they are few, are not asked for again); its table walked in
 //    title order as the scan walks it when the index does not narrow it or
 //    its candidates are most of its rows; else, by how many of a sample of
-//    its candidates are rows (every one, when the index holds the keyword
-//    whole, and its candidates are more than it hands over at once, see
-//    kSortedRows for the others), the scan's walk when its rows come often
+//    its candidates are rows, the scan's walk when its rows come often
 //    enough, the same walk past the rows that are no candidates (their page
 //    text is never read) when it is expected to find its rows among fewer
 //    candidates than it has, or its candidates sorted.
@@ -38,21 +37,54 @@ using Hits = std::vector<Hit>;
 //    kSkipShare on), and reads on, or its candidates sorted from the row it
 //    stopped at: nothing it read is read again. The parts walked as the
 //    scan walks them go as one statement; once it has tested a share of
-//    rows (more for more first rows), each part the index narrows is asked
-//    again by the rows found so far, and one that finds them sooner by its
-//    candidates reads on that way from the row the walk stopped before.
-//    A walk made is never thrown away.
-//  - then the title parts (their order index alone holds what they test):
-//    when the parts of page text found the first rows near the start of
-//    the title order, each walks its order index up to the last of them;
-//    else each reads its candidates sorted when they are at most
-//    kSortedTitles, or walks its order index (up to that last row when the
-//    first rows are known).
-// Read on past the first rows, every part read by its candidates gives the
-// rest; else the rest comes by the plan of every row.
-inline constexpr qint64 kSortedRows = 512;
-inline constexpr qint64 kSortedTitles = 128;
-inline constexpr qint64 kSkipShare = 64;
+//    rows, each part the index narrows is asked again by the rows found so
+//    far, and one that finds them sooner by its candidates reads on that
+//    way from the row the walk stopped before.
+//  - then the title parts: when the parts of page text found the first rows
+//    near the start of the title order, each walks its order index up to
+//    the last of them; else each reads its candidates sorted when they are
+//    at most kSortedTitles, or walks its order index (up to that last row
+//    when the first rows are known).
+// That road races the scan's own statement (see stream).
+// How one part of a first batch is read on the index's road, in turn.
+enum class Reading {
+  Walk,    // its table in title order, every row tested (as the scan does)
+  Skip,    // the same walk past the rows that are no candidates
+  Sorted,  // its candidates, tested and sorted
+  UpTo,    // a title part: its order index up to the last of the first rows,
+           // the index not asked (they lie near the start of the title order)
+  None,    // no candidates: no rows
+  Plan,    // the whole union by the index's plan of every row (no walk)
+};
+const char* readingName(Reading r);
+
+// The two roads a stream's first batch races on.
+enum class Road { Index, Scan };
+
+// How a stream's first batch was read: the road that gave it and why, and
+// each part's readings on the index's road (as far as it went). Logged
+// under the category "lumtrace.search.plan" (off unless QT_LOGGING_RULES
+// turns it on).
+struct FirstPlan {
+  struct Part {
+    QString table;
+    Field field;
+    std::vector<Reading> readings;  // in the order taken
+  };
+  Road road = Road::Index;
+  bool raced = false;
+  QString why;
+  std::vector<Part> parts;
+  // Processor time each road spent on the batch, up to its hand-over or
+  // its stop (ms; the scan's 0 when it did not run).
+  double indexMs = 0, scanMs = 0;
+  // The loser's processor time over the winner's (0 when not raced).
+  double loserShare() const;
+  // The readings of the part that tests a table's field ("" when it has
+  // none), e.g. "skip sorted".
+  QString readingsOf(const QString& table, Field field = Field::Content) const;
+  QString text() const;
+};
 
 enum class Path {
   Index,  // the index narrows the parts it can serve
@@ -70,11 +102,27 @@ class Executor {
   // here and below, before any query runs).
   Hits run(const Query& q, const QString& keyword, Path path = Path::Index, int limit = -1, int offset = 0);
 
+  // A second connection on the same file, read on a thread of its own: a
+  // stream's first batch then races the scan's own statement there against
+  // the index's road here, the first to hand over its rows wins and the
+  // other is interrupted. Its first batch costs the cheaper road's time
+  // plus the start of a thread while a processor is free (both roads run at
+  // once; on a saturated machine up to both roads' work). Without it the
+  // index's road runs alone, as it does when the rival cannot begin its
+  // read at once (it never waits for a lock). The connection must outlive
+  // the executor.
+  void race(store::Database& rival);
+
   // Every row of the query, handed over in two batches inside one read
   // transaction: the first `first` rows as soon as they are known, then the
-  // rest (last = true on the final batch, which may be the first). Stops
-  // without a final batch when stale() says a newer request came. Throws
-  // store::Error (an interrupted statement as well).
+  // rest (last = true on the final batch, which may be the first). Both
+  // roads of the first batch and the rest read one state of the file: the
+  // rival's read begins while this connection holds its own, and their
+  // change counters agree, or the index's road runs alone. The rest reads
+  // on by the index: the same merge when every part read its candidates,
+  // else its plan of every row past the rows sent. Stops without a final
+  // batch when stale() says a newer request came. Throws store::Error (an
+  // interrupted statement as well).
   void stream(const Query& q, const QString& keyword, int first, const std::function<void(Hits, bool last)>& sink,
               const std::function<bool()>& stale = {});
 
@@ -89,6 +137,8 @@ class Executor {
   QString scanText(const Query& q);
 
   store::Database& db() { return db_; }
+  // How the last stream's first batch was read.
+  const FirstPlan& firstPlan() const { return firstPlan_; }
 
  private:
   struct Plan {
@@ -137,7 +187,7 @@ class Executor {
   bool manyTitles(const QString& table, const QString& match, const IndexState& state);
   // The statement with the keyword's parameters bound: the pattern ?1, and
   // the keyword ?2 and its index terms ?3 where the text uses them.
-  store::Statement prepare(const QString& sql, Terms& terms);
+  store::Statement prepare(const QString& sql, Terms& terms, store::Database* on = nullptr);
   class Rows;
   // The rows of the plan's SQL; a union of arms in (name, xxbh) order with
   // no limit is read arm by arm and merged (the same rows, the same order),
@@ -150,8 +200,19 @@ class Executor {
   // multiSql with each keyword's MATCH texts, made once for the search.
   QString multiSql(const MultiQuery& q, Path path, std::vector<store::MatchTexts>& texts);
 
+  class ScanRoad;
+  // The scan's own statement for the first batch on the rival connection,
+  // its read begun in the same state as this connection's; nothing when
+  // there is no rival or the two cannot read one state.
+  std::unique_ptr<ScanRoad> startScanRoad(const Query& q, Terms& terms, int first);
+  // Throws when the scan's road has handed over its batch first.
+  void checkRace() const;
+
   store::Database& db_;
   QString personalDb_, password_;
+  store::Database* rival_ = nullptr;
+  ScanRoad* racing_ = nullptr;  // the running race, while a stream runs one
+  FirstPlan firstPlan_;
 };
 
 }  // namespace search

@@ -152,6 +152,13 @@ void KeywordSearch::searchbtmarkno(const QString& searchbtmarknotype) {
   searchWorker_->submit(
       [this, query, keyword, personal](platform::Worker::Ticket& t) {
         Executor ex(t.db(), personal);
+        // The first batch races the scan's own statement on the worker's
+        // second connection; without it, the index's road runs alone.
+        try {
+          ex.race(t.second());
+        } catch (const store::Error&) {
+          if (t.stale()) return;
+        }
         ex.stream(
             query, keyword, kFirstRows,
             [&](Hits rows, bool last) { t.post([this, rows = std::move(rows), last] { searchRows(rows, last); }); },

@@ -366,7 +366,19 @@ QVariant Statement::value(int col) const {
 
 // ---- Database ----
 
+// SQLite counts its memory under one lock of the whole process unless told
+// not to before it starts: connections read on several threads at once
+// (the search's race) would queue on it at every allocation.
+static void configureOnce() {
+  static const bool done = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)done;
+}
+
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password) {
+  configureOnce();
   checkWritable(path);
   checkFile(path);
   sqlite3* raw = nullptr;
@@ -390,6 +402,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
 }
 
 std::unique_ptr<Database> Database::create(const QString& path, const QString& password) {
+  configureOnce();
   checkWritable(path);
   QFile::remove(path);
   sqlite3* raw = nullptr;
@@ -496,6 +509,18 @@ QString Database::tableRef(const QString& path, const QString& password, const Q
 
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::changes() const { return sqlite3_changes(db_); }
+
+std::optional<quint32> Database::changeCounter() const {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return std::nullopt;
+  // The header: bytes 18 and 19 say 2 in WAL mode, bytes 24 to 27 the
+  // counter (big-endian).
+  unsigned char header[28];
+  if (file->pMethods->xRead(file, header, int(sizeof header), 0) != SQLITE_OK) return std::nullopt;
+  if (header[18] == 2 || header[19] == 2) return std::nullopt;
+  return quint32(header[24]) << 24 | quint32(header[25]) << 16 | quint32(header[26]) << 8 | quint32(header[27]);
+}
 
 // A transaction that writes takes the write lock as it begins. Begun
 // deferred, its first read would take a read lock and its first write then

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -148,6 +149,12 @@ class Database {
   sqlite3* handle() const { return db_; }
   qint64 lastInsertId() const;
   int changes() const;
+  // The main file's change counter as its header holds it now: every commit
+  // moves it. Read inside a read transaction (the file locked for reading),
+  // two connections that give the same value read one state of the file.
+  // None for a file in WAL mode (its commits leave the header alone) or
+  // when the header cannot be read.
+  std::optional<quint32> changeCounter() const;
 
   // Rolled back unless committed. It takes the write lock of the
   // connection's files as it begins, waiting for another writer (its turn

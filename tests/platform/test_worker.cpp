@@ -4,6 +4,8 @@
 // throws is reported to the window as a failure, unless it was superseded.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <atomic>
@@ -246,4 +248,44 @@ TEST(Worker, EndingTheWorkerStopsTheRunningJob) {
   EXPECT_TRUE(interrupted);
   QTest::qWait(50);
   EXPECT_FALSE(delivered);
+}
+
+// A job that reads on two threads (the search's race) has a second
+// connection, kept from job to job as the first is; a newer request stops
+// the statements of both, twice in a row.
+TEST(Worker, ANewerRequestStopsTheSecondConnectionsStatementToo) {
+  Lane lane;
+  sqlite3* kept = nullptr;
+  for (int time = 0; time < 2; ++time) {
+    SCOPED_TRACE(time + 1);
+    std::atomic<bool> started{false}, ended{false};
+    std::atomic<int> stopped{0};
+    lane.worker.submit(
+        [&](Worker::Ticket& t) {
+          store::Database& second = t.second();
+          if (time == 0) kept = second.handle();
+          else EXPECT_EQ(second.handle(), kept);
+          std::thread other([&] {
+            try {
+              second.scalar(kLong);
+            } catch (const store::Error&) {
+              ++stopped;
+            }
+          });
+          started = true;
+          try {
+            t.db().scalar(kLong);
+          } catch (const store::Error&) {
+            ++stopped;
+          }
+          other.join();
+          ended = true;
+        },
+        kNoFailure);
+    ASSERT_TRUE(testsupport::waitFor([&] { return started.load(); }));
+    std::this_thread::sleep_for(100ms);
+    lane.worker.submit([](Worker::Ticket&) {}, kNoFailure);
+    ASSERT_TRUE(testsupport::waitFor([&] { return ended.load(); })) << "a statement ran on";
+    EXPECT_EQ(stopped.load(), 2);
+  }
 }

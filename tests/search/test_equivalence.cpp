@@ -5,8 +5,14 @@
 // the index cannot serve.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <QLoggingCategory>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <ostream>
+#include <thread>
 
 #include "search/executor.h"
 #include "searchfixture.h"
@@ -68,17 +74,29 @@ void expectSame(Executor& ex, const QStringList& keywords, Coverage& cov) {
   }
 }
 
+// A root, its connection and an executor whose streams race the scan's own
+// statement on a second connection (rival), as the search worker's do.
 struct Root {
   testsupport::DataRoot root;
-  std::unique_ptr<store::Database> db;
+  std::unique_ptr<store::Database> db, rival;
   std::unique_ptr<Executor> ex;
   explicit Root(const std::function<void(databuilder::DataRootBuilder&)>& fill, bool index = true) {
     fill(root.builder());
     db = searchtest::openContent(root);
     if (index) search::buildIndex(*db);
+    rival = searchtest::openContent(root);
     ex = std::make_unique<Executor>(*db);
+    ex->race(*rival);
   }
 };
+
+// The index's road alone (no race): the readings it takes are the data's,
+// never the machine's.
+search::FirstPlan indexRoad(Root& r, const search::Query& q, const QString& kw, int first) {
+  Executor alone(*r.db);
+  alone.stream(q, kw, first, [](Hits, bool) {});
+  return alone.firstPlan();
+}
 
 std::vector<searchtest::Row> edgeRows() {
   using searchtest::Row;
@@ -595,7 +613,7 @@ std::vector<searchtest::Row> indentRows() {
   std::sort(candidates.begin(), candidates.end(), [](const searchtest::Row& a, const searchtest::Row& b) {
     return a.name->toUtf8() < b.name->toUtf8();
   });
-  const searchtest::Row& before = candidates[search::kSkipShare - 2];
+  const searchtest::Row& before = candidates[search::planner::kSkipShare - 2];
   rows.insert(rows.end(), plans.begin(), plans.end());
   rows.push_back({"fazx", before.code + u'9', before.name, "1", code(0)});
   rows.push_back({"fazx", before.code + u'9', before.name, "1",
@@ -626,6 +644,11 @@ TEST(Equivalence, CommonGramsFewRowsAndFewSuggestions) {
       r.db->exec("update slzx set mark = mark || '" + QString(24, u' ') + "}' where xxbh = '1026450300'");
       r.db->exec("update jszx set name = 'Org/License new' where xxbh = '1026410009'");
     }
+    // Built for the plans' table: its walk past the rows that are no
+    // candidates stops at the first of its title twice, and its candidates
+    // read sorted from there.
+    EXPECT_EQ(indexRoad(r, *search::keywordQuery(QStringLiteral("所有内容"), true), runs[0], 40).readingsOf("fazx"),
+              "skip sorted");
     Coverage cov;
     expectSame(*r.ex, runs + prefixes, cov);
     EXPECT_GT(cov.hits, 40);
@@ -705,6 +728,11 @@ TEST(Equivalence, TitlesReadUpToTheLastOfTheFirstRows) {
         SCOPED_TRACE(QStringLiteral("first %1%2").arg(first).arg(written ? " after writes" : "").toStdString());
         ASSERT_NO_FATAL_FAILURE(expectBatchAndStream(*r.ex, q, kw, first, scan));
       }
+      // Built for each way of the title parts: up to the last of the first
+      // rows without asking the index (near the start), or asked first.
+      const QString videos = indexRoad(r, q, kw, c.first + 1).readingsOf("spzx", search::Field::Title);
+      if (c.title < 10) EXPECT_EQ(videos, "upto");
+      else EXPECT_NE(videos, "upto");
     }
   }
 }
@@ -751,5 +779,187 @@ TEST(Equivalence, AWalkThatFindsFewReadsOnByItsCandidatesFromWhereItStopped) {
         SCOPED_TRACE(QStringLiteral("first %1, time %2").arg(first).arg(time + 1).toStdString());
         ASSERT_NO_FATAL_FAILURE(expectBatchAndStream(*r.ex, q, kw, first, scan));
       }
+    // Built for this road: the walk of every row stops inside the run and
+    // reads on by its candidates.
+    // Built for this road: the walk of every row stops inside the run and
+    // reads on by its candidates, past the rows that are none, or sorted
+    // when the rows still wanted are many.
+    EXPECT_EQ(indexRoad(r, q, kw, 6).readingsOf("slzx"), "walk skip");
+    EXPECT_EQ(indexRoad(r, q, kw, 40).readingsOf("slzx"), "walk sorted");
   }
+}
+
+
+namespace {
+
+// Interrupts every statement of one connection while `busy` says so (a
+// progress handler at every step).
+struct Breaker {
+  sqlite3* db;
+  std::function<bool()> busy;
+  Breaker(store::Database& d, std::function<bool()> when) : db(d.handle()), busy(std::move(when)) {
+    sqlite3_progress_handler(db, 1, [](void* self) { return static_cast<Breaker*>(self)->busy() ? 1 : 0; }, this);
+  }
+  ~Breaker() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+};
+
+}  // namespace
+
+// The first batch races the index's road against the scan's own statement
+// on the second connection: when one road fails (a damaged index, a
+// connection that cannot read), the other answers, the rest reads on by the
+// index after its batch, and the rows are the scan's, twice in a row.
+TEST(Equivalence, WhenOneRoadOfTheRaceFailsTheOtherAnswers) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 1500, 5); });
+  r.db->exec("update jszx set mark = mark || '数组' where rowid in (select rowid from jszx limit 30)");
+  const std::thread::id window = std::this_thread::get_id();
+  sqlite3* index = r.db->handle();
+  // Until the first batch is handed over.
+  bool racing = false;
+  // Whether a statement of the connection reads the index (lum_ objects).
+  auto readsIndex = [index] {
+    for (sqlite3_stmt* st = sqlite3_next_stmt(index, nullptr); st; st = sqlite3_next_stmt(index, st))
+      if (sqlite3_stmt_busy(st) && std::strstr(sqlite3_sql(st), "lum_")) return true;
+    return false;
+  };
+  struct Case {
+    const char* name;
+    bool indexFails;
+    search::Road answers;
+  } cases[] = {
+      // Every statement that reads the index until the batch is handed over.
+      {"the index's road fails", true, search::Road::Scan},
+      // Every statement on the scan's own thread.
+      {"the scan's road fails", false, search::Road::Index},
+  };
+  int checked = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Breaker breaker = c.indexFails ? Breaker(*r.db, [&] { return racing && readsIndex(); })
+                                   : Breaker(*r.rival, [window] { return std::this_thread::get_id() != window; });
+    for (const Named& n : allQueries()) {
+      if (n.query.parts.size() < 2 || n.query.match == search::Match::Prefix) continue;
+      for (const QString& kw : {QStringLiteral("数组"), QStringLiteral("a"), QStringLiteral("不存在的词")}) {
+        const Hits scan = r.ex->run(n.query, kw, Path::Scan);
+        for (int time = 0; time < 2; ++time) {
+          SCOPED_TRACE((n.label + QStringLiteral(" [%1] time %2").arg(kw).arg(time + 1)).toStdString());
+          Hits streamed, firstBatch;
+          racing = true;
+          r.ex->stream(n.query, kw, 10, [&](Hits rows, bool) {
+            if (racing) firstBatch = rows;
+            racing = false;
+            streamed.insert(streamed.end(), rows.begin(), rows.end());
+          });
+          racing = false;
+          ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + std::min<size_t>(10, scan.size())));
+          ASSERT_EQ(streamed, scan);
+          const search::FirstPlan& plan = r.ex->firstPlan();
+          ASSERT_TRUE(plan.raced) << plan.text().toStdString();
+          EXPECT_EQ(plan.road, c.answers) << plan.text().toStdString();
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 40);
+}
+
+// A writer commits again and again (rows the index has not seen) while
+// streams race: each stream's rows are the scan's of one state of the file,
+// its first batch their beginning, whichever road gave it.
+TEST(Equivalence, ARaceAndTheRestReadOneStateWhileAWriterCommits) {
+  auto code = [](int i) { return QStringLiteral("102645%1").arg(i, 4, 10, QChar('0')); };
+  const QString kw = QStringLiteral("竞读词");
+  std::vector<searchtest::Row> rows;
+  for (int i = 0; i < 400; ++i)
+    rows.push_back({"slzx", code(i), QStringLiteral("条目 %1").arg(i, 4, 10, QChar('0')), "1",
+                    i % 3 ? QStringLiteral("说明") : QStringLiteral("说明") + kw});
+  // Its title first in the order: a row of the first batch in one state,
+  // none in the other.
+  rows.push_back({"jszx", "1026419999", QStringLiteral("条目 0000 先"), "1", QStringLiteral("说明")});
+  Root r([&](databuilder::DataRootBuilder& b) {
+    searchtest::addGenerated(b, 300, 9);
+    searchtest::addRows(b, rows);
+  });
+  // The worker's connections only read: their reads take no write turn.
+  std::unique_ptr<store::Database> reader = searchtest::openContent(r.root), rival = searchtest::openContent(r.root);
+  reader->exec("pragma query_only = 1");
+  rival->exec("pragma query_only = 1");
+  Executor ex(*reader);
+  ex.race(*rival);
+  const search::Query q = *search::keywordQuery(QStringLiteral("所有内容"), true);
+  const QString without = QStringLiteral("说明"), with = QStringLiteral("说明") + kw;
+  const Hits before = ex.run(q, kw, Path::Scan);
+  r.db->run("update jszx set mark = ? where xxbh = '1026419999'", with);
+  const Hits after = ex.run(q, kw, Path::Scan);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  std::atomic<bool> done{false};
+  std::atomic<int> commits{0};
+  std::atomic<int> refused{0};
+  std::thread writer([&] {
+    std::unique_ptr<store::Database> w = searchtest::openContent(r.root);
+    for (int i = 0; !done.load(); ++i) {
+      try {
+        w->run("update jszx set mark = ? where xxbh = '1026419999'", i % 2 ? with : without);
+        ++commits;
+      } catch (const store::Error&) {
+        ++refused;
+      }
+      // A pause, as a user's writes have: the readers are not starved.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  struct Ends {
+    std::atomic<bool>& done;
+    std::thread& writer;
+    ~Ends() {
+      done.store(true);
+      writer.join();
+    }
+  } ends{done, writer};
+  int mixed = 0, streams = 0;
+  QStringList failed;
+  for (int i = 0; i < 40 || commits.load() < 5; ++i, ++streams) {
+    Hits all, firstBatch;
+    try {
+      ex.stream(q, kw, 10, [&](Hits got, bool) {
+        if (all.empty() && firstBatch.empty()) firstBatch = got;
+        all.insert(all.end(), got.begin(), got.end());
+      });
+    } catch (const store::Error& e) {
+      failed << e.reason;
+      continue;
+    }
+    const Hits& state = all.size() == after.size() ? after : before;
+    if (all != state || firstBatch != Hits(state.begin(), state.begin() + 10)) ++mixed;
+  }
+  EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
+  EXPECT_EQ(mixed, 0) << "of " << streams << " streams, " << commits.load() << " commits";
+  EXPECT_EQ(refused.load(), 0);
+}
+
+// The first batch's plan goes to the log category "lumtrace.search.plan"
+// only when the logging rules turn it on.
+TEST(Equivalence, TheFirstBatchsPlanIsLoggedOnlyWhenAsked) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 300, 7); });
+  static QStringList logged;
+  const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+    if (QByteArray(c.category) == "lumtrace.search.plan") logged << m;
+  });
+  const search::Query q = *search::keywordQuery(QStringLiteral("所有内容"), true);
+  for (bool asked : {false, true, false}) {
+    SCOPED_TRACE(asked ? "turned on" : "off");
+    QLoggingCategory::setFilterRules(asked ? QStringLiteral("lumtrace.search.plan.debug=true") : QString());
+    logged.clear();
+    r.ex->stream(q, QStringLiteral("数组"), 10, [](Hits, bool) {});
+    if (asked) {
+      ASSERT_EQ(logged.size(), 1);
+      EXPECT_EQ(logged[0], r.ex->firstPlan().text());
+      EXPECT_TRUE(logged[0].contains(QStringLiteral("first batch by the"))) << logged[0].toStdString();
+    } else {
+      EXPECT_TRUE(logged.isEmpty());
+    }
+  }
+  QLoggingCategory::setFilterRules(QString());
+  qInstallMessageHandler(before);
 }

@@ -401,3 +401,32 @@ TEST(Database, AReadOnlyFileBeginsATransactionAndReads) {
   // Nothing beside the file: no journal could be made, none is left.
   EXPECT_EQ(QDir(d.dir.path()).entryList(QDir::Files), QStringList({"a.mdb", "b.htm"}));
 }
+
+// Two connections reading one state of a file give one change counter; a
+// commit between two reads moves it; a file in WAL mode gives none (its
+// commits leave the header alone).
+TEST(Database, TheChangeCounterTellsWhetherTwoReadsShareOneState) {
+  Dbs d;
+  auto one = store::Database::open(d.a, "pw-a"), two = store::Database::open(d.a, "pw-a"),
+       writer = store::Database::open(d.a, "pw-a");
+  auto read = [](store::Database& db) {
+    db.exec("begin");
+    db.scalar("select count(*) from t");
+    return db.changeCounter();
+  };
+  const std::optional<quint32> first = read(*one);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(read(*two), first);
+  one->exec("rollback");
+  two->exec("rollback");
+  for (int time = 0; time < 2; ++time) {
+    const std::optional<quint32> before = read(*one);
+    one->exec("rollback");
+    writer->run("insert into t values (?, ?)", "10264501", "标题");
+    EXPECT_NE(read(*two), before) << "time " << time + 1;
+    two->exec("rollback");
+  }
+  writer->exec("pragma journal_mode = wal");
+  EXPECT_EQ(read(*one), std::nullopt);
+  one->exec("rollback");
+}
