@@ -289,12 +289,16 @@ struct PageQuiz : Window {
   }
   // The page of question n loaded, with its field da (asked of the page
   // itself: the view's own flags change only when the engine reports).
+  // The page before may be one that spins: its renderer answers nothing
+  // until the view has ended it, which a busy machine makes slow.
   bool shows(int n) { return showsQuestion(bh(kReal, n)); }
   bool showsQuestion(const QString& question) {
     const QString script = QStringLiteral("document.readyState=='complete'&&location.href.endsWith('%1.html')&&"
                                           "document.forms.length>0&&!!document.forms[0].da")
                                .arg(question);
-    return testsupport::waitFor([&] { return !page->loading() && testsupport::evaluate(*page, script)->toBool(); });
+    const int budget = testsupport::afterHangBudgetMs();
+    return testsupport::waitFor(
+        [&] { return !page->loading() && testsupport::evaluate(*page, script, budget)->toBool(); }, budget);
   }
   qint64 renderer() { return page->findChild<QWebEngineView*>()->page()->renderProcessPid(); }
   // A click at the page element's place in the view (through what draws
