@@ -314,8 +314,14 @@ class ConfinedPage : public QWebEnginePage {
     // answer.
     dialogs_ = new PageDialogs([this]() -> QWidget* { return owner_.data(); },
                                [this] {
+                                 // The entry's time of commit tells a document that took the place
+                                 // of one of the same address (a page asked for again before
+                                 // another one committed replaces its entry).
                                  const QWebEngineHistory* h = history();
-                                 return QString::number(h->currentItemIndex()) + u' ' + h->currentItem().url().toString();
+                                 const QWebEngineHistoryItem item = h->currentItem();
+                                 return QString::number(h->currentItemIndex()) + u' ' +
+                                        QString::number(item.lastVisited().toMSecsSinceEpoch()) + u' ' +
+                                        item.url().toString();
                                },
                                this);
     connect(this, &QWebEnginePage::renderProcessTerminated, dialogs_, &PageDialogs::leaving);

@@ -365,7 +365,14 @@ TEST(PageToolbar, TheNotesPanelShowsTheRecordTheNoteIsWrittenTo) {
     w.shell->service<display::Records>()->gototree(kByCode);
     EXPECT_EQ(title(), leaf.title);
     EXPECT_EQ(note->toPlainText(), leaf.note);
-    ASSERT_TRUE(loaded(".htm"));
+    // The hit's page, not the leaf's still standing before the step starts.
+    ASSERT_TRUE(waitFor([&] {
+      return !page->loading() &&
+             evaluate(*page, QStringLiteral("document.readyState=='complete'&&/\\.htm$/.test(location.href)&&"
+                                            "!location.href.endsWith('/%1.htm')")
+                                 .arg(leaf.code))
+                 ->toBool();
+    }));
     // A new note, typed and added: written to the record shown.
     const QString typed = "a new note on " + leaf.code;
     note->clear();

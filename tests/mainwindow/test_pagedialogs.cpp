@@ -26,6 +26,7 @@ namespace {
 
 using maintest::Window;
 using testsupport::bodyOf;
+using testsupport::evaluate;
 using testsupport::PageBoxes;
 using testsupport::waitFor;
 
@@ -108,7 +109,11 @@ bool openRecord(Window& win, const QString& code) {
   bool loaded = false;
   const auto heard = QObject::connect(page, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
   clickRecord(win, code);
-  const bool ok = waitFor([&] { return loaded; });
+  // The record's own load: the end of the load of the page left may come
+  // late.
+  const QString script =
+      QStringLiteral("document.readyState=='complete'&&location.pathname.endsWith('/%1.htm')").arg(code);
+  const bool ok = waitFor([&] { return loaded && !page->loading() && evaluate(*page, script)->toBool(); });
   QObject::disconnect(heard);
   return ok;
 }
@@ -356,7 +361,8 @@ TEST(PageDialogs, ABoxGoesWithItsWindowAndAHiddenPageShowsNone) {
 }
 
 // A page that speaks as it loads, clicked after another record, shows its
-// box: its dialog is the new page's, not one of the page left. Twice.
+// box: its dialog is the new page's, not one of the page left. Twice, and
+// once more asked for again while another record was on its way.
 TEST(PageDialogs, APageThatSpeaksAsItLoadsShowsItsBox) {
   Window win(records);
   ASSERT_TRUE(win.start());
@@ -372,4 +378,14 @@ TEST(PageDialogs, APageThatSpeaksAsItLoadsShowsItsBox) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_TRUE(boxes.seen[0].texts.contains("加载时"));
   }
+  // Asked again at once after another record, before that one arrived: the
+  // new document takes the place of the page's own entry, and still speaks.
+  PageBoxes boxes;
+  boxes.act = [](QDialog* box, int) { PageBoxes::press(box, platform::pageBoxOk); };
+  ASSERT_TRUE(evaluate(*page, "document.title='left'")->isValid());
+  clickRecord(win, kOther);
+  clickRecord(win, kSpeaks);
+  ASSERT_TRUE(waitFor([&] { return enginePage(page)->title() == "spoke"; }));
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  EXPECT_TRUE(boxes.seen[0].texts.contains("加载时"));
 }
