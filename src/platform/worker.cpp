@@ -48,21 +48,19 @@ struct Worker::Ticket::Lane {
     if (secondHandle) sqlite3_interrupt(secondHandle);
   }
   // The connection in `slot`, opened by the opener on first use, its
-  // statements stopped at their next look once the request is superseded.
+  // statements stopped at their next look once the request is superseded
+  // (an interrupt stops only the statements running when it comes).
   store::Database& connection(std::unique_ptr<store::Database>& slot, sqlite3*& slotHandle) {
     if (!slot) {
       std::unique_ptr<store::Database> opened = open ? open() : nullptr;
       if (!opened) throw store::Error(QString(), QStringLiteral("没有数据库连接"));
-      sqlite3_progress_handler(opened->handle(), kStepsBetweenChecks, &Lane::stopWhenSuperseded, this);
+      opened->setProgressCheck({[this] { return superseded(); }, kStepsBetweenChecks});
       std::lock_guard<std::mutex> lock(m);
       slot = std::move(opened);
       slotHandle = slot->handle();
     }
     return *slot;
   }
-  // A statement started after the interrupt came (an interrupt stops only
-  // the statements running when it comes) stops at its next look.
-  static int stopWhenSuperseded(void* lane) { return static_cast<Lane*>(lane)->superseded() ? 1 : 0; }
 };
 
 Worker::Worker() : Worker(Opener()) {}

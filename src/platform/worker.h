@@ -64,8 +64,8 @@ class Worker {
     // superseded while the connection was opening.
     store::Database& db();
     // A second connection of the worker's, opened by the same opener on
-    // first use and kept as the first is: for a job that reads on two
-    // threads at once (its own second thread, ended before the job ends).
+    // first use and kept as the first is: for a job that steps statements
+    // of two connections in turn, each in its own read.
     // A newer request interrupts its statements as it does the first's.
     // Throws store::Error as db() does.
     store::Database& second();

@@ -1,5 +1,7 @@
 #include "search/executor.h"
 
+#include "platform/fiber.h"
+
 #include <sqlite3.h>
 
 #include <time.h>
@@ -9,14 +11,11 @@
 #include <QPair>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
-#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace search {
 
@@ -1234,26 +1233,40 @@ Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit,
   return collect(rows, {}, limit >= 0 ? limit : rowsAtMost(q, state));
 }
 
-// The scan's own statement for a stream's first batch, stepped on a thread
-// of its own over the rival connection, whose read began in the state of
-// the index's connection. The first road to hand over its batch wins (one
-// compare-and-swap); the scan's road, winning, interrupts the index's
-// connection; stop() interrupts its own until its thread has ended (an
-// interrupt that comes before a statement starts is dropped by SQLite:
-// it is repeated), then ends its read.
+// The scan's own statement for a stream's first batch, over the rival
+// connection, stepped in turn with the index's road on this one thread:
+// the scan's statement runs on a stack of its own (platform::Fiber), and
+// each connection's look between virtual-machine steps (kTurnSteps) gives
+// the turn to the other road once this one has run as long as the other
+// plus a quantum (kTurnLeastMs, or a kTurnShare-th of both roads' time so
+// far). The index's road begins; the scan's read begins on its first turn,
+// while the index's connection holds its own (no writer can commit
+// between them). The first road to hand over its batch wins: the scan's
+// road, winning, stops the index's statement at its next look; stop()
+// stops the scan's statement the same way and ends its read. Either road
+// has run at most as long as the other plus a quantum, so the batch costs
+// at most about twice the cheaper road's work, whatever the machine's
+// load: both lose the processor alike.
 class Executor::ScanRoad {
  public:
   // The statement's text and its parameters: the pattern ?1, the keyword
   // ?2; `here`, the index's connection's change counter under its read.
   ScanRoad(store::Database& rival, store::Database& index, QString sql, QString pattern, QString keyword,
            std::optional<quint32> here, int first)
-      : rival_(rival), index_(index) {
-    std::packaged_task<void()> task([this, sql = std::move(sql), pattern = std::move(pattern),
-                                     keyword = std::move(keyword), here, first] {
-      run(sql, pattern, keyword, here, first);
-    });
-    ended_ = task.get_future();
-    thread_ = std::thread(std::move(task));
+      : rival_(rival),
+        index_(index),
+        fiber_([this, sql = std::move(sql), pattern = std::move(pattern), keyword = std::move(keyword), here,
+                first] { run(sql, pattern, keyword, here, first); }),
+        indexBefore_(index.progressCheck()),
+        rivalBefore_(rival.progressCheck()) {
+    // Each connection's look asks the one in place before (a newer request
+    // stops both roads) and then takes its turn.
+    const auto steps = [](const store::Database::ProgressCheck& before) {
+      return before.stop && before.steps > 0 ? std::min(kTurnSteps, before.steps) : kTurnSteps;
+    };
+    index_.setProgressCheck({[this] { return indexLook(); }, steps(indexBefore_)});
+    rival_.setProgressCheck({[this] { return scanLook(); }, steps(rivalBefore_)});
+    turnStart_ = now();
   }
   ~ScanRoad() { stop(); }
   ScanRoad(const ScanRoad&) = delete;
@@ -1262,22 +1275,29 @@ class Executor::ScanRoad {
   // The index's road has its batch: whether it came first (then the scan's
   // road hands over nothing).
   bool indexFirst() {
-    int none = kNone;
-    return winner_.compare_exchange_strong(none, kIndex);
+    if (winner_ == kNone) winner_ = kIndex;
+    if (winner_ == kIndex) account(indexMs_);
+    return winner_ == kIndex;
   }
-  bool scanFirst() const { return winner_.load() == kScan; }
-  // The index's road has failed: whether the scan's road, left to end,
-  // hands over its batch.
+  bool scanFirst() const { return winner_ == kScan; }
+  // The index's road has failed: whether the scan's road, left to run on
+  // alone, hands over its batch.
   bool answers() {
-    if (!scanFirst() && thread_.joinable()) ended_.wait();
+    if (winner_ == kNone && !stopped_) {
+      account(indexMs_);
+      alone_ = true;
+      turn();
+    }
     return scanFirst();
   }
+  // Stops the scan's road (its statement at its next look) and ends its
+  // read; the connections' looks are the ones before again.
   void stop() {
-    if (!thread_.joinable()) return;
-    stop_.store(true);
-    do sqlite3_interrupt(rival_.handle());
-    while (ended_.wait_for(std::chrono::microseconds(200)) != std::future_status::ready);
-    thread_.join();
+    if (stopped_) return;
+    stopped_ = true;
+    if (fiber_.started() && !fiber_.ended()) turn();
+    index_.setProgressCheck(indexBefore_);
+    rival_.setProgressCheck(rivalBefore_);
     if (!began_) return;
     try {
       rival_.exec(QStringLiteral("rollback"));
@@ -1289,14 +1309,61 @@ class Executor::ScanRoad {
   const QString& failure() const { return failure_; }
   // Its rows, once it has won.
   Hits take() { return std::move(rows_); }
-  // The processor time it spent (ms), once stopped.
-  double ms() const { return ms_; }
+  // The time each road ran in its turns (ms), once the race is decided.
+  double indexMs() const { return indexMs_; }
+  double scanMs() const { return scanMs_; }
 
  private:
   enum { kNone, kIndex, kScan };
+  static double now() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  // The time of the turn that runs now, added to its road's.
+  void account(double& ms) {
+    const double t = now();
+    ms += t - turnStart_;
+    turnStart_ = t;
+  }
+  // How long the road whose turn it is runs: as long as the other road
+  // has run, plus the quantum.
+  double turnEnds(double mine, double other) const {
+    return other - mine + std::max(kTurnLeastMs, (mine + other) / kTurnShare);
+  }
+  // The scan's turn, from the index's road (or once the race is decided):
+  // back when it gives the turn back or ends.
+  void turn() {
+    turnStart_ = now();
+    try {
+      fiber_.resume();
+    } catch (...) {
+      // run() keeps what it has to say; nothing else escapes it.
+    }
+    account(scanMs_);
+  }
+  // The index's connection's look: stop when a newer request came or the
+  // scan's road has won; else the scan's turn once this one is over.
+  bool indexLook() {
+    if (indexBefore_.stop && indexBefore_.stop()) return true;
+    if (winner_ == kScan) return true;
+    if (stopped_ || fiber_.ended() || now() - turnStart_ < turnEnds(indexMs_, scanMs_)) return false;
+    account(indexMs_);
+    turn();
+    turnStart_ = now();
+    return winner_ == kScan;
+  }
+  // The rival's look, inside the scan's turn: stop when stopped or a newer
+  // request came; else the turn goes back once it is over.
+  bool scanLook() {
+    if (rivalBefore_.stop && rivalBefore_.stop()) return true;
+    if (stopped_ || winner_ == kIndex) return true;
+    if (alone_ || now() - turnStart_ < turnEnds(scanMs_, indexMs_)) return false;
+    account(scanMs_);
+    platform::Fiber::yield();
+    turnStart_ = now();
+    return stopped_ || winner_ == kIndex;
+  }
   void run(const QString& sql, const QString& pattern, const QString& keyword, std::optional<quint32> here,
            int first) {
-    const double start = threadMs();
     try {
       // Its read begins while the index's connection holds its own (no
       // writer can commit meanwhile); the two change counters say that both
@@ -1307,32 +1374,31 @@ class Executor::ScanRoad {
       const std::optional<quint32> there = rival_.changeCounter();
       if (!here || !there || *here != *there) {
         failure_ = QStringLiteral("the two connections read different states of the file");
-      } else {
-        store::Statement st = rival_.prepare(sql);
-        st.bind(1, pattern);
-        if (sql.contains(QLatin1String("?2"))) st.bind(2, keyword);
-        while (int(rows_.size()) < first && !stop_.load() && st.next()) rows_.push_back({st.text(0), st.text(1)});
-        st.close();
-        int none = kNone;
-        if (!stop_.load() && winner_.compare_exchange_strong(none, kScan)) sqlite3_interrupt(index_.handle());
+        return;
       }
+      store::Statement st = rival_.prepare(sql);
+      st.bind(1, pattern);
+      if (sql.contains(QLatin1String("?2"))) st.bind(2, keyword);
+      while (int(rows_.size()) < first && st.next()) rows_.push_back({st.text(0), st.text(1)});
+      st.close();
+      if (winner_ == kNone && !stopped_) winner_ = kScan;
     } catch (const store::Error& e) {
-      // Interrupted, or a failure of its own: the index's road answers.
-      if (!stop_.load()) failure_ = e.reason;
+      // Stopped, or a failure of its own: the index's road answers.
+      if (!stopped_ && winner_ == kNone) failure_ = e.reason;
     }
-    ms_ = threadMs() - start;
   }
 
   store::Database& rival_;
   store::Database& index_;
-  std::atomic<int> winner_{kNone};
-  std::atomic<bool> stop_{false};
-  Hits rows_;
-  double ms_ = 0;
+  platform::Fiber fiber_;
+  const store::Database::ProgressCheck indexBefore_, rivalBefore_;
+  int winner_ = kNone;
+  bool stopped_ = false;
+  bool alone_ = false;  // the index's road failed: the scan's runs to its end
   bool began_ = false;
+  double turnStart_ = 0, indexMs_ = 0, scanMs_ = 0;
+  Hits rows_;
   QString failure_;
-  std::future<void> ended_;
-  std::thread thread_;
 };
 
 void Executor::race(store::Database& rival) {
@@ -1356,8 +1422,8 @@ std::unique_ptr<Executor::ScanRoad> Executor::startScanRoad(const Query& q, Term
     p.why = QStringLiteral("the personal store: its road is the scan's own plan");
     return nullptr;
   }
-  // Its read begins, is checked and its statement compiled on its own
-  // thread: this one goes on with the index's road at once.
+  // Its read begins, is checked and its statement compiled in its first
+  // turn: the index's road begins at once.
   return std::make_unique<ScanRoad>(*rival_, db_, plan(q, terms, Path::Scan, IndexState{}, first, 0).sql,
                                     terms.pattern(), terms.keyword(), db_.changeCounter(), first);
 }
@@ -1415,7 +1481,7 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
     if (!scan || !scan->answers()) throw;
     indexFirst = false;
   }
-  firstPlan_.indexMs = threadMs() - started;
+  if (!scan) firstPlan_.indexMs = threadMs() - started;
   if (!indexFirst) {
     rows = scan->take();
     firstPlan_.road = Road::Scan;
@@ -1437,7 +1503,8 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   if (scan) {
     scan->stop();
     firstPlan_.raced = true;
-    firstPlan_.scanMs = scan->ms();
+    firstPlan_.indexMs = scan->indexMs();
+    firstPlan_.scanMs = scan->scanMs();
     firstPlan_.why = !indexFirst ? QStringLiteral("the scan's own statement handed over its batch first")
                      : scan->failure().isEmpty() ? QStringLiteral("the index's road handed over its batch first")
                                                  : QStringLiteral("the scan's road failed: ") + scan->failure();

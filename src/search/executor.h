@@ -102,15 +102,16 @@ class Executor {
   // here and below, before any query runs).
   Hits run(const Query& q, const QString& keyword, Path path = Path::Index, int limit = -1, int offset = 0);
 
-  // A second connection on the same file, read on a thread of its own: a
-  // stream's first batch then races the scan's own statement there against
-  // the index's road here, the first to hand over its rows wins and the
-  // other is interrupted. Its first batch costs the cheaper road's time
-  // plus the start of a thread while a processor is free (both roads run at
-  // once; on a saturated machine up to both roads' work). Without it the
-  // index's road runs alone, as it does when the rival cannot begin its
-  // read at once (it never waits for a lock). The connection must outlive
-  // the executor.
+  // A second connection on the same file: a stream's first batch then
+  // races the scan's own statement there against the index's road here,
+  // both stepped in turn on the calling thread (planner.h, kTurnLeastMs);
+  // the first to hand over its rows wins and the other is stopped. The
+  // batch costs at most about twice the cheaper road's work, on any
+  // machine. Without it the index's road runs alone, as it does when the
+  // rival cannot begin its read at once (it never waits for a lock). The
+  // connection must outlive the executor, and the executor sets its
+  // progress check (store::Database::setProgressCheck) and that of its own
+  // connection for the time of each race, asking the ones in place too.
   void race(store::Database& rival);
 
   // Every row of the query, handed over in two batches inside one read

@@ -2,12 +2,28 @@
 // The search planner's constants (executor.cpp), every one of them here,
 // each with what it bounds. None of them decides whether a stream's first
 // batch may cost more than the scan's own: that batch is a race between the
-// index's road and the scan's own statement (Executor::stream), and the
-// first to hand over its rows wins. They decide how fast the index's road
-// is, and what a limited run (Executor::run with a limit) reads.
+// index's road and the scan's own statement, stepped in turn on one thread
+// (Executor::stream), and the first to hand over its rows wins. The turns'
+// constants bound what the race costs beyond the cheaper road; the others
+// decide how fast the index's road is, and what a limited run
+// (Executor::run with a limit) reads.
 #include <QtGlobal>
 
 namespace search::planner {
+
+// -- The race of a stream's first batch (Executor::ScanRoad) --
+
+// Virtual-machine steps of a statement between two looks at whether its
+// turn is over: a look costs about a read of the clock.
+inline constexpr int kTurnSteps = 256;
+// A road's turn lasts until it has run as long as the other road plus a
+// quantum: kTurnLeastMs, or a kTurnShare-th of both roads' time so far when
+// that is longer. The index's road runs first: a batch it finds within
+// kTurnLeastMs never starts the scan's. The loser runs at most as long as
+// the winner plus a quantum, so the batch costs at most about
+// 2 + 2 / kTurnShare times the cheaper road's work, plus kTurnLeastMs.
+inline constexpr double kTurnLeastMs = 0.5;
+inline constexpr double kTurnShare = 16;
 
 // -- The index's road of a stream's first batch (Executor::walkHead) --
 

@@ -424,6 +424,16 @@ Database::~Database() {
   if (db_) sqlite3_close_v2(db_);
 }
 
+void Database::setProgressCheck(ProgressCheck check) {
+  progress_ = std::move(check);
+  if (!progress_.stop || progress_.steps <= 0) {
+    progress_ = {};
+    return sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+  }
+  sqlite3_progress_handler(
+      db_, progress_.steps, [](void* self) { return static_cast<Database*>(self)->progress_.stop() ? 1 : 0; }, this);
+}
+
 void Database::writePassword(Database& db, const QString& password) {
   db.exec(QStringLiteral("create table %1 (salt text not null, hash text not null)").arg(kKeyTable));
   const QString salt = newSalt(kSaltBytes);

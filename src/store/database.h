@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -156,6 +157,18 @@ class Database {
   // when the header cannot be read.
   std::optional<quint32> changeCounter() const;
 
+  // A look the connection's statements take every `steps` of their
+  // virtual-machine steps: true stops the statement there (it fails as
+  // interrupted). One at a time: a look set takes the place of the one
+  // before; progressCheck() gives the one in place (empty when none) so
+  // that a look set for a while can ask it too and put it back.
+  struct ProgressCheck {
+    std::function<bool()> stop;
+    int steps = 0;
+  };
+  void setProgressCheck(ProgressCheck check);
+  const ProgressCheck& progressCheck() const { return progress_; }
+
   // Rolled back unless committed. It takes the write lock of the
   // connection's files as it begins, waiting for another writer (its turn
   // among the program's writers, then the busy timeout) rather than being
@@ -184,6 +197,7 @@ class Database {
   sqlite3* db_ = nullptr;
   QString path_;
   QMap<QString, QString> attached_;  // canonical path -> alias
+  ProgressCheck progress_;
 };
 
 }  // namespace store

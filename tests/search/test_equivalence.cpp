@@ -793,14 +793,13 @@ TEST(Equivalence, AWalkThatFindsFewReadsOnByItsCandidatesFromWhereItStopped) {
 namespace {
 
 // Interrupts every statement of one connection while `busy` says so (a
-// progress handler at every step).
+// look at every step, which the race asks as well).
 struct Breaker {
-  sqlite3* db;
-  std::function<bool()> busy;
-  Breaker(store::Database& d, std::function<bool()> when) : db(d.handle()), busy(std::move(when)) {
-    sqlite3_progress_handler(db, 1, [](void* self) { return static_cast<Breaker*>(self)->busy() ? 1 : 0; }, this);
-  }
-  ~Breaker() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+  store::Database& db;
+  Breaker(store::Database& d, std::function<bool()> when) : db(d) { db.setProgressCheck({std::move(when), 1}); }
+  ~Breaker() { db.setProgressCheck({}); }
+  Breaker(const Breaker&) = delete;
+  Breaker& operator=(const Breaker&) = delete;
 };
 
 }  // namespace
@@ -812,7 +811,6 @@ struct Breaker {
 TEST(Equivalence, WhenOneRoadOfTheRaceFailsTheOtherAnswers) {
   Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 1500, 5); });
   r.db->exec("update jszx set mark = mark || '数组' where rowid in (select rowid from jszx limit 30)");
-  const std::thread::id window = std::this_thread::get_id();
   sqlite3* index = r.db->handle();
   // Until the first batch is handed over.
   bool racing = false;
@@ -829,14 +827,13 @@ TEST(Equivalence, WhenOneRoadOfTheRaceFailsTheOtherAnswers) {
   } cases[] = {
       // Every statement that reads the index until the batch is handed over.
       {"the index's road fails", true, search::Road::Scan},
-      // Every statement on the scan's own thread.
+      // Every statement of the scan's connection.
       {"the scan's road fails", false, search::Road::Index},
   };
   int checked = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Breaker breaker = c.indexFails ? Breaker(*r.db, [&] { return racing && readsIndex(); })
-                                   : Breaker(*r.rival, [window] { return std::this_thread::get_id() != window; });
+    const Breaker breaker(c.indexFails ? *r.db : *r.rival, [&] { return !c.indexFails || (racing && readsIndex()); });
     for (const Named& n : allQueries()) {
       if (n.query.parts.size() < 2 || n.query.match == search::Match::Prefix) continue;
       for (const QString& kw : {QStringLiteral("数组"), QStringLiteral("a"), QStringLiteral("不存在的词")}) {
