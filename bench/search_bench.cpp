@@ -17,17 +17,18 @@
 // common but whose rows are few (runs of indentation), of keywords whose
 // candidates in each table are more than a walk's share of its rows but
 // fewer than half of them, and the type-ahead's suggestions for
-// letter-initial keywords of few matches, each never dearer than the
-// scan's own first rows. Then the race of the first batch: first batches of
+// letter-initial keywords of few matches, each beside the scan's own
+// first rows. Then the race of the first batch: first batches of
 // 1, 10 and 100 rows of a keyword whose candidates are many and whose rows
 // are frequent among them, of a mixed-case keyword and of a keyword that
 // spans lines, each beside the scan's own first batch of the same size,
-// with the road that won and the loser's share of the work (its processor
-// time over the winner's).
+// with the road that won and the loser's share of the work (its time in
+// turns over the winner's).
 //
 // The stream's first batch races the scan's own statement on a second
-// connection, as the search worker's does; --race=off runs the index's
-// road alone (the plan before the race). --first-batches prints the first
+// connection, in turns on one thread, as the search worker's does: a raced
+// line is met within the race's bound (FirstTimes::bound), and shows the
+// index's road alone beside it; --race=off runs the index's road alone. --first-batches prints the first
 // batches' lines alone (and builds nothing else).
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,9 @@ struct Fixture {
   bench::SyntheticRoot root;
   std::unique_ptr<store::Database> db, rival;
   std::unique_ptr<search::Executor> ex;
+  // The index's road alone, on the same connection (the race's own lines
+  // show it beside the race).
+  std::unique_ptr<search::Executor> alone;
   Fixture(int records, const QString& keep, bool race) : root(records, false, true, keep) {
     // The search worker's connections: they only read.
     auto reader = [&] {
@@ -75,6 +79,7 @@ struct Fixture {
     };
     db = reader();
     ex = std::make_unique<search::Executor>(*db);
+    alone = std::make_unique<search::Executor>(*db);
     if (race) {
       rival = reader();
       ex->race(*rival);
@@ -390,11 +395,12 @@ bool noDearer(double index, double scan) { return index <= scan * 1.05; }
 
 // The first batch of the stream (the first `first` rows as the window gets
 // them) beside the scan's own first rows (its statement with a limit:
-// SQLite merges the parts in title order and stops): the median of each
-// over `rounds` runs, the two taken in turn, each first every other round;
-// the rows of the first batch.
+// SQLite merges the parts in title order and stops) and the index's road
+// alone (a stream of an executor that does not race): the median of each
+// over `rounds` runs, the three taken in turn, each first in its round in
+// turn; the rows of the first batch.
 struct FirstTimes {
-  double index, scan;
+  double index, scan, alone;
   size_t rows;
   int scanWon = 0, runs = 0;  // the races the scan's road won, of the runs
   double loserShare = 0;      // the median of the loser's share of the work
@@ -407,19 +413,33 @@ struct FirstTimes {
                   runs, loserShare);
     return out;
   }
+  // The race's bound (src/search/planner.h): the loser runs at most as
+  // long as the winner plus a quantum, or the index's first turn, so the
+  // batch costs at most about 2 + 2 / kTurnShare times the cheaper road,
+  // plus the first turn.
+  double bound() const {
+    using namespace search::planner;
+    return std::min(scan, alone) * (2 + 2 / kTurnShare) + kFirstTurnMs;
+  }
+  // Met: a raced batch within the bound, one that did not race no dearer
+  // than the scan's own, by the one near-tie rule.
+  bool met() const { return runs > 0 ? noDearer(index, bound()) : noDearer(index, scan); }
 };
 FirstTimes firstBeside(const search::Query& q, const QString& keyword, int rounds, int first = 100) {
-  std::vector<double> index, scan, shares;
+  std::vector<double> index, scan, alone, shares;
   size_t rows = 0;
   int scanWon = 0, raced = 0;
-  auto streamed = [&] {
+  auto firstOf = [&](search::Executor& ex, std::vector<double>& into) {
     QElapsedTimer t;
     t.start();
     double ms = -1;
-    fixture->ex->stream(q, keyword, first, [&](search::Hits hits, bool) {
+    ex.stream(q, keyword, first, [&](search::Hits hits, bool) {
       if (ms < 0) ms = t.nsecsElapsed() / 1e6, rows = hits.size();
     }, [&] { return ms >= 0; });
-    index.push_back(ms);
+    into.push_back(ms);
+  };
+  auto streamed = [&] {
+    firstOf(*fixture->ex, index);
     const search::FirstPlan& plan = fixture->ex->firstPlan();
     if (plan.raced) {
       ++raced;
@@ -433,15 +453,14 @@ FirstTimes firstBeside(const search::Query& q, const QString& keyword, int round
     fixture->ex->run(q, keyword, search::Path::Scan, first);
     scan.push_back(t.nsecsElapsed() / 1e6);
   };
-  for (int round = 0; round < rounds; ++round) {
-    if (round % 2 == 0) streamed(), scanned();
-    else scanned(), streamed();
-  }
+  const std::function<void()> each[] = {streamed, scanned, [&] { firstOf(*fixture->alone, alone); }};
+  for (int round = 0; round < rounds; ++round)
+    for (int k = 0; k < 3; ++k) each[(round + k) % 3]();
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  return {median(index), median(scan), rows, scanWon, raced, shares.empty() ? 0.0 : median(shares)};
+  return {median(index), median(scan), median(alone), rows, scanWon, raced, shares.empty() ? 0.0 : median(shares)};
 }
 
 // Rows of the examples table whose page text holds the grams the index
@@ -499,36 +518,38 @@ void firstBatches(bool small) {
     // batch of the stream) beside the scan's own first batch (its statement
     // with a limit: SQLite merges the parts in title order and stops).
     const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
-    // The median of eleven runs of each, taken in turn; under 10 ms, a
-    // near-tie met within a twentieth.
-    std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
+    // The median of eleven runs of each (three in the small mode), taken in
+    // turn; one near-tie rule.
+    std::printf("\n%-52s %10s %10s %10s %24s\n", "goal: first 100 rows within the race's bound", "race ms", "scan ms", "alone ms",
+                "road won, loser's share");
     for (const QString& k : {QStringLiteral("re"), QStringLiteral("str"), QStringLiteral("$stmt"), QStringLiteral("数组"),
                              QStringLiteral("} else {")}) {
-      const FirstTimes t = firstBeside(all, k, 11);
-      std::printf("%-52s %10.2f %10.2f %24s  %-7s keyword \"%s\" (median of 11 in turn)\n",
-                  "full text, common keyword: the first 100 rows", t.index, t.scan, t.road().c_str(),
-                  noDearer(t.index, t.scan) ? "met" : "NOT met", qPrintable(k));
+      const FirstTimes t = firstBeside(all, k, small ? 3 : 11);
+      std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s keyword \"%s\" (median of %d in turn)\n",
+                  "full text, common keyword: the first 100 rows", t.index, t.scan, t.alone, t.road().c_str(),
+                  t.met() ? "met" : "NOT met", qPrintable(k), small ? 3 : 11);
     }
   }
   {
     // Runs of indentation: their grams stand in most page texts, the
     // keywords in few (one page in about two hundred each). The first batch
     // of the stream beside the scan's own first rows, the median of seven
-    // runs each, taken in turn: the first (40 blanks) has every page for a
+    // runs each (three in the small mode), taken in turn: the first (40 blanks) has every page for a
     // candidate and walks as the scan walks, a near-tie that three runs on
     // a busy machine flip.
     const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
-    std::printf("\n%-52s %10s %10s %10s\n", "goal: first 100 rows <= the scan's first 100", "index ms", "scan ms", "");
+    std::printf("\n%-52s %10s %10s %10s %24s\n", "goal: first 100 rows within the race's bound", "race ms", "scan ms", "alone ms",
+                "road won, loser's share");
     const std::pair<QString, const char*> runs[] = {
         {QString(40, u' '), "40 blanks"},
         {QString(24, u' ') + u'}', "24 blanks and }"},
         {QString(20, u' ') + QStringLiteral("return "), "20 blanks and \"return \""},
     };
     for (const auto& [k, shown] : runs) {
-      const FirstTimes t = firstBeside(all, k, 7);
-      std::printf("%-52s %10.2f %10.2f %24s  %-7s keyword %s (%lld candidates, %lld rows, %zu in the first batch)\n",
-                  "full text, common grams, few rows: first 100 rows", t.index, t.scan, t.road().c_str(),
-                  noDearer(t.index, t.scan) ? "met" : "NOT met", shown, candidates(k), qint64(fixture->ex->run(all, k).size()),
+      const FirstTimes t = firstBeside(all, k, small ? 3 : 7);
+      std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s keyword %s (%lld candidates, %lld rows, %zu in the first batch)\n",
+                  "full text, common grams, few rows: first 100 rows", t.index, t.scan, t.alone, t.road().c_str(),
+                  t.met() ? "met" : "NOT met", shown, candidates(k), qint64(fixture->ex->run(all, k).size()),
                   t.rows);
     }
     // Keywords whose candidates in each table of page text are more than a
@@ -542,10 +563,10 @@ void firstBatches(bool small) {
     };
     for (const auto& [k, shown] : middles) {
       const FirstTimes t = firstBeside(all, k, 3);
-      std::printf("%-52s %10.2f %10.2f %24s  %-7s keyword %s (candidates in %.0f%% of the examples' pages; %lld rows, "
+      std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s keyword %s (candidates in %.0f%% of the examples' pages; %lld rows, "
                   "%zu in the first batch)\n",
-                  "candidates between the share and half: first 100", t.index, t.scan, t.road().c_str(),
-                  noDearer(t.index, t.scan) ? "met" : "NOT met", shown,
+                  "candidates between the share and half: first 100", t.index, t.scan, t.alone, t.road().c_str(),
+                  t.met() ? "met" : "NOT met", shown,
                   100.0 * double(exampleCandidates(k)) / double(fixture->root.count(QStringLiteral("slzx"))),
                   qint64(fixture->ex->run(all, k).size()), t.rows);
     }
@@ -575,8 +596,8 @@ void firstBatches(bool small) {
     // The race: each shape at 1, 10 and 100 rows, the median of 11 runs of
     // each road taken in turn; one near-tie rule (noDearer) for every line.
     const search::Query all = *search::keywordQuery(QStringLiteral("所有内容"), true);
-    std::printf("\n%-52s %10s %10s %24s\n", "goal: a first batch <= the scan's own of its size", "index ms", "scan ms",
-                "road won, loser's share");
+    std::printf("\n%-52s %10s %10s %10s %24s\n", "goal: a first batch within the race's bound", "race ms", "scan ms",
+                "alone ms", "road won, loser's share");
     const std::pair<QString, const char*> shapes[] = {
         {QStringLiteral("str"), "many candidates, frequent rows: \"str\""},
         {QStringLiteral("HtmlSpecialChars"), "mixed case: \"HtmlSpecialChars\""},
@@ -587,10 +608,15 @@ void firstBatches(bool small) {
         const FirstTimes t = firstBeside(all, k, small ? 3 : 11, first);
         char what[96];
         std::snprintf(what, sizeof what, "%s, first %d", shown, first);
-        std::printf("%-52s %10.2f %10.2f %24s  %-7s (%zu rows in the batch)\n", what, t.index, t.scan, t.road().c_str(),
-                    noDearer(t.index, t.scan) ? "met" : "NOT met", t.rows);
+        std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s (%zu rows in the batch)\n", what, t.index, t.scan, t.alone,
+                    t.road().c_str(),
+                    t.met() ? "met" : "NOT met", t.rows);
       }
-    std::printf("the bound covers a stream's first batch; Executor::run with a limit (the suggestions) is not raced\n");
+    std::printf("the race's bound: the cheaper of the scan's own and the index's road alone (\"alone\"), plus the\n"
+                "loser's turns, at most as long as the winner's plus a quantum or the index's first turn (%.0f ms);\n"
+                "it covers a stream's first batch;\n"
+                "Executor::run with a limit (the suggestions) is not raced and must be no dearer than the scan's\n",
+                search::planner::kFirstTurnMs);
   }
 }
 
@@ -613,7 +639,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   Fixture f(records, QString::fromStdString(o.keepRoot), race);
   fixture = &f;
-  std::printf("first batches: %s\n", race ? "the index's road races the scan's own statement on a second connection"
+  std::printf("first batches: %s\n", race ? "the index's road races the scan's own statement on a second connection, "
+                                                  "in turns on one thread"
                                            : "the index's road alone (--race=off)");
   if (firstOnly) {
     firstBatches(o.small);

@@ -579,7 +579,7 @@ QString FirstPlan::text() const {
   QString out = QStringLiteral("first batch by the %1's road (%2)")
                     .arg(road == Road::Index ? QStringLiteral("index") : QStringLiteral("scan"), why);
   if (raced)
-    out += QStringLiteral("; processor time: index %1 ms, scan %2 ms, the loser's share %3")
+    out += QStringLiteral("; time in turns: index %1 ms, scan %2 ms, the loser's share %3")
                .arg(indexMs, 0, 'f', 2)
                .arg(scanMs, 0, 'f', 2)
                .arg(loserShare(), 0, 'f', 2);
@@ -1239,14 +1239,16 @@ Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit,
 // each connection's look between virtual-machine steps (kTurnSteps) gives
 // the turn to the other road once this one has run as long as the other
 // plus a quantum (kTurnLeastMs, or a kTurnShare-th of both roads' time so
-// far). The index's road begins; the scan's read begins on its first turn,
+// far). The index's road begins, for kFirstTurnMs; the scan's read begins
+// on its first turn,
 // while the index's connection holds its own (no writer can commit
 // between them). The first road to hand over its batch wins: the scan's
 // road, winning, stops the index's statement at its next look; stop()
-// stops the scan's statement the same way and ends its read. Either road
-// has run at most as long as the other plus a quantum, so the batch costs
-// at most about twice the cheaper road's work, whatever the machine's
-// load: both lose the processor alike.
+// stops the scan's statement the same way and ends its read. The loser
+// has run at most as long as the winner plus a quantum (or the first
+// turn), so the batch costs at most about twice the cheaper road's work
+// plus kFirstTurnMs, whatever the machine's load: both lose the processor
+// alike.
 class Executor::ScanRoad {
  public:
   // The statement's text and its parameters: the pattern ?1, the keyword
@@ -1325,8 +1327,9 @@ class Executor::ScanRoad {
     turnStart_ = t;
   }
   // How long the road whose turn it is runs: as long as the other road
-  // has run, plus the quantum.
+  // has run, plus the quantum; the index's first turn, kFirstTurnMs.
   double turnEnds(double mine, double other) const {
+    if (!fiber_.started()) return kFirstTurnMs;
     return other - mine + std::max(kTurnLeastMs, (mine + other) / kTurnShare);
   }
   // The scan's turn, from the index's road (or once the race is decided):

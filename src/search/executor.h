@@ -75,10 +75,10 @@ struct FirstPlan {
   bool raced = false;
   QString why;
   std::vector<Part> parts;
-  // Processor time each road spent on the batch, up to its hand-over or
-  // its stop (ms; the scan's 0 when it did not run).
+  // The time each road ran on the batch, up to its hand-over or its stop
+  // (ms): in its turns when raced, else the index's processor time.
   double indexMs = 0, scanMs = 0;
-  // The loser's processor time over the winner's (0 when not raced).
+  // The loser's time over the winner's (0 when not raced).
   double loserShare() const;
   // The readings of the part that tests a table's field ("" when it has
   // none), e.g. "skip sorted".
@@ -104,10 +104,10 @@ class Executor {
 
   // A second connection on the same file: a stream's first batch then
   // races the scan's own statement there against the index's road here,
-  // both stepped in turn on the calling thread (planner.h, kTurnLeastMs);
+  // both stepped in turn on the calling thread (planner.h, kFirstTurnMs);
   // the first to hand over its rows wins and the other is stopped. The
-  // batch costs at most about twice the cheaper road's work, on any
-  // machine. Without it the index's road runs alone, as it does when the
+  // batch costs at most about twice the cheaper road's work plus the
+  // index's first turn, on any machine. Without it the index's road runs alone, as it does when the
   // rival cannot begin its read at once (it never waits for a lock). The
   // connection must outlive the executor, and the executor sets its
   // progress check (store::Database::setProgressCheck) and that of its own
