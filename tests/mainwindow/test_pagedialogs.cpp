@@ -141,15 +141,35 @@ struct DialogCase {
   std::function<void(QDialog*)> first, second;
   bool cancel, asksText;
 };
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+// The loops: an alert, a confirm and a prompt loop, in a record page and in
+// a personal page of the resource manager.
+const auto pressOk = [](QDialog* b) { PageBoxes::press(b, platform::pageBoxOk); };
+const auto pressCancel = [](QDialog* b) { PageBoxes::press(b, platform::pageBoxCancel); };
+const auto typeWrongWord = [](QDialog* b) {
+  PageBoxes::type(b, "wrong");
+  PageBoxes::press(b, platform::pageBoxOk);
+};
+const DialogCase kLoops[] = {
+    {"AlertLoopRecordPage", kAlert, "", pressOk, pressOk, false, false},
+    {"ConfirmLoopRecordPage", kConfirm, "", pressCancel, pressCancel, true, false},
+    {"PromptLoopRecordPage", kPrompt, "", typeWrongWord, pressCancel, true, true},
+    {"AlertLoopPersonalPage", "", "提示.htm", pressOk, pressOk, false, false},
+    {"ConfirmLoopPersonalPage", "", "确认.htm", pressCancel, pressCancel, true, false},
+    {"PromptLoopPersonalPage", "", "输入.htm", typeWrongWord, pressOk, true, true},
+};
+
+class PageDialogLoop : public testing::TestWithParam<DialogCase> {};
 
 }  // namespace
 
-// An alert, a confirm and a prompt loop, in a record page and in a personal
-// page of the resource manager: the boxes are the program's, the page's
-// text plain; from the second one the user stops the page's dialogs, and
-// with the page looping on (answered at once) the user clicks another
-// record, which shows, and opens the 系统 menu, twice.
-TEST(PageDialogs, TheUserStopsALoopingPagesDialogsAndGoesOn) {
+// A looping page's boxes are the program's, the page's text plain; from
+// the second one the user stops the page's dialogs, and with the page
+// looping on (answered at once) the user clicks another record, which
+// shows, and opens the 系统 menu, twice. Each loop in a process of its own.
+TEST_P(PageDialogLoop, TheUserStopsALoopingPagesDialogsAndGoesOn) {
+  const DialogCase& c = GetParam();
   Window win(records);
   ASSERT_TRUE(win.start());
   win.showForInput();
@@ -158,86 +178,72 @@ TEST(PageDialogs, TheUserStopsALoopingPagesDialogsAndGoesOn) {
   ASSERT_NE(manager, nullptr);
   const auto closeManager = qScopeGuard([&] { delete manager.data(); });
   auto* managers = manager->ctl<platform::PageView>("WebBrowser25");
-
-  const auto ok = [](QDialog* b) { PageBoxes::press(b, platform::pageBoxOk); };
-  const auto cancel = [](QDialog* b) { PageBoxes::press(b, platform::pageBoxCancel); };
-  const auto wrongWord = [](QDialog* b) {
-    PageBoxes::type(b, "wrong");
-    PageBoxes::press(b, platform::pageBoxOk);
-  };
-  const DialogCase cases[] = {
-      {"alert loop, record page", kAlert, "", ok, ok, false, false},
-      {"confirm loop, record page", kConfirm, "", cancel, cancel, true, false},
-      {"prompt loop, record page", kPrompt, "", wrongWord, cancel, true, true},
-      {"alert loop, personal page", "", "提示.htm", ok, ok, false, false},
-      {"confirm loop, personal page", "", "确认.htm", cancel, cancel, true, false},
-      {"prompt loop, personal page", "", "输入.htm", wrongWord, ok, true, true},
-  };
-  for (const DialogCase& c : cases) {
-    for (int round = 0; round < 2; ++round) {
-      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
-      testsupport::MessageRecorder messages;
-      PageBoxes boxes;
-      boxes.act = [&](QDialog* box, int n) {
-        if (n == 1) return c.first(box);
-        if (n == 2) {
-          PageBoxes::stop(box);
-          return c.second(box);
-        }
-        ADD_FAILURE() << "a box after the page's dialogs were stopped";
-        box->reject();
-      };
-      const bool personal = !c.personalFile.isEmpty();
-      if (personal) {
-        managers->show();
-        managers->navigate(win.root.path("个人资源管理/" + c.personalFile));
-      } else {
-        // The record on screen clicked again opens nothing: the other one first.
-        if (win.st().lastnodekey == "a" + c.recordCode) clickRecord(win, kOther);
-        clickRecord(win, c.recordCode);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    testsupport::MessageRecorder messages;
+    PageBoxes boxes;
+    boxes.act = [&](QDialog* box, int n) {
+      if (n == 1) return c.first(box);
+      if (n == 2) {
+        PageBoxes::stop(box);
+        return c.second(box);
       }
-      ASSERT_TRUE(waitFor([&] { return boxes.seen.size() >= 2; }));
-      ASSERT_EQ(boxes.seen.size(), 2u);
-      for (const PageBoxes::Seen& s : boxes.seen) {
-        EXPECT_TRUE(s.plain);
-        EXPECT_EQ(s.offersCancel, c.cancel);
-        EXPECT_EQ(s.asksText, c.asksText);
-        if (c.asksText) {
-          EXPECT_EQ(s.defaultText, "<u>默认</u>");
-        }
-        EXPECT_TRUE(s.texts.contains(platform::pageBoxSays));
-      }
-      // The page's markup shows as it stands.
-      EXPECT_TRUE(std::any_of(boxes.seen[0].texts.begin(), boxes.seen[0].texts.end(),
-                              [](const QString& t) { return t.contains("<"); }) ||
-                  boxes.seen[0].defaultText.contains("<"))
-          << boxes.seen[0].texts.join("|").toStdString();
-      // Offered from the page's second dialog on.
-      EXPECT_FALSE(boxes.seen[0].offersStop);
-      EXPECT_TRUE(boxes.seen[1].offersStop);
-      // The page loops on, its dialogs answered at once: the program hears
-      // the user.
-      EXPECT_TRUE(loopTurns());
-      EXPECT_TRUE(systemMenuOpens(win));
-      // Another record than the one on screen.
-      const QString next = win.st().lastnodekey == "a" + kOther ? kLeave : kOther;
-      EXPECT_TRUE(openRecord(win, next));
-      EXPECT_EQ(page->location(), win.root.path(kFolder + next + ".htm"));
-      EXPECT_TRUE(bodyOf(*page)->contains(next == kOther ? "另一条记录" : "离开前询问"));
-      EXPECT_EQ(win.st().lastnodekey, "a" + next);
-      EXPECT_TRUE(systemMenuOpens(win));
-      if (personal) {
-        // The manager's view is asked for another page, which shows.
-        ASSERT_TRUE(testsupport::loadPage(*managers, win.root.path("个人资源管理/另一页.htm")));
-        EXPECT_TRUE(bodyOf(*managers)->contains("另一页"));
-      }
-      // A page whose loop the program had to end says so, once; nothing else.
-      for (const platform::Message& m : messages.messages) EXPECT_EQ(m.text, platform::pageStoppedMessage);
-      EXPECT_LE(messages.messages.size(), 1u);
-      EXPECT_EQ(boxes.seen.size(), 2u);
+      ADD_FAILURE() << "a box after the page's dialogs were stopped";
+      box->reject();
+    };
+    const bool personal = !c.personalFile.isEmpty();
+    if (personal) {
+      managers->show();
+      managers->navigate(win.root.path("个人资源管理/" + c.personalFile));
+    } else {
+      // The record on screen clicked again opens nothing: the other one first.
+      if (win.st().lastnodekey == "a" + c.recordCode) clickRecord(win, kOther);
+      clickRecord(win, c.recordCode);
     }
+    ASSERT_TRUE(waitFor([&] { return boxes.seen.size() >= 2; }));
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    for (const PageBoxes::Seen& s : boxes.seen) {
+      EXPECT_TRUE(s.plain);
+      EXPECT_EQ(s.offersCancel, c.cancel);
+      EXPECT_EQ(s.asksText, c.asksText);
+      if (c.asksText) {
+        EXPECT_EQ(s.defaultText, "<u>默认</u>");
+      }
+      EXPECT_TRUE(s.texts.contains(platform::pageBoxSays));
+    }
+    // The page's markup shows as it stands.
+    EXPECT_TRUE(std::any_of(boxes.seen[0].texts.begin(), boxes.seen[0].texts.end(),
+                            [](const QString& t) { return t.contains("<"); }) ||
+                boxes.seen[0].defaultText.contains("<"))
+        << boxes.seen[0].texts.join("|").toStdString();
+    // Offered from the page's second dialog on.
+    EXPECT_FALSE(boxes.seen[0].offersStop);
+    EXPECT_TRUE(boxes.seen[1].offersStop);
+    // The page loops on, its dialogs answered at once: the program hears
+    // the user.
+    EXPECT_TRUE(loopTurns());
+    EXPECT_TRUE(systemMenuOpens(win));
+    // Another record than the one on screen.
+    const QString next = win.st().lastnodekey == "a" + kOther ? kLeave : kOther;
+    EXPECT_TRUE(openRecord(win, next));
+    EXPECT_EQ(page->location(), win.root.path(kFolder + next + ".htm"));
+    EXPECT_TRUE(bodyOf(*page)->contains(next == kOther ? "另一条记录" : "离开前询问"));
+    EXPECT_EQ(win.st().lastnodekey, "a" + next);
+    EXPECT_TRUE(systemMenuOpens(win));
+    if (personal) {
+      // The manager's view is asked for another page, which shows.
+      ASSERT_TRUE(testsupport::loadPage(*managers, win.root.path("个人资源管理/另一页.htm")));
+      EXPECT_TRUE(bodyOf(*managers)->contains("另一页"));
+    }
+    // A page whose loop the program had to end says so, once; nothing else.
+    for (const platform::Message& m : messages.messages) EXPECT_EQ(m.text, platform::pageStoppedMessage);
+    EXPECT_LE(messages.messages.size(), 1u);
+    EXPECT_EQ(boxes.seen.size(), 2u);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, PageDialogLoop, testing::ValuesIn(kLoops),
+                         [](const testing::TestParamInfo<DialogCase>& i) { return std::string(i.param.name); });
 
 // A confirm loop leaves only on 确定: 取消 twice, 确定 the third time. Then a
 // box standing when the user clicks another record is answered (no) as it
