@@ -326,6 +326,9 @@ class ConfinedPage : public QWebEnginePage {
                                this);
     connect(this, &QWebEnginePage::renderProcessTerminated, dialogs_, &PageDialogs::leaving);
   }
+  // What the engine says as the page goes reaches none of the page's parts:
+  // they go with it.
+  ~ConfinedPage() override { QObject::disconnect(this, nullptr, dialogs_, nullptr); }
   PageDialogs& dialogs() { return *dialogs_; }
   void setOwner(PageView* owner) {
     owner_ = owner;
@@ -587,6 +590,10 @@ PageView::PageView(QWidget* parent)
 }
 
 PageView::~PageView() {
+  // What the engine says as the view and its page go (its renderer's end
+  // among it) reaches no part of this view, which is going first.
+  QObject::disconnect(view_->page(), nullptr, this, nullptr);
+  QObject::disconnect(view_, nullptr, this, nullptr);
   // A page waiting for the answer of its box is answered, its view kept
   // until the engine has the answer.
   dialogs().keepUntilAnswered(view_);
