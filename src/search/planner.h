@@ -17,15 +17,15 @@ namespace search::planner {
 // turn is over: a look costs about a read of the clock.
 inline constexpr int kTurnSteps = 256;
 // The index's road runs first, for kFirstTurnMs: a batch it finds within
-// that time never starts the scan's (most do, and two roads in turns each
-// run slower than alone, their data taking turns in the processor's
-// caches). Then a road's turn lasts until it has run as long as the other
+// that time never starts the scan's. Most do, and the time is short beside
+// what a user notices; a race that doubles a batch of a few tens of ms
+// costs more than it could save. Then a road's turn lasts until it has run as long as the other
 // road plus a quantum: kTurnLeastMs, or a kTurnShare-th of both roads' time
 // so far when that is longer. The loser runs at most as long as the winner
 // plus a quantum (the index's road, losing, at most kFirstTurnMs when that
 // is longer), so the batch costs at most about 2 + 2 / kTurnShare times the
 // cheaper road's work, plus kFirstTurnMs.
-inline constexpr double kFirstTurnMs = 4;
+inline constexpr double kFirstTurnMs = 32;
 inline constexpr double kTurnLeastMs = 0.5;
 inline constexpr double kTurnShare = 16;
 
