@@ -1,5 +1,7 @@
 #include "platform/hangwatch.h"
 
+#include <algorithm>
+
 namespace platform {
 
 HangWatch::~HangWatch() { forgetEnded(); }
@@ -54,6 +56,8 @@ void HangWatch::probe() {
   probed_ = pid;
   askedAtMs_ = host_.nowMs();
   queuedAtAskNs_ = at->queuedNs;
+  const std::optional<SchedStat> program = host_.programThread();
+  programQueuedAtAskNs_ = program ? std::optional<qint64>(program->queuedNs) : std::nullopt;
   state_ = State::Probing;
   host_.startTimer(readEveryMs);
   host_.ask(++probe_);
@@ -70,7 +74,10 @@ void HangWatch::read() {
     shared_.saidBlind = true;
     return idle();
   }
-  const qint64 queuedMs = (now->queuedNs - queuedAtAskNs_) / 1000000;
+  qint64 queuedMs = (now->queuedNs - queuedAtAskNs_) / 1000000;
+  if (programQueuedAtAskNs_)
+    if (const std::optional<SchedStat> program = host_.programThread())
+      queuedMs = std::max(queuedMs, (program->queuedNs - *programQueuedAtAskNs_) / 1000000);
   if (!holdsView(host_.nowMs() - askedAtMs_, queuedMs)) return host_.startTimer(readEveryMs);
   host_.stopTimer();
   // Ended already by another view's watch: its end is on its way.

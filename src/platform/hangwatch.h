@@ -23,7 +23,10 @@ class HangWatch {
   // uninterruptibly (paging in, a disk read). A renderer the machine gives
   // little processor time (a hidden view's on a busy machine) waits in the
   // run queue, which the kernel counts apart (SchedStat::queuedNs), and is
-  // waited for: its time there counts for nothing.
+  // waited for: its time there counts for nothing. So does the time the
+  // program's own main thread, which takes the answer, waited for a
+  // processor (the program starved on a busy machine): the larger of the
+  // two is taken off.
   static constexpr int giveWayMs = 2000;
   static constexpr int answerMs = 4000;
   static constexpr int heldMs = 3000;
@@ -31,7 +34,8 @@ class HangWatch {
   static constexpr int readEveryMs = 250;
 
   // The sign, from the time since the renderer was asked and the part of it
-  // its main thread spent waiting for a processor.
+  // its main thread (or the program's, when longer) spent waiting for a
+  // processor.
   static bool holdsView(qint64 sinceAskedMs, qint64 queuedMs) {
     return sinceAskedMs >= answerMs && sinceAskedMs - queuedMs >= heldMs;
   }
@@ -82,6 +86,9 @@ class HangWatch {
     // What the kernel says of the renderer's main thread; nothing, and why,
     // when it cannot be read.
     virtual std::optional<SchedStat> mainThread(qint64 pid, QString* why) const = 0;
+    // The same of the program's own main thread (nothing when it cannot be
+    // read: then only the renderer's waiting counts).
+    virtual std::optional<SchedStat> programThread() const = 0;
     // Says why no renderer can be watched (once for the program).
     virtual void blind(const QString& why) = 0;
   };
@@ -137,6 +144,7 @@ class HangWatch {
   qint64 probed_ = 0;
   qint64 askedAtMs_ = 0;
   qint64 queuedAtAskNs_ = 0;
+  std::optional<qint64> programQueuedAtAskNs_;
   // The renderer this watch ended.
   qint64 ended_ = 0;
 };

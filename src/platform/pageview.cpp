@@ -484,6 +484,10 @@ struct PageView::WatchHost : HangWatch::Host {
   std::optional<SchedStat> mainThread(qint64 pid, QString* why) const override {
     return readSchedStat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid), why);
   }
+  std::optional<SchedStat> programThread() const override {
+    QString why;
+    return mainThread(QCoreApplication::applicationPid(), &why);
+  }
   void blind(const QString& why) override {
     qCWarning(pageWatchLog, "cannot tell whether a page stopped answering, so none is ended: %s", qUtf8Printable(why));
   }

@@ -25,6 +25,10 @@ struct View : HangWatch::Host {
   // run queue (the rest it sleeps or waits uninterruptibly).
   double ranShare = 1;
   double queuedShare = 0;
+  // The share of the time the program's own main thread waits in the run
+  // queue; programReadable false: it cannot be read.
+  double programQueuedShare = 0;
+  bool programReadable = true;
   int lastProbe = 0;
   std::vector<qint64> ended;
   std::vector<QString> blinds;
@@ -45,6 +49,12 @@ struct View : HangWatch::Host {
     SchedStat s;
     s.queuedNs = qint64(queuedShare * double(now)) * 1000000;
     s.ranNs = qint64(ranShare * double(now)) * 1000000;
+    return s;
+  }
+  std::optional<SchedStat> programThread() const override {
+    if (!programReadable) return std::nullopt;
+    SchedStat s;
+    s.queuedNs = qint64(programQueuedShare * double(now)) * 1000000;
     return s;
   }
   void blind(const QString& why) override { blinds.push_back(why); }
@@ -70,12 +80,19 @@ TEST(HangWatch, EndsARendererThatSpinsOrWaitsAndWaitsForOneThatWaitsForAProcesso
     const char* name;
     double ranShare, queuedShare;
     qint64 endedAt;
+    double programQueuedShare = 0;
+    bool programReadable = true;
   } cases[] = {
       {"spins on an idle machine", 1.0, 0.0, 6000},
       {"spins on a busy machine (a fifth of the time queued)", 0.78, 0.22, 6000},
       {"waits for a synchronous request, a dialog or a disk (neither runs nor queues)", 0.0, 0.0, 6000},
       {"spins with an eighth of a processor (7x the cores busy)", 1.0 / 8, 7.0 / 8, 26000},
       {"starved: a hidden view's renderer on a busy machine (99 % queued)", 0.01, 0.99, -1},
+      // The renderer answered and sleeps; its answer waits for the program,
+      // which the machine gives an eighth of a processor.
+      {"asleep while the program gets an eighth of a processor", 0.0, 0.0, 26000, 7.0 / 8},
+      {"asleep while the program is starved (99 % queued)", 0.0, 0.0, -1, 0.99},
+      {"waits, the program's own account unreadable", 0.0, 0.0, 6000, 0.99, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,6 +100,8 @@ TEST(HangWatch, EndsARendererThatSpinsOrWaitsAndWaitsForOneThatWaitsForAProcesso
     View v;
     v.ranShare = c.ranShare;
     v.queuedShare = c.queuedShare;
+    v.programQueuedShare = c.programQueuedShare;
+    v.programReadable = c.programReadable;
     HangWatch w(v, shared);
     w.stepAsked();
     qint64 endedAt = -1;
