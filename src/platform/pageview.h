@@ -93,7 +93,8 @@ class PageView : public QWidget {
   // lived in the same process asks again what was on its way to it, or
   // shows closedWithStoppedPage. A renderer the machine gives little time
   // to (a hidden view's on a busy machine) waits in the run queue: it is
-  // slow, not held, and is waited for. When the kernel's account of the
+  // slow, not held, and is waited for; so is one whose answer waits for
+  // the program, starved on a busy machine. When the kernel's account of the
   // renderer cannot be read, the watch says why once (a warning in the
   // log, category lumtrace.pagewatch) and ends nothing.
   //
