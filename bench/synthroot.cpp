@@ -193,19 +193,20 @@ QString pageText(int n) {
 
 namespace {
 
-// What a kept root was built from: the arguments, the index's format and a
-// digest of the synthetic text and titles.
+// What a kept root was built from: the arguments, the index's format and
+// tables, and a digest of the synthetic text and titles.
 QByteArray stampOf(int records, bool pages, bool withText) {
   QCryptographicHash text(QCryptographicHash::Sha1);
   for (int n : {0, 1, 2, 57, 99, 4321}) text.addData(pageText(n).toUtf8());
   for (const char* t : {"slzx", "jszx", "study"})
     for (int i : {0, 1, 17, 10017}) text.addData(recordTitle(QString::fromLatin1(t), i, i * 3 + 1).toUtf8());
-  return QStringLiteral("records %1, pages %2, text %3, index format %4, text digest %5")
+  const store::IndexTables indexed = search::indexTables();
+  return QStringLiteral("records %1, pages %2, text %3, index format %4 (text of %6; titles of %7), text digest %5")
       .arg(records)
       .arg(int(pages))
       .arg(int(withText))
       .arg(search::kIndexVersion)
-      .arg(QString::fromLatin1(text.result().toHex()))
+      .arg(QString::fromLatin1(text.result().toHex()), indexed.pages.join(u' '), indexed.titles.join(u' '))
       .toUtf8();
 }
 

@@ -123,6 +123,8 @@ QStringList contentTables() {
       for (const Part& p : *mode)
         if (p.field == Field::Content) addOnce(out, p.table);
   for (const Centre& c : smartCentres()) addOnce(out, c.table);
+  // The multi-keyword search in full-text mode tests every centre's text.
+  for (const QString& t : centreTables()) addOnce(out, t);
   return out;
 }
 
@@ -134,6 +136,7 @@ QStringList titleTables() {
         if (p.field == Field::Title) addOnce(out, p.table);
   for (const Part& p : typeaheadQuery().parts) addOnce(out, p.table);
   for (const Centre& c : smartCentres()) addOnce(out, c.table);
+  for (const QString& t : centreTables()) addOnce(out, t);
   return out;
 }
 

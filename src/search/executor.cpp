@@ -272,22 +272,27 @@ class Executor::Rows {
     }
     if (!started_) {
       started_ = true;
-      for (Arm& a : arms_) advance(a);
-    }
-    for (;;) {
-      Arm* least = nullptr;
       for (Arm& a : arms_)
-        if (a.live && (!least || a.row.compare(least->row) < 0)) least = &a;
-      if (!least) return false;
-      const bool repeat = emitted_ && least->row.compare(last_) == 0;
+        if (advance(a)) heap_.push_back(&a);
+      for (size_t i = heap_.size() / 2; i-- > 0;) siftDown(i);
+    }
+    // The least row of every arm heads the heap.
+    while (!heap_.empty()) {
+      Arm& least = *heap_.front();
+      const bool repeat = emitted_ && least.row.compare(last_) == 0;
       if (!repeat) {
-        last_.keep(least->row);
+        last_.keep(least.row);
         emitted_ = true;
-        hit_ = {least->st.text(0), least->st.text(1)};
+        hit_ = least.hit();
       }
-      advance(*least);
+      if (!advance(least)) {
+        heap_.front() = heap_.back();
+        heap_.pop_back();
+      }
+      if (!heap_.empty()) siftDown(0);
       if (!repeat) return true;
     }
+    return false;
   }
   Hit take() { return std::move(hit_); }
   void close() {
@@ -299,14 +304,38 @@ class Executor::Rows {
     store::Statement st;
     Keys row;
     bool live;
+    // Column col of its row, whose key is k: a text's from the key's own
+    // bytes.
+    QString text(int col, const Key& k) const {
+      return k.rank == 2 && !k.bytes.isEmpty() ? QString::fromUtf8(k.bytes) : st.text(col);
+    }
+    // Its row's hit.
+    Hit hit() const { return {text(0, row.name), text(1, row.code)}; }
   };
-  static void advance(Arm& a) {
+  static bool advance(Arm& a) {
     a.live = a.st.next();
-    if (!a.live) return;
-    a.row = Keys::of(a.st, 0);
+    if (a.live) a.row = Keys::of(a.st, 0);
+    return a.live;
+  }
+  // Puts heap_[i] in its place below: an arm before its children (the
+  // earlier arm first among equal rows).
+  void siftDown(size_t i) {
+    const auto before = [](const Arm* a, const Arm* b) {
+      const int c = a->row.compare(b->row);
+      return c != 0 ? c < 0 : a < b;
+    };
+    for (;;) {
+      size_t least = i;
+      for (size_t c : {2 * i + 1, 2 * i + 2})
+        if (c < heap_.size() && before(heap_[c], heap_[least])) least = c;
+      if (least == i) return;
+      std::swap(heap_[i], heap_[least]);
+      i = least;
+    }
   }
 
   std::vector<Arm> arms_;
+  std::vector<Arm*> heap_;
   bool merged_ = false;
   bool started_ = false;
   bool emitted_ = false;

@@ -5,7 +5,10 @@
 
 namespace search {
 
-store::IndexTables indexTables() { return {contentTables(), titleTables()}; }
+store::IndexTables indexTables() {
+  static const store::IndexTables tables{contentTables(), titleTables()};
+  return tables;
+}
 
 IndexState readIndexState(store::Database& db) { return store::readIndexState(db, indexTables()); }
 Health checkIndex(store::Database& db) { return store::checkIndex(db, indexTables()); }

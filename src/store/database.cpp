@@ -382,7 +382,11 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
   checkWritable(path);
   checkFile(path);
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  // Multi-thread mode: a connection is used by one thread at a time (the
+  // worker's, or the window's), so SQLite's own lock around every call is
+  // not taken; sqlite3_interrupt from another thread needs none.
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const QString reason = sqliteReason(raw, rc);
     sqlite3_close(raw);
@@ -407,7 +411,8 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& p
   QFile::remove(path);
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
   if (rc != SQLITE_OK) {
     const QString reason = sqliteReason(raw, rc);
     sqlite3_close(raw);
