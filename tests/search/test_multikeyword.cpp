@@ -123,3 +123,18 @@ TEST(MultiKeyword, IndexGivesTheRowsOfTheScan) {
   EXPECT_GT(narrowed, 50);
   EXPECT_GT(hits, 100);
 }
+
+// Keywords the index knows (two characters and more) narrow every centre
+// table to its candidates, in both modes: a table whose page text the
+// index lacks is read whole at every search.
+TEST(MultiKeyword, EveryCentreReadsItsCandidates) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 300, 5); });
+  for (bool full : {false, true})
+    for (Join j : {Join::And, Join::Or}) {
+      SCOPED_TRACE(std::string(full ? "full text, " : "titles, ") + (j == Join::And ? "and" : "or"));
+      const QString sql =
+          r.ex->multiSql(search::multiQuery({"数组", "mysql", QString()}, {j, Join::And}, full), search::Path::Index);
+      for (const QString& t : search::centreTables())
+        EXPECT_TRUE(sql.contains(QStringLiteral("cross join %1 on").arg(t))) << t.toStdString();
+    }
+}
