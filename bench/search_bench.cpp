@@ -259,6 +259,12 @@ void run(benchmark::State& state, const Case& c, search::Path path) {
   // all of them.
   const int limit = path == search::Path::Scan ? -1 : c.limit;
   size_t rows = 0;
+  // Each index line is the steady time of its path, as the multi-keyword
+  // lines are: a first run that reads its pages in again after the scan of
+  // the line before (the connection's cache holds far less than the file)
+  // is not timed. Read cold, a first batch can run past the index's first
+  // turn and start the race.
+  if (path == search::Path::Index) fixture->ex->run(c.query, c.keyword, path, limit);
   for (auto _ : state) {
     if (limit > 0) {
       // The first rows as the window has them: the first batch of the
