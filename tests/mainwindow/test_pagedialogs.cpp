@@ -278,8 +278,11 @@ TEST(PageDialogs, AConfirmLeavesOnOkAndABoxGoesWithThePageLeft) {
     ASSERT_TRUE(openRecord(win, kOther));
     clickRecord(win, kConfirm);
     const auto heard = QObject::connect(page, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
-    // The other record's page loaded after the click in the box's time.
-    ASSERT_TRUE(waitFor([&] { return boxes.seen.size() == 1 && loaded; }));
+    // The other record's page loaded after the click in the box's time:
+    // the box, then the load, each an event of its own.
+    ASSERT_TRUE(waitFor([&] { return !boxes.seen.empty(); }));
+    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    EXPECT_EQ(boxes.seen.size(), 1u);
     EXPECT_TRUE(page->location().endsWith(kOther + ".htm"));
     QObject::disconnect(heard);
     EXPECT_TRUE(bodyOf(*page)->contains("另一条记录"));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <csignal>
 #include <memory>
@@ -380,10 +381,17 @@ TEST(PageView, AScriptWhosePageWentIsAnsweredWithNothing) {
       ++answers;
       answer = v;
     });
-    const qint64 renderer = pv.findChild<QWebEngineView*>()->page()->renderProcessPid();
+    QWebEnginePage* engine = pv.findChild<QWebEngineView*>()->page();
+    const qint64 renderer = engine->renderProcessPid();
     ASSERT_GT(renderer, 0);
+    bool ended = false;
+    const auto heard = QObject::connect(engine, &QWebEnginePage::renderProcessTerminated, [&] { ended = true; });
     ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
-    ASSERT_TRUE(waitFor([&] { return answers > 0; })) << "the script of the page that went was never answered";
+    ASSERT_TRUE(waitFor([&] { return answers > 0; }))
+        << "the script of the page that went was never answered; the engine "
+        << (ended ? "reported" : "never reported") << " its renderer's end (pid " << renderer << ", now "
+        << engine->renderProcessPid() << ")";
+    QObject::disconnect(heard);
     EXPECT_FALSE(answer.isValid()) << answer.toString().toStdString();
     // (Nothing is to come: a short look.)
     EXPECT_FALSE(waitFor([&] { return answers > 1; }, 300));
