@@ -259,9 +259,9 @@ void walkStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // union drops.
 class Executor::Rows {
  public:
-  explicit Rows(store::Statement one) { arms_.push_back({std::move(one), {}, true}); }
+  explicit Rows(store::Statement one) { arms_.push_back({std::move(one), {}}); }
   explicit Rows(std::vector<store::Statement> arms) : merged_(true) {
-    for (store::Statement& st : arms) arms_.push_back({std::move(st), {}, true});
+    for (store::Statement& st : arms) arms_.push_back({std::move(st), {}});
   }
 
   bool next() {
@@ -303,7 +303,6 @@ class Executor::Rows {
   struct Arm {
     store::Statement st;
     Keys row;
-    bool live;
     // Column col of its row, whose key is k: a text's from the key's own
     // bytes.
     QString text(int col, const Key& k) const {
@@ -313,9 +312,9 @@ class Executor::Rows {
     Hit hit() const { return {text(0, row.name), text(1, row.code)}; }
   };
   static bool advance(Arm& a) {
-    a.live = a.st.next();
-    if (a.live) a.row = Keys::of(a.st, 0);
-    return a.live;
+    if (!a.st.next()) return false;
+    a.row = Keys::of(a.st, 0);
+    return true;
   }
   // Puts heap_[i] in its place below: an arm before its children (the
   // earlier arm first among equal rows).
