@@ -86,6 +86,19 @@ QString gramCandidates(const QString& gram, const QString& table, int param = 3)
       .arg(dirtyRows(table));
 }
 
+// A part's statement on the index's road: its page text tested by
+// lum_contains (LIKE's own answer, in a fraction of LIKE's time on long
+// texts), its titles by LIKE. The scan's own statement keeps LIKE: it is
+// the reference every road answers as.
+QString roadPart(const Query& q, const Part& p, const QString& source, const QString& narrowing = {},
+                 const QString& test = {}) {
+  if (!test.isEmpty() || q.match != Match::Contains || p.field == Field::Title)
+    return partSql(p, source, narrowing, test);
+  return partSql(p, source, narrowing,
+                 p.field == Field::Content ? QStringLiteral("lum_contains(mark, ?2)")
+                                           : QStringLiteral("name like ?1 escape '\\' or lum_contains(mark, ?2)"));
+}
+
 // Keyword k's pattern is ?(k+1), its index terms ?(k+1+kGramParams).
 constexpr int kGramParams = 10;
 
@@ -562,6 +575,7 @@ class Executor::Terms {
  public:
   Terms(const Query& q, const QString& keyword) : q_(q), keyword_(keyword), match_(keyword) {}
   const QString& keyword() const { return keyword_; }
+  const Query& query() const { return q_; }
   bool isLong() const { return keyword_.size() > kLongKeyword; }
   const QString& pattern() {
     if (!pattern_) pattern_ = likePattern(q_, keyword_);
@@ -623,6 +637,7 @@ QString FirstPlan::text() const {
 Executor::Executor(store::Database& db, QString personalDb, QString password)
     : db_(db), personalDb_(std::move(personalDb)), password_(std::move(password)) {
   registerTokenizer(db_);
+  store::registerContains(db_);
   // The same function again on a connection whose statements use it is
   // refused as busy: it is there already.
   const int rc = sqlite3_create_function_v2(db_.handle(), "lum_walk", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
@@ -636,7 +651,7 @@ QString Executor::source(const Query& q, const QString& table) {
   return table;
 }
 
-bool Executor::walkSooner(const Part& part, const QString& gram, const QString& match, const QString& pattern,
+bool Executor::walkSooner(const Query& q, const Part& part, const QString& gram, const QString& match, Terms& terms,
                           const IndexState& state, int limit) {
   const QString& t = part.table;
   const qint64 rows = std::max<qint64>(1, state.rows.value(t));
@@ -644,12 +659,13 @@ bool Executor::walkSooner(const Part& part, const QString& gram, const QString& 
   // far into the table they reach (their count over the whole table
   // follows from that).
   const qint64 probe = std::clamp(rows / kProbeShare, kProbeLeast, kProbeMost);
-  const QString first = QStringLiteral("select rowid from %1 where %1 match ?2 limit %2").arg(gram).arg(probe);
-  store::Statement st = db_.prepare(
+  const QString first = QStringLiteral("select rowid from %1 where %1 match ?8 limit %2").arg(gram).arg(probe);
+  store::Statement st = prepare(
       QStringLiteral("select count(*), max(rowid), (select count(*) from (%1)), (select min(rowid) from %3), "
                      "(select max(rowid) from %3) from (%2)")
-          .arg(partSql(part, t, QStringLiteral("rowid in (%1)").arg(first)), first, t));
-  st.bind(1, pattern).bind(2, match);
+          .arg(roadPart(q, part, t, QStringLiteral("rowid in (%1)").arg(first)), first, t),
+      terms);
+  st.bind(8, match);
   if (!st.next()) return false;
   const qint64 probed = st.integer(0), reach = st.integer(1), matched = st.integer(2);
   const qint64 lowest = st.integer(3), highest = st.integer(4);
@@ -738,7 +754,7 @@ Executor::Plan Executor::plan(const Query& q, Terms& terms, Path path, const Ind
     const QString walk = t + QStringLiteral(" indexed by ") + orderIndex(t);
     QString narrowing, from = source(q, t);
     auto byGrams = [&](const QString& gram, const QString& match) {
-      if (mayWalk && walkSooner(part, gram, match, terms.pattern(), state, limit)) {
+      if (mayWalk && walkSooner(q, part, gram, match, terms, state, limit)) {
         from = walk;
       } else {
         narrowing = gramCandidates(gram, t);
@@ -772,7 +788,7 @@ Executor::Plan Executor::plan(const Query& q, Terms& terms, Path path, const Ind
     } else if (indexed && part.field == Field::Content && state.serves(t) && !terms.pages().isEmpty()) {
       byGrams(gramTable(t), terms.pages());
     }
-    parts << partSql(part, from, narrowing, test);
+    parts << (path == Path::Index ? roadPart(q, part, from, narrowing, test) : partSql(part, from, narrowing, test));
   }
   p.sql = combine(q, parts, limit, offset);
   p.parts = parts;
@@ -895,7 +911,7 @@ std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms
     const Part& part = q.parts[i];
     samples << QStringLiteral("select %1, count(*) from (%2)")
                    .arg(i)
-                   .arg(partSql(part, part.table + QStringLiteral(" not indexed"),
+                   .arg(roadPart(q, part, part.table + QStringLiteral(" not indexed"),
                                 QStringLiteral("rowid in (select rowid from %1 where %1 match ?3 limit %2)")
                                     .arg(parts[i].gram)
                                     .arg(kSample)));
@@ -915,7 +931,7 @@ store::Statement Executor::sorted(const Part& part, const HeadPart& h, Terms& te
                           : QStringLiteral("rowid in (select value from json_each(?4) union all %1)").arg(dirtyRows(t));
   if (from) narrowing = QStringLiteral("name >= ?6 and ") + narrowing;
   store::Statement st = prepare(QStringLiteral("select name, xxbh from (%1) order by name, xxbh")
-                                    .arg(partSql(part, t + QStringLiteral(" not indexed"), narrowing)),
+                                    .arg(roadPart(terms.query(), part, t + QStringLiteral(" not indexed"), narrowing)),
                                 terms);
   if (!h.rowids.isEmpty()) st.bind(4, h.rowids);
   if (from) st.bind(6, *from);
@@ -930,7 +946,7 @@ std::optional<store::Statement> Executor::ordered(const Query& q, const Part& pa
   if (h.reading == Reading::Skip) {
     // The part's test through lum_walk, on its candidates alone: the others
     // pass as index entries (their rows are never read).
-    const QString sql = partSql(part, from);
+    const QString sql = roadPart(q, part, from);
     store::Statement st =
         prepare(QStringLiteral("select name, xxbh from %1 where %2case when %3 then lum_walk(?5, %4) else 0 end "
                                "order by name, xxbh")
@@ -951,7 +967,7 @@ std::optional<store::Statement> Executor::ordered(const Query& q, const Part& pa
   }
   if (upTo) narrowing += QStringLiteral("%1name <= ?7").arg(narrowing.isEmpty() ? QString() : QStringLiteral(" and "));
   if (onFrom) narrowing += QStringLiteral("%1name >= ?6").arg(narrowing.isEmpty() ? QString() : QStringLiteral(" and "));
-  store::Statement st = prepare(partSql(part, from, narrowing, test) + QStringLiteral(" order by name, xxbh"), terms);
+  store::Statement st = prepare(roadPart(q, part, from, narrowing, test) + QStringLiteral(" order by name, xxbh"), terms);
   if (upTo) st.bind(7, *upTo);
   if (onFrom) st.bind(6, *onFrom);
   return st;
@@ -983,7 +999,7 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
       QStringList arms;
       for (size_t i : which) {
         const QString& t = q.parts[i].table;
-        const QString sql = partSql(q.parts[i], t + QStringLiteral(" indexed by ") + orderIndex(t));
+        const QString sql = roadPart(q, q.parts[i], t + QStringLiteral(" indexed by ") + orderIndex(t));
         arms << QStringLiteral("select name, xxbh from %1 indexed by %2 where %3lum_walk(?5, %4)")
                     .arg(t, orderIndex(t), from ? QStringLiteral("name >= ?6 and ") : QString(),
                          sql.mid(sql.indexOf(QLatin1String(" where ")) + 7));
@@ -1107,7 +1123,7 @@ std::unique_ptr<Executor::HeadWalk> Executor::walkHead(const Query& q, Terms& te
     QStringList arms;
     for (size_t i : late) {
       const QString& t = q.parts[i].table;
-      arms << partSql(q.parts[i], t + QStringLiteral(" indexed by ") + orderIndex(t), QStringLiteral("name <= ?7"));
+      arms << roadPart(q, q.parts[i], t + QStringLiteral(" indexed by ") + orderIndex(t), QStringLiteral("name <= ?7"));
       note(i, Reading::UpTo);
     }
     store::Statement st = prepare(combine(q, arms), terms);

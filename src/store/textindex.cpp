@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 
@@ -46,6 +48,18 @@ struct Char {
 
 quint32 fold(quint32 c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
+// The character at z[i] as LIKE reads it (i moves past it).
+template <typename Index>
+quint32 likeRead(const unsigned char* z, Index n, Index& i) {
+  quint32 c = z[i++];
+  if (c >= 0xc0) {
+    c = kTrans1[c - 0xc0];
+    while (i < n && (z[i] & 0xc0) == 0x80) c = (c << 6) + (0x3f & z[i++]);
+    if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
+  }
+  return c;
+}
+
 // A text's characters one after another, A-Z folded.
 class CharReader {
  public:
@@ -55,12 +69,7 @@ class CharReader {
   bool next(Char& out) {
     if (i_ >= n_ || z_[i_] == 0) return false;
     const int start = i_;
-    quint32 c = z_[i_++];
-    if (c >= 0xc0) {
-      c = kTrans1[c - 0xc0];
-      while (i_ < n_ && (z_[i_] & 0xc0) == 0x80) c = (c << 6) + (0x3f & z_[i_++]);
-      if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
-    }
+    quint32 c = likeRead(z_, n_, i_);
     if (c > 0x10FFFF) c = kNoChar;
     out = {fold(c), start, i_};
     return true;
@@ -343,6 +352,142 @@ bool fillGramTable(store::Database& db, const QString& g, const QString& t, cons
 }
 
 }  // namespace
+
+// ---- LIKE '%keyword%' in one call ----
+
+// The vectors below never cross a call the compiler does not inline (the
+// warning is of the calling convention of AVX vectors).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+// The byte rule of plain UTF-8 at byte d, given the three bytes before it
+// (a, b, c; zeros before the text), for a scalar and a vector of bytes
+// alike: nonzero where it is broken. d is a continuation byte exactly when
+// c leads a character, b one of three or four bytes, or a one of four (F0
+// and up); no form LIKE reads as a character other than its bytes encode:
+// E0 before A0 and F0 before 90 (overlong), F5 and up. What is left reads
+// as its bytes encode it, or as U+FFFD (C0, C1; surrogates; U+FFFE and
+// U+FFFF), or past U+10FFFF, where a keyword without U+FFFD never matches.
+template <typename Mask, typename Bytes>
+Mask brokenAt(Bytes a, Bytes b, Bytes c, Bytes d) {
+  const auto m = [](auto x) { return Mask(x); };
+  const Mask continuation = m((d & 0xC0) == 0x80);
+  const Mask awaited = m(c >= 0xC0) | m(b >= 0xE0) | m(a >= 0xF0);
+  return (continuation ^ awaited) | (m(c == 0xE0) & m(d < 0xA0)) | (m(c == 0xF0) & m(d < 0x90)) | m(d >= 0xF5);
+}
+
+constexpr size_t kLanes = 32;
+using Bytes32 = unsigned char __attribute__((vector_size(kLanes)));
+using Mask32 = signed char __attribute__((vector_size(kLanes)));
+
+Bytes32 load(const unsigned char* p) {
+  Bytes32 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+bool any(const Mask32& m) {
+  unsigned long long w[kLanes / 8];
+  std::memcpy(w, &m, sizeof w);
+  unsigned long long all = 0;
+  for (unsigned long long x : w) all |= x;
+  return all != 0;
+}
+
+// Whether every character of the text reads in LIKE as its bytes encode it
+// in UTF-8, as U+FFFD or past U+10FFFF (see brokenAt). Then a keyword
+// without U+FFFD is a run of bytes that matches where LIKE matches it: at
+// the start of a character.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool plainUtf8(const unsigned char* z, size_t n) {
+  auto at = [&](size_t i) -> unsigned { return z[i]; };
+  auto scalar = [&](size_t i) {
+    return brokenAt<unsigned>(i >= 3 ? at(i - 3) : 0u, i >= 2 ? at(i - 2) : 0u, i >= 1 ? at(i - 1) : 0u, at(i)) != 0;
+  };
+  size_t i = 0;
+  for (; i < n && i < 3; ++i)
+    if (scalar(i)) return false;
+  // A vector of bytes at a time; a broken one is looked for once per 4 KB.
+  Mask32 broken = {};
+  for (size_t block = 1; i + kLanes <= n; i += kLanes, ++block) {
+    broken |= brokenAt<Mask32>(load(z + i - 3), load(z + i - 2), load(z + i - 1), load(z + i));
+    if (block % (4096 / kLanes) == 0 && any(broken)) return false;
+  }
+  if (any(broken)) return false;
+  for (; i < n; ++i)
+    if (scalar(i)) return false;
+  // Not ended inside a character.
+  return !(n >= 1 && at(n - 1) >= 0xC0) && !(n >= 2 && at(n - 2) >= 0xE0) && !(n >= 3 && at(n - 3) >= 0xF0);
+}
+
+// A keyword as lum_contains looks for it.
+struct Needle {
+  Needle(const unsigned char* k, size_t n) {
+    bytes.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+      letters = letters || (k[i] >= 'A' && k[i] <= 'Z') || (k[i] >= 'a' && k[i] <= 'z');
+      bytes.push_back(char(fold(k[i])));
+    }
+    for (size_t i = 0; i < n;) chars.push_back(fold(likeRead(k, n, i)));
+    plain = plainUtf8(k, n) && std::find(chars.begin(), chars.end(), 0xFFFDu) == chars.end();
+  }
+  bool plain = false;          // plain UTF-8 without U+FFFD: a run of bytes
+  bool letters = false;        // A-Z or a-z: the text is folded before it is searched
+  std::string bytes;           // UTF-8, A-Z folded
+  std::vector<quint32> chars;  // as LIKE reads them, A-Z folded
+};
+
+bool contains(const unsigned char* z, size_t n, const Needle& k) {
+  if (k.plain && plainUtf8(z, n)) {
+    const unsigned char* text = z;
+    thread_local std::string folded;
+    if (k.letters) {
+      folded.resize(n);
+      for (size_t i = 0; i < n; ++i) folded[i] = char(z[i] + ((unsigned char)(z[i] - 'A') < 26 ? 32 : 0));
+      text = reinterpret_cast<const unsigned char*>(folded.data());
+    }
+    return memmem(text, n, k.bytes.data(), k.bytes.size()) != nullptr;
+  }
+  // Malformed UTF-8 in either: character by character, as LIKE reads them.
+  thread_local std::vector<quint32> chars;
+  chars.clear();
+  for (size_t i = 0; i < n;) chars.push_back(fold(likeRead(z, n, i)));
+  return std::search(chars.begin(), chars.end(), k.chars.begin(), k.chars.end()) != chars.end();
+}
+
+void containsStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (!likeMatchesBlobs() && (sqlite3_value_type(argv[0]) == SQLITE_BLOB || sqlite3_value_type(argv[1]) == SQLITE_BLOB))
+    return sqlite3_result_int(ctx, 0);
+  const unsigned char* z = sqlite3_value_text(argv[0]);
+  const unsigned char* k = sqlite3_value_text(argv[1]);
+  if (!z || !k) return;  // NULL, as LIKE gives
+  const size_t kn = size_t(sqlite3_value_bytes(argv[1]));
+  if (std::memchr(k, 0, kn)) return sqlite3_result_error(ctx, "lum_contains: a keyword holds NUL", -1);
+  // The keyword read once for all the rows of a statement.
+  std::unique_ptr<Needle> fresh;
+  const Needle* needle = static_cast<const Needle*>(sqlite3_get_auxdata(ctx, 1));
+  if (!needle) {
+    fresh = std::make_unique<Needle>(k, kn);
+    needle = fresh.get();
+  }
+  // LIKE reads a text up to its first NUL.
+  sqlite3_result_int(ctx, contains(z, std::strlen(reinterpret_cast<const char*>(z)), *needle) ? 1 : 0);
+  if (fresh) sqlite3_set_auxdata(ctx, 1, fresh.release(), [](void* p) { delete static_cast<Needle*>(p); });
+}
+
+}  // namespace
+
+void registerContains(store::Database& db) {
+  const int rc = sqlite3_create_function_v2(db.handle(), "lum_contains", 2,
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                                            containsStep, nullptr, nullptr, nullptr);
+  // Registered again on a connection whose statements use it: busy, and there.
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+    throw store::Error(db.path(), QStringLiteral("无法登记检索函数：") + QString::fromUtf8(sqlite3_errstr(rc)));
+}
 
 bool likeMatchesBlobs() {
   static const bool yes = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") == 0;

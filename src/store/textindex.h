@@ -63,6 +63,15 @@ inline constexpr int kIndexVersion = 4;
 // Whether this SQLite's LIKE matches blobs (read as text).
 bool likeMatchesBlobs();
 
+// Registers lum_contains(text, keyword) on the connection: whether
+// `text LIKE '%keyword%'` holds (the keyword's wildcards and escape
+// character escaped), exactly as SQLite's LIKE decides it (A-Z folded, the
+// text read up to its first NUL, malformed UTF-8 read as LIKE reads it,
+// NULL where LIKE gives NULL), in a fraction of LIKE's time on long texts.
+// A keyword holding NUL is an error. Throws store::Error when it cannot be
+// registered.
+void registerContains(store::Database& db);
+
 // Registers the "lumgram" tokenizer on the connection (idempotent). Throws
 // store::Error when the database engine has no FTS5.
 void registerTokenizer(store::Database& db);
