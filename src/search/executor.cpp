@@ -1251,6 +1251,8 @@ Hits Executor::runMulti(const MultiQuery& q, Path path, const std::function<bool
 
 Hits Executor::run(const Query& q, const QString& keyword, Path path, int limit, int offset) {
   refuse(keyword);
+  // Every statement of the search reads one state of the file, locked once.
+  const store::Database::Read read(db_);
   Terms terms(q, keyword);
   // The scan stays the one statement it is: the reference of the plans. A
   // long keyword begins few titles, and the scan's own statement of a prefix

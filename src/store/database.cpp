@@ -556,6 +556,17 @@ std::optional<quint32> Database::changeCounter() const {
 // A connection that only reads (query_only: the search's workers) begins
 // deferred: its transaction is a consistent view over several statements
 // and never keeps a writer out.
+Database::Read::Read(Database& db) : db_(db) {
+  if (!sqlite3_get_autocommit(db_.handle())) return;
+  db_.exec(QStringLiteral("begin"));
+  began_ = true;
+}
+
+Database::Read::~Read() {
+  // A read has nothing to keep; its end fails only with the connection.
+  if (began_) sqlite3_exec(db_.handle(), "rollback", nullptr, nullptr, nullptr);
+}
+
 Database::Transaction::Transaction(Database& db) : db_(db) {
   if (readsOnly(db_.handle())) {
     db_.exec(QStringLiteral("begin"));

@@ -169,6 +169,23 @@ class Database {
   void setProgressCheck(ProgressCheck check);
   const ProgressCheck& progressCheck() const { return progress_; }
 
+  // One read of the file for the statements run while it stands: the file
+  // is locked for reading once, at the first of them, and all read the same
+  // state of it. Nothing when the connection is inside a transaction (whose
+  // read holds already).
+  class Read {
+   public:
+    explicit Read(Database& db);
+    ~Read();
+    // One read, one end.
+    Read(const Read&) = delete;
+    Read& operator=(const Read&) = delete;
+
+   private:
+    Database& db_;
+    bool began_ = false;
+  };
+
   // Rolled back unless committed. It takes the write lock of the
   // connection's files as it begins, waiting for another writer (its turn
   // among the program's writers, then the busy timeout) rather than being
