@@ -399,6 +399,40 @@ LongTimes timeLong(const LongCase& c, int rounds) {
 // medians of one statement differ by that on a busy machine).
 bool noDearer(double index, double scan) { return index <= scan * 1.05; }
 
+// The first rows of a keyword as the window gets them (the stream's first
+// batch) and every row of it: the median of each over kNearTieRounds runs
+// taken in turn, each first every other round, so that a busy machine
+// weighs on both alike.
+std::pair<double, double> firstAndEvery(const search::Query& q, const QString& keyword, int first) {
+  std::vector<double> firsts, every;
+  auto firstRows = [&] {
+    QElapsedTimer t;
+    t.start();
+    double ms = -1;
+    fixture->ex->stream(
+        q, keyword, first, [&](search::Hits, bool) {
+          if (ms < 0) ms = t.nsecsElapsed() / 1e6;
+        },
+        [&] { return ms >= 0; });
+    firsts.push_back(ms);
+  };
+  auto everyRow = [&] {
+    QElapsedTimer t;
+    t.start();
+    fixture->ex->run(q, keyword, search::Path::Index);
+    every.push_back(t.nsecsElapsed() / 1e6);
+  };
+  for (int r = 0; r < kNearTieRounds; ++r) {
+    if (r % 2 == 0) firstRows(), everyRow();
+    else everyRow(), firstRows();
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(firsts), median(every)};
+}
+
 // The first batch of the stream (the first `first` rows as the window gets
 // them) beside the scan's own first rows (its statement with a limit:
 // SQLite merges the parts in title order and stops) and the index's road
@@ -706,12 +740,15 @@ int main(int argc, char** argv) {
                 ratio >= 10 ? "met" : "NOT met", qPrintable(c.query.keywords.join(QStringLiteral("\", \""))));
   }
   {
-    const double first = reporter.ms["fulltext_sparse_first100/index"], whole = reporter.ms["fulltext_sparse/index"];
+    // Two times of a few milliseconds: the medians of runs taken in turn,
+    // judged by the one near-tie rule.
     const Case& c = *std::find_if(all.begin(), all.end(), [](const Case& x) { return x.name == "fulltext_sparse_first100"; });
-    std::printf("\n%-52s %10.2f ms, every row %.2f ms (scan %.1f ms), goal: first <= every: %s  keyword \"%s\" "
-                "(%lld candidates, %lld rows, %lld tables walked)\n",
-                "full text, many candidates, few rows: first 100", first, whole, reporter.ms["fulltext_sparse/scan"],
-                first <= whole ? "met" : "NOT met", qPrintable(c.keyword), candidates(c.keyword),
+    const auto [first, whole] = firstAndEvery(c.query, c.keyword, c.limit);
+    std::printf("\n%-52s %10.2f ms, every row %.2f ms (medians of %d in turn; scan %.1f ms), goal: first <= every: %s  "
+                "keyword \"%s\" (%lld candidates, %lld rows, %lld tables walked)\n",
+                "full text, many candidates, few rows: first 100", first, whole, kNearTieRounds,
+                reporter.ms["fulltext_sparse/scan"], noDearer(first, whole) ? "met" : "NOT met", qPrintable(c.keyword),
+                candidates(c.keyword),
                 qint64(f.ex->run(c.query, c.keyword).size()),
                 qint64(f.ex->sql(c.query, c.keyword, search::Path::Index, 100).count(QStringLiteral(" indexed by "))));
   }
