@@ -563,8 +563,12 @@ Database::Read::Read(Database& db) : db_(db) {
 }
 
 Database::Read::~Read() {
-  // A read has nothing to keep; its end fails only with the connection.
-  if (began_) sqlite3_exec(db_.handle(), "rollback", nullptr, nullptr, nullptr);
+  if (!began_) return;
+  // A read has nothing to keep. Its end is asked again when an interrupt
+  // meant for the search's last statement stopped it: a read left open
+  // would keep every writer of the file waiting.
+  for (int tries = 0; tries < 2 && !sqlite3_get_autocommit(db_.handle()); ++tries)
+    sqlite3_exec(db_.handle(), "rollback", nullptr, nullptr, nullptr);
 }
 
 Database::Transaction::Transaction(Database& db) : db_(db) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -429,4 +430,39 @@ TEST(Database, TheChangeCounterTellsWhetherTwoReadsShareOneState) {
   writer->exec("pragma journal_mode = wal");
   EXPECT_EQ(read(*one), std::nullopt);
   one->exec("rollback");
+}
+
+// A read holds one state of the file for its statements and leaves nothing
+// open when it goes, an interrupted one as well: another connection writes
+// right after. Inside a transaction it neither begins nor ends anything.
+TEST(Database, AReadHoldsOneStateAndLeavesNothingOpen) {
+  Dbs d;
+  auto reader = store::Database::open(d.a, "pw-a");
+  auto writer = store::Database::open(d.a, "pw-a");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      const store::Database::Read read(*reader);
+      EXPECT_FALSE(sqlite3_get_autocommit(reader->handle()));
+      const int before = reader->scalar("select count(*) from t").toInt();
+      EXPECT_EQ(reader->scalar("select count(*) from t").toInt(), before);
+    }
+    EXPECT_TRUE(sqlite3_get_autocommit(reader->handle()));
+    writer->run("insert into t values (?, ?)", "1", "读完之后写");
+    {
+      const store::Database::Read read(*reader);
+      store::Statement st = reader->prepare("select xxbh from t");
+      ASSERT_TRUE(st.next());
+      sqlite3_interrupt(reader->handle());
+      EXPECT_THROW(while (st.next()) {}, store::Error);
+    }
+    EXPECT_TRUE(sqlite3_get_autocommit(reader->handle())) << "an interrupted read left open";
+    writer->run("insert into t values (?, ?)", "2", "中断之后写");
+  }
+  store::Database::Transaction t(*reader);
+  {
+    const store::Database::Read read(*reader);
+  }
+  EXPECT_FALSE(sqlite3_get_autocommit(reader->handle())) << "the transaction ended by a read inside it";
+  t.commit();
 }
