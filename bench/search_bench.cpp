@@ -365,6 +365,12 @@ struct LongTimes {
   double index, scan;
   size_t indexRows, scanRows;
 };
+// The median of some times.
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 constexpr double kNearTieMs = 10;
 constexpr int kNearTieRounds = 31;
 
@@ -376,10 +382,6 @@ LongTimes timeLong(const LongCase& c, int rounds) {
     t.start();
     (path == search::Path::Index ? out.indexRows : out.scanRows) = runLong(c, path);
     (path == search::Path::Index ? index : scan).push_back(t.nsecsElapsed() / 1e6);
-  };
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
   };
   // Times under 10 ms vary by more than a twentieth from run to run on a
   // busy machine: three times as many rounds.
@@ -426,10 +428,6 @@ std::pair<double, double> firstAndEvery(const search::Query& q, const QString& k
     if (r % 2 == 0) firstRows(), everyRow();
     else everyRow(), firstRows();
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   return {median(firsts), median(every)};
 }
 
@@ -496,10 +494,6 @@ FirstTimes firstBeside(const search::Query& q, const QString& keyword, int round
   const std::function<void()> each[] = {streamed, scanned, [&] { firstOf(*fixture->alone, alone); }};
   for (int round = 0; round < rounds; ++round)
     for (int k = 0; k < 3; ++k) each[(round + k) % 3]();
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   return {median(index), median(scan), median(alone), rows, scanWon, raced, shares.empty() ? 0.0 : median(shares)};
 }
 

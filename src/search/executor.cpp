@@ -651,7 +651,7 @@ QString Executor::source(const Query& q, const QString& table) {
   return table;
 }
 
-bool Executor::walkSooner(const Query& q, const Part& part, const QString& gram, const QString& match, Terms& terms,
+bool Executor::walkSooner(const Part& part, const QString& gram, const QString& match, Terms& terms,
                           const IndexState& state, int limit) {
   const QString& t = part.table;
   const qint64 rows = std::max<qint64>(1, state.rows.value(t));
@@ -663,7 +663,7 @@ bool Executor::walkSooner(const Query& q, const Part& part, const QString& gram,
   store::Statement st = prepare(
       QStringLiteral("select count(*), max(rowid), (select count(*) from (%1)), (select min(rowid) from %3), "
                      "(select max(rowid) from %3) from (%2)")
-          .arg(roadPart(q, part, t, QStringLiteral("rowid in (%1)").arg(first)), first, t),
+          .arg(roadPart(terms.query(), part, t, QStringLiteral("rowid in (%1)").arg(first)), first, t),
       terms);
   st.bind(8, match);
   if (!st.next()) return false;
@@ -754,7 +754,7 @@ Executor::Plan Executor::plan(const Query& q, Terms& terms, Path path, const Ind
     const QString walk = t + QStringLiteral(" indexed by ") + orderIndex(t);
     QString narrowing, from = source(q, t);
     auto byGrams = [&](const QString& gram, const QString& match) {
-      if (mayWalk && walkSooner(q, part, gram, match, terms, state, limit)) {
+      if (mayWalk && walkSooner(part, gram, match, terms, state, limit)) {
         from = walk;
       } else {
         narrowing = gramCandidates(gram, t);

@@ -151,8 +151,8 @@ class Executor {
   QString source(const Query& q, const QString& table);
   // Whether walking a served part's table in the final order finds its
   // first `limit` rows sooner than testing its candidates: its candidates
-  // are many, and enough of the first ones match (pattern ?1, match ?2).
-  bool walkSooner(const Query& q, const Part& part, const QString& gram, const QString& match, Terms& terms,
+  // are many, and enough of the first ones match (the MATCH text ?8).
+  bool walkSooner(const Part& part, const QString& gram, const QString& match, Terms& terms,
                   const IndexState& state, int limit);
   class HeadWalk;
   struct HeadPart;

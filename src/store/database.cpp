@@ -537,6 +537,21 @@ std::optional<quint32> Database::changeCounter() const {
   return quint32(header[24]) << 24 | quint32(header[25]) << 16 | quint32(header[26]) << 8 | quint32(header[27]);
 }
 
+Database::Read::Read(Database& db) : db_(db) {
+  if (!sqlite3_get_autocommit(db_.handle())) return;
+  db_.exec(QStringLiteral("begin"));
+  began_ = true;
+}
+
+Database::Read::~Read() {
+  if (!began_) return;
+  // A read has nothing to keep. Its end is asked again when an interrupt
+  // meant for the search's last statement stopped it: a read left open
+  // would keep every writer of the file waiting.
+  for (int tries = 0; tries < 2 && !sqlite3_get_autocommit(db_.handle()); ++tries)
+    sqlite3_exec(db_.handle(), "rollback", nullptr, nullptr, nullptr);
+}
+
 // A transaction that writes takes the write lock as it begins. Begun
 // deferred, its first read would take a read lock and its first write then
 // ask for the write lock: while another connection of the program holds
@@ -556,21 +571,6 @@ std::optional<quint32> Database::changeCounter() const {
 // A connection that only reads (query_only: the search's workers) begins
 // deferred: its transaction is a consistent view over several statements
 // and never keeps a writer out.
-Database::Read::Read(Database& db) : db_(db) {
-  if (!sqlite3_get_autocommit(db_.handle())) return;
-  db_.exec(QStringLiteral("begin"));
-  began_ = true;
-}
-
-Database::Read::~Read() {
-  if (!began_) return;
-  // A read has nothing to keep. Its end is asked again when an interrupt
-  // meant for the search's last statement stopped it: a read left open
-  // would keep every writer of the file waiting.
-  for (int tries = 0; tries < 2 && !sqlite3_get_autocommit(db_.handle()); ++tries)
-    sqlite3_exec(db_.handle(), "rollback", nullptr, nullptr, nullptr);
-}
-
 Database::Transaction::Transaction(Database& db) : db_(db) {
   if (readsOnly(db_.handle())) {
     db_.exec(QStringLiteral("begin"));

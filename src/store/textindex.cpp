@@ -356,7 +356,8 @@ bool fillGramTable(store::Database& db, const QString& g, const QString& t, cons
 // ---- LIKE '%keyword%' in one call ----
 
 // The vectors below never cross a call the compiler does not inline (the
-// warning is of the calling convention of AVX vectors).
+// warning is of the calling convention of AVX vectors; said at the end of
+// the file, so it is off to the end).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -446,7 +447,7 @@ bool contains(const unsigned char* z, size_t n, const Needle& k) {
     thread_local std::string folded;
     if (k.letters) {
       folded.resize(n);
-      for (size_t i = 0; i < n; ++i) folded[i] = char(z[i] + ((unsigned char)(z[i] - 'A') < 26 ? 32 : 0));
+      for (size_t i = 0; i < n; ++i) folded[i] = char(fold(z[i]));
       text = reinterpret_cast<const unsigned char*>(folded.data());
     }
     return memmem(text, n, k.bytes.data(), k.bytes.size()) != nullptr;
