@@ -543,6 +543,11 @@ PageView::PageView(QWidget* parent)
     if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && info.url() == requested_) onItsWay_ = false;
     constexpr int kAborted = -3;
     if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() == kAborted) return;
+    // A load that failed without an error is one whose renderer went (ended
+    // by a view's watch, or by itself): its report may come after the view
+    // was asked again for the page, or for the line that says why it went,
+    // which stays.
+    if (info.errorCode() == 0 && info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain) return;
     const QUrl u = info.url();
     // An address of another scheme is refused without a word: the page stays.
     static const QStringList shown = {"http", "https", "file", kPageScheme};

@@ -103,8 +103,9 @@ void clickRecord(Window& win, const QString& code) {
   testsupport::click(tree->viewport(), tree->visualItemRect(node).center());
 }
 
-// A record clicked in the tree, and its page loaded.
-bool openRecord(Window& win, const QString& code) {
+// A record clicked in the tree, and its page loaded (after the page shown
+// was ended, where it holds the view: ms allows for it).
+bool openRecord(Window& win, const QString& code, int ms = testsupport::waitBudgetMs()) {
   auto* page = win.w->ctl<platform::PageView>("WebBrowser1");
   bool loaded = false;
   const auto heard = QObject::connect(page, &platform::PageView::loadFinished, [&](bool) { loaded = true; });
@@ -113,7 +114,7 @@ bool openRecord(Window& win, const QString& code) {
   // late.
   const QString script =
       QStringLiteral("document.readyState=='complete'&&location.pathname.endsWith('/%1.htm')").arg(code);
-  const bool ok = waitFor([&] { return loaded && !page->loading() && evaluate(*page, script)->toBool(); });
+  const bool ok = waitFor([&] { return loaded && !page->loading() && evaluate(*page, script)->toBool(); }, ms);
   QObject::disconnect(heard);
   return ok;
 }
@@ -223,16 +224,19 @@ TEST_P(PageDialogLoop, TheUserStopsALoopingPagesDialogsAndGoesOn) {
     // the user.
     EXPECT_TRUE(loopTurns());
     EXPECT_TRUE(systemMenuOpens(win));
-    // Another record than the one on screen.
+    // Another record than the one on screen. The looping page holds it
+    // where it is the record's own, or where the engine put both views'
+    // pages in one renderer process: then it is ended.
     const QString next = win.st().lastnodekey == "a" + kOther ? kLeave : kOther;
-    EXPECT_TRUE(openRecord(win, next));
+    EXPECT_TRUE(openRecord(win, next, testsupport::afterHangBudgetMs()));
     EXPECT_EQ(page->location(), win.root.path(kFolder + next + ".htm"));
     EXPECT_TRUE(bodyOf(*page)->contains(next == kOther ? "另一条记录" : "离开前询问"));
     EXPECT_EQ(win.st().lastnodekey, "a" + next);
     EXPECT_TRUE(systemMenuOpens(win));
     if (personal) {
       // The manager's view is asked for another page, which shows.
-      ASSERT_TRUE(testsupport::loadPage(*managers, win.root.path("个人资源管理/另一页.htm")));
+      ASSERT_TRUE(
+          testsupport::loadPage(*managers, win.root.path("个人资源管理/另一页.htm"), testsupport::afterHangBudgetMs()));
       EXPECT_TRUE(bodyOf(*managers)->contains("另一页"));
     }
     // A page whose loop the program had to end says so, once; nothing else.
