@@ -806,7 +806,7 @@ Executor::Rows Executor::open(const Plan& p, const Query& q, Terms& terms) {
 
 store::Statement Executor::prepare(const QString& sql, Terms& terms, store::Database* on) {
   if (!on) checkRace();
-  store::Statement st = (on ? *on : db_).prepare(sql);
+  store::Statement st = (on ? *on : db_).prepareKept(sql);
   st.bind(1, terms.pattern());
   if (sql.contains(QLatin1String("?2"))) st.bind(2, terms.keyword());
   // Equal to the page text's wherever a page-text part uses it.
@@ -850,7 +850,7 @@ std::vector<Executor::HeadPart> Executor::headParts(const Query& q, Terms& terms
                   .arg(i)
                   .arg(parts[i].gram)
                   .arg(asked + 1);
-  store::Statement st = db_.prepare(probes.join(QStringLiteral(" union all ")));
+  store::Statement st = db_.prepareKept(probes.join(QStringLiteral(" union all ")));
   st.bind(1, titles ? terms.titles() : terms.pages());
   std::vector<size_t> middle;
   qint64 dirty = 0;

@@ -228,8 +228,47 @@ class WriteTurns {
 
 Statement::Statement(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st), writes_(st && !sqlite3_stmt_readonly(st)) {}
 
+// A connection's kept statements, by SQL text. Each is out (in one
+// Statement) or here, never both; the connection's end finalizes those here
+// and lets those out be finalized as they close.
+class KeptStatements {
+ public:
+  sqlite3_stmt* take(const QString& sql) {
+    const auto it = kept_.find(sql);
+    if (it == kept_.end()) return nullptr;
+    sqlite3_stmt* st = it->second;
+    kept_.erase(it);
+    return st;
+  }
+  // The statement is kept, or finalized when the connection ended, the same
+  // text is kept already, or the bound is reached.
+  void giveBack(const QString& sql, sqlite3_stmt* st) {
+    if (!open_ || int(kept_.size()) >= Database::kKeptMost || kept_.count(sql)) {
+      sqlite3_finalize(st);
+      return;
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    kept_.emplace(sql, st);
+  }
+  void close() {
+    open_ = false;
+    for (auto& [sql, st] : kept_) sqlite3_finalize(st);
+    kept_.clear();
+  }
+
+ private:
+  std::map<QString, sqlite3_stmt*> kept_;
+  bool open_ = true;
+};
+
 Statement::Statement(Statement&& o) noexcept
-    : db_(o.db_), st_(o.st_), writes_(o.writes_), turns_(std::move(o.turns_)) {
+    : db_(o.db_),
+      st_(o.st_),
+      writes_(o.writes_),
+      turns_(std::move(o.turns_)),
+      keep_(std::move(o.keep_)),
+      sql_(std::move(o.sql_)) {
   o.st_ = nullptr;
 }
 
@@ -240,6 +279,8 @@ Statement& Statement::operator=(Statement&& o) noexcept {
     st_ = o.st_;
     writes_ = o.writes_;
     turns_ = std::move(o.turns_);
+    keep_ = std::move(o.keep_);
+    sql_ = std::move(o.sql_);
     o.st_ = nullptr;
   }
   return *this;
@@ -248,8 +289,10 @@ Statement& Statement::operator=(Statement&& o) noexcept {
 Statement::~Statement() { close(); }
 
 void Statement::close() {
-  if (st_) sqlite3_finalize(st_);
+  if (st_ && keep_) keep_->giveBack(sql_, st_);
+  else if (st_) sqlite3_finalize(st_);
   st_ = nullptr;
+  keep_.reset();
   turns_.reset();
 }
 
@@ -425,7 +468,11 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& p
   return db;
 }
 
+Database::Database(sqlite3* db, QString path)
+    : db_(db), path_(std::move(path)), kept_(std::make_shared<KeptStatements>()) {}
+
 Database::~Database() {
+  kept_->close();
   if (db_) sqlite3_close_v2(db_);
 }
 
@@ -468,6 +515,15 @@ Statement Database::prepare(const QString& sql) {
   if (tail && !onlyCommentsLeft(db_, tail, end))
     throw Error(path_, QStringLiteral("SQL 文本只能有一条语句，其后还有：") +
                            QString::fromUtf8(tail, int(end - tail)).trimmed());
+  return st;
+}
+
+Statement Database::prepareKept(const QString& sql) {
+  Statement st;
+  if (sqlite3_stmt* raw = kept_->take(sql)) st = Statement(db_, raw);
+  else st = prepare(sql);
+  st.keep_ = kept_;
+  st.sql_ = sql;
   return st;
 }
 

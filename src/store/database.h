@@ -18,6 +18,9 @@ namespace store {
 // The program's writers of the files of one connection, waiting their turn
 // in the order they came (database.cpp).
 class WriteTurns;
+// A connection's prepared statements kept for their next use
+// (Database::prepareKept).
+class KeptStatements;
 
 class Error : public std::runtime_error {
  public:
@@ -93,6 +96,10 @@ class Statement {
   bool writes_ = false;
   // Held while a statement that writes runs outside a transaction.
   std::shared_ptr<WriteTurns> turns_;
+  // Where a kept statement goes back as it closes, under its SQL text.
+  std::shared_ptr<KeptStatements> keep_;
+  QString sql_;
+  friend class Database;
 };
 
 // LIKE patterns from outside text, for SQL written "… like ? escape '\'":
@@ -126,6 +133,13 @@ class Database {
   // One statement; anything after it but white space and comments is
   // refused (Error naming the file).
   Statement prepare(const QString& sql);
+  // The same, kept when it closes (reset, its bindings cleared) and handed
+  // out again for the same text, so that what a connection runs over and
+  // over is compiled once. For SQL whose text does not carry values (those
+  // are bound): each distinct text is kept, up to kKeptMost of them (enough
+  // for every text a search runs over a file's tables).
+  Statement prepareKept(const QString& sql);
+  static constexpr int kKeptMost = 256;
   void exec(const QString& sql);
   template <class... A>
   void run(const QString& sql, const A&... args) {
@@ -207,12 +221,15 @@ class Database {
   };
 
  private:
-  Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+  Database(sqlite3* db, QString path);
   void checkPassword(const QString& schema, const QString& password, const QString& file);
   static void writePassword(Database& db, const QString& password);
 
   sqlite3* db_ = nullptr;
   QString path_;
+  // Shared with the statements out, which may outlive the connection: then
+  // they are finalized as they close.
+  std::shared_ptr<KeptStatements> kept_;
   QMap<QString, QString> attached_;  // canonical path -> alias
   ProgressCheck progress_;
 };

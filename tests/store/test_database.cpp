@@ -466,3 +466,57 @@ TEST(Database, AReadHoldsOneStateAndLeavesNothingOpen) {
   EXPECT_FALSE(sqlite3_get_autocommit(reader->handle())) << "the transaction ended by a read inside it";
   t.commit();
 }
+
+namespace {
+
+// The statements a connection holds prepared now, kept ones among them.
+int preparedOn(store::Database& db) {
+  int n = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A kept statement comes back as new: its bindings cleared, its read of the
+// file ended (another connection writes at once), though it closed in the
+// middle of its rows. Two out at once for one text are two statements, one
+// kept after; distinct texts are kept up to a bound; one that outlives its
+// connection closes without harm.
+TEST(Database, AKeptStatementComesBackAsNewAndNothingIsKeptPastItsConnection) {
+  Dbs d;
+  auto db = store::Database::open(d.a, "pw-a");
+  auto writer = store::Database::open(d.a, "pw-a");
+  writer->run("insert into t values (?, ?)", "1", "一");
+  writer->run("insert into t values (?, ?)", "2", "二");
+  const QString sql = QStringLiteral("select xxbh, ?1 from t order by xxbh");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      store::Statement st = db->prepareKept(sql);
+      st.bind(1, "绑定的值");
+      ASSERT_TRUE(st.next());
+      EXPECT_EQ(st.text(1), "绑定的值");
+    }
+    EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+    writer->run("insert into t values (?, ?)", QStringLiteral("w%1").arg(round), "写");
+    store::Statement again = db->prepareKept(sql);
+    ASSERT_TRUE(again.next());
+    EXPECT_TRUE(again.isNull(1)) << "a binding of the statement's last use is left";
+    store::Statement second = db->prepareKept(sql);
+    ASSERT_TRUE(second.next());
+    EXPECT_TRUE(again.next());
+    again.close();
+    second.close();
+    EXPECT_EQ(preparedOn(*db), 1);
+  }
+  std::vector<store::Statement> many;
+  for (int i = 0; i < 300; ++i) many.push_back(db->prepareKept(QStringLiteral("select %1").arg(i)));
+  many.clear();
+  EXPECT_EQ(preparedOn(*db), store::Database::kKeptMost);
+  store::Statement outlives = db->prepareKept(sql);
+  ASSERT_TRUE(outlives.next());
+  db.reset();
+  outlives.close();
+  writer->run("insert into t values (?, ?)", "3", "连接关闭之后写");
+}
