@@ -735,7 +735,7 @@ std::optional<Hits> Executor::fewPrefixRows(const Query& q, Terms& terms, int li
 
 bool Executor::manyTitles(const QString& table, const QString& match, const IndexState& state) {
   const qint64 share = std::max(kManyTitlesLeast, state.rows.value(table) / kManyTitlesShare);
-  store::Statement st = db_.prepare(
+  store::Statement st = db_.prepareKept(
       QStringLiteral("select count(*) from (select rowid from %1 where %1 match ?1 limit ?2)").arg(titleGramTable(table)));
   st.bind(1, match).bind(2, share);
   return st.next() && st.integer(0) >= share;

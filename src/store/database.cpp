@@ -538,7 +538,7 @@ void Database::exec(const QString& sql) {
 }
 
 bool Database::hasTable(const QString& table, const QString& schema) {
-  Statement st = prepare(QStringLiteral("select 1 from %1.sqlite_master where type in ('table','view') and "
+  Statement st = prepareKept(QStringLiteral("select 1 from %1.sqlite_master where type in ('table','view') and "
                                         "lower(name) = lower(?)")
                              .arg(schema));
   st.bind(1, table);

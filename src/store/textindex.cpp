@@ -269,7 +269,7 @@ QString updateTrigger(const QString& t) { return QStringLiteral("lum_%1_upd").ar
 // Names of the index's objects in the schema.
 QSet<QString> schemaNames(store::Database& db) {
   QSet<QString> out;
-  store::Statement st = db.prepare(
+  store::Statement st = db.prepareKept(
       QStringLiteral("select name from sqlite_master where name like 'lum\\_%' escape '\\'"));
   while (st.next()) out.insert(st.text(0));
   return out;
@@ -278,7 +278,7 @@ QSet<QString> schemaNames(store::Database& db) {
 QMap<QString, QString> readMeta(store::Database& db) {
   QMap<QString, QString> meta;
   if (!db.hasTable(kMeta)) return meta;
-  store::Statement st = db.prepare(QStringLiteral("select key, value from %1").arg(kMeta));
+  store::Statement st = db.prepareKept(QStringLiteral("select key, value from %1").arg(kMeta));
   while (st.next()) meta.insert(st.text(0), st.text(1));
   return meta;
 }

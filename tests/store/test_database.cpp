@@ -490,6 +490,8 @@ TEST(Database, AKeptStatementComesBackAsNewAndNothingIsKeptPastItsConnection) {
   writer->run("insert into t values (?, ?)", "1", "一");
   writer->run("insert into t values (?, ?)", "2", "二");
   const QString sql = QStringLiteral("select xxbh, ?1 from t order by xxbh");
+  // Those its opening kept.
+  const int opened = preparedOn(*db);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     {
@@ -508,7 +510,7 @@ TEST(Database, AKeptStatementComesBackAsNewAndNothingIsKeptPastItsConnection) {
     EXPECT_TRUE(again.next());
     again.close();
     second.close();
-    EXPECT_EQ(preparedOn(*db), 1);
+    EXPECT_EQ(preparedOn(*db), opened + 1);
   }
   std::vector<store::Statement> many;
   for (int i = 0; i < 300; ++i) many.push_back(db->prepareKept(QStringLiteral("select %1").arg(i)));
