@@ -356,8 +356,9 @@ bool fillGramTable(store::Database& db, const QString& g, const QString& t, cons
 // ---- LIKE '%keyword%' in one call ----
 
 // The vectors below never cross a call the compiler does not inline (the
-// warning is of the calling convention of AVX vectors; said at the end of
-// the file, so it is off to the end).
+// warning is of the calling convention of AVX vectors). It stays off to the
+// end of the file: the compiler gives it where a function ends, past any
+// pop of the diagnostics.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
