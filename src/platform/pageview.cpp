@@ -474,12 +474,17 @@ struct PageView::WatchHost : HangWatch::Host {
   void stopTimer() override { view.watchTimer_->stop(); }
   qint64 renderer() const override { return view.noteRenderer(); }
   void ask(int probe) override {
+    qCDebug(pageWatchLog) << view.objectName() << "asks renderer" << view.renderer_ << "to answer, probe" << probe;
     view.view_->page()->runJavaScript(QStringLiteral("1"), [v = QPointer<PageView>(&view), probe](const QVariant& a) {
       // An invalid answer comes while the page is being destroyed.
       if (a.isValid() && v) v->watch_->answered(probe);
     });
   }
-  bool end(qint64 pid) override { return startedHere(pid) && ::kill(pid_t(pid), SIGKILL) == 0; }
+  bool end(qint64 pid) override {
+    const bool ended = startedHere(pid) && ::kill(pid_t(pid), SIGKILL) == 0;
+    qCDebug(pageWatchLog) << view.objectName() << "ends renderer" << pid << "that holds it:" << ended;
+    return ended;
+  }
   qint64 nowMs() const override { return clock.elapsed(); }
   std::optional<SchedStat> mainThread(qint64 pid, QString* why) const override {
     return readSchedStat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid), why);
@@ -531,6 +536,8 @@ PageView::PageView(QWidget* parent)
   // engine's English one. A load given up for the next one says nothing.
   view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   connect(view_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    qCDebug(pageWatchLog) << objectName() << "load" << int(info.status()) << info.url() << "error" << info.errorCode()
+                          << (gone_ ? "(renderer gone)" : "");
     if (gone_) return;
     if (!closing_.isEmpty() && info.url() == closing_) {
       // Gone once the empty page has replaced it; asked again should the
@@ -572,6 +579,7 @@ PageView::PageView(QWidget* parent)
     if (progress > kEnginesOwnProgress && progress < 100) gaveWay();
   });
   connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    qCDebug(pageWatchLog) << objectName() << "load finished" << ok << view_->url() << (gone_ ? "(renderer gone)" : "");
     if (gone_) return;
     noteRenderer();
     if (ok) gaveWay();
@@ -589,6 +597,7 @@ PageView::PageView(QWidget* parent)
     // The count is taken before anyone hears of the page.
     view_->page()->runJavaScript(QStringLiteral("document.getElementsByTagName('*').length"), [this](const QVariant& v) {
       // An invalid answer comes while the page is being destroyed.
+      qCDebug(pageWatchLog) << objectName() << "counted" << v;
       if (!v.isValid()) return;
       loading_ = false;
       elementCount_ = v.toInt();
@@ -678,6 +687,7 @@ void PageView::showOwnPage(const QString& say, const QString& what, const QUrl& 
 }
 
 void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
+  qCDebug(pageWatchLog) << objectName() << "navigates to" << pathOrUrl;
   location_ = pathOrUrl;
   Q_EMIT navigating(pathOrUrl);
   const bool local = pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute();
@@ -768,6 +778,7 @@ void PageView::ask(std::function<void()> step) {
   noteRenderer();
   // The page shown is being left: its dialogs are answered at once.
   dialogs().leaving();
+  qCDebug(pageWatchLog) << objectName() << "asks a step of renderer" << renderer_;
   step_ = std::move(step);
   watch_->stepAsked();
   step_();
@@ -790,6 +801,8 @@ void PageView::rendererEnded(int status) {
   // gives way to a line that says so, naming it (asked again, it might end
   // its renderer again).
   const bool again = ending == HangWatch::Ending::Here || watch_->stepOnItsWay();
+  qCDebug(pageWatchLog) << objectName() << "renderer" << renderer_ << "ended, status" << status << "ending"
+                        << int(ending) << "asked again" << again;
   const QString page = QDir::toNativeSeparators(location_);
   gone_ = true;
   // What the engine reports of the page that went follows this signal. The

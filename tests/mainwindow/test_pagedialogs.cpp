@@ -285,7 +285,9 @@ TEST(PageDialogs, AConfirmLeavesOnOkAndABoxGoesWithThePageLeft) {
     // The other record's page loaded after the click in the box's time:
     // the box, then the load, each an event of its own.
     ASSERT_TRUE(waitFor([&] { return !boxes.seen.empty(); }));
-    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    // The page left loops on, its boxes answered at once: the view's watch
+    // ends it before the other record can show.
+    ASSERT_TRUE(waitFor([&] { return loaded; }, testsupport::afterHangBudgetMs()));
     EXPECT_EQ(boxes.seen.size(), 1u);
     EXPECT_TRUE(page->location().endsWith(kOther + ".htm"));
     QObject::disconnect(heard);
