@@ -595,14 +595,18 @@ PageView::PageView(QWidget* parent)
       return;
     }
     // The count is taken before anyone hears of the page.
-    view_->page()->runJavaScript(QStringLiteral("document.getElementsByTagName('*').length"), [this](const QVariant& v) {
-      // An invalid answer comes while the page is being destroyed.
-      qCDebug(pageWatchLog) << objectName() << "counted" << v;
-      if (!v.isValid()) return;
-      loading_ = false;
-      elementCount_ = v.toInt();
-      Q_EMIT loadFinished(true);
-    });
+    // The page may outlive this view (kept until its box is answered): the
+    // answer comes to a view that is still there.
+    view_->page()->runJavaScript(QStringLiteral("document.getElementsByTagName('*').length"),
+                                 [self = QPointer<PageView>(this)](const QVariant& v) {
+                                   if (!self) return;
+                                   qCDebug(pageWatchLog) << self->objectName() << "counted" << v;
+                                   // An invalid answer comes while the page is being destroyed.
+                                   if (!v.isValid()) return;
+                                   self->loading_ = false;
+                                   self->elementCount_ = v.toInt();
+                                   Q_EMIT self->loadFinished(true);
+                                 });
   });
   watchPresses(view_);
 }

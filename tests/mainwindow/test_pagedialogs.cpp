@@ -3,6 +3,7 @@
 // a page's dialogs in one step, and leaving a page is never asked about.
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <algorithm>
 #include <QScopeGuard>
@@ -77,6 +78,12 @@ void records(testsupport::DataRoot& r) {
   testsupport::writeFile(r.path("个人资源管理/提示.htm"), pageWith("提示循环", kAlertLoop));
   testsupport::writeFile(r.path("个人资源管理/确认.htm"), pageWith("确认循环", kConfirmLoop));
   testsupport::writeFile(r.path("个人资源管理/输入.htm"), pageWith("输入循环", kPromptLoop));
+  // Its box comes as soon as it has loaded: while the view still asks the
+  // page how many elements it has.
+  testsupport::writeFile(r.path("个人资源管理/立即提示.htm"),
+                         "<html><head><meta charset=\"utf-8\"><title>page</title></head><body><p>立即提示</p><script>"
+                         "onload = function() { setTimeout(function() { for (;;) alert('立即'); }, 0); };"
+                         "</script></body></html>");
   testsupport::writeFile(r.path("个人资源管理/一次.htm"),
                          "<html><head><meta charset=\"utf-8\"><title>page</title></head><body><script>"
                          "onload = function() { alert('一次'); document.title = 'alerted'; };</script></body></html>");
@@ -344,13 +351,18 @@ TEST(PageDialogs, LeavingAPageIsNeverAskedAbout) {
 }
 
 // The resource manager closed while its page's box stands: the box goes
-// with it, the page is answered, and the main window goes on. Twice. A
-// page in the view the program reads pages in, hidden, shows no box.
+// with it, the page is answered, and the main window goes on. Twice, and
+// twice more with a box that comes as soon as the page has loaded (the
+// view's question to the page is answered after the view has gone). A
+// page in the view the program reads pages in, hidden, shows no box. The
+// views' log is on: what it says of a view never touches one that has gone.
 TEST(PageDialogs, ABoxGoesWithItsWindowAndAHiddenPageShowsNone) {
+  QLoggingCategory::setFilterRules(QStringLiteral("lumtrace.pagewatch.debug=true"));
+  const auto logOff = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
   Window win(records);
   ASSERT_TRUE(win.start());
   win.showForInput();
-  for (int round = 0; round < 2; ++round) {
+  for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
     testsupport::MessageRecorder messages;
     QPointer<personal::frm_zygl> manager = win.w->panels().personal->openManager();
@@ -360,10 +372,10 @@ TEST(PageDialogs, ABoxGoesWithItsWindowAndAHiddenPageShowsNone) {
     PageBoxes boxes;
     // The user closes the window.
     boxes.act = [&](QDialog*, int) { manager->close(); };
-    managers->navigate(win.root.path("个人资源管理/提示.htm"));
+    managers->navigate(win.root.path(round < 2 ? "个人资源管理/提示.htm" : "个人资源管理/立即提示.htm"));
     ASSERT_TRUE(waitFor([&] { return boxes.seen.size() == 1 && !manager; }));
     EXPECT_TRUE(loopTurns());
-    EXPECT_TRUE(openRecord(win, round == 0 ? kOther : kLeave));
+    EXPECT_TRUE(openRecord(win, round % 2 == 0 ? kOther : kLeave));
     EXPECT_TRUE(systemMenuOpens(win));
     EXPECT_EQ(boxes.seen.size(), 1u);
     EXPECT_TRUE(messages.messages.empty());
