@@ -4,10 +4,14 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,9 +22,26 @@ namespace platform {
 
 namespace {
 
-// A page's text is shown up to this many characters (a page may hand over
-// megabytes).
+// A page's text is shown up to this many characters and lines (a page may
+// hand over megabytes, or a line break a character), in a pane that scrolls
+// beyond a height that leaves the buttons on the screen.
 constexpr int kShownChars = 2000;
+constexpr int kShownLines = 40;
+constexpr int kPaneHeight = 360;
+
+// The text shown of a page's: its first characters and lines, and "…"
+// when there is more.
+QString shownPart(const QString& text) {
+  QString shown = text.left(kShownChars);
+  qsizetype at = -1;
+  for (int line = 0; line < kShownLines; ++line) {
+    at = shown.indexOf(u'\n', at + 1);
+    if (at < 0) break;
+  }
+  if (at >= 0) shown.truncate(at);
+  if (shown.size() < text.size()) shown += QStringLiteral("…");
+  return shown;
+}
 
 std::function<void(QDialog*)>& observer() {
   static std::function<void(QDialog*)> o;
@@ -48,15 +69,26 @@ class PageBox : public QDialog {
     auto* says = new QLabel(pageBoxSays, this);
     says->setTextFormat(Qt::PlainText);
     l->addWidget(says);
-    QString shown = text.left(kShownChars);
-    if (shown.size() < text.size()) shown += QStringLiteral("…");
-    auto* message = new QLabel(this);
+    auto* message = new QLabel;
     message->setTextFormat(Qt::PlainText);
-    message->setText(shown);
+    message->setText(shownPart(text));
     message->setWordWrap(true);
-    message->setMaximumWidth(520);
+    message->setFixedWidth(qMin(message->sizeHint().width(), 520));
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->addWidget(message);
+    // A text taller than the pane scrolls in it; the pane is no taller than
+    // the text, nor than a part of the screen.
+    auto* pane = new QScrollArea(this);
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pane->setWidget(message);
+    message->adjustSize();
+    const int scrollBar = pane->verticalScrollBar()->sizeHint().width();
+    int tallest = kPaneHeight;
+    if (const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen())
+      tallest = qMin(tallest, screen->availableGeometry().height() / 2);
+    const bool scrolls = message->height() > tallest;
+    pane->setFixedSize(message->width() + (scrolls ? scrollBar : 0), qMin(message->height(), tallest));
+    l->addWidget(pane);
     if (kind == PageDialogs::Kind::Prompt) {
       answer_ = new QLineEdit(defaultText, this);
       answer_->setObjectName(pageBoxAnswer);
@@ -144,7 +176,12 @@ PageDialogs::Reply PageDialogs::answer(Kind kind, const QString& text, const QSt
   box->raise();
   box->activateWindow();
   if (observer()) QTimer::singleShot(0, box, [box] { observer()(box); });
+  // These dialogs may go while the box stands (their page went without
+  // waiting for the answer): their destructor ends the loop and takes the
+  // box, and the page is answered at once.
+  const QPointer<PageDialogs> self(this);
   loop.exec();
+  if (!self) return atOnce(kind);
   Reply reply = atOnce(kind);
   if (box_ && box->result() == QDialog::Accepted) reply = Reply{true, box->answerText()};
   if (box_ && box->stopAsked() && !leaving_) stopped_ = true;

@@ -24,8 +24,10 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <unistd.h>
 #include <csignal>
 #include <QWebEngineProfile>
@@ -48,7 +50,7 @@ namespace platform {
 
 namespace {
 
-Q_LOGGING_CATEGORY(pageWatchLog, "lumtrace.pagewatch")
+Q_LOGGING_CATEGORY(pageWatchLog, "lumtrace.pagewatch", QtInfoMsg)
 
 // The scheme of the program's own through which every local page and its
 // files are shown: <scheme>://<home>/<absolute path>.
@@ -64,6 +66,50 @@ bool sameAddress(const QUrl& a, const QUrl& b) {
     return u.toString(QUrl::FullyEncoded);
   };
   return !a.isEmpty() && spelled(a) == spelled(b);
+}
+
+// Whether the page engine refuses the address without a word (no load
+// starts, nothing is reported): an address it cannot read, one longer than
+// it takes, or a host of numbers alone that makes no IPv4 address
+// ("12345678901234567890", "1.2.3.4.5", "256.1.1.1").
+bool engineRefuses(const QUrl& u) {
+  constexpr qsizetype kLongestAddress = 2 * 1024 * 1024;
+  if (!u.isValid() || u.toEncoded().size() > kLongestAddress) return true;
+  QStringList parts = u.host(QUrl::FullyEncoded).split(u'.');
+  if (parts.size() > 1 && parts.last().isEmpty()) parts.removeLast();
+  // A number as the engine reads one: decimal, hex after "0x", octal after
+  // "0"; empty when it is none.
+  const auto number = [](const QString& part) -> std::optional<quint64> {
+    if (part.isEmpty()) return std::nullopt;
+    int base = 10;
+    QString digits = part;
+    if (part.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+      base = 16;
+      digits = part.mid(2);
+      if (digits.isEmpty()) return 0;
+    } else if (part.size() > 1 && part.startsWith(u'0')) {
+      base = 8;
+      digits = part.mid(1);
+    }
+    for (const QChar c : digits)
+      if (!(base == 16 ? c.isDigit() || QStringLiteral("abcdefABCDEF").contains(c) : c >= u'0' && c < QChar(u'0' + base)))
+        return std::nullopt;
+    bool ok = false;
+    const quint64 v = digits.toULongLong(&ok, base);
+    // Too long for 64 bits: no address either.
+    return ok ? v : std::numeric_limits<quint64>::max();
+  };
+  std::vector<quint64> values;
+  for (const QString& part : parts) {
+    const std::optional<quint64> v = number(part);
+    if (!v) return false;  // a name, not an address
+    values.push_back(*v);
+  }
+  if (values.empty()) return false;
+  if (values.size() > 4) return true;
+  for (size_t i = 0; i + 1 < values.size(); ++i)
+    if (values[i] > 255) return true;
+  return values.back() >= (quint64(1) << (8 * (5 - values.size())));
 }
 
 // The empty page that replaces a page of the data being closed.
@@ -145,8 +191,12 @@ QHash<QString, PageHome>& homes() {
   return h;
 }
 
+// A home's host name: a letter and 16 hex digits of a hash of the home, so
+// that no folder's name is ever read as a number or an address (16 decimal
+// digits alone would be taken for an IPv4 address, and refused).
 QString hostOf(const PageHome& home) {
-  return QString::fromLatin1(QCryptographicHash::hash(home.key().toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+  return u'h' +
+         QString::fromLatin1(QCryptographicHash::hash(home.key().toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
 std::optional<PageHome> homeOfHost(const QString& host) {
@@ -697,6 +747,11 @@ void PageView::navigate(const QString& pathOrUrl, PictureFit fit) {
   const bool local = pathOrUrl.startsWith('/') || QFileInfo(pathOrUrl).isAbsolute();
   // A local page comes through the program's scheme, confined to its home.
   const QUrl u = local ? urlOf(pathOrUrl) : QUrl::fromUserInput(pathOrUrl);
+  if (engineRefuses(u)) {
+    if (local) showOwnPage(QStringLiteral("无法打开要显示的文件："), QDir::toNativeSeparators(pathOrUrl), QUrl());
+    else showOwnPage(QStringLiteral("无法打开要显示的网址："), pathOrUrl, QUrl());
+    return;
+  }
   asked_ = local || !isWeb(u) ? QUrl() : u;
   webAfterClosing_.clear();
   if (!asked_.isEmpty()) {

@@ -40,13 +40,15 @@ TEST(CommandLine, RootIsTheProgramsOnlyOptionAndWhatFollowsTheEnginesMarkerIsThe
 
 namespace {
 
-// The switches the page engine of the built program started with, as the
-// engine lists them ("name value" a line) once it has started: the program
-// is run until its main window is up.
-QStringList engineSwitchesOfTheProgram(const QString& root, const std::optional<QByteArray>& userFlags) {
+// What the built program writes to its error output from its start until
+// its main window is up: run with the logging rules given (none: no rule at
+// all) and, when given, the user's own engine flags.
+QString errorOutputUntilUp(const QString& root, const std::optional<QString>& loggingRules,
+                           const std::optional<QByteArray>& userFlags = std::nullopt) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("QT_LOGGING_RULES", "qt.webenginecontext.debug=true");
+  if (loggingRules) env.insert("QT_LOGGING_RULES", *loggingRules);
+  else env.remove("QT_LOGGING_RULES");
   const QString ready = root + "/ready.txt";
   QFile::remove(ready);
   env.insert("LUMTRACE_READY_FILE", ready);
@@ -65,8 +67,15 @@ QStringList engineSwitchesOfTheProgram(const QString& root, const std::optional<
   p.kill();
   p.waitForFinished();
   err += p.readAllStandardError();
+  return QString::fromLocal8Bit(err);
+}
+
+// The switches the page engine of the built program started with, as the
+// engine lists them ("name value" a line) once it has started: the program
+// is run until its main window is up.
+QStringList engineSwitchesOfTheProgram(const QString& root, const std::optional<QByteArray>& userFlags) {
+  const QString text = errorOutputUntilUp(root, QStringLiteral("qt.webenginecontext.debug=true"), userFlags);
   QStringList switches;
-  const QString text = QString::fromLocal8Bit(err);
   const qsizetype from = text.indexOf("Init Parameters:");
   if (from < 0) return {};
   for (const QString& line : text.mid(from).split('\n').mid(1)) {
@@ -109,5 +118,24 @@ TEST(EngineStart, TheProgramStartsItsPageEngineConfinedWhateverHostsTheDataNames
     EXPECT_EQ(switches.filter(QRegularExpression("^proxy-server 127\\.0\\.0\\.1:[1-9][0-9]*$")).size(), 1)
         << switches.join('\n').toStdString();
     EXPECT_TRUE(switches.filter("no-proxy-server").isEmpty());
+  }
+}
+
+// The page views' step-by-step lines are printed only when a logging rule
+// asks for them: an ordinary start prints none.
+TEST(ProgramLog, ThePageViewsStepsArePrintedOnlyWhenAsked) {
+  testsupport::DataRoot root;
+  const struct {
+    const char* name;
+    std::optional<QString> rules;
+    bool printed;
+  } cases[] = {
+      {"no logging rule", std::nullopt, false},
+      {"the views' debug lines asked for", QStringLiteral("lumtrace.pagewatch.debug=true"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString err = errorOutputUntilUp(root.root(), c.rules);
+    EXPECT_EQ(err.contains(QLatin1String("lumtrace.pagewatch: ")), c.printed) << err.toStdString();
   }
 }

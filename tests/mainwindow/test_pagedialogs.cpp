@@ -3,7 +3,10 @@
 // a page's dialogs in one step, and leaving a page is never asked about.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLoggingCategory>
+#include <QPushButton>
+#include <QScreen>
 #include <QPointer>
 #include <algorithm>
 #include <QScopeGuard>
@@ -32,7 +35,8 @@ using testsupport::PageBoxes;
 using testsupport::waitFor;
 
 const QString kAlert = "1026450100010001", kConfirm = "1026450100010002", kPrompt = "1026450100010003",
-              kLeave = "1026450100010004", kOther = "1026450100010005", kSpeaks = "1026450100010006";
+              kLeave = "1026450100010004", kOther = "1026450100010005", kSpeaks = "1026450100010006",
+              kTall = "1026450100010007";
 
 // Each page's script, begun a moment after the page has loaded. The texts
 // carry markup, which the box shows as it stands.
@@ -61,6 +65,7 @@ void records(testsupport::DataRoot& r) {
   b.addRecord("slzx", kLeave, "离开前询问");
   b.addRecord("slzx", kOther, "另一条记录");
   b.addRecord("slzx", kSpeaks, "加载时提示");
+  b.addRecord("slzx", kTall, "长文本");
   testsupport::writeFile(r.path(kFolder + kAlert + ".htm"), pageWith("提示循环", kAlertLoop));
   testsupport::writeFile(r.path(kFolder + kConfirm + ".htm"), pageWith("确认循环", kConfirmLoop));
   testsupport::writeFile(r.path(kFolder + kPrompt + ".htm"), pageWith("输入循环", kPromptLoop));
@@ -72,6 +77,11 @@ void records(testsupport::DataRoot& r) {
   testsupport::writeFile(r.path(kFolder + kSpeaks + ".htm"),
                          "<html><head><meta charset=\"utf-8\"><title>page</title></head><body><script>"
                          "alert('加载时'); document.title = 'spoke';</script><p>加载时提示</p></body></html>");
+  // A text of 1,990 line breaks, and one of 5,000 characters without any.
+  testsupport::writeFile(r.path(kFolder + kTall + ".htm"),
+                         pageWith("长文本",
+                                  "document.title = 'answered ' + confirm('开头' + '\\n'.repeat(1990) + '结尾') + ' ' +"
+                                  " confirm('长'.repeat(5000));"));
   testsupport::writeFile(r.path(kFolder + kOther + ".htm"),
                          "<html><head><meta charset=\"utf-8\"></head><body><p>另一条记录</p></body></html>");
   // The same pages as personal resources of the resource manager.
@@ -415,4 +425,51 @@ TEST(PageDialogs, APageThatSpeaksAsItLoadsShowsItsBox) {
   ASSERT_TRUE(waitFor([&] { return enginePage(page)->title() == "spoke"; }));
   ASSERT_EQ(boxes.seen.size(), 1u);
   EXPECT_TRUE(boxes.seen[0].texts.contains("加载时"));
+}
+
+// A page's text of any length leaves the box on the screen, its buttons
+// where the user clicks them: a text of many lines, and a long one of none.
+TEST(PageDialogs, ABoxOfALongTextKeepsItsButtonsOnTheScreen) {
+  Window win(records);
+  ASSERT_TRUE(win.start());
+  win.showForInput();
+  PageBoxes boxes;
+  boxes.act = [&](QDialog* box, int n) {
+    const QRect screen = box->screen()->availableGeometry();
+    for (const QPushButton* b : box->findChildren<QPushButton*>()) {
+      const QRect place(b->mapToGlobal(QPoint(0, 0)), b->size());
+      EXPECT_TRUE(screen.contains(place)) << n << ": " << b->text().toStdString() << " at " << place.y() << " on a screen "
+                                          << screen.height() << " px tall";
+    }
+    PageBoxes::press(box, n == 1 ? platform::pageBoxOk : platform::pageBoxCancel);
+  };
+  ASSERT_TRUE(openRecord(win, kTall));
+  auto* page = win.w->ctl<platform::PageView>("WebBrowser1");
+  EXPECT_TRUE(waitFor([&] { return enginePage(page)->title() == "answered true false"; })) << enginePage(page)->title().toStdString();
+  ASSERT_EQ(boxes.seen.size(), 2u);
+  // The text's head shows, its lines cut.
+  EXPECT_TRUE(boxes.seen[0].texts.join('\n').contains(QStringLiteral("开头")));
+  EXPECT_TRUE(boxes.seen[0].texts.join('\n').endsWith(QStringLiteral("…")));
+}
+
+// Dialogs that go while their box stands (their page went without waiting
+// for the answer) take the box with them and answer at once; twice.
+TEST(PageDialogs, DialogsThatGoWhileTheirBoxStandsAnswerAtOnce) {
+  QWidget over;
+  over.resize(300, 200);
+  over.show();
+  for (const auto kind : {platform::PageDialogs::Kind::Alert, platform::PageDialogs::Kind::Confirm,
+                          platform::PageDialogs::Kind::Prompt}) {
+    SCOPED_TRACE(int(kind));
+    auto* owner = new QObject;
+    auto* dialogs = new platform::PageDialogs([&] { return &over; }, {}, owner);
+    PageBoxes boxes;
+    // The page goes while the box stands, the user not answering.
+    boxes.act = [&](QDialog*, int) { QTimer::singleShot(0, [owner] { delete owner; }); };
+    const platform::PageDialogs::Reply r = dialogs->answer(kind, QStringLiteral("问"), QStringLiteral("默认"));
+    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(r.accepted, kind == platform::PageDialogs::Kind::Alert);
+    EXPECT_TRUE(r.text.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), platform::pageBoxName);
+  }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
@@ -9,14 +11,17 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <optional>
 #include <unistd.h>
 
 #include "support/wait.h"
+#include "platform/pagehome.h"
 #include "platform/pageview.h"
 #include "platform/rendering.h"
+#include "store/guard.h"
 #include "store/textfile.h"
 #include "support/fixture.h"
 
@@ -201,6 +206,9 @@ TEST(PageView, WhatCannotBeShownShowsOurOwnPageNamingIt) {
       {"a web address out of reach", "http://127.0.0.1:1/论坛", "无法打开要显示的网址", "http://127.0.0.1:1/论坛"},
       {"another one", "http://127.0.0.1:1/index.php?a=1&b=2", "无法打开要显示的网址",
        "http://127.0.0.1:1/index.php?a=1&b=2"},
+      // A host of digits alone is read as an IPv4 number, too big for one.
+      {"an address the engine refuses", "lumpage://12345678901234567890/页.htm", "无法打开要显示的网址",
+       "lumpage://12345678901234567890/页.htm"},
   };
   for (const Case& c : cases) {
     for (int round = 0; round < 2; ++round) {
@@ -396,5 +404,49 @@ TEST(PageView, AScriptWhosePageWentIsAnsweredWithNothing) {
     // (Nothing is to come: a short look.)
     EXPECT_FALSE(waitFor([&] { return answers > 1; }, 300));
     EXPECT_EQ(answers, 1);
+  }
+}
+
+// Whatever the program folder is called, its record pages show, with their
+// pictures: a folder whose pages' address once came out as 16 decimal
+// digits (read by the engine as a number, and refused) among them; the
+// test finds such a folder name by trying.
+TEST(PageView, EveryProgramFolderShowsItsPages) {
+  QTemporaryDir d;
+  const QString base = QFileInfo(d.path()).canonicalFilePath();
+  const auto allDigits = [](const QString& key) {
+    const QByteArray head = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return std::all_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  // A page of a data folder is named by its content folder; one in a
+  // thousand or two of the names gives 16 digits.
+  QString prog;
+  for (int n = 0; n < 200000 && prog.isEmpty(); ++n) {
+    const QString candidate = base + QStringLiteral("/程序%1").arg(n);
+    if (allDigits(QStringLiteral("0\n%1/cadrum\n").arg(candidate))) prog = candidate;
+  }
+  ASSERT_FALSE(prog.isEmpty());
+  const QString page = prog + "/cadrum/7078991652/1.htm", other = prog + "/cadrum/7078991652/2.htm";
+  testsupport::writeFile(page, store::encodeText(QStringLiteral("<html><body><p>记录页</p><img id=p src=\"1.files/own.png\">"
+                                                                "</body></html>")));
+  testsupport::writeFile(other, store::encodeText(QStringLiteral("<html><body><p>别的页</p></body></html>")));
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QDir().mkpath(prog + "/cadrum/7078991652/1.files");
+  ASSERT_TRUE(picture.save(prog + "/cadrum/7078991652/1.files/own.png"));
+  store::guardFolder(prog);
+  // The folder found is one whose home's name is all digits.
+  ASSERT_TRUE(allDigits(platform::PageHome::ofLocalPage(page).key()));
+
+  platform::PageView pv;
+  pv.resize(400, 300);
+  pv.show();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    pv.navigate(page);
+    ASSERT_TRUE(waitFor([&] { return bodyOf(pv)->contains(QStringLiteral("记录页")); })) << bodyOf(pv)->toStdString();
+    EXPECT_TRUE(waitFor([&] { return evaluate(pv, "document.getElementById('p').naturalWidth")->toInt() == 8; }));
+    pv.navigate(other);
+    ASSERT_TRUE(waitFor([&] { return bodyOf(pv)->contains(QStringLiteral("别的页")); }));
   }
 }
