@@ -3,7 +3,8 @@
 // the search index beside the plain LIKE scan of the same query, in the
 // same run.
 //
-//   search_bench [--small] [--records N] [--keep-root DIR] [--benchmark_* options]
+//   search_bench [--small] [--records N] [--keep-root DIR] [--race=off] [--first-batches[=TEXT]]
+//                [--benchmark_* options]
 //
 // Prints Google Benchmark's table, then each goal with its time, the scan's
 // time and their ratio, and the index's build time and size; then the
@@ -29,7 +30,11 @@
 // connection, in turns on one thread, as the search worker's does: a raced
 // line is met within the race's bound (FirstTimes::bound), and shows the
 // index's road alone beside it; --race=off runs the index's road alone. --first-batches prints the first
-// batches' lines alone (and builds nothing else).
+// batches' lines alone (and builds nothing else), --first-batches=TEXT only
+// those whose goal or keyword holds TEXT; --help lists the options. A
+// keyword that gives the index's road no terms of its own (one character in
+// full text) has its batch from the index's road alone, not raced: its
+// line says "index alone" and is met within the race's bound.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -39,6 +44,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -442,9 +448,17 @@ struct FirstTimes {
   size_t rows;
   int scanWon = 0, runs = 0;  // the races the scan's road won, of the runs
   double loserShare = 0;      // the median of the loser's share of the work
-  // The road that won most often and how often, and the loser's share.
+  // The runs whose batch was the index's road alone, not raced (a keyword
+  // that gives that road no terms of its own), of `rounds`.
+  int unraced = 0, rounds = 0;
+  // The road that won most often and how often, and the loser's share; or
+  // how often the batch was the index's road's alone.
   std::string road() const {
     char out[96];
+    if (runs == 0 && unraced > 0) {
+      std::snprintf(out, sizeof out, "index alone %d/%d, not raced", unraced, rounds);
+      return out;
+    }
     if (runs == 0) return "-";
     const bool scanMostly = 2 * scanWon > runs;
     std::snprintf(out, sizeof out, "%s %d/%d, loser %.2f", scanMostly ? "scan" : "index", scanMostly ? scanWon : runs - scanWon,
@@ -459,14 +473,16 @@ struct FirstTimes {
     using namespace search::planner;
     return std::min(scan, alone) * (2 + 2 / kTurnShare) + kFirstTurnMs;
   }
-  // Met: a raced batch within the bound, one that did not race no dearer
-  // than the scan's own, by the one near-tie rule.
-  bool met() const { return runs > 0 ? noDearer(index, bound()) : noDearer(index, scan); }
+  // Met: a raced batch within the bound, and so one of the index's road
+  // left unraced (no dearer than the race would have been); one that did
+  // not race for want of a second connection no dearer than the scan's own,
+  // by the one near-tie rule.
+  bool met() const { return runs > 0 || unraced > 0 ? noDearer(index, bound()) : noDearer(index, scan); }
 };
 FirstTimes firstBeside(const search::Query& q, const QString& keyword, int rounds, int first = 100) {
   std::vector<double> index, scan, alone, shares;
   size_t rows = 0;
-  int scanWon = 0, raced = 0;
+  int scanWon = 0, raced = 0, unraced = 0;
   auto firstOf = [&](search::Executor& ex, std::vector<double>& into) {
     QElapsedTimer t;
     t.start();
@@ -483,6 +499,8 @@ FirstTimes firstBeside(const search::Query& q, const QString& keyword, int round
       ++raced;
       scanWon += plan.road == search::Road::Scan;
       shares.push_back(plan.loserShare());
+    } else {
+      unraced += plan.road == search::Road::Index;
     }
   };
   auto scanned = [&] {
@@ -494,7 +512,8 @@ FirstTimes firstBeside(const search::Query& q, const QString& keyword, int round
   const std::function<void()> each[] = {streamed, scanned, [&] { firstOf(*fixture->alone, alone); }};
   for (int round = 0; round < rounds; ++round)
     for (int k = 0; k < 3; ++k) each[(round + k) % 3]();
-  return {median(index), median(scan), median(alone), rows, scanWon, raced, shares.empty() ? 0.0 : median(shares)};
+  return {median(index), median(scan), median(alone), rows, scanWon, raced, shares.empty() ? 0.0 : median(shares),
+          unraced, rounds};
 }
 
 // Rows of the examples table whose page text holds the grams the index
@@ -545,6 +564,14 @@ std::pair<double, double> typeaheadP95() {
   return {p95(index), p95(scan)};
 }
 
+// --first-batches=TEXT: only the first batches' lines whose goal or
+// keyword holds TEXT ("" for every line).
+QString lineFilter;
+
+bool wanted(const char* what, const QString& keyword) {
+  return lineFilter.isEmpty() || QString::fromUtf8(what).contains(lineFilter) || keyword.contains(lineFilter);
+}
+
 // The first batches of the stream beside the scan's own (see the top).
 void firstBatches(bool small) {
   {
@@ -558,10 +585,21 @@ void firstBatches(bool small) {
                 "road won, loser's share");
     for (const QString& k : {QStringLiteral("re"), QStringLiteral("str"), QStringLiteral("$stmt"), QStringLiteral("数组"),
                              QStringLiteral("} else {")}) {
+      const char* what = "full text, common keyword: the first 100 rows";
+      if (!wanted(what, k)) continue;
       const FirstTimes t = firstBeside(all, k, small ? 3 : 11);
-      std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s keyword \"%s\" (median of %d in turn)\n",
-                  "full text, common keyword: the first 100 rows", t.index, t.scan, t.alone, t.road().c_str(),
-                  t.met() ? "met" : "NOT met", qPrintable(k), small ? 3 : 11);
+      std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s keyword \"%s\" (median of %d in turn)\n", what, t.index, t.scan,
+                  t.alone, t.road().c_str(), t.met() ? "met" : "NOT met", qPrintable(k), small ? 3 : 11);
+    }
+    // One character gives the index's road no terms for page text: that
+    // road reads as the scan reads, alone, not raced. A character in every
+    // page, one in few (a rare pair's), one in every title, a letter.
+    for (const QString& k : {QStringLiteral("数"), QStringLiteral("璀"), QStringLiteral("例"), QStringLiteral("e")}) {
+      const char* what = "full text, one character: the first 100 rows";
+      if (!wanted(what, k)) continue;
+      const FirstTimes t = firstBeside(all, k, small ? 3 : 11);
+      std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s keyword \"%s\" (median of %d in turn)\n", what, t.index, t.scan,
+                  t.alone, t.road().c_str(), t.met() ? "met" : "NOT met", qPrintable(k), small ? 3 : 11);
     }
   }
   {
@@ -580,6 +618,7 @@ void firstBatches(bool small) {
         {QString(20, u' ') + QStringLiteral("return "), "20 blanks and \"return \""},
     };
     for (const auto& [k, shown] : runs) {
+      if (!wanted("full text, common grams, few rows: first 100 rows", k)) continue;
       const FirstTimes t = firstBeside(all, k, small ? 3 : 7);
       std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s keyword %s (%lld candidates, %lld rows, %zu in the first batch)\n",
                   "full text, common grams, few rows: first 100 rows", t.index, t.scan, t.alone, t.road().c_str(),
@@ -596,6 +635,7 @@ void firstBatches(bool small) {
          "16 blanks, \"} else {\", a line end, 16 blanks and }"},
     };
     for (const auto& [k, shown] : middles) {
+      if (!wanted("candidates between the share and half: first 100", k)) continue;
       const FirstTimes t = firstBeside(all, k, 3);
       std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s keyword %s (candidates in %.0f%% of the examples' pages; %lld rows, "
                   "%zu in the first batch)\n",
@@ -609,6 +649,7 @@ void firstBatches(bool small) {
     // 21 runs each.
     std::printf("\n%-52s %10s %10s %10s\n", "goal: suggestions <= the scan's", "index ms", "scan ms", "");
     for (const QString& k : {QStringLiteral("org/lice"), QStringLiteral("mysql_")}) {
+      if (!wanted("type-ahead, suggestions, few matches", k)) continue;
       std::vector<double> index, scan;
       size_t rows = 0;
       for (int round = 0; round < 21; ++round)
@@ -639,9 +680,10 @@ void firstBatches(bool small) {
     };
     for (const auto& [k, shown] : shapes)
       for (int first : {1, 10, 100}) {
-        const FirstTimes t = firstBeside(all, k, small ? 3 : 11, first);
         char what[96];
         std::snprintf(what, sizeof what, "%s, first %d", shown, first);
+        if (!wanted(what, k)) continue;
+        const FirstTimes t = firstBeside(all, k, small ? 3 : 11, first);
         std::printf("%-52s %10.2f %10.2f %10.2f %24s  %-7s (%zu rows in the batch)\n", what, t.index, t.scan, t.alone,
                     t.road().c_str(),
                     t.met() ? "met" : "NOT met", t.rows);
@@ -664,7 +706,22 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--race=off") race = false;
     else if (a == "--first-batches") firstOnly = true;
-    else args.push_back(argv[i]);
+    else if (a.rfind("--first-batches=", 0) == 0) {
+      firstOnly = true;
+      lineFilter = QString::fromStdString(a.substr(std::strlen("--first-batches=")));
+    } else if (a == "--help") {
+      std::printf("search_bench [--small] [--records N] [--keep-root DIR] [--race=off] [--first-batches[=TEXT]]\n"
+                  "             [--benchmark_* options]\n"
+                  "  --small                3,000 records, each line run briefly (what ctest runs)\n"
+                  "  --records N            N synthetic records (default 100,000)\n"
+                  "  --race=off             the index's road alone for the stream's first batch\n"
+                  "  --first-batches        only the first batches' lines (builds nothing else)\n"
+                  "  --first-batches=TEXT   only those of them whose goal or keyword holds TEXT\n"
+                  "  --keep-root DIR        the synthetic data root kept in DIR between runs\n");
+      return 0;
+    } else {
+      args.push_back(argv[i]);
+    }
   }
   bench::Options o = bench::start(int(args.size()), args.data());
   const int records = o.records;

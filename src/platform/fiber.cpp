@@ -5,18 +5,21 @@
 #include <unistd.h>
 
 #include <QtGlobal>
+#include <cerrno>
 #include <cstdint>
+#include <system_error>
 
 namespace platform {
 
 namespace {
 
-// The job's stack, a guard page below it: an overflow faults at once
-// instead of writing over what lies beneath.
-constexpr size_t kStackBytes = size_t(1) << 20;
-
 // The fiber running on this thread now (nothing outside one).
 thread_local Fiber* running = nullptr;
+
+// getcontext() in a frame of its own: a frame that calls it may return
+// twice, in principle, and none of resume()'s locals is to be kept out of
+// registers for that (the context is only makecontext()'s template here).
+[[gnu::noinline]] bool takeContext(ucontext_t* context) { return getcontext(context) == 0; }
 
 }  // namespace
 
@@ -62,10 +65,16 @@ bool Fiber::resume() {
     c.map = mmap(nullptr, c.mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (c.map == MAP_FAILED) {
       c.map = nullptr;
-      throw std::bad_alloc();
+      throw std::system_error(errno, std::generic_category(), "a fiber's stack");
     }
-    mprotect(c.map, page, PROT_NONE);
-    if (getcontext(&c.job) != 0) throw std::bad_alloc();
+    // Without its guard page an overflow would write over what lies below
+    // the stack unseen: no stack then, and the job is not started.
+    if (mprotect(c.map, page, PROT_NONE) != 0 || !takeContext(&c.job)) {
+      const int error = errno;
+      munmap(c.map, c.mapped);
+      c.map = nullptr;
+      throw std::system_error(error, std::generic_category(), "a fiber's stack");
+    }
     c.job.uc_stack.ss_sp = static_cast<char*>(c.map) + page;
     c.job.uc_stack.ss_size = kStackBytes;
     c.job.uc_link = nullptr;

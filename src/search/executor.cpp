@@ -1175,10 +1175,6 @@ QString Executor::sql(const Query& q, const QString& keyword, Path path, int lim
   return plan(q, terms, path, state, limit, offset).sql;
 }
 
-QString Executor::scanText(const Query& q) {
-  return scanSql(q, [&](const QString& t) { return source(q, t); });
-}
-
 QString Executor::multiSql(const MultiQuery& q, Path path) {
   std::vector<store::MatchTexts> texts(q.keywords.begin(), q.keywords.end());
   return multiSql(q, path, texts);
@@ -1331,7 +1327,7 @@ class Executor::ScanRoad {
   // The index's road has failed: whether the scan's road, left to run on
   // alone, hands over its batch.
   bool answers() {
-    if (winner_ == kNone && !stopped_) {
+    if (winner_ == kNone && !stopped_ && !unstarted_) {
       account(indexMs_);
       alone_ = true;
       turn();
@@ -1384,8 +1380,14 @@ class Executor::ScanRoad {
     turnStart_ = now();
     try {
       fiber_.resume();
+    } catch (const std::exception& e) {
+      // run() keeps what it has to say: only a fiber that could not start
+      // (no stack for it) throws here. The index's road goes on alone.
+      if (!fiber_.started()) {
+        unstarted_ = true;
+        failure_ = QString::fromLocal8Bit(e.what());
+      }
     } catch (...) {
-      // run() keeps what it has to say; nothing else escapes it.
     }
     account(scanMs_);
   }
@@ -1394,7 +1396,7 @@ class Executor::ScanRoad {
   bool indexLook() {
     if (indexBefore_.stop && indexBefore_.stop()) return true;
     if (winner_ == kScan) return true;
-    if (stopped_ || fiber_.ended() || now() - turnStart_ < turnEnds(indexMs_, scanMs_)) return false;
+    if (stopped_ || unstarted_ || fiber_.ended() || now() - turnStart_ < turnEnds(indexMs_, scanMs_)) return false;
     account(indexMs_);
     turn();
     turnStart_ = now();
@@ -1445,6 +1447,7 @@ class Executor::ScanRoad {
   bool stopped_ = false;
   bool alone_ = false;  // the index's road failed: the scan's runs to its end
   bool began_ = false;
+  bool unstarted_ = false;  // its fiber could not start: it never runs
   double turnStart_ = 0, indexMs_ = 0, scanMs_ = 0;
   Hits rows_;
   QString failure_;
@@ -1459,6 +1462,12 @@ void Executor::race(store::Database& rival) {
 
 void Executor::checkRace() const {
   if (racing_ && racing_->scanFirst()) throw RaceLost{};
+}
+
+bool Executor::hasOwnTerms(const Query& q, Terms& terms) {
+  const bool pageText =
+      std::any_of(q.parts.begin(), q.parts.end(), [](const Part& p) { return p.field != Field::Title; });
+  return !(pageText ? terms.pages() : terms.titles()).isEmpty();
 }
 
 std::unique_ptr<Executor::ScanRoad> Executor::startScanRoad(const Query& q, Terms& terms, int first) {
@@ -1489,7 +1498,15 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   // this connection's state, against the index's road here. This
   // connection's read begins first (its first statement takes the lock).
   db_.scalar(QStringLiteral("select count(*) from sqlite_schema"));
-  std::unique_ptr<ScanRoad> scan = startScanRoad(q, terms, first);
+  // A keyword that gives the index's road no terms of its own (one
+  // character in full text) has that road read as the scan reads, with its
+  // cheaper test: a race would only do the same work twice. That road gives
+  // the batch alone.
+  const bool unraced = first > 0 && q.source == Source::Content && !hasOwnTerms(q, terms);
+  std::unique_ptr<ScanRoad> scan = unraced ? nullptr : startScanRoad(q, terms, first);
+  if (unraced)
+    firstPlan_.why = QStringLiteral("the keyword gives the index's road no terms of its own: it reads as the scan "
+                                    "reads, alone, not raced");
   racing_ = scan.get();
   const std::unique_ptr<ScanRoad*, void (*)(ScanRoad**)> unrace(&racing_, [](ScanRoad** r) { *r = nullptr; });
   const double started = threadMs();
@@ -1526,12 +1543,24 @@ void Executor::stream(const Query& q, const QString& keyword, int first,
   } catch (const store::Error&) {
     // Interrupted by the scan's road, which handed over first, or a failure
     // of the index's road (a damaged index): the scan's road answers when
-    // it can. A newer request has interrupted both.
-    if (!scan || !scan->answers()) throw;
+    // it can; unraced, the scan's own statement here. A newer request has
+    // interrupted both.
+    if (unraced && !isStale()) {
+      walk.reset();
+      whole.reset();
+      rows.clear();
+      store::Statement st = prepare(plan(q, terms, Path::Scan, IndexState{}, first, 0).sql, terms);
+      while (int(rows.size()) < first && st.next()) rows.push_back({st.text(0), st.text(1)});
+      st.close();
+      firstPlan_.road = Road::Scan;
+      firstPlan_.why += QStringLiteral("; it failed: the scan's own statement");
+    } else if (!scan || !scan->answers()) {
+      throw;
+    }
     indexFirst = false;
   }
   if (!scan) firstPlan_.indexMs = threadMs() - started;
-  if (!indexFirst) {
+  if (scan && !indexFirst) {
     rows = scan->take();
     firstPlan_.road = Road::Scan;
   }

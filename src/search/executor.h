@@ -108,7 +108,9 @@ class Executor {
   // the first to hand over its rows wins and the other is stopped. The
   // batch costs at most about twice the cheaper road's work plus the
   // index's first turn, on any machine. Without it the index's road runs alone, as it does when the
-  // rival cannot begin its read at once (it never waits for a lock). The
+  // rival cannot begin its read at once (it never waits for a lock), and for
+  // a keyword that gives that road no terms of its own (hasOwnTerms): it
+  // then reads as the scan reads, and a race would do that work twice. The
   // connection must outlive the executor, and the executor sets its
   // progress check (store::Database::setProgressCheck) and that of its own
   // connection for the time of each race, asking the ones in place too.
@@ -134,8 +136,6 @@ class Executor {
 
   // The SQL text run() uses.
   QString sql(const Query& q, const QString& keyword, Path path, int limit = -1, int offset = 0);
-  // The query as the plain scan runs it (the text kept as searchsql).
-  QString scanText(const Query& q);
 
   store::Database& db() { return db_; }
   // How the last stream's first batch was read.
@@ -201,6 +201,12 @@ class Executor {
   // multiSql with each keyword's MATCH texts, made once for the search.
   QString multiSql(const MultiQuery& q, Path path, std::vector<store::MatchTexts>& texts);
 
+  // Whether the keyword gives the index's road terms of its own to narrow
+  // the query by: its page text's grams when the query tests page text
+  // (one character has none), else its titles'. Without them that road
+  // reads as the scan reads (its test of page text cheaper than LIKE), and
+  // a stream's first batch is that road's alone, not raced.
+  bool hasOwnTerms(const Query& q, Terms& terms);
   class ScanRoad;
   // The scan's own statement for the first batch on the rival connection,
   // its read begun in the same state as this connection's; nothing when

@@ -3,7 +3,9 @@
 // each with what it bounds. None of them decides whether a stream's first
 // batch may cost more than the scan's own: that batch is a race between the
 // index's road and the scan's own statement, stepped in turn on one thread
-// (Executor::stream), and the first to hand over its rows wins. The turns'
+// (Executor::stream), and the first to hand over its rows wins (a keyword
+// that gives the index's road no terms of its own is not raced: that road
+// reads as the scan reads, alone). The turns'
 // constants bound what the race costs beyond the cheaper road; the others
 // decide how fast the index's road is, and what a limited run
 // (Executor::run with a limit) reads.

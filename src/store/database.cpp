@@ -410,8 +410,9 @@ QVariant Statement::value(int col) const {
 // ---- Database ----
 
 // SQLite counts its memory under one lock of the whole process unless told
-// not to before it starts: connections read on several threads at once
-// (the search's race) would queue on it at every allocation.
+// not to before it starts: the window's thread and each worker's thread
+// (the search, its suggestions, the index's refresh ...) read on their own
+// connections at the same time, and would queue on it at every allocation.
 static void configureOnce() {
   static const bool done = [] {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -482,8 +483,18 @@ void Database::setProgressCheck(ProgressCheck check) {
     progress_ = {};
     return sqlite3_progress_handler(db_, 0, nullptr, nullptr);
   }
+  // SQLite's own frames lie between it and the statement's caller: nothing
+  // may unwind through them, so a look that throws stops the statement.
   sqlite3_progress_handler(
-      db_, progress_.steps, [](void* self) { return static_cast<Database*>(self)->progress_.stop() ? 1 : 0; }, this);
+      db_, progress_.steps,
+      [](void* self) noexcept {
+        try {
+          return static_cast<Database*>(self)->progress_.stop() ? 1 : 0;
+        } catch (...) {
+          return 1;
+        }
+      },
+      this);
 }
 
 void Database::writePassword(Database& db, const QString& password) {

@@ -173,7 +173,8 @@ class Database {
 
   // A look the connection's statements take every `steps` of their
   // virtual-machine steps: true stops the statement there (it fails as
-  // interrupted). One at a time: a look set takes the place of the one
+  // interrupted), and so does a look that throws (what it threw goes no
+  // further). One at a time: a look set takes the place of the one
   // before; progressCheck() gives the one in place (empty when none) so
   // that a look set for a while can ask it too and put it back.
   struct ProgressCheck {

@@ -250,9 +250,11 @@ TEST(Worker, EndingTheWorkerStopsTheRunningJob) {
   EXPECT_FALSE(delivered);
 }
 
-// A job that reads on two threads (the search's race) has a second
-// connection, kept from job to job as the first is; a newer request stops
-// the statements of both, twice in a row.
+// A job that reads on two connections (the search's race steps them in
+// turn on the worker's thread) has a second one, kept from job to job as
+// the first is; a newer request stops the statements of both, twice in a
+// row. Here the second's statement runs on a thread of the test's own, so
+// that both are running when the newer request comes.
 TEST(Worker, ANewerRequestStopsTheSecondConnectionsStatementToo) {
   Lane lane;
   sqlite3* kept = nullptr;

@@ -90,6 +90,11 @@ struct Root {
   }
 };
 
+// Whether a query tests page text (full-text mode).
+bool testsPageText(const search::Query& q) {
+  return std::any_of(q.parts.begin(), q.parts.end(), [](const search::Part& p) { return p.field != search::Field::Title; });
+}
+
 // The index's road alone (no race): the readings it takes are the data's,
 // never the machine's.
 search::FirstPlan indexRoad(Root& r, const search::Query& q, const QString& kw, int first) {
@@ -851,6 +856,13 @@ TEST(Equivalence, WhenOneRoadOfTheRaceFailsTheOtherAnswers) {
           ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + std::min<size_t>(10, scan.size())));
           ASSERT_EQ(streamed, scan);
           const search::FirstPlan& plan = r.ex->firstPlan();
+          if (kw.size() < 2 && testsPageText(n.query)) {
+            // No terms for the index's road: it runs alone, unraced, and
+            // the scan's own statement answers when it fails.
+            EXPECT_FALSE(plan.raced) << plan.text().toStdString();
+            EXPECT_EQ(plan.road, c.answers) << plan.text().toStdString();
+            continue;
+          }
           ASSERT_TRUE(plan.raced) << plan.text().toStdString();
           EXPECT_EQ(plan.road, c.answers) << plan.text().toStdString();
           ++checked;
@@ -859,6 +871,59 @@ TEST(Equivalence, WhenOneRoadOfTheRaceFailsTheOtherAnswers) {
     }
   }
   EXPECT_GT(checked, 40);
+}
+
+// A keyword that gives the index's road no terms of its own (one character
+// in full text, none at all) has that road read as the scan reads: the
+// first batch is that road's alone, not raced (the second connection runs
+// nothing), the plan says so, and the batch and the rest are the scan's
+// rows. A keyword with terms of its own still races: one character in
+// title mode (the titles' index holds single characters), two in full text.
+// Each twice in a row.
+TEST(Equivalence, AKeywordWithoutTermsOfItsOwnIsNotRaced) {
+  Root r([](databuilder::DataRootBuilder& b) { searchtest::addGenerated(b, 600, 11); });
+  int rivalLooks = 0;
+  const Breaker counter(*r.rival, [&] {
+    ++rivalLooks;
+    return false;
+  });
+  struct Case {
+    const char* name;
+    QString keyword;
+    bool fullText;
+    bool unraced;
+  } cases[] = {
+      {"one Chinese character, full text", QStringLiteral("数"), true, true},
+      {"one letter, full text", QStringLiteral("a"), true, true},
+      {"no keyword, full text", QString(), true, true},
+      {"no keyword, titles", QString(), false, true},
+      {"one Chinese character, titles", QStringLiteral("数"), false, false},
+      {"two characters, full text", QStringLiteral("数组"), true, false},
+  };
+  for (const Case& c : cases)
+    for (const QString& scope : {QStringLiteral("所有内容"), QStringLiteral("实例资源库")}) {
+      const search::Query q = *search::keywordQuery(scope, c.fullText);
+      const Hits scan = r.ex->run(q, c.keyword, Path::Scan);
+      ASSERT_GT(scan.size(), 10u) << c.name;
+      for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(QStringLiteral("%1, %2, time %3").arg(QString::fromUtf8(c.name), scope).arg(time + 1).toStdString());
+        rivalLooks = 0;
+        Hits streamed, firstBatch;
+        r.ex->stream(q, c.keyword, 10, [&](Hits rows, bool) {
+          if (streamed.empty()) firstBatch = rows;
+          streamed.insert(streamed.end(), rows.begin(), rows.end());
+        });
+        ASSERT_EQ(firstBatch, Hits(scan.begin(), scan.begin() + 10));
+        ASSERT_EQ(streamed, scan);
+        const search::FirstPlan& plan = r.ex->firstPlan();
+        const std::string text = plan.text().toStdString();
+        EXPECT_EQ(plan.raced, !c.unraced) << text;
+        EXPECT_EQ(plan.text().contains(QStringLiteral("no terms of its own")), c.unraced) << text;
+        if (!c.unraced) continue;
+        EXPECT_EQ(plan.road, search::Road::Index) << text;
+        EXPECT_EQ(rivalLooks, 0) << "the second connection ran a statement";
+      }
+    }
 }
 
 // A writer commits again and again (rows the index has not seen) while

@@ -12,11 +12,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTreeWidget>
+#include <utility>
 
 #include "navigation/service.h"
 #include "search/batchoptions.h"
@@ -405,6 +408,74 @@ TEST(SearchPanel, TypingStaysAnsweredWhileAOneCharacterSearchRuns) {
   ASSERT_TRUE(h.idle());
   ASSERT_EQ(rec.messages.size(), 1u);
   EXPECT_EQ(rec.messages[0].text, QStringLiteral("没有检索到数据!!"));
+}
+
+namespace {
+
+// The first batches' plans logged under "lumtrace.search.plan" (on the
+// search's worker) while it stands.
+struct PlanLog {
+  static inline QMutex mutex;
+  static inline QStringList lines;
+  static inline QtMessageHandler before = nullptr;
+  PlanLog() {
+    lines.clear();
+    before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& c, const QString& m) {
+      if (QByteArray(c.category) != "lumtrace.search.plan") {
+        if (before) before(type, c, m);
+        return;
+      }
+      const QMutexLocker lock(&mutex);
+      lines << m;
+    });
+    QLoggingCategory::setFilterRules(QStringLiteral("lumtrace.search.plan.debug=true"));
+  }
+  ~PlanLog() {
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(before);
+  }
+  PlanLog(const PlanLog&) = delete;
+  PlanLog& operator=(const PlanLog&) = delete;
+  static QStringList taken() {
+    const QMutexLocker lock(&mutex);
+    return std::exchange(lines, {});
+  }
+};
+
+}  // namespace
+
+// One character in full text gives the search index no terms for page
+// text: its road reads as the scan reads, so the first batch is that road's
+// alone, not raced against the scan's same work, and the plan log says so;
+// two characters race as before. The hits are the same either way. Each
+// search started with the button, twice in a row.
+TEST(SearchPanel, AOneCharacterFullTextSearchIsNotRaced) {
+  Host h;
+  testsupport::MessageRecorder rec;
+  const PlanLog log;
+  struct Case {
+    const char* keyword;
+    bool unraced;
+    QStringList lines;
+  } cases[] = {
+      {"组", true, {"PHP 核心技术", "php 数组函数", "sql group 用法", "数组排序"}},
+      {"数组", false, {"PHP 核心技术", "php 数组函数", "数组排序"}},
+  };
+  for (int time = 0; time < 2; ++time)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.keyword) + ", time " + std::to_string(time + 1));
+      h.search(QString::fromUtf8(c.keyword), "所有内容", true);
+      EXPECT_EQ(h.lines(), c.lines);
+      QStringList plans;
+      ASSERT_TRUE(testsupport::waitFor([&] { return !(plans += PlanLog::taken()).isEmpty(); })) << "no plan logged";
+      ASSERT_EQ(plans.size(), 1) << plans.join(u'\n').toStdString();
+      EXPECT_EQ(plans[0].startsWith(QStringLiteral("first batch by the index's road (the keyword gives the index's "
+                                                   "road no terms of its own")),
+                c.unraced)
+          << plans[0].toStdString();
+      EXPECT_EQ(plans[0].contains(QStringLiteral("time in turns")), !c.unraced) << plans[0].toStdString();
+    }
+  EXPECT_TRUE(rec.messages.empty());
 }
 
 TEST(SearchPanel, SearchHistoryPanel) {

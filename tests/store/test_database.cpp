@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <type_traits>
 
@@ -465,6 +467,45 @@ TEST(Database, AReadHoldsOneStateAndLeavesNothingOpen) {
   }
   EXPECT_FALSE(sqlite3_get_autocommit(reader->handle())) << "the transaction ended by a read inside it";
   t.commit();
+}
+
+// A look between a statement's steps that says stop, or that throws
+// (nothing may unwind through SQLite's frames), stops the statement as
+// interrupted; the next statement is looked at again, and once the look is
+// gone the connection runs a statement to its end.
+TEST(Database, ALookThatThrowsStopsTheStatementAsOneThatSaysStop) {
+  Dbs d;
+  auto db = store::Database::open(d.a, "pw-a");
+  const QString endless = QStringLiteral(
+      "with recursive n(v) as (select 1 union all select v + 1 from n where v < 2000000000) select count(*) from n");
+  struct Case {
+    const char* name;
+    std::function<bool()> look;
+  };
+  const Case cases[] = {
+      {"says stop", [] { return true; }},
+      {"throws an exception", []() -> bool { throw std::runtime_error("the look failed"); }},
+      {"throws something else", []() -> bool { throw 7; }},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round + 1));
+      int asked = 0;
+      db->setProgressCheck({[&] {
+                              ++asked;
+                              return c.look();
+                            },
+                            100});
+      EXPECT_THROW(db->scalar(endless), store::Error);
+      EXPECT_EQ(asked, 1);
+      EXPECT_THROW(db->scalar(endless), store::Error);
+      EXPECT_EQ(asked, 2);
+      db->setProgressCheck({});
+      EXPECT_EQ(db->scalar("with recursive n(v) as (select 1 union all select v + 1 from n where v < 1000) "
+                           "select count(*) from n")
+                    .toInt(),
+                1000);
+    }
 }
 
 namespace {
