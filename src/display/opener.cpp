@@ -42,6 +42,20 @@ QString pageCacheFor(const QString& contentRoot) {
 
 resources::Resources* resourcesOf(shell::Form& s) { return s.service<resources::Resources>(); }
 
+// What the panels that follow a record take from its row: its name, its
+// source and video links (one of up to six characters leads nowhere), the
+// keywords of its related links (its name standing in for an empty one)
+// and its note.
+void describe(OpenedRecord& opened, const RecordRow& row) {
+  opened.found = true;
+  opened.title = row.name;
+  opened.source = row.link1.size() > 6 ? row.link1 : QString();
+  opened.video = row.link2.size() > 6 ? row.link2 : QString();
+  opened.keywords = OpenedRecord::Keywords{row.jbmc.isEmpty() ? row.name : row.jbmc,
+                                           row.jbnr.isEmpty() ? row.name : row.jbnr};
+  opened.note = store::decodeNote(row.bz).text;
+}
+
 }  // namespace
 
 Opener::Opener(shell::Form& s, Reading& reading, Overlays& overlays) : s_(s), reading_(reading), overlays_(overlays) {
@@ -144,17 +158,7 @@ void Opener::open(const QString& code, bool fromTree) {
     closingSteps();
     return;
   }
-  opened.found = true;
-  opened.title = row->name;
-  // A link of up to six characters leads nowhere.
-  opened.source = row->link1.size() > 6 ? row->link1 : QString();
-  opened.video = row->link2.size() > 6 ? row->link2 : QString();
-  // The related links follow the record's keywords, its title standing in
-  // for an empty one.
-  opened.keywords = OpenedRecord::Keywords{row->jbmc.isEmpty() ? row->name : row->jbmc,
-                                           row->jbnr.isEmpty() ? row->name : row->jbnr};
-  opened.note = store::decodeNote(row->bz).text;
-
+  describe(opened, *row);
   opened.keywordless = row->jbmc == QLatin1String("no") || row->jbmc.isEmpty();
   if (road == Road::Source && !row->mark.isEmpty()) sourceFolder(row->mark);
 
@@ -414,18 +418,16 @@ bool Opener::recordPage(const RecordTable& table, const QString& code) {
   opened.code = code;
   const bool shown = found.rows == 1 && page;
   if (shown) {
-    const RecordRow& row = *found.row;
-    opened.found = true;
-    opened.title = row.name;
-    opened.source = row.link1.size() > 6 ? row.link1 : QString();
-    opened.video = row.link2.size() > 6 ? row.link2 : QString();
-    opened.note = store::decodeNote(row.bz).text;
+    describe(opened, *found.row);
     pageReplaced(true);
     s_.service<display::Pages>()->navigate(*page);
     s_.show(QStringLiteral("WebBrowser1"));
     st.pagepath = *page;
     overlays_.pageShown();
     overlays_.visibleweb();
+    // The record on screen before it is announced: the related links leave
+    // it out of its own labels and list.
+    st.shownrecord = code;
   } else if (found.rows == 1 && store::isRecordCode(code)) {
     // A record whose page leads out of its folder is said.
     refused(s_, programPath(recordPagesRel + '/' + code + QStringLiteral(".htm")));
@@ -437,16 +439,13 @@ bool Opener::recordPage(const RecordTable& table, const QString& code) {
 void Opener::showRecordPage(const QString& code) {
   if (busy_) return;
   Busy busy(*this);
-  // The record on screen, as the tree click's road says it: the favourites
-  // and the notes take it.
-  if (const RecordTable* table = treeClickTableOf(code))
-    if (recordPage(*table, code)) s_.state().shownrecord = code;
+  if (const RecordTable* table = treeClickTableOf(code)) recordPage(*table, code);
 }
 
 void Opener::openLeaf(const QString& key, const QString& code) {
   shell::MainState& st = s_.state();
   if (const RecordTable* table = treeClickTableOf(code)) {
-    if (recordPage(*table, code)) st.shownrecord = code;
+    recordPage(*table, code);
     historyIn();
     history_.historypush(key, st.recordtitle);
   } else {

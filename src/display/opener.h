@@ -36,9 +36,9 @@ class Opener : public Records {
   void openUnrecorded(const QString& code);
   // A record page of a table the tree click looks up itself, shown again
   // by the history walk or by automatic reading's advance: the record on
-  // screen (shownrecord, announced), pagepath, the code view and the link
-  // buttons follow that record's row; no history entry, and nodekey,
-  // recordcode and the tree's selection stay.
+  // screen (shownrecord, announced), pagepath, the code view, the link
+  // buttons and the related links follow that record's row; no history
+  // entry, and nodekey, recordcode and the tree's selection stay.
   void showRecordPage(const QString& code);
   // A leaf of the tree with a record (key: the node's key, code: its
   // code): its record page, or the record opened as gototree opens it;
@@ -92,8 +92,10 @@ class Opener : public Records {
   // A batch run is opening records: their pages go off-screen.
   bool offScreen() const;
   void sourceFolder(const QString& mark);
-  // The record page of a tree-click table with its row's buttons and code
-  // view; false (buttons cleared) when the row or the page is not there.
+  // The record page of a tree-click table with its row's buttons, code
+  // view and related links, and the record on screen (shownrecord) set
+  // before it is announced; false (buttons cleared, the record on screen
+  // as it was) when the row or the page is not there.
   bool recordPage(const RecordTable& table, const QString& code);
   // The history: the shared state's walk position and mode taken in, and
   // the list, its position and the walk's labels given back.

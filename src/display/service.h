@@ -33,9 +33,9 @@ struct OpenedRecord {
   // The linked source and video codes: empty when the record links none
   // (a link of up to six characters, "no", leads nowhere).
   QString source, video;
-  // The related links for this record (the record opener's road only):
-  // its technology keyword and its instance keyword, its name standing in
-  // for an empty one.
+  // The related links for this record, whatever road opened it: its
+  // technology keyword and its instance keyword, its name standing in for
+  // an empty one; none when its row was not read.
   struct Keywords {
     QString technology, instance;
   };

@@ -31,9 +31,13 @@ Panel::Panel(shell::Form& s) : QObject(s.window()), s_(s) {
   connect(authoring_, &AuthoringPanel::maintenanceChanged, notes_, &NotesPanel::offerFlagOption);
 
   // Whatever page the content pane shows next is no record until the
-  // record opener says which one it is.
+  // record opener says which one it is: the related links of the record
+  // left go with it, and a record's own come back when it is announced.
   if (auto* page = s.service<display::Pages>()->contentPage())
-    connect(page, &platform::PageView::navigating, this, [this] { s_.state().shownrecord.clear(); });
+    connect(page, &platform::PageView::navigating, this, [this] {
+      s_.state().shownrecord.clear();
+      related_->hideLinkPanels();
+    });
   // A record opened: the notes panel shows the record its note goes to
   // (the tree's selected one); the related links follow its keywords (a
   // batch run's records are not on screen).

@@ -34,6 +34,9 @@ inline const QString kCorrectQuestion = QStringLiteral("确实要修正数据吗
 inline const QString kNoRecordChosen = QStringLiteral("请先在文档树中选择记录!!");
 inline const QString kNoRecordShown = QStringLiteral("没有显示记录,请先在文档树中选择记录!!");
 inline const QString kOtherRecordShown = QStringLiteral("显示的记录不是文档树中选中的记录,请在文档树中重新选择记录!!");
+// A plug-in's records have no link columns: a node of the plug-in tabs,
+// group or leaf, is refused.
+inline const QString kPluginNotLinked = QStringLiteral("插件记录不能建立关联!!");
 // The correction's title came with another record's opening.
 inline const QString kTitleOfOtherRecord = QStringLiteral("修正的名称属于另一条记录,请重新输入!!");
 // A code or a blank text is never a title: the correction asks for one.

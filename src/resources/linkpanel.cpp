@@ -19,6 +19,9 @@ namespace {
 
 using shell::Kind;
 
+// The fourth tab holds the plug-in library's sections.
+constexpr int kPluginTab = 3;
+
 constexpr shell::ControlSpec kControls[] = {
     {"Command11", -1, Kind::Button, "Frame6", "连接源码", true},
     {"Command13", -1, Kind::Button, "Frame6", "连接视频", true},
@@ -176,6 +179,12 @@ std::optional<LinkEditor::Target> LinkEditor::target() {
   const auto* tree = s_.service<navigation::Sections>();
   const int current = tree ? tree->currentTreeNode() : 0;
   const bool selected = chosen && current > 0 && tree->treeNode(current).key == st.nodekey;
+  // A plug-in's node, group or leaf, is selected: its records have no link
+  // columns.
+  if (selected && tree->openView().tab == kPluginTab) {
+    s_.message(kPluginNotLinked, platform::MessageKind::Warning);
+    return std::nullopt;
+  }
   const std::optional<navigation::NodeInfo> node = selected ? tree->findNode(st.nodekey) : std::nullopt;
   const bool group = node && node->children > 0;
   if (!group && !(chosen && st.shownrecord == code)) {

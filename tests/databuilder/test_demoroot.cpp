@@ -184,7 +184,8 @@ TEST_F(DemoRoot, KeywordLinksFavouritesAndANoteNameRealRecords) {
     links::LinkDb which;
     const char* column;
     std::map<QString, int> keywords;  // rows per keyword
-  } dbs[] = {{links::LinkDb::Technology, "jbmc", {}}, {links::LinkDb::Instance, "jbnr", {}}};
+    QSet<QString> tables;             // the content tables of the records linked
+  } dbs[] = {{links::LinkDb::Technology, "jbmc", {}, {}}, {links::LinkDb::Instance, "jbnr", {}, {}}};
   for (Db& d : dbs) {
     auto links = store::Database::open(links::linkDbPath(store::Roots::forProgramFolder(root_->root()), d.which),
                                        testsupport::kLinksPassword);
@@ -198,19 +199,24 @@ TEST_F(DemoRoot, KeywordLinksFavouritesAndANoteNameRealRecords) {
         EXPECT_EQ(title(st.text(2)), st.text(1)) << st.text(2).toStdString();
         EXPECT_FALSE(keywordOf(st.text(2), d.column).isEmpty()) << st.text(2).toStdString();
         ++d.keywords[st.text(0)];
+        d.tables.insert(links::recordTable(st.text(2)));
       }
     }
   }
   // A Chinese technology keyword of about fifteen rows, MySQL with three, an
-  // instance keyword of about five.
+  // instance keyword of eight.
   const auto& tech = dbs[0].keywords;
   EXPECT_TRUE(std::any_of(tech.begin(), tech.end(), [](const auto& k) {
     return links::linkTable(k.first) == QLatin1String("othertv") && k.second >= 12 && k.second <= 18;
   }));
   EXPECT_EQ(tech.count("MySQL") ? tech.at("MySQL") : 0, 3);
   ASSERT_EQ(dbs[1].keywords.size(), 1u);
-  EXPECT_EQ(dbs[1].keywords.begin()->second, 5);
-  EXPECT_EQ(summary_.technologyLinks + summary_.instanceLinks, 23);
+  EXPECT_EQ(dbs[1].keywords.begin()->second, 8);
+  EXPECT_EQ(summary_.technologyLinks + summary_.instanceLinks, 27);
+  // Each section whose leaves show record pages, and 技术资源库, has records
+  // among the labels and among the related instances.
+  for (const char* table : {"study", "cjxt", "slzx", "mkzx", "xmzx", "jszx"})
+    for (const Db& d : dbs) EXPECT_TRUE(d.tables.contains(QLatin1String(table))) << table << " " << d.column;
 
   // Two stored favourites of records in the record-table list.
   auto favourites = store::Database::open(root_->path("cadrum/5678909090/109089090991.htm"), testsupport::kContentPassword);

@@ -450,7 +450,9 @@ TEST(Opener, ANodeClickedDuringAutomaticReadingEndsTheRun) {
 }
 
 // Each opening is announced once, after its page, with what the panels that
-// follow it need; the same record opened twice in a row is announced twice.
+// follow it need, the record it found already the one on screen (the related
+// links leave it out of its own); the same record opened twice in a row is
+// announced twice.
 TEST(Opener, EachOpeningIsAnnouncedOnceWithWhatListenersNeed) {
   testsupport::MessageRecorder messages;
   Window w([](databuilder::DataRootBuilder& b) {
@@ -461,9 +463,12 @@ TEST(Opener, EachOpeningIsAnnouncedOnceWithWhatListenersNeed) {
   w.fillTree({{"a10264501", "实例组", ""}, {"a102645010001", "例一", "a10264501"}});
   auto* records = w.shell->service<display::Records>();
   std::vector<display::OpenedRecord> heard;
+  QStringList onScreen;  // the record on screen as each announcement came
   QObject context;
-  QObject::connect(records, &display::Records::recordOpened, &context,
-                   [&](const display::OpenedRecord& r) { heard.push_back(r); });
+  QObject::connect(records, &display::Records::recordOpened, &context, [&](const display::OpenedRecord& r) {
+    heard.push_back(r);
+    onScreen << w.st().shownrecord;
+  });
   struct Case {
     const char* name;
     std::function<void()> open;
@@ -483,12 +488,13 @@ TEST(Opener, EachOpeningIsAnnouncedOnceWithWhatListenersNeed) {
       {"a code without a row: only the code", [&] { records->gototree(kNoRow); }, kNoRow, false, true, "", "", false,
        false, false},
       {"an empty code", [&] { records->gototree(""); }, "", false, true, "", "", false, false, false},
-      {"a tree leaf's record page: its links and its note", [&] { w.clickNode("a102645010001"); }, "102645010001",
-       true, false, "例一", "10268101012", false, true, false},
+      {"a tree leaf's record page: its links, keywords and note", [&] { w.clickNode("a102645010001"); },
+       "102645010001", true, false, "例一", "10268101012", true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     heard.clear();
+    onScreen.clear();
     c.open();
     ASSERT_EQ(heard.size(), 1u);
     const display::OpenedRecord& r = heard.front();
@@ -505,9 +511,11 @@ TEST(Opener, EachOpeningIsAnnouncedOnceWithWhatListenersNeed) {
     }
     EXPECT_EQ(r.note.has_value(), c.note);
     EXPECT_EQ(r.shownTitle.has_value(), c.shownTitle);
-    // The record on screen is the one announced, when it was found.
+    // The record on screen is the one announced, when it was found, and
+    // already as it is announced.
     if (c.found) {
       EXPECT_EQ(w.st().shownrecord, c.code);
+      EXPECT_EQ(onScreen.front(), c.code);
     }
   }
   EXPECT_TRUE(messages.messages.empty());

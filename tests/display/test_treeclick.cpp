@@ -1,7 +1,8 @@
 // The tree click: its dispatch by node kind and section, the mends of its
 // lookup (the content table whatever the connection is open on, both
 // buttons reset, the last node opening again once another road showed a
-// page), and the code/document toggle driven by real clicks.
+// page), the code/document toggle and the related links over the page
+// driven by real clicks.
 #include <gtest/gtest.h>
 #include "store/guard.h"
 #include <QTemporaryDir>
@@ -9,10 +10,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QTest>
 #include <QTextDocument>
 
 #include "display/service.h"
+#include "links/linkdb.h"
 #include "platform/mediaview.h"
 #include "navigation/service.h"
 #include "navigation/panel.h"
@@ -538,4 +541,151 @@ TEST(TreeClick, ASectionsWelcomePageHasNoCodeView) {
     EXPECT_FALSE(w.overlays().codeAsked());
   }
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// The related links over the page follow the record on screen, whatever road
+// showed it: real clicks on leaves of 实例资源库 and 从零开始 with and
+// without link rows, the leaf shown clicked again (the press on the tree
+// takes the labels, the list stays), 后退 and 前进 to leaves the tree
+// opened, one step of automatic reading, and the help page (no record) after
+// a record with instance links. No record is among its own labels or list
+// entries.
+namespace {
+
+const QString kExampleGroup = "10264501", kLinkedExample = "102645010001", kPlainExample = "102645010002";
+const QString kCourseRoot = "10261107", kCourseChapter = "102611070001", kPlainLesson = "1026110700010001",
+              kLinkedLesson = "1026110700010002";
+const QString kTechRecord = "102641010001";
+
+void relatedRecords(databuilder::DataRootBuilder& b) {
+  const QMap<QString, QString> keywords{{"jbmc", "条件判断"}, {"jbnr", "表单处理"}};
+  b.addRecord("slzx", kExampleGroup, "分支结构");
+  b.addRecord("slzx", kLinkedExample, "实例：成绩等级判断", keywords);
+  b.addRecord("slzx", kPlainExample, "实例：星期判断");
+  b.addRecord("study", kCourseRoot, "从零开始");
+  b.addRecord("study", kCourseChapter, "基本语法");
+  b.addRecord("study", kPlainLesson, "变量");
+  b.addRecord("study", kLinkedLesson, "条件语句", keywords);
+  b.addRecord("jszx", kTechRecord, "运行机制");
+  for (const QString& code : {kLinkedExample, kPlainExample, kPlainLesson, kLinkedLesson})
+    testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm",
+                           "<html><body><p>" + code.toLatin1() + "</p></body></html>\r\n");
+  b.writeOtherDatabases();
+  // Both keywords lead to the two linked leaves and the technology record.
+  for (const auto which : {links::LinkDb::Technology, links::LinkDb::Instance}) {
+    auto db = store::Database::open(links::linkDbPath(store::Roots::forProgramFolder(b.root()), which),
+                                    testsupport::kLinksPassword);
+    const QString keyword = which == links::LinkDb::Technology ? "条件判断" : "表单处理";
+    for (const auto& [code, title] : {std::pair{kLinkedExample, "实例：成绩等级判断"}, {kLinkedLesson, "条件语句"},
+                                      {kTechRecord, "运行机制"}})
+      db->run(QStringLiteral("insert into %1 (link, name, xxbh) values (?, ?, ?)").arg(links::linkTable(keyword)),
+              keyword, QString::fromUtf8(title), code);
+  }
+}
+
+}  // namespace
+
+TEST(TreeClick, TheRelatedLinksFollowTheRecordOnScreen) {
+  testsupport::MessageRecorder messages;
+  Window w(relatedRecords);
+  auto& st = w.st();
+  w.shell->resize(1016, 734);
+  w.shell->show();
+  w.shell->relayout();
+  w.c("usekz")->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.shell.get(), testsupport::waitBudgetMs()));
+  w.shell->panels().navigation->setlabelall();
+  w.shell->showPages = true;
+  st.autoruninterval = 600000;  // one step for each start of the run
+
+  const auto openSection = [&](int tab, int index) {
+    if (st.activetab == QString::number(tab)) w.click("Image9", tab == 1 ? 2 : 1);
+    w.click("Image9", tab);
+    w.click("Label1", index);
+  };
+  // A click on the node's text, its parents opened and the node in view.
+  const auto clickNode = [&](const QString& key) {
+    QTreeWidgetItem* item = w.node(key);
+    ASSERT_TRUE(item) << key.toStdString();
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    w.tree()->scrollToItem(item);
+    QCoreApplication::processEvents();
+    testsupport::click(w.tree()->viewport(), w.tree()->visualItemRect(item).center());
+  };
+  const auto runOneStep = [&](const QString& next) {
+    auto* run = w.c<QAbstractButton>("Command91");
+    w.shell->timer("Timer2")->setInterval(10);  // the first step soon
+    testsupport::click(run);
+    ASSERT_TRUE(testsupport::waitFor([&] { return st.shownrecord == next; }));
+    testsupport::click(run);
+    ASSERT_FALSE(w.active("Timer2"));
+  };
+  const auto labels = [&] {
+    QStringList out;
+    if (!w.shown("Picture14")) return out;
+    for (int i : w.shell->indexes("Label32"))
+      if (w.shown("Label32", i)) out << w.shell->text("Label32", i);
+    return out;
+  };
+  const auto entries = [&] {
+    QStringList out;
+    if (!w.shown("Picture12")) return out;
+    auto* list = w.c<QListWidget>("List6");
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+  };
+
+  const QStringList ofExample{"条件语句", "运行机制"}, ofLesson{"实例：成绩等级判断", "运行机制"};
+  const auto marked = [](const QStringList& titles) {
+    QStringList out;
+    for (const QString& t : titles) out << "■" + t;
+    return out;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    QString shown;  // the record on screen after it ("" for no record)
+    QString title;
+    QStringList labels, entries;  // empty: the panel hidden
+  } steps[] = {
+      {"实例资源库: a leaf with link rows", [&] { openSection(2, 1); clickNode("a" + kLinkedExample); },
+       kLinkedExample, "实例：成绩等级判断", marked(ofExample), ofExample},
+      {"the leaf shown clicked again: the labels stay removed", [&] { clickNode("a" + kLinkedExample); },
+       kLinkedExample, "实例：成绩等级判断", {}, ofExample},
+      {"实例资源库: a leaf without link rows", [&] { clickNode("a" + kPlainExample); }, kPlainExample,
+       "实例：星期判断", {}, {}},
+      {"从零开始: a leaf with link rows", [&] { openSection(0, 0); clickNode("l" + kLinkedLesson); }, kLinkedLesson,
+       "条件语句", marked(ofLesson), ofLesson},
+      {"从零开始: a leaf without link rows", [&] { clickNode("l" + kPlainLesson); }, kPlainLesson, "变量", {}, {}},
+      {"后退 to the leaf with link rows", [&] { w.click("Label2", 0); }, kLinkedLesson, "条件语句", marked(ofLesson),
+       ofLesson},
+      {"前进 to the leaf without", [&] { w.click("Label2", 1); }, kPlainLesson, "变量", {}, {}},
+      {"后退 to the example", [&] { w.click("Label2", 0); w.click("Label2", 0); }, kPlainExample, "实例：星期判断",
+       {}, {}},
+      {"后退 to the example with link rows", [&] { w.click("Label2", 0); }, kLinkedExample, "实例：成绩等级判断",
+       marked(ofExample), ofExample},
+      {"automatic reading: one step from the leaf without", [&] {
+         clickNode("l" + kPlainLesson);
+         runOneStep(kLinkedLesson);
+       },
+       kLinkedLesson, "条件语句", marked(ofLesson), ofLesson},
+      {"the help page after a record with instance links", [&] {
+         w.click("Label8", 4);
+         w.click("Label28", 28);
+       },
+       "", "", {}, {}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.act();
+    EXPECT_EQ(st.shownrecord, s.shown);
+    // The labels go 50 ms after a look-up without rows.
+    EXPECT_TRUE(testsupport::waitFor([&] { return labels() == s.labels; })) << labels().join(" ").toStdString();
+    EXPECT_EQ(entries(), s.entries);
+    if (!s.title.isEmpty()) {
+      EXPECT_FALSE(labels().contains("■" + s.title));
+      EXPECT_FALSE(entries().contains(s.title));
+    }
+  }
+  EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text.toStdString();
 }

@@ -573,11 +573,19 @@ TEST(LinkEditorOnTheTree, ARecordNotTheTreesIsRefused) {
 // and every record below it, in source mode (agreeing names) and in video
 // mode (向下关联), and no record of the group beside it; 清除 clears the
 // group's own row; 修正数据 asks for a title while Text16 still holds the
-// leaf's code the last opening put there, and writes the typed one.
+// leaf's code the last opening put there, and writes the typed one. So in
+// the sections whose leaves show record pages and in 技术资源库, whose leaves
+// the record opener opens; a plug-in's leaf and group are refused, as its
+// records have no link columns.
 namespace {
 
 const QString kExampleSiblingGroup = "10264502", kExampleSibling = "102645020001";
 const QString kCourseSiblingChapter = "102611070002", kCourseSibling = "1026110700020001";
+const QString kSchoolRoot = "10263112", kSchoolChapter = "102631120001", kSchoolLesson = "1026311200010001",
+              kSchoolLessonNext = "1026311200010002", kSchoolSiblingChapter = "102631120002",
+              kSchoolSibling = "1026311200020001";
+const QString kTechNext = "102641010002", kTechSiblingGroup = "10264102", kTechSibling = "102641020001";
+const QString kPluginGroup = "80111200", kPlugin = "801112000001";
 
 void branchRows(databuilder::DataRootBuilder& b) {
   sectionRows(b);
@@ -585,7 +593,18 @@ void branchRows(databuilder::DataRootBuilder& b) {
   b.addRecord("slzx", kExampleSibling, "实例：九九乘法表");
   b.addRecord("study", kCourseSiblingChapter, "流程控制");
   b.addRecord("study", kCourseSibling, "条件语句");
-  for (const QString& code : {kExampleSibling, kCourseSibling})
+  b.addRecord("cjxt", kSchoolRoot, "PHP 编程课堂");
+  b.addRecord("cjxt", kSchoolChapter, "第1课 认识 PHP");
+  b.addRecord("cjxt", kSchoolLesson, "PHP 的运行原理");
+  b.addRecord("cjxt", kSchoolLessonNext, "开发工具的选择");
+  b.addRecord("cjxt", kSchoolSiblingChapter, "第2课 语法基础");
+  b.addRecord("cjxt", kSchoolSibling, "可变变量");
+  b.addRecord("jszx", kTechNext, "内存管理");
+  b.addRecord("jszx", kTechSiblingGroup, "安全");
+  b.addRecord("jszx", kTechSibling, "会话劫持与固定");
+  b.addRecord("manth", kPluginGroup, "学习类插件");
+  b.addRecord("manth", kPlugin, "PHP 函数速查手册");
+  for (const QString& code : {kExampleSibling, kCourseSibling, kSchoolLesson, kSchoolLessonNext, kSchoolSibling})
     testsupport::writeFile(b.root() + "/cadrum/7078991652/" + code + ".htm", "<p>" + code.toLatin1() + "</p>\r\n");
 }
 
@@ -599,11 +618,17 @@ TEST(LinkEditorOnTheTree, AGroupTakesABranchLink) {
     QStringList branch;   // the group and every record below it
     QStringList others;   // the group beside it and its record
     QString table;
+    QString refusal;      // what each button says instead, on the leaf and on the group
   } groups[] = {
       {"实例资源库", 2, 1, "a" + kExample, "a" + kExampleGroup, {kExampleGroup, kExample, kExampleNext},
-       {kExampleSiblingGroup, kExampleSibling}, "slzx"},
+       {kExampleSiblingGroup, kExampleSibling}, "slzx", {}},
       {"从零开始", 0, 0, "l" + kLesson, "l" + kCourseChapter, {kCourseChapter, kLesson, kLessonNext},
-       {kCourseSiblingChapter, kCourseSibling, kCourseRoot}, "study"},
+       {kCourseSiblingChapter, kCourseSibling, kCourseRoot}, "study", {}},
+      {"PHP 编程课堂", 1, 0, "l" + kSchoolLesson, "l" + kSchoolChapter, {kSchoolChapter, kSchoolLesson, kSchoolLessonNext},
+       {kSchoolSiblingChapter, kSchoolSibling, kSchoolRoot}, "cjxt", {}},
+      {"技术资源库", 2, 0, "a" + kTechNext, "a" + kTechGroup, {kTechGroup, kTech, kTechNext},
+       {kTechSiblingGroup, kTechSibling}, "jszx", {}},
+      {"学习类插件", 3, 0, "a" + kPlugin, "a" + kPluginGroup, {}, {}, "manth", kPluginNotLinked},
   };
   for (const Group& grp : groups) {
     SCOPED_TRACE(grp.name);
@@ -614,6 +639,25 @@ TEST(LinkEditorOnTheTree, AGroupTakesABranchLink) {
     w.editor();
     w.openSection(grp.tab, grp.section);
     ASSERT_EQ(w.st().label5, grp.name);
+    if (!grp.refusal.isEmpty()) {
+      // 保存, 清除 and 修正数据 on the leaf, then on the group, twice each.
+      w.click("Command11");
+      w.pickNode("a" + kSource);
+      w.type("Text5", "数组源码");
+      for (const QString& key : {grp.leaf, grp.group}) {
+        w.clickNode(key);
+        ASSERT_EQ(w.st().nodekey, key);
+        for (const char* button : {"Command5", "Command5", "Command10", "Command6"}) {
+          SCOPED_TRACE(key.toStdString() + " " + button);
+          m.messages.clear();
+          m.answers = {platform::Answer::Yes};
+          w.click(button);
+          ASSERT_EQ(m.messages.size(), 1u);
+          EXPECT_EQ(m.messages[0].text, grp.refusal);
+        }
+      }
+      continue;
+    }
     w.clickNode(grp.leaf);
     ASSERT_EQ(w.st().shownrecord, grp.leaf.mid(1));
     w.clickNode(grp.group);
