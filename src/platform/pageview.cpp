@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -38,6 +41,7 @@
 
 #include "platform/hangwatch.h"
 #include "platform/messages.h"
+#include "platform/pagedesktop.h"
 #include "platform/pagedialogs.h"
 #include "platform/pagehome.h"
 #include "platform/procstat.h"
@@ -325,6 +329,11 @@ class ConfinedPage : public QWebEnginePage {
                                },
                                this);
     connect(this, &QWebEnginePage::renderProcessTerminated, dialogs_, &PageDialogs::leaving);
+    // Nothing of the user's desktop (platform/pagedesktop.h): no page's
+    // script writes the clipboard, and no handle reaches a file.
+    scripts().insert(clipboardGuardScript());
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
   }
   // What the engine says as the page goes reaches none of the page's parts:
   // they go with it.
@@ -347,6 +356,12 @@ class ConfinedPage : public QWebEnginePage {
   bool javaScriptConfirm(const QUrl&, const QString& msg) override {
     if (PageDialogs::isLeaveQuestion(msg)) return true;
     return dialogs_->answer(PageDialogs::Kind::Confirm, msg).accepted;
+  }
+  // No file dialog for a page of the data; the web page the user chose
+  // opens files through its chooser.
+  QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList& types) override {
+    if (!mayChooseFiles(owner_ && owner_->showsWebPage(), mode)) return {};
+    return QWebEnginePage::chooseFiles(mode, oldFiles, types);
   }
   bool javaScriptPrompt(const QUrl&, const QString& msg, const QString& defaultValue, QString* result) override {
     const PageDialogs::Reply r = dialogs_->answer(PageDialogs::Kind::Prompt, msg, defaultValue);
@@ -624,6 +639,10 @@ PageView::~PageView() {
 }
 
 QUrl PageView::url() const { return view_->url(); }
+
+bool PageView::showsWebPage() const {
+  return holds_ == Holds::Web && isWeb(view_->page()->history()->currentItem().url());
+}
 
 PageDialogs& PageView::dialogs() const { return static_cast<ConfinedPage*>(view_->page())->dialogs(); }
 
@@ -924,6 +943,16 @@ bool PageView::eventFilter(QObject* o, QEvent* e) {
     if (c && c->isWidgetType()) watchPresses(c);
   } else if (e->type() == QEvent::MouseButtonPress) {
     Q_EMIT pressed();
+  } else if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && !showsWebPage()) {
+    // The copy and cut keys never reach the page (platform/pagedesktop.h):
+    // taken before the window's shortcuts, as the engine takes them.
+    const ClipboardKey key = clipboardKeyOf(*static_cast<QKeyEvent*>(e));
+    if (key != ClipboardKey::Other) {
+      e->accept();
+      if (e->type() == QEvent::KeyPress && key == ClipboardKey::Copy) copyPlainText(selectedText());
+      if (e->type() == QEvent::KeyPress && key == ClipboardKey::Cut) view_->page()->triggerAction(QWebEnginePage::Cut);
+      return true;
+    }
   }
   return QWidget::eventFilter(o, e);
 }

@@ -63,6 +63,10 @@ class PageView : public QWidget {
   // view that shows nothing, a web page or a page of the program's own
   // holds none).
   bool holdsDataPage() const { return holds_ == Holds::Data; }
+  // Whether the view shows the web page the user chose (committed): only
+  // that page keeps its own copy and its file chooser
+  // (platform/pagedesktop.h).
+  bool showsWebPage() const;
   // The address under which a local file (or a folder, with a trailing
   // "/") is shown: the program's own scheme, confined to the file's home
   // (PageHome::ofLocalPage, platform/pagehome.h). A page written elsewhere

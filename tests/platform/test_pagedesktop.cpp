@@ -1,0 +1,170 @@
+// A page of the data reaches nothing of the user's desktop: it opens no file
+// dialog of any kind and creates, opens or empties no file of the user's;
+// it never decides what goes on the clipboard, which gets what the user
+// selected when the user copies, and nothing from the page's scripts. The
+// web page the user chose from a menu keeps its file chooser, and has no
+// file-system-access picker either.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/pageview.h"
+#include "store/guard.h"
+#include "store/textfile.h"
+#include "support/fixture.h"
+#include "support/pagedesktop.h"
+#include "support/wait.h"
+#include "support/website.h"
+
+using testsupport::evaluate;
+using testsupport::waitFor;
+
+namespace {
+
+// A page whose four buttons each ask for a file as a page can: its file
+// input, the open, folder and save pickers. What each brought is left in
+// window.got[name]: "chose NAME SIZE", "wrote", or "refused: WHY".
+const QString pickerBody = QStringLiteral(R"(<p>学习进度</p>
+<input type="file" id="file" style="display:none">
+<p><button id="input">打开文件</button> <button id="open">打开</button>
+<button id="directory">打开文件夹</button> <button id="save">保存学习进度</button></p>
+<script>
+window.got = {};
+function refused(name) { return function (e) { got[name] = 'refused: ' + (e && e.name); }; }
+function run(name, f) { try { f(); } catch (e) { refused(name)(e); } }
+document.getElementById('file').onchange = function () {
+  var f = this.files[0]; got.input = 'chose ' + f.name + ' ' + f.size; };
+document.getElementById('input').onclick = function () { document.getElementById('file').click(); };
+document.getElementById('open').onclick = function () { run('open', function () {
+  showOpenFilePicker().then(function (h) { return h[0].getFile(); })
+    .then(function (f) { got.open = 'chose ' + f.name + ' ' + f.size; }, refused('open')); }); };
+document.getElementById('directory').onclick = function () { run('directory', function () {
+  showDirectoryPicker().then(function (d) { got.directory = 'chose ' + d.name; }, refused('directory')); }); };
+document.getElementById('save').onclick = function () { run('save', function () {
+  showSaveFilePicker({suggestedName: 'notes.txt'}).then(function (h) { return h.createWritable(); })
+    .then(function (w) { return w.write('progress').then(function () { return w.close(); }); })
+    .then(function () { got.save = 'wrote'; }, refused('save')); }); };
+</script>)");
+
+// What the page's button name brought ("" while it waits).
+QString gotOf(platform::PageView& pv, const QString& name) {
+  return evaluate(pv, QStringLiteral("(window.got && window.got[%1]) || ''").arg(testsupport::jsString(name)))->toString();
+}
+
+// A program folder whose data holds a record page and a personal resource,
+// each with the picker buttons, and the user's home beside it with the
+// notes the user keeps.
+struct DesktopRoot {
+  QTemporaryDir dir;
+  QString prog, folder, record, personal, home, notes;
+  DesktopRoot() {
+    prog = dir.path() + "/prog";
+    folder = prog + "/cadrum/7078991652";
+    record = folder + "/1.htm";
+    personal = prog + QStringLiteral("/个人资源管理/技术文档/1010011001.htm");
+    home = dir.path() + "/home";
+    notes = home + "/notes.txt";
+    QDir().mkpath(folder);
+    QDir().mkpath(QFileInfo(personal).path());
+    QDir().mkpath(home);
+    store::guardFolder(prog);
+    const auto page = [](const QString& heading, const QString& body) {
+      return store::encodeText(QStringLiteral("<html><body><h3>") + heading + "</h3>" + body + "</body></html>");
+    };
+    testsupport::writeFile(record, page(QStringLiteral("记录页"), pickerBody));
+    testsupport::writeFile(personal, page(QStringLiteral("个人页"), pickerBody));
+    testsupport::writeFile(notes, "三个月的学习笔记\r\n");
+  }
+  // What a folder holds, with each file's hash.
+  static QStringList contents(const QString& folder) {
+    QStringList out;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+      out << f.fileName() + u' ' + QString::fromLatin1(testsupport::hashOf(f.filePath()));
+    return out;
+  }
+};
+
+void showView(platform::PageView& pv) {
+  pv.resize(700, 450);
+  pv.show();
+  pv.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&pv, testsupport::waitBudgetMs()));
+}
+
+}  // namespace
+
+// Each of the four ways a page asks for a file, clicked by the user in a
+// record page and in a personal resource's page, brings no dialog: the file
+// input's chooser is answered with nothing, and the pickers are no part of
+// the page. Should a dialog show, the user here chooses the notes of the
+// home and answers "是" to replacing them, as the user who lost a file did:
+// the notes keep their hash, and no file is created in the home or in the
+// data folder. Each page twice.
+TEST(PageDesktop, ADataPageOpensNoFileDialogAndTouchesNoFileOfTheUsers) {
+  DesktopRoot r;
+  const QStringList home = DesktopRoot::contents(r.home), data = DesktopRoot::contents(r.folder);
+  testsupport::DesktopUser user(r.notes);
+  platform::PageView pv;
+  showView(pv);
+  const struct {
+    const char* name;
+    QString page;
+  } pages[] = {{"a record page", r.record}, {"a personal resource's page", r.personal}};
+  for (const auto& p : pages) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(p.name) + " #" + std::to_string(round + 1));
+      ASSERT_TRUE(testsupport::loadPage(pv, p.page));
+      ASSERT_TRUE(testsupport::waitUntilPainted(pv));
+      for (const char* button : {"#input", "#open", "#directory", "#save"}) testsupport::clickElement(pv, button);
+      for (const char* picker : {"open", "directory", "save"}) {
+        QString got;
+        ASSERT_TRUE(waitFor([&] { return !(got = gotOf(pv, picker)).isEmpty(); })) << picker;
+        EXPECT_TRUE(got.startsWith("refused")) << picker << ": " << got.toStdString();
+      }
+      EXPECT_EQ(gotOf(pv, "input"), "");
+      EXPECT_TRUE(user.seen.isEmpty()) << user.seen.join(", ").toStdString();
+      EXPECT_EQ(DesktopRoot::contents(r.home), home);
+      EXPECT_EQ(DesktopRoot::contents(r.folder), data);
+    }
+  }
+}
+
+// The web page the user chose from a menu has none of the pickers either
+// (each is no function of the page: a ReferenceError);
+// its file input still opens the chooser, the file the user chooses there
+// is the page's to read (its name and size), and nothing of the user's is
+// written. Twice.
+TEST(PageDesktop, TheWebPageChosenFromAMenuKeepsItsFileInputButHasNoPicker) {
+  DesktopRoot r;
+  const QStringList home = DesktopRoot::contents(r.home);
+  testsupport::WebSite server;
+  server.extra = pickerBody.toUtf8();
+  testsupport::DesktopUser user(r.notes);
+  platform::PageView pv;
+  showView(pv);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round + 1);
+    user.seen.clear();
+    ASSERT_TRUE(testsupport::loadPage(pv, server.address("/menu")));
+    ASSERT_TRUE(waitFor([&] { return testsupport::bodyOf(pv)->contains("web page"); }));
+    ASSERT_TRUE(testsupport::waitUntilPainted(pv));
+    for (const char* picker : {"open", "directory", "save"}) {
+      testsupport::clickElement(pv, QStringLiteral("#") + picker);
+      QString got;
+      ASSERT_TRUE(waitFor([&] { return !(got = gotOf(pv, picker)).isEmpty(); })) << picker;
+      EXPECT_EQ(got, "refused: ReferenceError") << picker;
+    }
+    EXPECT_TRUE(user.seen.isEmpty()) << user.seen.join(", ").toStdString();
+    testsupport::clickElement(pv, "#input");
+    QString got;
+    ASSERT_TRUE(waitFor([&] { return !(got = gotOf(pv, "input")).isEmpty(); }));
+    EXPECT_EQ(got, QStringLiteral("chose notes.txt %1").arg(QFileInfo(r.notes).size()));
+    EXPECT_EQ(user.seen.size(), 1) << user.seen.join(", ").toStdString();
+    EXPECT_TRUE(user.seen.value(0).startsWith("QFileDialog")) << user.seen.join(", ").toStdString();
+    EXPECT_EQ(DesktopRoot::contents(r.home), home);
+  }
+}
+
