@@ -19,16 +19,20 @@ QWebEngineScript clipboardGuardScript() {
   // page may replace what it finds on the prototypes later, never what the
   // guard holds. A command's name is made a string once, and that string
   // is what is judged and run (an object could name another command the
-  // second time). The copy and cut the user asks for through the engine run
-  // on (their default is never prevented: a prevented one writes the
-  // handler's data); only the page's handlers are stopped.
+  // second time). In such a page every copy and cut event is the page's own
+  // doing (the view copies and cuts by itself, never through the engine),
+  // also one a script runs through the execCommand of a realm the guard has
+  // not reached yet (a frame it has just made): the page's handlers never
+  // see it, and its default is prevented with no data set, which writes
+  // nothing.
   static const QString source = QStringLiteral(R"JS((function () {
   'use strict';
   if (/^https?:/.test(self.origin)) return;
   var apply = Reflect.apply, stop = Event.prototype.stopImmediatePropagation;
   var listen = EventTarget.prototype.addEventListener, lower = String.prototype.toLowerCase;
   var exec = Document.prototype.execCommand;
-  var guard = function (e) { apply(stop, e, []); };
+  var prevent = Event.prototype.preventDefault;
+  var guard = function (e) { apply(stop, e, []); apply(prevent, e, []); };
   apply(listen, window, ['copy', guard, true]);
   apply(listen, window, ['cut', guard, true]);
   Object.defineProperty(Document.prototype, 'execCommand', {

@@ -11,13 +11,15 @@
 // asks of a handle is refused. The web page the user chose from a menu
 // keeps the chooser of its <input type=file>, never a save picker.
 //
-// Clipboard: in a view that shows no web page, the copy keys put the view's
-// selected text, as plain text, on the clipboard (and on the primary
-// selection, where the system has one); with nothing selected they leave
-// both as they were. The page sees neither key. The cut keys cut through the
-// engine without the page seeing them. A script in every document of the
-// page, its frames' included, keeps the page's copy and cut handlers from
-// running and refuses document.execCommand's copy and cut.
+// Clipboard: in a view that shows no web page, the copy keys put the text
+// the user selected in the page shown, as plain text, on the clipboard (and
+// on the primary selection, where the system has one); with nothing
+// selected they leave both as they were. The cut keys do the same and then
+// delete the selection where it can be edited. The page sees neither key.
+// A script in every document of the page, its frames' included, keeps the
+// page's copy and cut handlers from running, keeps any copy or cut a
+// script asks for from writing anything, and has document.execCommand
+// refuse copy and cut.
 #include <QString>
 #include <QWebEnginePage>
 #include <QWebEngineScript>

@@ -623,6 +623,10 @@ PageView::PageView(QWidget* parent)
                                    Q_EMIT self->loadFinished(true);
                                  });
   });
+  // What the user selected, for the copy keys: the engine tells when it
+  // changes, and says nothing when a new document comes in its place.
+  connect(view_->page(), &QWebEnginePage::selectionChanged, this, [this] { selected_ = view_->page()->selectedText(); });
+  connect(view_, &QWebEngineView::loadStarted, this, [this] { selected_.clear(); });
   watchPresses(view_);
 }
 
@@ -949,8 +953,14 @@ bool PageView::eventFilter(QObject* o, QEvent* e) {
     const ClipboardKey key = clipboardKeyOf(*static_cast<QKeyEvent*>(e));
     if (key != ClipboardKey::Other) {
       e->accept();
-      if (e->type() == QEvent::KeyPress && key == ClipboardKey::Copy) copyPlainText(selectedText());
-      if (e->type() == QEvent::KeyPress && key == ClipboardKey::Cut) view_->page()->triggerAction(QWebEnginePage::Cut);
+      if (e->type() != QEvent::KeyPress) return true;
+      copyPlainText(selected_);
+      if (key == ClipboardKey::Cut) {
+        // The selection goes where the page can edit it, as a Delete would,
+        // once the engine is done with the key pressed.
+        QCoreApplication::postEvent(o, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
+        QCoreApplication::postEvent(o, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier));
+      }
       return true;
     }
   }

@@ -213,6 +213,9 @@ class PageView : public QWidget {
   void watchPresses(QObject* o);
 
   QWebEngineView* view_;
+  // The text selected in the page shown, as the engine last said ("" from
+  // the start of a load until the new page's selection is said).
+  QString selected_;
   QString location_;
   bool loading_ = false;
   // The address last handed to the engine by navigate, whether it has
