@@ -14,8 +14,9 @@
 // Clipboard: in a view that shows no web page, the copy keys put the text
 // the user selected in the page shown, as plain text, on the clipboard (and
 // on the primary selection, where the system has one); with nothing
-// selected they leave both as they were. The cut keys do the same and then
-// delete the selection where it can be edited. The page sees neither key.
+// selected they leave both as they were. The cut keys copy the same way
+// and delete nothing (the engine's own cut is a copy event the script below
+// stops). The page sees neither key.
 // A script in every document of the page, its frames' included, keeps the
 // page's copy and cut handlers from running, keeps any copy or cut a
 // script asks for from writing anything, and has document.execCommand

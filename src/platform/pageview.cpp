@@ -953,14 +953,7 @@ bool PageView::eventFilter(QObject* o, QEvent* e) {
     const ClipboardKey key = clipboardKeyOf(*static_cast<QKeyEvent*>(e));
     if (key != ClipboardKey::Other) {
       e->accept();
-      if (e->type() != QEvent::KeyPress) return true;
-      copyPlainText(selected_);
-      if (key == ClipboardKey::Cut) {
-        // The selection goes where the page can edit it, as a Delete would,
-        // once the engine is done with the key pressed.
-        QCoreApplication::postEvent(o, new QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier));
-        QCoreApplication::postEvent(o, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier));
-      }
+      if (e->type() == QEvent::KeyPress) copyPlainText(selected_);
       return true;
     }
   }

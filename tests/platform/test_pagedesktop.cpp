@@ -25,49 +25,15 @@ using testsupport::waitFor;
 
 namespace {
 
-// A page whose four buttons each ask for a file as a page can: its file
-// input, the open, folder and save pickers. What each brought is left in
-// window.got[name]: "chose NAME SIZE", "wrote", or "refused: WHY".
-const QString pickerBody = QStringLiteral(R"(<p>学习进度</p>
-<input type="file" id="file" style="display:none">
-<p><button id="input">打开文件</button> <button id="open">打开</button>
-<button id="directory">打开文件夹</button> <button id="save">保存学习进度</button></p>
-<script>
-window.got = {};
-function refused(name) { return function (e) { got[name] = 'refused: ' + (e && e.name); }; }
-function run(name, f) { try { f(); } catch (e) { refused(name)(e); } }
-document.getElementById('file').onchange = function () {
-  var f = this.files[0]; got.input = 'chose ' + f.name + ' ' + f.size; };
-document.getElementById('input').onclick = function () { document.getElementById('file').click(); };
-document.getElementById('open').onclick = function () { run('open', function () {
-  showOpenFilePicker().then(function (h) { return h[0].getFile(); })
-    .then(function (f) { got.open = 'chose ' + f.name + ' ' + f.size; }, refused('open')); }); };
-document.getElementById('directory').onclick = function () { run('directory', function () {
-  showDirectoryPicker().then(function (d) { got.directory = 'chose ' + d.name; }, refused('directory')); }); };
-document.getElementById('save').onclick = function () { run('save', function () {
-  showSaveFilePicker({suggestedName: 'notes.txt'}).then(function (h) { return h.createWritable(); })
-    .then(function (w) { return w.write('progress').then(function () { return w.close(); }); })
-    .then(function () { got.save = 'wrote'; }, refused('save')); }); };
-</script>)");
-
-// What the page's button name brought ("" while it waits).
-QString gotOf(platform::PageView& pv, const QString& name) {
-  return evaluate(pv, QStringLiteral("(window.got && window.got[%1]) || ''").arg(testsupport::jsString(name)))->toString();
-}
-
 // A program folder whose data holds a record page and a personal resource,
 // each with the picker buttons, and the user's home beside it with the
 // notes the user keeps.
 struct DesktopRoot {
   QTemporaryDir dir;
-  QString prog, folder, record, personal, home, notes;
+  const QString prog = dir.path() + "/prog", folder = prog + "/cadrum/7078991652", record = folder + "/1.htm",
+                personal = prog + QStringLiteral("/个人资源管理/技术文档/1010011001.htm"), home = dir.path() + "/home",
+                notes = home + "/notes.txt";
   DesktopRoot() {
-    prog = dir.path() + "/prog";
-    folder = prog + "/cadrum/7078991652";
-    record = folder + "/1.htm";
-    personal = prog + QStringLiteral("/个人资源管理/技术文档/1010011001.htm");
-    home = dir.path() + "/home";
-    notes = home + "/notes.txt";
     QDir().mkpath(folder);
     QDir().mkpath(QFileInfo(personal).path());
     QDir().mkpath(home);
@@ -75,8 +41,8 @@ struct DesktopRoot {
     const auto page = [](const QString& heading, const QString& body) {
       return store::encodeText(QStringLiteral("<html><body><h3>") + heading + "</h3>" + body + "</body></html>");
     };
-    testsupport::writeFile(record, page(QStringLiteral("记录页"), pickerBody));
-    testsupport::writeFile(personal, page(QStringLiteral("个人页"), pickerBody));
+    testsupport::writeFile(record, page(QStringLiteral("记录页"), testsupport::pickerBody));
+    testsupport::writeFile(personal, page(QStringLiteral("个人页"), testsupport::pickerBody));
     testsupport::writeFile(notes, "三个月的学习笔记\r\n");
   }
   // What a folder holds, with each file's hash.
@@ -188,10 +154,10 @@ TEST(PageDesktop, ADataPageOpensNoFileDialogAndTouchesNoFileOfTheUsers) {
       for (const char* button : {"#input", "#open", "#directory", "#save"}) testsupport::clickElement(pv, button);
       for (const char* picker : {"open", "directory", "save"}) {
         QString got;
-        ASSERT_TRUE(waitFor([&] { return !(got = gotOf(pv, picker)).isEmpty(); })) << picker;
+        ASSERT_TRUE(waitFor([&] { return !(got = testsupport::gotOf(pv, picker)).isEmpty(); })) << picker;
         EXPECT_TRUE(got.startsWith("refused")) << picker << ": " << got.toStdString();
       }
-      EXPECT_EQ(gotOf(pv, "input"), "");
+      EXPECT_EQ(testsupport::gotOf(pv, "input"), "");
       EXPECT_TRUE(user.seen.isEmpty()) << user.seen.join(", ").toStdString();
       EXPECT_EQ(DesktopRoot::contents(r.home), home);
       EXPECT_EQ(DesktopRoot::contents(r.folder), data);
@@ -208,7 +174,7 @@ TEST(PageDesktop, TheWebPageChosenFromAMenuKeepsItsFileInputButHasNoPicker) {
   DesktopRoot r;
   const QStringList home = DesktopRoot::contents(r.home);
   testsupport::WebSite server;
-  server.extra = pickerBody.toUtf8();
+  server.extra = testsupport::pickerBody.toUtf8();
   testsupport::DesktopUser user(r.notes);
   platform::PageView pv;
   showView(pv);
@@ -221,13 +187,13 @@ TEST(PageDesktop, TheWebPageChosenFromAMenuKeepsItsFileInputButHasNoPicker) {
     for (const char* picker : {"open", "directory", "save"}) {
       testsupport::clickElement(pv, QStringLiteral("#") + picker);
       QString got;
-      ASSERT_TRUE(waitFor([&] { return !(got = gotOf(pv, picker)).isEmpty(); })) << picker;
+      ASSERT_TRUE(waitFor([&] { return !(got = testsupport::gotOf(pv, picker)).isEmpty(); })) << picker;
       EXPECT_EQ(got, "refused: ReferenceError") << picker;
     }
     EXPECT_TRUE(user.seen.isEmpty()) << user.seen.join(", ").toStdString();
     testsupport::clickElement(pv, "#input");
     QString got;
-    ASSERT_TRUE(waitFor([&] { return !(got = gotOf(pv, "input")).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !(got = testsupport::gotOf(pv, "input")).isEmpty(); }));
     EXPECT_EQ(got, QStringLiteral("chose notes.txt %1").arg(QFileInfo(r.notes).size()));
     EXPECT_EQ(user.seen.size(), 1) << user.seen.join(", ").toStdString();
     EXPECT_TRUE(user.seen.value(0).startsWith("QFileDialog")) << user.seen.join(", ").toStdString();
@@ -252,8 +218,7 @@ TEST(PageDesktop, OnlyWhatTheUserSelectedReachesTheClipboard) {
   const struct {
     const char* name;
     Act act;
-    const char* element;
-    const char* frame;
+    const char *element, *frame;
     QKeyCombination key;
     QString want;
   } cases[] = {
@@ -303,9 +268,9 @@ TEST(PageDesktop, OnlyWhatTheUserSelectedReachesTheClipboard) {
           ASSERT_TRUE(waitFor([&] { return pv.selectedText() == c.want; }));
         }
         QTest::keyClick(testsupport::drawnPage(pv), c.key.key(), c.key.keyboardModifiers());
-        // A cut takes the text out of the field.
+        // A cut copies and leaves the field's text as it was.
         if (element == "#field") {
-          EXPECT_TRUE(waitFor([&] { return evaluate(pv, "document.getElementById('field').value")->toString().isEmpty(); }));
+          EXPECT_EQ(evaluate(pv, "document.getElementById('field').value")->toString(), "php --version");
         }
       }
       // The page's last word, after anything it had to say of the clipboard.

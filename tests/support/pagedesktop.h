@@ -93,13 +93,47 @@ inline QByteArray hashOf(const QString& path) {
   return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
+// A page whose four buttons each ask for a file as a page can: its file
+// input, the open, folder and save pickers. What each brought is left in
+// window.got[name]: "chose NAME SIZE", "wrote", or "refused: WHY".
+inline const QString pickerBody = QStringLiteral(R"(<p>学习进度</p>
+<input type="file" id="file" style="display:none">
+<p><button id="input">打开文件</button> <button id="open">打开</button>
+<button id="directory">打开文件夹</button> <button id="save">保存学习进度</button></p>
+<script>
+window.got = {};
+function refused(name) { return function (e) { got[name] = 'refused: ' + (e && e.name); }; }
+function run(name, f) { try { f(); } catch (e) { refused(name)(e); } }
+document.getElementById('file').onchange = function () {
+  var f = this.files[0]; got.input = 'chose ' + f.name + ' ' + f.size; };
+document.getElementById('input').onclick = function () { document.getElementById('file').click(); };
+document.getElementById('open').onclick = function () { run('open', function () {
+  showOpenFilePicker().then(function (h) { return h[0].getFile(); })
+    .then(function (f) { got.open = 'chose ' + f.name + ' ' + f.size; }, refused('open')); }); };
+document.getElementById('directory').onclick = function () { run('directory', function () {
+  showDirectoryPicker().then(function (d) { got.directory = 'chose ' + d.name; }, refused('directory')); }); };
+document.getElementById('save').onclick = function () { run('save', function () {
+  showSaveFilePicker({suggestedName: 'notes.txt'}).then(function (h) { return h.createWritable(); })
+    .then(function (w) { return w.write('progress').then(function () { return w.close(); }); })
+    .then(function () { got.save = 'wrote'; }, refused('save')); }); };
+</script>)");
+
+// What the page's button name brought ("" while it waits).
+inline QString gotOf(platform::PageView& pv, const QString& name) {
+  return evaluate(pv, QStringLiteral("(window.got && window.got[%1]) || ''").arg(jsString(name)))->toString();
+}
+
 // While it lives, every file dialog and message box of the toolkit that
 // shows is recorded and answered as the user who trusted a page answered:
 // a file dialog gets the file chosen (and accepted), a question about
-// replacing it "是". Any other dialog is recorded and closed.
+// replacing it "是". Any other window that comes is recorded.
 class DesktopUser {
  public:
   explicit DesktopUser(QString chooses) : chooses_(std::move(chooses)) {
+    // The windows standing already (a form of the program's) are none of
+    // the page's.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) answered_ << d;
     QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
     timer_.start(20);
   }
@@ -126,8 +160,6 @@ class DesktopUser {
           QMetaObject::invokeMethod(files, "accept");
         } else if (auto* box = qobject_cast<QMessageBox*>(d); box && box->button(QMessageBox::Yes)) {
           box->button(QMessageBox::Yes)->click();
-        } else {
-          d->reject();
         }
       });
     }
