@@ -107,8 +107,11 @@ QByteArrayList confinedEngineSwitches(quint16 proxyPort) {
           "--disable-quic",
           // A shared worker belongs to no page and outlives the one that
           // started it, and the engine hands its WebSockets to no request
-          // filter: no page starts one.
-          "--" + kFeaturesOff + "=WebTransport,SharedWorker"};
+          // filter: no page starts one. No page has the file-system-access
+          // pickers and handles either (the web page chosen from a menu
+          // included): the engine creates or truncates the file a save
+          // picker names before the page may write to it.
+          "--" + kFeaturesOff + "=WebTransport,SharedWorker,FileSystemAccess"};
 }
 
 QByteArrayList splitChromiumFlags(const QByteArray& flags) {

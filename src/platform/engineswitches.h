@@ -6,7 +6,8 @@
 // connections send no UDP and open TCP only through the gate; the engine
 // resolves no host name (the gate resolves what it lets through); it speaks
 // no QUIC and offers pages no WebTransport and no shared workers (whose
-// WebSockets no request filter sees). Nothing in the data root chooses
+// WebSockets no request filter sees). No page has the file-system-access
+// pickers or handles (platform/pagedesktop.h). Nothing in the data root chooses
 // any of this. Chosen before the application object exists; the engine
 // reads them once, when it starts.
 #include <QByteArray>

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -40,6 +43,7 @@
 
 #include "platform/hangwatch.h"
 #include "platform/messages.h"
+#include "platform/pagedesktop.h"
 #include "platform/pagedialogs.h"
 #include "platform/pagehome.h"
 #include "platform/procstat.h"
@@ -375,6 +379,11 @@ class ConfinedPage : public QWebEnginePage {
                                },
                                this);
     connect(this, &QWebEnginePage::renderProcessTerminated, dialogs_, &PageDialogs::leaving);
+    // Nothing of the user's desktop (platform/pagedesktop.h): no page's
+    // script writes the clipboard, and no handle reaches a file.
+    scripts().insert(clipboardGuardScript());
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
   }
   // What the engine says as the page goes reaches none of the page's parts:
   // they go with it.
@@ -397,6 +406,12 @@ class ConfinedPage : public QWebEnginePage {
   bool javaScriptConfirm(const QUrl&, const QString& msg) override {
     if (PageDialogs::isLeaveQuestion(msg)) return true;
     return dialogs_->answer(PageDialogs::Kind::Confirm, msg).accepted;
+  }
+  // No file dialog for a page of the data; the web page the user chose
+  // opens files through its chooser.
+  QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles, const QStringList& types) override {
+    if (!mayChooseFiles(owner_ && owner_->showsWebPage(), mode)) return {};
+    return QWebEnginePage::chooseFiles(mode, oldFiles, types);
   }
   bool javaScriptPrompt(const QUrl&, const QString& msg, const QString& defaultValue, QString* result) override {
     const PageDialogs::Reply r = dialogs_->answer(PageDialogs::Kind::Prompt, msg, defaultValue);
@@ -658,6 +673,10 @@ PageView::PageView(QWidget* parent)
                                    Q_EMIT self->loadFinished(true);
                                  });
   });
+  // What the user selected, for the copy keys: the engine tells when it
+  // changes, and says nothing when a new document comes in its place.
+  connect(view_->page(), &QWebEnginePage::selectionChanged, this, [this] { selected_ = view_->page()->selectedText(); });
+  connect(view_, &QWebEngineView::loadStarted, this, [this] { selected_.clear(); });
   watchPresses(view_);
 }
 
@@ -674,6 +693,10 @@ PageView::~PageView() {
 }
 
 QUrl PageView::url() const { return view_->url(); }
+
+bool PageView::showsWebPage() const {
+  return holds_ == Holds::Web && isWeb(view_->page()->history()->currentItem().url());
+}
 
 PageDialogs& PageView::dialogs() const { return static_cast<ConfinedPage*>(view_->page())->dialogs(); }
 
@@ -979,6 +1002,15 @@ bool PageView::eventFilter(QObject* o, QEvent* e) {
     if (c && c->isWidgetType()) watchPresses(c);
   } else if (e->type() == QEvent::MouseButtonPress) {
     Q_EMIT pressed();
+  } else if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && !showsWebPage()) {
+    // The copy and cut keys never reach the page (platform/pagedesktop.h):
+    // taken before the window's shortcuts, as the engine takes them.
+    const ClipboardKey key = clipboardKeyOf(*static_cast<QKeyEvent*>(e));
+    if (key != ClipboardKey::Other) {
+      e->accept();
+      if (e->type() == QEvent::KeyPress) copyPlainText(selected_);
+      return true;
+    }
   }
   return QWidget::eventFilter(o, e);
 }

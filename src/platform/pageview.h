@@ -63,6 +63,10 @@ class PageView : public QWidget {
   // view that shows nothing, a web page or a page of the program's own
   // holds none).
   bool holdsDataPage() const { return holds_ == Holds::Data; }
+  // Whether the view shows the web page the user chose (committed): only
+  // that page keeps its own copy and its file chooser
+  // (platform/pagedesktop.h).
+  bool showsWebPage() const;
   // The address under which a local file (or a folder, with a trailing
   // "/") is shown: the program's own scheme, confined to the file's home
   // (PageHome::ofLocalPage, platform/pagehome.h). A page written elsewhere
@@ -209,6 +213,9 @@ class PageView : public QWidget {
   void watchPresses(QObject* o);
 
   QWebEngineView* view_;
+  // The text selected in the page shown, as the engine last said ("" from
+  // the start of a load until the new page's selection is said).
+  QString selected_;
   QString location_;
   bool loading_ = false;
   // The address last handed to the engine by navigate, whether it has

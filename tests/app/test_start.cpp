@@ -111,7 +111,7 @@ TEST(EngineStart, TheProgramStartsItsPageEngineConfinedWhateverHostsTheDataNames
     ASSERT_FALSE(switches.isEmpty());
     for (const QString& want : QStringList{"force-webrtc-ip-handling-policy disable_non_proxied_udp",
                                            "host-resolver-rules MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "proxy-bypass-list <-loopback>",
-                                           "disable-quic", "disable-blink-features WebTransport,SharedWorker"} +
+                                           "disable-quic", "disable-blink-features WebTransport,SharedWorker,FileSystemAccess"} +
                                    c.alsoWanted)
       EXPECT_TRUE(switches.contains(want)) << want.toStdString() << "\n" << switches.join('\n').toStdString();
     EXPECT_TRUE(switches.filter("example.").isEmpty()) << switches.join('\n').toStdString();

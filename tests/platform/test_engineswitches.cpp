@@ -159,7 +159,7 @@ TEST(EngineSwitches, TheEnginesOnlyRoadIsTheGate) {
   EXPECT_EQ(startedWith("proxy-server"), "127.0.0.1:" + QByteArray::number(platform::WebGate::instance().port()));
   EXPECT_EQ(startedWith("proxy-bypass-list"), "<-loopback>");
   EXPECT_EQ(startedWith("host-resolver-rules"), "MAP * ~NOTFOUND, EXCLUDE 127.0.0.1");
-  EXPECT_EQ(startedWith("disable-blink-features"), "WebTransport,SharedWorker");
+  EXPECT_EQ(startedWith("disable-blink-features"), "WebTransport,SharedWorker,FileSystemAccess");
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "store/guard.h"
 #include "store/textfile.h"
 #include "support/fixture.h"
+#include "support/pagedesktop.h"
 #include "support/website.h"
 #include "support/wait.h"
 
@@ -165,7 +166,7 @@ struct StoreRoot {
 
 using testsupport::loadPage;
 
-QString js(const QString& s) { return QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{s}).toJson(QJsonDocument::Compact)).mid(1).chopped(1); }
+constexpr auto* js = &testsupport::jsString;
 
 // What the page's asynchronous probe of u came to ("" while it waits).
 QString answerOf(platform::PageView& pv, const QString& u) {
@@ -178,16 +179,8 @@ QString answerOf(platform::PageView& pv, const QString& u) {
   return got;
 }
 
-// The point of the element in the view's drawn widget.
-QPoint pointOf(platform::PageView& pv, const QString& selector) {
-  const QVariantList r = evaluate(pv, QStringLiteral("(function(){var r=document.querySelector(%1).getBoundingClientRect();"
-                                                     "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];})()")
-                                          .arg(js(selector)))
-                             ->toList();
-  return r.size() == 2 ? QPoint(r[0].toInt(), r[1].toInt()) : QPoint();
-}
-
-QWidget* drawn(platform::PageView& pv) { return pv.findChild<QWebEngineView*>()->focusProxy(); }
+using testsupport::pointOf;
+constexpr auto* drawn = &testsupport::drawnPage;
 
 }  // namespace
 
