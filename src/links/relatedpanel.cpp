@@ -293,6 +293,9 @@ void RelatedPanel::technologyPart(const Related& r) {
     s_.hide(kPicture14);
     return;
   }
+  // The removal still to come for a record before, without rows, would
+  // take this record's labels.
+  s_.stopTimer(kTimer7);
   s_.inLayout(kBar);
   const shell::TwipRect bar = l.r(kBar);
   besideToolbarButtons();
@@ -366,6 +369,7 @@ void RelatedPanel::gosearnear(const QString& gosearnearstr) {
     if (QTimer* t7 = s_.timer(kTimer7)) t7->start();
     return;
   }
+  s_.stopTimer(kTimer7);
   shell::Layout& l = s_.layout();
   const shell::TwipRect first = l.r(shell::controlKey(kLabel32, 0));
   int left = first.left;

@@ -654,6 +654,9 @@ TEST(TreeClick, TheRelatedLinksFollowTheRecordOnScreen) {
        kLinkedExample, "实例：成绩等级判断", {}, ofExample},
       {"实例资源库: a leaf without link rows", [&] { clickNode("a" + kPlainExample); }, kPlainExample,
        "实例：星期判断", {}, {}},
+      {"实例资源库: a leaf with link rows at once after one without", [&] { clickNode("a" + kLinkedExample); },
+       kLinkedExample, "实例：成绩等级判断", marked(ofExample), ofExample},
+      {"and the one without again", [&] { clickNode("a" + kPlainExample); }, kPlainExample, "实例：星期判断", {}, {}},
       {"从零开始: a leaf with link rows", [&] { openSection(0, 0); clickNode("l" + kLinkedLesson); }, kLinkedLesson,
        "条件语句", marked(ofLesson), ofLesson},
       {"从零开始: a leaf without link rows", [&] { clickNode("l" + kPlainLesson); }, kPlainLesson, "变量", {}, {}},
@@ -682,6 +685,10 @@ TEST(TreeClick, TheRelatedLinksFollowTheRecordOnScreen) {
     // The labels go 50 ms after a look-up without rows.
     EXPECT_TRUE(testsupport::waitFor([&] { return labels() == s.labels; })) << labels().join(" ").toStdString();
     EXPECT_EQ(entries(), s.entries);
+    // No removal meant for a record before is still to come over these.
+    if (!s.labels.isEmpty()) {
+      EXPECT_FALSE(w.active("Timer7"));
+    }
     if (!s.title.isEmpty()) {
       EXPECT_FALSE(labels().contains("■" + s.title));
       EXPECT_FALSE(entries().contains(s.title));
